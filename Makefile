@@ -1,0 +1,37 @@
+# Thin wrapper over CMake + Ninja. SANITIZE=1 builds and tests under ASan + UBSan.
+BUILD ?= build
+ifeq ($(SANITIZE),1)
+BUILD := build-sanitize
+CMAKE_FLAGS += -DQUORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+else
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
+endif
+JOBS ?= $(shell nproc)
+
+.PHONY: all bootstrap configure build test run bench fuzz clean
+
+all: build
+
+bootstrap:
+	@bash scripts/bootstrap
+
+configure: bootstrap
+	@cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+run: build
+	@bash scripts/run-demo $(BUILD)
+
+bench: build
+	@bash scripts/run-bench $(BUILD)
+
+fuzz: bootstrap
+	@bash scripts/run-fuzz
+
+clean:
+	rm -rf build build-sanitize build-fuzz

@@ -1,0 +1,39 @@
+#pragma once
+// The window-system stand-in: one program window, a thread message queue fed
+// by the display backend (keys, stylus), and the shell-bar calls (no-ops here).
+#include <cstdint>
+
+using PlatWindow = intptr_t; // 0 = no window
+
+// Message codes, as the window procedure expects them.
+constexpr uint32_t kMsgCreate = 0x0001;
+constexpr uint32_t kMsgDestroy = 0x0002;
+constexpr uint32_t kMsgActivate = 0x0006;
+constexpr uint32_t kMsgEnable = 0x000A;
+constexpr uint32_t kMsgQuit = 0x0012;
+constexpr uint32_t kMsgKeyDown = 0x0100;
+constexpr uint32_t kMsgKeyUp = 0x0101;
+constexpr uint32_t kMsgLButtonDown = 0x0201;
+
+// Virtual-key codes the terminal reads (letters are their upper-case codes,
+// digits '0'..'9').
+constexpr int32_t kVkBack = 8;
+constexpr int32_t kVkReturn = 13;
+constexpr int32_t kVkEscape = 27;
+constexpr int32_t kVkLeft = 37;
+constexpr int32_t kVkUp = 38;
+constexpr int32_t kVkRight = 39;
+constexpr int32_t kVkDown = 40;
+
+constexpr int32_t kShowHide = 0;
+constexpr int32_t kShowNormal = 1;
+constexpr int32_t kShowShow = 5;
+
+struct PlatMessage {
+    PlatWindow window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+using PlatWindowProc = intptr_t (*)(PlatWindow, uint32_t, uintptr_t, intptr_t);
