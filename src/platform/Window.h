@@ -37,3 +37,30 @@ struct PlatMessage {
 };
 
 using PlatWindowProc = intptr_t (*)(PlatWindow, uint32_t, uintptr_t, intptr_t);
+
+// Message queue of the UI thread.
+bool PlatPeekMessage();                  // true when a message is queued (not removed)
+bool PlatGetMessage(PlatMessage* out);   // removes the next message; false for the quit message
+void PlatTranslateMessage(const PlatMessage& message);
+intptr_t PlatDispatchMessage(const PlatMessage& message);
+void PlatPostQuitMessage(int32_t exitCode);
+void PlatPostMessage(PlatWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// The program window.
+uint16_t PlatRegisterWindowClass(const char16_t* className, PlatWindowProc proc);
+PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style,
+                            int32_t x, int32_t y, int32_t width, int32_t height);
+// A window of that class in another running copy of the program, else 0.
+PlatWindow PlatFindWindow(const char16_t* className);
+bool PlatShowWindow(PlatWindow window, int32_t showCommand);
+void PlatUpdateWindow(PlatWindow window);
+intptr_t PlatDefWindowProc(PlatWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+// Shell task bar, input-panel button and tray: nothing to show or hide on the host.
+void PlatSetShellBarsVisible(bool visible);
+
+// Called by the input wait loop on each pass in which it found nothing to do:
+// yields the processor; under the headless backend it also feeds the next
+// line of the input script and advances the virtual clock while a script
+// wait runs.
+void PlatYieldWhileWaiting();
