@@ -1,0 +1,211 @@
+#include "base/DataFiles.h"
+
+#include "base/MessageHook.h"
+#include "base/Numbers.h"
+#include "base/Shutdown.h"
+#include "base/Text.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+
+#include <cstdio>
+#include <vector>
+
+std::u16string g_dataFolder;
+std::u16string g_commonFolder;
+std::u16string g_shareDisk;
+
+namespace {
+
+uint32_t g_scrambleOffset = kDefaultScrambleOffset;
+
+constexpr uint32_t kRetryMilliseconds = 100;
+constexpr uint32_t kGrowBlockBytes = 100000;
+
+std::u16string WithBackslash(std::u16string folder) {
+    if (!folder.empty())
+        folder += u'\\';
+    return folder;
+}
+
+std::u16string FullName(const char* name, int32_t inCommonFolder) {
+    std::u16string full = inCommonFolder != 0 ? g_commonFolder : g_dataFolder;
+    full += NarrowToWide(name);
+    return full;
+}
+
+// The open of OpenDataFile and CreateDataFile: retries every 100 ms until the
+// limit, then either gives -1 (quiet) or ends the program with a message.
+int32_t OpenWithRetry(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
+                      int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
+                      int32_t inCommonFolder, PlatFileCreate create) {
+    int32_t limit = timeoutSeconds < 0 ? kDefaultOpenSeconds : timeoutSeconds;
+    std::u16string full = FullName(name, inCommonFolder);
+    PlatFileAccess access = readOnly != 0 ? PlatFileAccess::Read : PlatFileAccess::ReadWrite;
+    PlatFileShare share = readOnly != 0 ? PlatFileShare::Read : PlatFileShare::ReadWrite;
+    if (exclusive != 0)
+        share = PlatFileShare::None;
+    PlatFileHint hint = PlatFileHint::None;
+    if (create == PlatFileCreate::OpenAlways && readOnly == 0)
+        hint = sequentialHint != 0 ? PlatFileHint::Sequential : PlatFileHint::RandomAccess;
+
+    int32_t start = GetNowSeconds();
+    int32_t handle;
+    for (;;) {
+        handle = PlatOpenFile(full.c_str(), access, share, create, hint);
+        if (handle != kNoFile)
+            break;
+        PlatSleep(kRetryMilliseconds);
+        if (limit == 0 || GetNowSeconds() - start >= limit)
+            break;
+    }
+    if (handle != kNoFile) {
+        SeekDataFile(handle, 0);
+        if (append != 0)
+            PlatSeekFile(handle, 0, PlatSeekFrom::End);
+        return handle;
+    }
+    if (quiet == 0) {
+        char text[kScratchBufferSize];
+        std::snprintf(text, sizeof text, "ERROR OPENING %s FILE", name != nullptr ? name : "");
+        ShowBaseMessage(text, -1);
+        ShutdownApp(-1);
+    }
+    return kNoFile;
+}
+
+} // namespace
+
+int32_t SetFolders(const char16_t* path, const char16_t* disk, const char16_t* directory) {
+    std::u16string p = path != nullptr ? path : u"";
+    std::u16string d = disk != nullptr ? disk : u"";
+    std::u16string dir = directory != nullptr ? directory : u"";
+    g_dataFolder = WithBackslash(d + p + dir);
+    g_commonFolder = WithBackslash(d + p);
+    g_shareDisk = d;
+    return 1;
+}
+
+int32_t OpenDataFile(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
+                     int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
+                     int32_t inCommonFolder) {
+    return OpenWithRetry(name, exclusive, sequentialHint, append, readOnly, timeoutSeconds, quiet,
+                         inCommonFolder, PlatFileCreate::OpenExisting);
+}
+
+int32_t CreateDataFile(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
+                       int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
+                       int32_t inCommonFolder) {
+    return OpenWithRetry(name, exclusive, sequentialHint, append, readOnly, timeoutSeconds, quiet,
+                         inCommonFolder, PlatFileCreate::OpenAlways);
+}
+
+int32_t OpenDataFileTruncated(const char* name, int32_t exclusive, int32_t sequentialHint,
+                              int32_t inCommonFolder) {
+    int32_t handle = OpenDataFile(name, exclusive, sequentialHint, 1, 0, -1, 0, inCommonFolder);
+    if (handle != kNoFile)
+        SetDataFileLength(handle, 0);
+    return handle;
+}
+
+int32_t ReadDataFile(int32_t handle, void* buffer, uint32_t count) {
+    if (handle == kNoFile || buffer == nullptr)
+        return -1;
+    int32_t n = PlatReadFile(handle, buffer, count);
+    return n < 0 ? 0 : n;
+}
+
+int32_t WriteDataFile(int32_t handle, const void* buffer, uint32_t count) {
+    if (handle == kNoFile || buffer == nullptr)
+        return -1;
+    int32_t n = PlatWriteFile(handle, buffer, count);
+    return n < 0 ? 0 : n;
+}
+
+void CloseDataFile(int32_t handle) {
+    if (handle != kNoFile)
+        PlatCloseFile(handle);
+}
+
+int32_t IsFileHandleValid(int32_t handle) {
+    return handle != kNoFile ? 1 : 0;
+}
+
+int64_t GetDataFileSize(int32_t handle) {
+    if (handle == kNoFile)
+        return -1;
+    return PlatGetFileSize(handle);
+}
+
+void SeekDataFile(int32_t handle, int64_t position) {
+    if (handle == kNoFile || position < 0)
+        return;
+    int64_t size = GetDataFileSize(handle);
+    if (size >= 0 && position <= size)
+        PlatSeekFile(handle, position, PlatSeekFrom::Start);
+    else
+        PlatSeekFile(handle, 0, PlatSeekFrom::End);
+}
+
+int64_t SetDataFileLength(int32_t handle, int64_t length) {
+    int64_t size = GetDataFileSize(handle);
+    if (handle == kNoFile || size == -1)
+        return -1;
+    if (size < length) {
+        PlatSeekFile(handle, 0, PlatSeekFrom::End);
+        static const std::vector<char> zeros(kGrowBlockBytes, 0);
+        for (int64_t left = length - size; left > 0;) {
+            uint32_t block = left < kGrowBlockBytes ? static_cast<uint32_t>(left) : kGrowBlockBytes;
+            // A short write (a full disk) leaves the file shorter than asked:
+            // report it rather than claim the length.
+            if (PlatWriteFile(handle, zeros.data(), block) != static_cast<int32_t>(block))
+                return -1;
+            left -= block;
+        }
+        return length;
+    }
+    PlatSeekFile(handle, length, PlatSeekFrom::Start);
+    PlatSetFileLength(handle, length);
+    return length;
+}
+
+int32_t DataFileExists(const char* name, int32_t inCommonFolder) {
+    std::u16string full = FullName(name, inCommonFolder);
+    PlatFindData found;
+    PlatFileSearch* search = PlatFindFirstFile(full.c_str(), &found);
+    if (search == nullptr)
+        return 0;
+    PlatFindClose(search);
+    return 1;
+}
+
+void SetScrambleOffset(uint32_t offset) {
+    g_scrambleOffset = offset;
+}
+
+uint32_t GetScrambleOffset() {
+    return g_scrambleOffset;
+}
+
+namespace {
+// The low 8 bits of (i + K) squared; unsigned arithmetic keeps them exact.
+uint8_t ScrambleStep(int32_t i) {
+    uint32_t v = static_cast<uint32_t>(i) + g_scrambleOffset;
+    return static_cast<uint8_t>(v * v);
+}
+} // namespace
+
+int32_t ScrambleBytes(uint8_t* buffer, int32_t length) {
+    if (buffer == nullptr)
+        return 0;
+    for (int32_t i = 0; i < length; ++i)
+        buffer[i] = static_cast<uint8_t>(buffer[i] + ScrambleStep(i));
+    return 1;
+}
+
+int32_t UnscrambleBytes(uint8_t* buffer, int32_t length) {
+    if (buffer == nullptr)
+        return 0;
+    for (int32_t i = 0; i < length; ++i)
+        buffer[i] = static_cast<uint8_t>(buffer[i] - ScrambleStep(i));
+    return 1;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The station data folder and the common folder, and the file operations that
+// every table uses on its data files. Both folders normally lie on the server's
+// share, so an open can meet a file that another station or the back office
+// holds: opens retry every 100 ms until their time limit. UI thread only,
+// except IsFileHandleValid.
+#include <cstdint>
+#include <string>
+
+// Disk + Path + Directory, and Disk + Path, each followed by a backslash when
+// not empty; and the share root (Disk) itself.
+extern std::u16string g_dataFolder;
+extern std::u16string g_commonFolder;
+extern std::u16string g_shareDisk;
+
+int32_t SetFolders(const char16_t* path, const char16_t* disk, const char16_t* directory);
+
+// A data file handle; kNoFile is what every failed open returns.
+constexpr int32_t kNoFile = -1;
+// The time limit of an open given a negative timeoutSeconds.
+constexpr int32_t kDefaultOpenSeconds = 60;
+
+// Opens an existing file. readOnly: read access, others may read; otherwise
+// read and write access, others may read and write; exclusive: others may do
+// neither. When the limit passes: quiet gives -1, else "ERROR OPENING %s FILE"
+// is shown and the program ends. sequentialHint is ignored.
+int32_t OpenDataFile(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
+                     int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
+                     int32_t inCommonFolder);
+// The same, creating a missing file empty.
+int32_t CreateDataFile(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
+                       int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
+                       int32_t inCommonFolder);
+// Opens an existing file for reading and writing and cuts it to length 0.
+int32_t OpenDataFileTruncated(const char* name, int32_t exclusive, int32_t sequentialHint,
+                              int32_t inCommonFolder);
+
+// Bytes read or written; -1 for the handle -1 or a null buffer.
+int32_t ReadDataFile(int32_t handle, void* buffer, uint32_t count);
+int32_t WriteDataFile(int32_t handle, const void* buffer, uint32_t count);
+void CloseDataFile(int32_t handle);
+int32_t IsFileHandleValid(int32_t handle);
+int64_t GetDataFileSize(int32_t handle);
+// Moves to the position, or to the end when it lies beyond; a negative
+// position changes nothing.
+void SeekDataFile(int32_t handle, int64_t position);
+// Grows (with zero bytes) or cuts the file; the position ends at the new end.
+int64_t SetDataFileLength(int32_t handle, int64_t length);
+// 1 when anything matches the name, which may hold wildcards.
+int32_t DataFileExists(const char* name, int32_t inCommonFolder);
+
+// The card-payment blocks exchanged with the server are scrambled byte by
+// byte: byte i gains the low 8 bits of (i + K) squared. K must be the server's;
+// it is a setting (registry value "ScrambleOffset") with this default.
+constexpr uint32_t kDefaultScrambleOffset = 173;
+void SetScrambleOffset(uint32_t offset);
+uint32_t GetScrambleOffset();
+int32_t ScrambleBytes(uint8_t* buffer, int32_t length);   // 0 for a null buffer
+int32_t UnscrambleBytes(uint8_t* buffer, int32_t length); // 0 for a null buffer

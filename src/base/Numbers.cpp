@@ -1,0 +1,240 @@
+#include "base/Numbers.h"
+
+#include "base/Text.h"
+#include "platform/Clock.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+
+PaymentModeMoneyHooks g_payModes = {};
+
+// Returned for an invalid time; never written.
+const char kNoTimeText[] = "";
+
+constexpr uint32_t kMonthNamesRes = 199;
+constexpr uint32_t kWeekdayNamesRes = 200;
+
+bool LocalFields(int64_t seconds, PlatCalendar* out) {
+    return PlatUtcSecondsToLocal(seconds, out);
+}
+
+int32_t PayModeHasOwnDecimals(int32_t mode) {
+    return g_payModes.hasOwnDecimals != nullptr ? g_payModes.hasOwnDecimals(mode) : 0;
+}
+
+int32_t PayModeHasSymbol(int32_t mode) {
+    return g_payModes.hasCurrencySymbol != nullptr && g_payModes.getCurrencySymbol != nullptr
+               ? g_payModes.hasCurrencySymbol(mode)
+               : 0;
+}
+
+} // namespace
+
+int32_t ClampInt(int32_t lo, int32_t v, int32_t hi) {
+    int32_t m = v < hi ? v : hi;
+    return lo > m ? lo : m;
+}
+
+int32_t ClampInt16(int32_t lo, int32_t v, int32_t hi) {
+    return ClampInt(static_cast<int16_t>(lo), static_cast<int16_t>(v), static_cast<int16_t>(hi));
+}
+
+int32_t InRange(int32_t lo, int32_t v, int32_t hi) {
+    return lo <= v && v <= hi ? 1 : 0;
+}
+
+int32_t InRange16(int32_t lo, int32_t v, int32_t hi) {
+    return InRange(static_cast<int16_t>(lo), static_cast<int16_t>(v), static_cast<int16_t>(hi));
+}
+
+int32_t InRangeDouble(double lo, double v, double hi) {
+    return lo <= v && v <= hi ? 1 : 0;
+}
+
+void SetBitsU32(uint32_t mask, int32_t on, uint32_t* word) {
+    *word &= ~mask;
+    if ((on & 1) != 0)
+        *word |= mask;
+}
+
+void SetBitsU8(uint32_t mask, int32_t on, uint8_t* byte) {
+    uint32_t value = *byte;
+    SetBitsU32(mask, on, &value);
+    *byte = static_cast<uint8_t>(value);
+}
+
+void SetBitsI8(uint32_t mask, int32_t on, int8_t* byte) {
+    uint32_t value = static_cast<uint8_t>(*byte);
+    SetBitsU32(mask, on, &value);
+    *byte = static_cast<int8_t>(static_cast<uint8_t>(value));
+}
+
+int32_t TestBits(int32_t mask, int32_t value) {
+    return (value & mask) != 0 ? 1 : 0;
+}
+
+int32_t BitMask(int32_t n) {
+    if (n < 1 || n > 31)
+        return 1;
+    return static_cast<int32_t>(uint32_t{1} << n);
+}
+
+int32_t GetNowSeconds() {
+    return static_cast<int32_t>(PlatGetUtcMillis() / 1000);
+}
+
+int32_t IsValidTime(int32_t t) {
+    return InRange(kFirstValidTime, t, kLastValidTime);
+}
+
+int32_t DateToSeconds(int64_t dateTime) {
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(dateTime)));
+}
+
+int32_t TruncateToMidnight(int32_t t) {
+    PlatCalendar local;
+    if (!IsValidTime(t) || !LocalFields(t, &local))
+        return t;
+    local.hour = 0;
+    local.minute = 0;
+    local.second = 0;
+    return static_cast<int32_t>(PlatLocalToUtcSeconds(local));
+}
+
+const char* FormatDate(int32_t t, int32_t longForm, int32_t withYear, int32_t withWeekday,
+                       int32_t userLanguage) {
+    PlatCalendar local;
+    if (!IsValidTime(t) || !LocalFields(t, &local))
+        return kNoTimeText;
+    int32_t language = userLanguage != 0 ? GetUserLanguage() : GetStationLanguage();
+    char* out = NextScratchBuffer();
+    if (longForm == 0) {
+        int n = std::snprintf(out, kScratchBufferSize, "%ld/%02ld", static_cast<long>(local.day),
+                              static_cast<long>(local.month));
+        if (withYear != 0)
+            std::snprintf(out + n, kScratchBufferSize - n, "/%02ld",
+                          static_cast<long>(local.year % 100));
+        return out;
+    }
+    // Weekday 1 is Sunday in the name list.
+    const char* month = GetResTextPart(kMonthNamesRes, local.month - 1 + 12 * language);
+    const char* weekday = GetResTextPart(kWeekdayNamesRes, local.weekday + 7 * language);
+    int n;
+    if (language == kLanguageEnglish) {
+        n = withWeekday != 0 ? std::snprintf(out, kScratchBufferSize, "%s, %s %ld", weekday, month,
+                                             static_cast<long>(local.day))
+                             : std::snprintf(out, kScratchBufferSize, "%s %ld", month,
+                                             static_cast<long>(local.day));
+    } else {
+        n = withWeekday != 0 ? std::snprintf(out, kScratchBufferSize, "%s, %ld %s", weekday,
+                                             static_cast<long>(local.day), month)
+                             : std::snprintf(out, kScratchBufferSize, "%ld %s",
+                                             static_cast<long>(local.day), month);
+    }
+    if (withYear != 0 && n >= 0 && n < kScratchBufferSize)
+        std::snprintf(out + n, kScratchBufferSize - n, " %ld", static_cast<long>(local.year));
+    return out;
+}
+
+const char* FormatTime(int32_t t, int32_t withSeconds) {
+    PlatCalendar local;
+    if (!IsValidTime(t) || !LocalFields(t, &local))
+        return kNoTimeText;
+    char* out = NextScratchBuffer();
+    if (withSeconds != 0)
+        std::snprintf(out, kScratchBufferSize, "%ld:%02ld:%02ld", static_cast<long>(local.hour),
+                      static_cast<long>(local.minute), static_cast<long>(local.second));
+    else
+        std::snprintf(out, kScratchBufferSize, "%ld:%02ld", static_cast<long>(local.hour),
+                      static_cast<long>(local.minute));
+    return out;
+}
+
+int32_t GetTimeSecond(int64_t dateTime) {
+    PlatCalendar local;
+    if (!LocalFields(dateTime, &local))
+        return -1;
+    return local.second;
+}
+
+int32_t SetClockFromServer(int32_t t) {
+    if (!IsValidTime(t))
+        return 0;
+    PlatSetUtcMillis(static_cast<int64_t>(t) * 1000);
+    return 1;
+}
+
+double RoundMoney(double x) {
+    // Beyond 2^52 a double has no fraction left to round (and NaN has none
+    // at all); the whole-unit part would not fit the integer below.
+    if (!(std::fabs(x) < 4503599627370496.0))
+        return x;
+    int64_t whole = static_cast<int64_t>(x);
+    double cents = (x - static_cast<double>(whole)) * 100.0;
+    int32_t c = static_cast<int32_t>(cents);
+    double rest = cents - c;
+    if (rest >= 0) {
+        if (rest >= 0.49995)
+            ++c;
+    } else if (rest <= -0.49995) {
+        --c;
+    }
+    return static_cast<double>(whole) + c / 100.0;
+}
+
+const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
+    char* out = NextScratchBuffer();
+    double value = RoundMoney(amount);
+    int32_t decimals = 2;
+    if (payMode >= 0 && PayModeHasOwnDecimals(payMode) != 0) {
+        decimals = g_payModes.getDecimals != nullptr ? g_payModes.getDecimals(payMode) : 2;
+        value = amount;
+    }
+    // Formats by decimals 0..3 (anything else prints two).
+    static const char* const kPlain[] = {"%.00f", "%.01f", "%.02f", "%.03f"};
+    static const char* const kWithSymbol[] = {"%s%.00f", "%s%.01f", "%s%.02f", "%s%.03f"};
+    int32_t index = InRange(0, decimals, 3) ? decimals : 2;
+    if (noSymbol != 0) {
+        std::snprintf(out, kScratchBufferSize, kPlain[index], value);
+        return out;
+    }
+    const char* symbol = "$";
+    if (payMode >= 0 && PayModeHasSymbol(payMode) != 0) {
+        const char* own = g_payModes.getCurrencySymbol(payMode);
+        if (own != nullptr)
+            symbol = own;
+    }
+    std::snprintf(out, kScratchBufferSize, kWithSymbol[index], symbol, value);
+    return out;
+}
+
+double ParseAmount(const char16_t* text) {
+    if (text == nullptr)
+        return 0.0;
+    const char16_t* p = text;
+    while (*p != 0 && !((*p >= u'0' && *p <= u'9') || *p == u'-' || *p == u'.'))
+        ++p;
+    // The C library's conversion (atof), in the "C" locale whatever the
+    // process locale is.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    return RoundMoney(strtod_l(WideToNarrow(p), nullptr, cLocale));
+}
+
+const char* FormatSignedAmount(double x) {
+    char* out = NextScratchBuffer();
+    double r = RoundMoney(x);
+    if (r <= -0.001)
+        std::snprintf(out, kScratchBufferSize, "%010.02f", r);
+    else
+        std::snprintf(out, kScratchBufferSize, "+%09.02f", r);
+    return out;
+}
+
+void SetPaymentModeMoneyHooks(const PaymentModeMoneyHooks& hooks) {
+    g_payModes = hooks;
+}

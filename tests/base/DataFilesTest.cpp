@@ -1,0 +1,350 @@
+#include "base/DataFiles.h"
+
+#include "base/MessageHook.h"
+#include "platform/Clock.h"
+#include "platform/Headless.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::u16string Widen(const std::string& text) {
+    return std::u16string(text.begin(), text.end());
+}
+
+// A share folder laid out as on a server: the station folder and the common
+// folder, stored in other cases than the registry values name them.
+class DataFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        PlatUseHeadless();
+        m_dir.MakeFolder("quorin/POSTE1");
+        SetFolders(u"\\Quorin", Widen(m_dir.Path()).c_str(), u"\\Poste1");
+    }
+    void TearDown() override {
+        SetFolders(u"", u"", u"");
+        SetShowMessageHook(nullptr);
+    }
+    int32_t OpenQuiet(const char* name, int32_t exclusive, int32_t readOnly, int32_t seconds = 0) {
+        return OpenDataFile(name, exclusive, 0, 0, readOnly, seconds, 1, 0);
+    }
+    std::string Read(int32_t handle, uint32_t count) {
+        std::string bytes(count, 0);
+        int32_t n = ReadDataFile(handle, bytes.data(), count);
+        bytes.resize(n > 0 ? n : 0);
+        return bytes;
+    }
+    CTempDir m_dir;
+};
+
+TEST(FoldersTest, JoinTheRegistryValues) {
+    struct Case {
+        const char16_t *path, *disk, *directory, *data, *common, *shareDisk;
+    } cases[] = {
+        {u"\\Quorin", u"\\\\srv\\share", u"\\Poste1", u"\\\\srv\\share\\Quorin\\Poste1\\",
+         u"\\\\srv\\share\\Quorin\\", u"\\\\srv\\share"},
+        {u"", u"/mnt/q", u"", u"/mnt/q\\", u"/mnt/q\\", u"/mnt/q"},
+        {u"", u"", u"", u"", u"", u""},
+        {u"", u"", u"st", u"st\\", u"", u""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SetFolders(c.path, c.disk, c.directory), 1);
+        EXPECT_EQ(g_dataFolder, c.data);
+        EXPECT_EQ(g_commonFolder, c.common);
+        EXPECT_EQ(g_shareDisk, c.shareDisk);
+    }
+}
+
+TEST_F(DataFilesTest, NamesResolveThroughBackslashesAndAnyCase) {
+    m_dir.WriteFile("quorin/POSTE1/Setup.DAT", "abc");
+    m_dir.WriteFile("quorin/icons/Logo.BMP", "BM");
+    int32_t setup = OpenQuiet("setup.dat", 0, 1);
+    ASSERT_NE(setup, kNoFile);
+    EXPECT_EQ(Read(setup, 10), "abc");
+    CloseDataFile(setup);
+    int32_t logo = OpenDataFile("ICONS\\logo.bmp", 0, 0, 0, 1, 0, 1, 1);
+    ASSERT_NE(logo, kNoFile);
+    EXPECT_EQ(Read(logo, 2), "BM");
+    CloseDataFile(logo);
+
+    struct Case {
+        const char* name;
+        int32_t common, exists;
+    } cases[] = {
+        {"SETUP.DAT", 0, 1},    {"*.dat", 0, 1},        {"setu?.dat", 0, 1},
+        {"*.xyz", 0, 0},        {"nothing.dat", 0, 0},  {"icons\\*.bmp", 1, 1},
+        {"Icons\\L*", 1, 1},    {"icons\\*.dat", 1, 0}, {"poste1\\setup.dat", 1, 1},
+        {"missing\\*.*", 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DataFileExists(c.name, c.common), c.exists) << c.name;
+}
+
+TEST_F(DataFilesTest, CreateUsesTheExistingFolderSpelling) {
+    int32_t file = CreateDataFile("new.dat", 1, 1, 0, 0, 0, 1, 0);
+    ASSERT_NE(file, kNoFile);
+    EXPECT_EQ(WriteDataFile(file, "xyz", 3), 3);
+    CloseDataFile(file);
+    EXPECT_EQ(m_dir.ReadFile("quorin/POSTE1/new.dat"), "xyz");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Join("Quorin")));
+    // An existing file is opened as it is.
+    file = CreateDataFile("NEW.DAT", 0, 0, 1, 0, 0, 1, 0);
+    ASSERT_NE(file, kNoFile);
+    EXPECT_EQ(GetDataFileSize(file), 3);
+    CloseDataFile(file);
+}
+
+TEST_F(DataFilesTest, PositionAfterOpenAndSeek) {
+    m_dir.WriteFile("quorin/POSTE1/a.dat", "abc");
+    int32_t file = OpenDataFile("a.dat", 0, 0, 1, 0, 0, 1, 0); // append
+    ASSERT_NE(file, kNoFile);
+    WriteDataFile(file, "d", 1);
+    SeekDataFile(file, 1);
+    EXPECT_EQ(Read(file, 1), "b");
+    SeekDataFile(file, -5); // changes nothing
+    EXPECT_EQ(Read(file, 1), "c");
+    SeekDataFile(file, 100); // beyond the end: to the end
+    WriteDataFile(file, "e", 1);
+    CloseDataFile(file);
+    EXPECT_EQ(m_dir.ReadFile("quorin/POSTE1/a.dat"), "abcde");
+
+    file = OpenQuiet("a.dat", 0, 1); // no append: at the start
+    EXPECT_EQ(Read(file, 2), "ab");
+    CloseDataFile(file);
+}
+
+TEST_F(DataFilesTest, LengthGrowsWithZerosAndCuts) {
+    m_dir.WriteFile("quorin/POSTE1/b.dat", "abc");
+    int32_t file = OpenQuiet("b.dat", 1, 0);
+    ASSERT_NE(file, kNoFile);
+    EXPECT_EQ(SetDataFileLength(file, 250000), 250000);
+    EXPECT_EQ(GetDataFileSize(file), 250000);
+    WriteDataFile(file, "E", 1); // the position is at the new end
+    EXPECT_EQ(SetDataFileLength(file, 2), 2);
+    WriteDataFile(file, "Z", 1);
+    CloseDataFile(file);
+    std::string bytes = m_dir.ReadFile("quorin/POSTE1/b.dat");
+    EXPECT_EQ(bytes, "abZ");
+
+    file = OpenQuiet("b.dat", 1, 0);
+    SetDataFileLength(file, 250001);
+    CloseDataFile(file);
+    bytes = m_dir.ReadFile("quorin/POSTE1/b.dat");
+    ASSERT_EQ(bytes.size(), 250001u);
+    EXPECT_EQ(bytes.substr(0, 3), "abZ");
+    EXPECT_EQ(bytes.find_first_not_of('\0', 3), std::string::npos);
+
+    file = OpenDataFileTruncated("b.dat", 1, 0, 0);
+    ASSERT_NE(file, kNoFile);
+    EXPECT_EQ(GetDataFileSize(file), 0);
+    CloseDataFile(file);
+}
+
+// A full disk, imitated by a file-size limit (in the death-test child).
+void GrowUnderFileSizeLimit() {
+    struct rlimit limit = {150000, 150000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    int32_t file = OpenDataFile("c.dat", 1, 0, 0, 0, 0, 1, 0);
+    int64_t result = SetDataFileLength(file, 250000);
+    std::_Exit(result == -1 ? 0 : 1);
+}
+
+TEST_F(DataFilesTest, GrowthThatFallsShortIsReported) {
+    m_dir.WriteFile("quorin/POSTE1/c.dat", "");
+    EXPECT_EXIT(GrowUnderFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DataFilesTest, SizesBeyondFourGigabytes) {
+    m_dir.WriteFile("quorin/POSTE1/big.dat", "");
+    struct Case {
+        uint64_t size;
+    } cases[] = {{0xFFFFFFFFull}, {0x100000000ull + 10}, {12}};
+    for (const Case& c : cases) {
+        std::filesystem::resize_file(m_dir.Join("quorin/POSTE1/big.dat"), c.size);
+        int32_t file = OpenQuiet("big.dat", 0, 1);
+        EXPECT_EQ(GetDataFileSize(file), static_cast<int64_t>(c.size));
+        CloseDataFile(file);
+    }
+}
+
+TEST_F(DataFilesTest, NoHandleAndNoBuffer) {
+    char buffer[4];
+    EXPECT_EQ(ReadDataFile(kNoFile, buffer, 4), -1);
+    EXPECT_EQ(WriteDataFile(kNoFile, buffer, 4), -1);
+    EXPECT_EQ(GetDataFileSize(kNoFile), -1);
+    EXPECT_EQ(SetDataFileLength(kNoFile, 5), -1);
+    EXPECT_EQ(IsFileHandleValid(kNoFile), 0);
+    SeekDataFile(kNoFile, 0);
+    CloseDataFile(kNoFile);
+    m_dir.WriteFile("quorin/POSTE1/d.dat", "x");
+    int32_t file = OpenQuiet("d.dat", 0, 1);
+    EXPECT_EQ(IsFileHandleValid(file), 1);
+    EXPECT_EQ(ReadDataFile(file, nullptr, 4), -1);
+    EXPECT_EQ(WriteDataFile(file, nullptr, 4), -1);
+    EXPECT_EQ(WriteDataFile(file, "y", 1), 0); // read-only: the platform refuses
+    CloseDataFile(file);
+}
+
+TEST_F(DataFilesTest, SharingModesDecideWhoMayOpenMeanwhile) {
+    m_dir.WriteFile("quorin/POSTE1/s.dat", "s");
+    struct Open {
+        int32_t exclusive, readOnly;
+    };
+    const Open kReader = {0, 1}, kWriter = {0, 0}, kExclusiveReader = {1, 1},
+               kExclusiveWriter = {1, 0};
+    struct Case {
+        Open first, second;
+        bool secondOpens;
+    } cases[] = {
+        {kReader, kReader, true},
+        {kReader, kWriter, false}, // the reader lets nobody write
+        {kWriter, kReader, false}, // ... nor opens while someone writes
+        {kWriter, kWriter, true},
+        {kExclusiveReader, kReader, false},
+        {kReader, kExclusiveReader, false},
+        {kExclusiveWriter, kWriter, false},
+        {kWriter, kExclusiveWriter, false},
+        {kExclusiveReader, kExclusiveReader, false},
+    };
+    for (const Case& c : cases) {
+        int32_t first = OpenQuiet("s.dat", c.first.exclusive, c.first.readOnly);
+        ASSERT_NE(first, kNoFile);
+        int32_t second = OpenQuiet("s.dat", c.second.exclusive, c.second.readOnly);
+        EXPECT_EQ(second != kNoFile, c.secondOpens)
+            << "first " << c.first.exclusive << c.first.readOnly << ", second "
+            << c.second.exclusive << c.second.readOnly;
+        CloseDataFile(second);
+        CloseDataFile(first);
+        // Once the first is closed, the second always opens.
+        second = OpenQuiet("s.dat", c.second.exclusive, c.second.readOnly);
+        EXPECT_NE(second, kNoFile);
+        CloseDataFile(second);
+    }
+}
+
+TEST_F(DataFilesTest, TimeLimitOfARefusedOpen) {
+    m_dir.WriteFile("quorin/POSTE1/t.dat", "t");
+    int32_t holder = OpenQuiet("t.dat", 1, 0);
+    ASSERT_NE(holder, kNoFile);
+    // The virtual clock moves by the 100 ms sleeps only.
+    struct Case {
+        int32_t seconds;
+        int64_t minMillis, maxMillis;
+    } cases[] = {{0, 100, 100}, {2, 1100, 2100}, {-1, 59100, 60100}};
+    for (const Case& c : cases) {
+        int64_t start = PlatGetUtcMillis();
+        EXPECT_EQ(OpenQuiet("t.dat", 0, 1, c.seconds), kNoFile);
+        int64_t waited = PlatGetUtcMillis() - start;
+        EXPECT_GE(waited, c.minMillis) << c.seconds;
+        EXPECT_LE(waited, c.maxMillis) << c.seconds;
+        EXPECT_EQ(waited % 100, 0);
+    }
+    CloseDataFile(holder);
+}
+
+TEST_F(DataFilesTest, RetrySucceedsWhenTheHolderClosesWithinTheLimit) {
+    PlatSelectBackend(DisplayBackend::Sdl); // the real clock: the holder is a real thread
+    m_dir.WriteFile("quorin/POSTE1/r.dat", "r");
+    int32_t holder = OpenQuiet("r.dat", 1, 0);
+    ASSERT_NE(holder, kNoFile);
+    std::thread release([holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        CloseDataFile(holder);
+    });
+    auto start = std::chrono::steady_clock::now();
+    int32_t file = OpenDataFile("r.dat", 1, 0, 0, 0, 5, 0, 0); // not quiet
+    auto waited = std::chrono::steady_clock::now() - start;
+    release.join();
+    EXPECT_NE(file, kNoFile);
+    EXPECT_GE(waited, std::chrono::milliseconds(250));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    CloseDataFile(file);
+}
+
+TEST_F(DataFilesTest, ExclusiveOpenKeepsOtherProcessesOut) {
+    m_dir.WriteFile("quorin/POSTE1/p.dat", "p");
+    int opened[2], release[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(release), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int32_t file = OpenQuiet("p.dat", 1, 1);
+        char c = file != kNoFile ? 'y' : 'n';
+        (void)!write(opened[1], &c, 1);
+        (void)!read(release[0], &c, 1);
+        std::_Exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(opened[0], &c, 1), 1);
+    ASSERT_EQ(c, 'y');
+    EXPECT_EQ(OpenQuiet("p.dat", 0, 1), kNoFile);
+    ASSERT_EQ(write(release[1], &c, 1), 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    int32_t file = OpenQuiet("p.dat", 0, 1);
+    EXPECT_NE(file, kNoFile);
+    CloseDataFile(file);
+    for (int fd : {opened[0], opened[1], release[0], release[1]})
+        close(fd);
+}
+
+int32_t TracingMessage(const char* text, int32_t timeoutSeconds) {
+    std::fprintf(stderr, "box<%s> %d\n", text, static_cast<int>(timeoutSeconds));
+    return 1;
+}
+
+TEST_F(DataFilesTest, FailedOpenShowsTheNameAndEndsTheProgram) {
+    EXPECT_EXIT(OpenDataFile("missing.dat", 0, 0, 0, 1, 0, 0, 0), ::testing::ExitedWithCode(255),
+                "ERROR OPENING missing.dat FILE");
+    EXPECT_EXIT(
+        {
+            SetShowMessageHook(TracingMessage);
+            OpenDataFile("gone.dat", 1, 0, 0, 0, 0, 0, 1);
+        },
+        ::testing::ExitedWithCode(255), "box<ERROR OPENING gone.dat FILE> -1");
+    EXPECT_EQ(OpenDataFile("missing.dat", 0, 0, 0, 1, 0, 1, 0), kNoFile); // quiet
+}
+
+TEST(ScrambleTest, UndoesItselfAndMatchesTheRule) {
+    std::vector<uint8_t> block(563);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(i * 7 + 3);
+    std::vector<uint8_t> original = block;
+    EXPECT_EQ(ScrambleBytes(block.data(), static_cast<int32_t>(block.size())), 1);
+    EXPECT_NE(block, original);
+    EXPECT_EQ(UnscrambleBytes(block.data(), static_cast<int32_t>(block.size())), 1);
+    EXPECT_EQ(block, original);
+
+    const uint32_t k = GetScrambleOffset();
+    uint8_t zeros[3] = {0, 0, 0};
+    ScrambleBytes(zeros, 3);
+    for (uint32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(zeros[i], static_cast<uint8_t>((i + k) * (i + k)));
+    uint8_t kept = 42;
+    EXPECT_EQ(ScrambleBytes(&kept, 0), 1);
+    EXPECT_EQ(kept, 42);
+    EXPECT_EQ(ScrambleBytes(nullptr, 5), 0);
+    EXPECT_EQ(UnscrambleBytes(nullptr, 5), 0);
+
+    SetScrambleOffset(1);
+    uint8_t one = 0;
+    ScrambleBytes(&one, 1);
+    EXPECT_EQ(one, 1);
+    SetScrambleOffset(kDefaultScrambleOffset);
+}
+
+} // namespace
