@@ -22,9 +22,12 @@ function(quorin_test_folder name)
   if(NOT _srcs)
     return()
   endif()
-  add_executable(${name} ${_srcs})
+  add_executable(${name} ${_srcs} ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
+  target_compile_definitions(${name} PRIVATE
+    QUORIN_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
+    QUORIN_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"
+    QUORIN_TEST_OUTPUT_VALUE="${PROJECT_BINARY_DIR}/test-output")
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} quorin_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QUORIN_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output;QUORIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUORIN_BINARY_DIR=${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

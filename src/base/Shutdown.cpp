@@ -7,7 +7,9 @@ namespace {
 ShutdownHandler g_shutdownHandler = nullptr;
 }
 
-void SetShutdownHandler(ShutdownHandler handler) { g_shutdownHandler = handler; }
+void SetShutdownHandler(ShutdownHandler handler) {
+    g_shutdownHandler = handler;
+}
 
 void ShutdownApp(int32_t exitCode) {
     if (g_shutdownHandler != nullptr)

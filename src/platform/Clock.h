@@ -33,3 +33,7 @@ int64_t PlatLocalToUtcSeconds(const PlatCalendar& local);
 
 // Whether the virtual (headless) clock is in use.
 bool PlatClockIsVirtual();
+
+// Fixes the start of the tick count and of the virtual clock at the present
+// moment; the display start-up calls it, later calls change nothing.
+void PlatStartClock();

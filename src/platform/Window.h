@@ -58,6 +58,8 @@ intptr_t PlatDefWindowProc(PlatWindow window, uint32_t message, uintptr_t wParam
 
 // Shell task bar, input-panel button and tray: nothing to show or hide on the host.
 void PlatSetShellBarsVisible(bool visible);
+// What the last PlatSetShellBarsVisible asked for (true at start).
+bool PlatAreShellBarsVisible();
 
 // Called by the input wait loop on each pass in which it found nothing to do:
 // yields the processor; under the headless backend it also feeds the next

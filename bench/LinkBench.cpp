@@ -1,0 +1,141 @@
+// One request round trip of the server link on loopback (handshake, request
+// header, reply header, one 500-byte field each way) against the test
+// server, beside a bare TCP connect and exchange of the same bytes with the
+// same server in the same run.
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/DataFiles.h"
+#include "link/Protocol.h"
+#include "link/ServerLink.h"
+#include "platform/Socket.h"
+
+extern char** environ;
+
+namespace {
+
+pid_t g_server = -1;
+int g_port = 0;
+std::string g_share;
+
+bool StartServer(const char* self) {
+    std::string dir = self;
+    dir = dir.substr(0, dir.rfind('/'));
+    std::string path = dir + "/../tools/testserver/quorin-testserver";
+    char pattern[] = "/tmp/quorin-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return false;
+    g_share = pattern;
+    std::vector<std::string> args = {path,    "--port",        "0",  "--share",
+                                     g_share, "--max-seconds", "300"};
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    int spawned = posix_spawn(&g_server, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0)
+        return false;
+    std::string line;
+    char c = 0;
+    while (read(out[0], &c, 1) == 1 && c != '\n')
+        line += c;
+    close(out[0]);
+    return std::sscanf(line.c_str(), "port %d", &g_port) == 1;
+}
+
+uint32_t Loopback() {
+    const uint8_t bytes[4] = {127, 0, 0, 1};
+    uint32_t net = 0;
+    std::memcpy(&net, bytes, 4);
+    return net;
+}
+
+bool ExchangeAll(PlatSocket s, uint8_t* buffer, int32_t count, bool send) {
+    int32_t done = 0;
+    while (done < count) {
+        int32_t n = send ? PlatSocketSend(s, buffer + done, count - done)
+                         : PlatSocketReceive(s, buffer + done, count - done, 5000);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+void BM_LinkRoundTrip(benchmark::State& state) {
+    std::u16string disk(g_share.begin(), g_share.end());
+    disk += u"/";
+    SetFolders(u"", disk.c_str(), u"");
+    CServerLink link;
+    link.LocateServer(1);
+    uint8_t field[500];
+    std::memset(field, 0x5A, sizeof field);
+    for (auto _ : state) {
+        link.OpenRequest("TESTROUNDTRIP", 0, 0);
+        link.SendBlock(field, sizeof field);
+        link.ReceiveBlock(field, sizeof field);
+        link.CloseRequest();
+    }
+}
+
+void BM_BareTcpSameBytes(benchmark::State& state) {
+    uint8_t block[500];
+    CRequestHeader header;
+    header.Build("TESTROUNDTRIP", 0, 0, 0);
+    uint8_t portBytes[2] = {static_cast<uint8_t>(g_port >> 8), static_cast<uint8_t>(g_port)};
+    uint16_t portNet = 0;
+    std::memcpy(&portNet, portBytes, 2);
+    for (auto _ : state) {
+        PlatSocket s = PlatSocketCreate();
+        PlatSocketConnect(s, Loopback(), portNet);
+        PlatSocketSetNoDelay(s);
+        uint8_t byte = 0;
+        ExchangeAll(s, &byte, 1, false);
+        byte = 0;
+        ExchangeAll(s, &byte, 1, true);
+        std::memset(block, 0, sizeof block);
+        std::memcpy(block, header.Bytes(), CRequestHeader::kSize);
+        ExchangeAll(s, block, 500, true);
+        ExchangeAll(s, block, 500, false);
+        std::memset(block, 0x5A, sizeof block);
+        ExchangeAll(s, block, 500, true);
+        ExchangeAll(s, block, 500, false);
+        PlatSocketClose(s);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_BareTcpSameBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkRoundTrip)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (!StartServer(argv[0])) {
+        std::fprintf(stderr, "LinkBench: cannot start the test server\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kill(g_server, SIGTERM);
+    waitpid(g_server, nullptr, 0);
+    return 0;
+}

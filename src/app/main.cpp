@@ -1,0 +1,6 @@
+#include "app/HandheldApp.h"
+
+int main() {
+    CHandheldApp app;
+    return app.InitInstance();
+}

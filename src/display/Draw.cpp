@@ -1,0 +1,390 @@
+#include "display/Draw.h"
+
+#include "base/Numbers.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+uint16_t* g_backBuffer = nullptr;
+
+int32_t g_clipOn = 0;
+int32_t g_clipLeft = 0;
+int32_t g_clipTop = 0;
+int32_t g_clipRight = 0;
+int32_t g_clipBottom = 0;
+
+uint16_t g_tapX = 0;
+uint16_t g_tapY = 0;
+uint8_t g_tapTaken = 1;
+
+// Float and double values become int32 by truncation toward zero. Values out
+// of the int32 range saturate instead of overflowing the conversion; as
+// coordinates they are off the screen and dropped by the bounds test anyway.
+int32_t TruncToInt32(double value) {
+    if (value != value) {
+        return 0;
+    }
+    if (value <= static_cast<double>(INT32_MIN)) {
+        return INT32_MIN;
+    }
+    if (value >= static_cast<double>(INT32_MAX)) {
+        return INT32_MAX;
+    }
+    return static_cast<int32_t>(value);
+}
+
+int32_t SaturateToInt32(int64_t value) {
+    return value < INT32_MIN   ? INT32_MIN
+           : value > INT32_MAX ? INT32_MAX
+                               : static_cast<int32_t>(value);
+}
+
+// Clamps a point into the clip rectangle when clipping is on, then into the
+// screen, as the fills do to find their bounding box.
+Point ClampToDrawable(int32_t x, int32_t y) {
+    if (g_clipOn) {
+        x = ClampInt(g_clipLeft, x, g_clipRight);
+        y = ClampInt(g_clipTop, y, g_clipBottom);
+    }
+    return Point{ClampInt(0, x, kScreenWidth - 1), ClampInt(0, y, kScreenHeight - 1)};
+}
+
+struct Bounds {
+    int32_t minX;
+    int32_t minY;
+    int32_t maxX;
+    int32_t maxY;
+    int32_t empty;
+};
+
+void Extend(Bounds* bounds, Point p) {
+    if (bounds->empty) {
+        *bounds = Bounds{p.x, p.y, p.x, p.y, 0};
+        return;
+    }
+    bounds->minX = p.x < bounds->minX ? p.x : bounds->minX;
+    bounds->maxX = p.x > bounds->maxX ? p.x : bounds->maxX;
+    bounds->minY = p.y < bounds->minY ? p.y : bounds->minY;
+    bounds->maxY = p.y > bounds->maxY ? p.y : bounds->maxY;
+}
+
+int32_t PatternSelects(FillPattern pattern, int32_t x, int32_t y) {
+    switch (pattern) {
+    case kFillSolid:
+        return 1;
+    case kFillRows:
+        return y % 4 == 0;
+    case kFillColumns:
+        return x % 4 == 0;
+    case kFillDiagonal:
+        return (x - y) % 6 == 0;
+    case kFillAntiDiagonal:
+        return (x + y) % 6 == 0;
+    case kFillGrid:
+        return y % 4 == 0 && x % 4 == 0;
+    case kFillCross:
+        return (x - y) % 6 == 0 || (x + y) % 6 == 0;
+    default:
+        return 0;
+    }
+}
+
+int32_t IsFilling(FillPattern pattern) {
+    return pattern >= kFillSolid && pattern <= kFillCross;
+}
+
+// Runs scan(row, y) over the rows strictly inside a fill's bounding box, when
+// the pattern fills at all and the box is not flat. The box lies inside the
+// screen and the clip rectangle, so the rows are read and written directly.
+template <typename Scan> void ScanFillRows(const Bounds& box, FillPattern pattern, Scan scan) {
+    if (!IsFilling(pattern) || box.empty || box.minX >= box.maxX || box.minY >= box.maxY) {
+        return;
+    }
+    for (int32_t y = box.minY + 1; y <= box.maxY - 1; ++y) {
+        scan(g_backBuffer + y * kScreenWidth, y);
+    }
+}
+
+// Pixels from x1 to x2 on row y, both included, through the clip and bounds
+// tests. The span is first cut to the screen, which drops only pixels that
+// PutPixel would drop anyway, so that a huge span costs nothing.
+void PutSpan(int64_t x1, int64_t x2, int32_t y, int32_t colour) {
+    if (x1 < 0) {
+        x1 = 0;
+    }
+    if (x2 > kScreenWidth - 1) {
+        x2 = kScreenWidth - 1;
+    }
+    for (int64_t x = x1; x <= x2; ++x) {
+        PutPixel(static_cast<int32_t>(x), y, colour);
+    }
+}
+
+// The outline of the ellipse inscribed in rect, point by point, about one
+// pixel apart whatever the size; visit(x, y) gets each plotted point.
+template <typename Visit> void WalkEllipse(Rect rect, Visit visit) {
+    const int64_t rx = (static_cast<int64_t>(rect.right) - rect.left) / 2;
+    const int64_t ry = (static_cast<int64_t>(rect.bottom) - rect.top) / 2;
+    const int64_t cx = (static_cast<int64_t>(rect.left) + rect.right) / 2;
+    const int64_t cy = (static_cast<int64_t>(rect.top) + rect.bottom) / 2;
+    int64_t r = rx > ry ? rx : ry;
+    if (r < 1) {
+        r = 1;
+    }
+    int64_t step = 500 / r;
+    if (step < 1) {
+        step = 1;
+    }
+    const double pi = 3.1415926535;
+    for (int64_t t = 0; t < 3600; t += step) {
+        const double a = static_cast<double>(t) * pi / 1800;
+        const double px = std::cos(a) * static_cast<double>(rx) + static_cast<double>(cx);
+        const double py = std::sin(a) * static_cast<double>(ry) + static_cast<double>(cy);
+        visit(TruncToInt32(px), TruncToInt32(py));
+    }
+}
+
+} // namespace
+
+int32_t AllocateBackBuffer() {
+    if (g_backBuffer == nullptr) {
+        g_backBuffer = new (std::nothrow) uint16_t[kScreenWidth * kScreenHeight]();
+    }
+    return g_backBuffer != nullptr ? 1 : 0;
+}
+
+void FreeBackBuffer() {
+    delete[] g_backBuffer;
+    g_backBuffer = nullptr;
+}
+
+uint16_t* GetBackBuffer() {
+    return g_backBuffer;
+}
+
+int32_t GetBackBufferSize() {
+    return kBackBufferSize;
+}
+
+void PutPixel(int32_t x, int32_t y, int32_t colour) {
+    if (g_clipOn && (x < g_clipLeft || x > g_clipRight || y < g_clipTop || y > g_clipBottom)) {
+        return;
+    }
+    if (x < 0 || x > kScreenWidth - 1 || y < 0 || y > kScreenHeight - 1) {
+        return;
+    }
+    g_backBuffer[x + y * kScreenWidth] = static_cast<uint16_t>(colour);
+}
+
+int32_t SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    g_clipLeft = left;
+    g_clipTop = top;
+    g_clipRight = right;
+    g_clipBottom = bottom;
+    g_clipOn = 1;
+    return 1;
+}
+
+int32_t DisableClip() {
+    g_clipOn = 0;
+    return 1;
+}
+
+int32_t IsClipOn() {
+    return g_clipOn;
+}
+
+Rect GetClipRect() {
+    return Rect{g_clipLeft, g_clipTop, g_clipRight, g_clipBottom};
+}
+
+void DrawHLine(int32_t x, int32_t y, int32_t length, int32_t colour) {
+    if (length < 0) {
+        return;
+    }
+    PutSpan(x, static_cast<int64_t>(x) + length, y, colour);
+}
+
+void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t thickness) {
+    const int32_t half = thickness / 2;
+    auto plot = [&](float px, float py) {
+        const int32_t ix = TruncToInt32(px);
+        const int32_t iy = TruncToInt32(py);
+        if (thickness <= 1) {
+            PutPixel(ix, iy, colour);
+            return;
+        }
+        // The square is cut to the screen rows; PutSpan cuts the columns.
+        const int64_t top = static_cast<int64_t>(iy) - half;
+        int64_t yFirst = top < 0 ? 0 : top;
+        int64_t yLast = top + thickness - 1;
+        if (yLast > kScreenHeight - 1) {
+            yLast = kScreenHeight - 1;
+        }
+        const int64_t left = static_cast<int64_t>(ix) - half;
+        for (int64_t y = yFirst; y <= yLast; ++y) {
+            PutSpan(left, left + thickness - 1, static_cast<int32_t>(y), colour);
+        }
+    };
+
+    const float diffX = x2 - x1;
+    const float diffY = y2 - y1;
+    const int32_t dx = TruncToInt32(std::fabs(diffX));
+    const int32_t dy = TruncToInt32(std::fabs(diffY));
+    const int64_t n = dx > dy ? dx : dy;
+    if (n <= 0) {
+        plot(x1, y1);
+        return;
+    }
+    const float stepX = diffX / static_cast<float>(n);
+    const float stepY = diffY / static_cast<float>(n);
+    float px = x1;
+    float py = y1;
+    for (int64_t i = 0; i <= n; ++i) {
+        plot(px, py);
+        px += stepX;
+        py += stepY;
+    }
+}
+
+void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, FillPattern pattern) {
+    if (pattern == kFillSolid) {
+        if (x2 < x1 || y2 < y1) {
+            return;
+        }
+        const int32_t yFirst = y1 < 0 ? 0 : y1;
+        const int32_t yLast = y2 > kScreenHeight - 1 ? kScreenHeight - 1 : y2;
+        for (int32_t y = yFirst; y <= yLast; ++y) {
+            PutSpan(x1, x2, y, colour);
+        }
+        return;
+    }
+    const Point corners[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    DrawPolygon(corners, 5, colour, pattern);
+}
+
+void DrawPolygon(const Point* points, int32_t count, int32_t colour, FillPattern pattern) {
+    if (points == nullptr || count < 2) {
+        return;
+    }
+    Bounds box{0, 0, 0, 0, 1};
+    for (int32_t i = 0; i + 1 < count; ++i) {
+        DrawLine(static_cast<float>(points[i].x), static_cast<float>(points[i].y),
+                 static_cast<float>(points[i + 1].x), static_cast<float>(points[i + 1].y), colour,
+                 1);
+        // The closing point repeats the first and is not counted.
+        Extend(&box, ClampToDrawable(points[i].x, points[i].y));
+    }
+    const uint16_t fill = static_cast<uint16_t>(colour);
+    ScanFillRows(box, pattern, [&](uint16_t* row, int32_t y) {
+        int32_t inside = 0;
+        for (int32_t x = box.minX; x <= box.maxX - 1; ++x) {
+            // The whole int32 colour is compared, so a colour outside
+            // 0..65535 never matches a stored pixel.
+            if (static_cast<int32_t>(row[x]) == colour) {
+                inside = !inside;
+            } else if (inside && PatternSelects(pattern, x, y)) {
+                row[x] = fill;
+            }
+        }
+    });
+}
+
+void DrawEllipse(Rect rect, int32_t colour) {
+    WalkEllipse(rect, [&](int32_t x, int32_t y) { PutPixel(x, y, colour); });
+}
+
+void FillEllipse(Rect rect, int32_t colour, FillPattern pattern) {
+    Bounds box{0, 0, 0, 0, 1};
+    WalkEllipse(rect, [&](int32_t x, int32_t y) {
+        PutPixel(x, y, colour);
+        Extend(&box, ClampToDrawable(x, y));
+    });
+    const uint16_t fill = static_cast<uint16_t>(colour);
+    ScanFillRows(box, pattern, [&](uint16_t* row, int32_t y) {
+        int32_t inside = 0;
+        for (int32_t x = box.minX; x < box.maxX; ++x) {
+            if (static_cast<int32_t>(row[x]) != colour) {
+                if (inside && PatternSelects(pattern, x, y)) {
+                    row[x] = fill;
+                }
+                continue;
+            }
+            if (inside) {
+                inside = 0;
+                continue;
+            }
+            // A run of outline pixels counts as one edge; the inside starts
+            // only when another edge follows before the end of the box.
+            while (x + 1 < box.maxX && static_cast<int32_t>(row[x + 1]) == colour) {
+                ++x;
+            }
+            for (int32_t k = x + 1; k < box.maxX; ++k) {
+                if (static_cast<int32_t>(row[k]) == colour) {
+                    inside = 1;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void DrawDiamond(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+    // Odd spans grow by one pixel away from the first corner, so that the
+    // middle falls on a pixel.
+    int64_t wx2 = x2;
+    int64_t wy2 = y2;
+    if ((wx2 - x1) % 2 != 0) {
+        wx2 += wx2 > x1 ? 1 : -1;
+    }
+    if ((wy2 - y1) % 2 != 0) {
+        wy2 += wy2 > y1 ? 1 : -1;
+    }
+    const int32_t mx = static_cast<int32_t>(x1 + (wx2 - x1) / 2);
+    const int32_t my = static_cast<int32_t>(y1 + (wy2 - y1) / 2);
+    const int32_t ex = SaturateToInt32(wx2);
+    const int32_t ey = SaturateToInt32(wy2);
+    const Point corners[5] = {{mx, y1}, {ex, my}, {mx, ey}, {x1, my}, {mx, y1}};
+    DrawPolygon(corners, 5, colour, kFillSolid);
+}
+
+int32_t RectWidth(Rect rect) {
+    return rect.right - rect.left;
+}
+
+int32_t RectHeight(Rect rect) {
+    return rect.bottom - rect.top;
+}
+
+void RecordTap(uint16_t x, uint16_t y) {
+    g_tapX = x;
+    g_tapY = y;
+    g_tapTaken = 0;
+}
+
+void SetTapTaken() {
+    g_tapTaken = 1;
+}
+
+int32_t TakePendingTap() {
+    const uint8_t wasTaken = g_tapTaken;
+    g_tapTaken = 1;
+    return wasTaken == 0 ? 1 : 0;
+}
+
+int32_t GetTapX() {
+    return g_tapX;
+}
+
+int32_t GetTapY() {
+    return g_tapY;
+}
+
+int32_t IsWholeNumber(double value) {
+    const double t = static_cast<double>(TruncToInt32(value));
+    return t - value < 0.001 && t - value > -0.001 ? 1 : 0;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The raster layer: one 240 x 320 RGB565 back buffer that every screen draws
+// into, the single pixel writer with its clip rectangle, and the lines, shapes
+// and fills built on it. Also the message pump that the modal loops call and
+// the record of the last stylus tap.
+#include <cstdint>
+
+constexpr int32_t kScreenWidth = 240;
+constexpr int32_t kScreenHeight = 320;
+constexpr int32_t kBackBufferSize = kScreenWidth * kScreenHeight * 2; // 153,600 bytes
+
+// Left, top, right, bottom; both corners are included.
+struct Rect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+struct Point {
+    int32_t x;
+    int32_t y;
+};
+
+// How the inside of a shape is filled, in the outline colour. The hatchings
+// are anchored to the screen, not to the shape. Any value not listed here
+// draws the outline only.
+using FillPattern = int32_t;
+constexpr FillPattern kFillSolid = -1;
+constexpr FillPattern kFillRows = 0;         // y mod 4 = 0
+constexpr FillPattern kFillColumns = 1;      // x mod 4 = 0
+constexpr FillPattern kFillDiagonal = 2;     // (x - y) mod 6 = 0
+constexpr FillPattern kFillAntiDiagonal = 3; // (x + y) mod 6 = 0
+constexpr FillPattern kFillGrid = 4;         // rows and columns
+constexpr FillPattern kFillCross = 5;        // both diagonals
+constexpr FillPattern kFillNone = 6;
+
+// The back buffer lives from the display start-up to the shutdown routine.
+// AllocateBackBuffer returns 1, or 0 when the memory cannot be had; the new
+// buffer is black.
+int32_t AllocateBackBuffer();
+void FreeBackBuffer();
+uint16_t* GetBackBuffer();
+int32_t GetBackBufferSize(); // 153600
+
+// Writes the low 16 bits of colour at (x, y) unless the pixel lies outside the
+// screen or, while clipping is on, outside the clip rectangle.
+void PutPixel(int32_t x, int32_t y, int32_t colour);
+// One clip rectangle for the whole program, bounds inclusive; off at start.
+int32_t SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+int32_t DisableClip(); // keeps the bounds for a later SetClipRect
+int32_t IsClipOn();
+Rect GetClipRect();
+
+// length + 1 pixels from x to x + length on row y; none when length < 0.
+void DrawHLine(int32_t x, int32_t y, int32_t length, int32_t colour);
+void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t thickness);
+void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, FillPattern pattern);
+// Joins point i to point i + 1; a closed shape repeats its first point last.
+// The fill scans the buffer between outline-coloured pixels.
+void DrawPolygon(const Point* points, int32_t count, int32_t colour, FillPattern pattern);
+void DrawEllipse(Rect rect, int32_t colour);
+void FillEllipse(Rect rect, int32_t colour, FillPattern pattern);
+// A solid diamond inscribed in the rectangle (odd spans grow by one pixel).
+void DrawDiamond(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+int32_t RectWidth(Rect rect); // right - left
+int32_t RectHeight(Rect rect); // bottom - top
+
+// Copies the back buffer to the display when blitFirst is not 0, then
+// dispatches every pending window message. Never waits. (MessagePump.cpp)
+void PumpMessages(uint8_t blitFirst);
+
+// The last stylus tap, written by the window procedure.
+void RecordTap(uint16_t x, uint16_t y); // stores the tap and marks it pending
+void SetTapTaken();                     // no tap pending
+// 1 once per recorded tap (and marks it taken), else 0.
+int32_t TakePendingTap();
+int32_t GetTapX();
+int32_t GetTapY();
+
+// 1 when value is within 0.001 of its truncation to an int32, else 0.
+int32_t IsWholeNumber(double value);

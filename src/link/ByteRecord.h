@@ -1,0 +1,90 @@
+#pragma once
+// A packed little-endian record held as its exact bytes, with typed
+// accessors built on memcpy. Offsets come from the owning class; an access
+// that would leave the record reads 0 and writes nothing, so a wrong offset
+// can never touch memory beside it.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+template <size_t N> class CByteRecord {
+public:
+    static constexpr int32_t kSize = static_cast<int32_t>(N);
+
+    CByteRecord() { Clear(); }
+
+    void Clear() { std::memset(m_bytes, 0, N); }
+    uint8_t* Bytes() { return m_bytes; }
+    const uint8_t* Bytes() const { return m_bytes; }
+
+    uint8_t GetUInt8(size_t offset) const { return Get<uint8_t>(offset); }
+    int8_t GetInt8(size_t offset) const { return Get<int8_t>(offset); }
+    uint16_t GetUInt16(size_t offset) const { return Get<uint16_t>(offset); }
+    int16_t GetInt16(size_t offset) const { return Get<int16_t>(offset); }
+    uint32_t GetUInt32(size_t offset) const { return Get<uint32_t>(offset); }
+    int32_t GetInt32(size_t offset) const { return Get<int32_t>(offset); }
+    float GetFloat(size_t offset) const { return Get<float>(offset); }
+    double GetDouble(size_t offset) const { return Get<double>(offset); }
+
+    void SetUInt8(size_t offset, uint8_t value) { Set(offset, value); }
+    void SetInt8(size_t offset, int8_t value) { Set(offset, value); }
+    void SetUInt16(size_t offset, uint16_t value) { Set(offset, value); }
+    void SetInt16(size_t offset, int16_t value) { Set(offset, value); }
+    void SetUInt32(size_t offset, uint32_t value) { Set(offset, value); }
+    void SetInt32(size_t offset, int32_t value) { Set(offset, value); }
+    void SetFloat(size_t offset, float value) { Set(offset, value); }
+    void SetDouble(size_t offset, double value) { Set(offset, value); }
+
+    // The text field at offset, cut to its size - 1 characters by a NUL in its
+    // last byte (the field's own terminator, as the record keeps it).
+    char* TerminatedText(size_t offset, size_t size) {
+        if (size == 0 || offset + size > N) {
+            static char s_empty[1];
+            s_empty[0] = 0;
+            return s_empty;
+        }
+        m_bytes[offset + size - 1] = 0;
+        return reinterpret_cast<char*>(m_bytes + offset);
+    }
+    // Copies the text field at offset (at most size bytes, read up to its
+    // first NUL) into out, which receives at most outSize - 1 characters.
+    void CopyText(size_t offset, size_t size, char* out, size_t outSize) const {
+        if (out == nullptr || outSize == 0)
+            return;
+        size_t n = 0;
+        if (offset + size <= N)
+            while (n < size && n + 1 < outSize && m_bytes[offset + n] != 0)
+                ++n;
+        std::memcpy(out, m_bytes + (offset + size <= N ? offset : 0), n);
+        out[n] = 0;
+    }
+    // Stores text into the field at offset, zero-filled behind it; at most
+    // size - 1 characters so that the field stays terminated.
+    void SetText(size_t offset, size_t size, const char* text) {
+        if (size == 0 || offset + size > N)
+            return;
+        std::memset(m_bytes + offset, 0, size);
+        size_t n = text == nullptr ? 0 : std::strlen(text);
+        std::memcpy(m_bytes + offset, text, n < size ? n : size - 1);
+    }
+    // The first byte of the text field, 0 when it is empty.
+    bool IsTextEmpty(size_t offset) const { return GetUInt8(offset) == 0; }
+
+private:
+    template <typename T> T Get(size_t offset) const {
+        T value{};
+        if (offset + sizeof(T) <= N)
+            std::memcpy(&value, m_bytes + offset, sizeof(T));
+        return value;
+    }
+    template <typename T> void Set(size_t offset, T value) {
+        if (offset + sizeof(T) <= N)
+            std::memcpy(m_bytes + offset, &value, sizeof(T));
+    }
+
+    uint8_t m_bytes[N];
+};
+
+// Records are stored and sent little-endian; the accessors copy host values.
+static_assert(std::endian::native == std::endian::little, "little-endian host expected");

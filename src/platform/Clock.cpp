@@ -1,0 +1,115 @@
+#include "platform/Clock.h"
+
+#include <sched.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+
+#include "platform/Display.h"
+
+namespace {
+
+int64_t HostUtcMillis() {
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int64_t HostMonotonicMillis() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::atomic<int64_t> g_offset{0};
+std::atomic<int64_t> g_virtualElapsed{0};
+
+// Both clocks start at the first reading, which comes at program start.
+int64_t StartMonotonic() {
+    static const int64_t start = HostMonotonicMillis();
+    return start;
+}
+
+int64_t StartUtc() {
+    static const int64_t start = HostUtcMillis();
+    return start;
+}
+
+int64_t ElapsedMillis() {
+    if (PlatClockIsVirtual())
+        return g_virtualElapsed.load();
+    return HostMonotonicMillis() - StartMonotonic();
+}
+
+int64_t BaseUtcMillis() {
+    if (PlatClockIsVirtual())
+        return StartUtc() + g_virtualElapsed.load();
+    return HostUtcMillis();
+}
+
+} // namespace
+
+bool PlatClockIsVirtual() {
+    return PlatIsHeadless();
+}
+
+void PlatStartClock() {
+    StartMonotonic();
+    StartUtc();
+}
+
+int64_t PlatGetUtcMillis() {
+    return BaseUtcMillis() + g_offset.load();
+}
+
+void PlatSetUtcMillis(int64_t utcMillis) {
+    g_offset.store(utcMillis - BaseUtcMillis());
+}
+
+uint32_t PlatGetTickCount() {
+    return static_cast<uint32_t>(ElapsedMillis());
+}
+
+void PlatSleep(uint32_t milliseconds) {
+    if (PlatClockIsVirtual()) {
+        // A zero sleep still moves the clock, so that polling loops progress.
+        g_virtualElapsed.fetch_add(milliseconds == 0 ? 1 : milliseconds);
+        return;
+    }
+    if (milliseconds == 0) {
+        sched_yield();
+        return;
+    }
+    struct timespec wait = {static_cast<time_t>(milliseconds / 1000),
+                            static_cast<long>(milliseconds % 1000) * 1000000L};
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    }
+}
+
+bool PlatUtcSecondsToLocal(int64_t utcSeconds, PlatCalendar* out) {
+    time_t seconds = static_cast<time_t>(utcSeconds);
+    struct tm local;
+    if (out == nullptr || localtime_r(&seconds, &local) == nullptr)
+        return false;
+    out->year = local.tm_year + 1900;
+    out->month = local.tm_mon + 1;
+    out->day = local.tm_mday;
+    out->weekday = local.tm_wday;
+    out->hour = local.tm_hour;
+    out->minute = local.tm_min;
+    out->second = local.tm_sec;
+    return true;
+}
+
+int64_t PlatLocalToUtcSeconds(const PlatCalendar& local) {
+    struct tm fields = {};
+    fields.tm_year = local.year - 1900;
+    fields.tm_mon = local.month - 1;
+    fields.tm_mday = local.day;
+    fields.tm_hour = local.hour;
+    fields.tm_min = local.minute;
+    fields.tm_sec = local.second;
+    fields.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&fields));
+}

@@ -1,0 +1,194 @@
+#include "platform/Display.h"
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "platform/Clock.h"
+#include "platform/DisplayDevice.h"
+#include "platform/Headless.h"
+#include "platform/HeadlessDevice.h"
+#include "platform/Png.h"
+#include "platform/SdlDevice.h"
+
+namespace {
+
+constexpr int kUndecided = -1;
+
+std::atomic<int> g_backend{kUndecided};
+uint16_t g_displayMemory[kDisplayWidth * kDisplayHeight];
+bool g_displayOpen = false;
+bool g_inputOpen = false;
+PlatEndHandler g_endHandler = nullptr;
+std::string g_shotsFolder;
+bool g_shotsFolderSet = false;
+std::mutex g_labelMutex;
+std::deque<std::string> g_labels;
+
+DisplayBackend DecideBackend() {
+    const char* choice = std::getenv("DRAVINQUORIN_DISPLAY");
+    if (choice != nullptr && std::strcmp(choice, "headless") == 0)
+        return DisplayBackend::Headless;
+    if (choice != nullptr && std::strcmp(choice, "sdl") == 0)
+        return DisplayBackend::Sdl;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    bool server = (x11 != nullptr && *x11 != 0) || (wayland != nullptr && *wayland != 0);
+    if (server && CSdlDevice::IsAvailable())
+        return DisplayBackend::Sdl;
+    return DisplayBackend::Headless;
+}
+
+// Creates every missing folder of the path.
+void MakeFolders(const std::string& folder) {
+    for (size_t pos = 1; pos <= folder.size(); ++pos) {
+        if (pos == folder.size() || folder[pos] == '/')
+            mkdir(folder.substr(0, pos).c_str(), 0755);
+    }
+}
+
+} // namespace
+
+DisplayBackend PlatGetDisplayBackend() {
+    int backend = g_backend.load();
+    if (backend == kUndecided) {
+        int decided = static_cast<int>(DecideBackend());
+        g_backend.compare_exchange_strong(backend, decided);
+        backend = g_backend.load();
+    }
+    return static_cast<DisplayBackend>(backend);
+}
+
+bool PlatIsHeadless() {
+    return PlatGetDisplayBackend() == DisplayBackend::Headless;
+}
+
+CDisplayDevice& GetDisplayDevice() {
+    if (PlatIsHeadless())
+        return GetHeadlessDevice();
+    return GetSdlDevice();
+}
+
+int32_t PlatOpenDisplay(PlatWindow, uint32_t) {
+    if (g_displayOpen)
+        return 1;
+    PlatStartClock();
+    std::memset(g_displayMemory, 0, sizeof g_displayMemory);
+    if (GetDisplayDevice().Open() == 0)
+        return 0;
+    g_displayOpen = true;
+    return 1;
+}
+
+int32_t PlatCloseDisplay() {
+    if (!g_displayOpen)
+        return 0;
+    GetDisplayDevice().Close();
+    g_displayOpen = false;
+    return 1;
+}
+
+int32_t PlatOpenInput() {
+    g_inputOpen = true;
+    return 1;
+}
+
+int32_t PlatCloseInput() {
+    bool wasOpen = g_inputOpen;
+    g_inputOpen = false;
+    return wasOpen ? 1 : 0;
+}
+
+bool PlatIsDisplayOpen() {
+    return g_displayOpen;
+}
+
+PlatDisplayProperties PlatGetDisplayProperties() {
+    return PlatDisplayProperties{kDisplayWidth, kDisplayHeight, 16, 2, kDisplayWidth * 2};
+}
+
+void* PlatBeginDraw() {
+    return g_displayOpen ? g_displayMemory : nullptr;
+}
+
+int32_t PlatEndDraw() {
+    if (!g_displayOpen)
+        return 0;
+    GetDisplayDevice().Present(g_displayMemory);
+    return 1;
+}
+
+const uint16_t* PlatDisplayPixels() {
+    return g_displayMemory;
+}
+
+const uint16_t* PlatGetPresentedFrame() {
+    return g_displayMemory;
+}
+
+int32_t PlatWriteScreenshot(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0)
+        MakeFolders(path.substr(0, slash));
+    return PlatWritePng565(path, g_displayMemory, kDisplayWidth, kDisplayHeight);
+}
+
+void PlatQueueScannedLabel(const std::string& label) {
+    std::lock_guard<std::mutex> lock(g_labelMutex);
+    g_labels.push_back(label);
+}
+
+bool PlatTakeScannedLabel(std::string* label) {
+    std::lock_guard<std::mutex> lock(g_labelMutex);
+    if (g_labels.empty())
+        return false;
+    *label = g_labels.front();
+    g_labels.pop_front();
+    return true;
+}
+
+bool PlatHasScannedLabel() {
+    std::lock_guard<std::mutex> lock(g_labelMutex);
+    return !g_labels.empty();
+}
+
+void PlatSetEndHandler(PlatEndHandler handler) {
+    g_endHandler = handler;
+}
+
+void PlatRequestEnd(int32_t exitCode) {
+    if (g_endHandler != nullptr) {
+        g_endHandler(exitCode);
+        return;
+    }
+    std::exit(exitCode);
+}
+
+void PlatSelectBackend(DisplayBackend backend) {
+    g_backend.store(static_cast<int>(backend));
+}
+
+void PlatUseHeadless() {
+    PlatSelectBackend(DisplayBackend::Headless);
+}
+
+void PlatLoadScript(const std::string& text) {
+    GetHeadlessDevice().LoadScript(text);
+}
+
+void PlatSetShotsFolder(const std::string& folder) {
+    g_shotsFolder = folder;
+    g_shotsFolderSet = true;
+}
+
+std::string PlatGetShotsFolder() {
+    if (g_shotsFolderSet)
+        return g_shotsFolder;
+    const char* folder = std::getenv("DRAVINQUORIN_SHOTS");
+    return folder != nullptr && *folder != 0 ? std::string(folder) : std::string("./shots");
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The display-and-input stand-in: a 240 x 320 RGB565 display memory that the
+// program copies its back buffer into, presented either in an SDL window or,
+// headless, kept in memory and written as PNG screenshots. The backend is
+// chosen at run time (DRAVINQUORIN_DISPLAY=sdl|headless).
+#include <cstdint>
+#include <string>
+
+#include "platform/Window.h"
+
+constexpr int32_t kDisplayWidth = 240;
+constexpr int32_t kDisplayHeight = 320;
+constexpr uint32_t kDisplayFullScreen = 1;
+
+enum class DisplayBackend { Sdl, Headless };
+
+// The backend in use: decided once, from DRAVINQUORIN_DISPLAY, else sdl when
+// a display server is reachable, else headless.
+DisplayBackend PlatGetDisplayBackend();
+bool PlatIsHeadless();
+
+struct PlatDisplayProperties {
+    int32_t width;
+    int32_t height;
+    int32_t bitsPerPixel;
+    int32_t xPitch; // bytes from one pixel to the next on a row
+    int32_t yPitch; // bytes from one row to the next
+};
+
+// Opens the display (the sdl backend creates its window here); 1 on success.
+int32_t PlatOpenDisplay(PlatWindow window, uint32_t flags);
+int32_t PlatCloseDisplay();
+// Hardware keys are routed to the window's message queue while input is open.
+int32_t PlatOpenInput();
+int32_t PlatCloseInput();
+bool PlatIsDisplayOpen();
+PlatDisplayProperties PlatGetDisplayProperties();
+// Address of the display memory, or nullptr when the display is not open.
+void* PlatBeginDraw();
+// Presents what was written since PlatBeginDraw.
+int32_t PlatEndDraw();
+
+// Writes the display's current picture as a PNG file; 1 on success.
+int32_t PlatWriteScreenshot(const std::string& path);
+
+// Takes the oldest label scanned since the last call; false when none waits.
+bool PlatTakeScannedLabel(std::string* label);
+// Whether a scanned label waits to be taken (the label is left in place).
+bool PlatHasScannedLabel();
+
+// What ends the program when the input script is used up (exit code 3) or
+// the window is closed (exit code 0). The application binds its shutdown
+// routine; until then the process exits with the code.
+using PlatEndHandler = void (*)(int32_t exitCode);
+void PlatSetEndHandler(PlatEndHandler handler);

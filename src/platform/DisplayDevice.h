@@ -1,0 +1,38 @@
+#pragma once
+// Internal to src/platform: what the window stand-in and the display calls
+// need from the chosen backend. One implementation per backend.
+#include <cstdint>
+#include <string>
+
+class CDisplayDevice {
+public:
+    virtual ~CDisplayDevice() = default;
+    // Creates what shows the picture (the sdl window); 0 on failure.
+    virtual int32_t Open() = 0;
+    virtual void Close() = 0;
+    // Shows the 240 x 320 RGB565 pixels.
+    virtual void Present(const uint16_t* pixels) = 0;
+    // Turns pending host input into queued window messages.
+    virtual void PollEvents() = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual void Raise() = 0;
+    // One idle pass of the input wait loop.
+    virtual void Idle() = 0;
+};
+
+// The device of the chosen backend (created on first use, never null).
+CDisplayDevice& GetDisplayDevice();
+
+// Window-side helpers the devices call.
+void PlatQueueInputMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+// True once after another copy of the program asked this one to come to the front.
+bool PlatTakeRaiseRequest();
+// Ends the program through the bound end handler (or exits).
+void PlatRequestEnd(int32_t exitCode);
+// The display memory as last presented.
+const uint16_t* PlatDisplayPixels();
+// Queues a scanned label for PlatTakeScannedLabel.
+void PlatQueueScannedLabel(const std::string& label);
+// Diagnostics under DRAVINQUORIN_TRACE=1.
+bool PlatTraceOn();
+void PlatTrace(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,62 @@
+#pragma once
+// The labelled, touchable widget: a panel with a raised gradient face, an
+// optional image and a label of at most two lines, which flashes when pressed.
+#include <cstdint>
+#include <memory>
+
+#include "widgets/Panel.h"
+
+class CButton : public CPanel {
+public:
+    static constexpr int32_t kLabelSize = 199; // 198 characters and the terminator
+    static constexpr int32_t kDefaultFontSize = 5;
+
+    // Image placements.
+    static constexpr int32_t kImageFill = 0; // the image fills the button, no label
+    static constexpr int32_t kImageLeft = 1;
+    static constexpr int32_t kImageTop = 2;
+    static constexpr int32_t kImageCheck = 99; // check-box image before a left-aligned label
+
+    CButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColour, const char* text,
+            int32_t textColour, CPanel* parent, int32_t roundCorners);
+    // The label is the user-language part of resource string textResId.
+    CButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColour, uint32_t textResId,
+            int32_t textColour, CPanel* parent, int32_t roundCorners);
+    ~CButton() override = default;
+
+    int32_t ShowPressed() override;
+    int32_t GetColour() override { return fillColour; }
+    int32_t Draw() override;
+
+    int32_t SetLabel(const char* text);
+    int32_t SetTextAlign(int32_t align);
+    int32_t SetFontSize(int32_t size);
+    int32_t SetImage(CImage* image, int32_t mode);
+    int32_t SetCheckImage(int32_t ticked);
+    int32_t SetFillColour(int32_t colour) {
+        fillColour = colour;
+        return 1;
+    }
+    int32_t SetTextColour(int32_t colour) {
+        textColour = colour;
+        return 1;
+    }
+
+    const char* GetLabel() const { return label.get(); }
+    int32_t GetFontSize() const { return fontSize; }
+    int32_t GetTextAlign() const { return textAlign; }
+    int32_t GetImageMode() const { return imageMode; }
+    CImage* GetImage() const { return image; }
+
+private:
+    void Init(const char* text, int32_t textColour_);
+    void DrawFace();
+    void DrawLabel(int32_t iw, int32_t ih);
+
+    int32_t fontSize = kDefaultFontSize;
+    int32_t imageMode = kImageFill;
+    CImage* image = nullptr;
+    int32_t textAlign = 0;
+    int32_t textColour = 0;
+    std::unique_ptr<char[]> label;
+};

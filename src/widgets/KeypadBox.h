@@ -1,0 +1,65 @@
+#pragma once
+// The modal numeric keypad: digits, "<=", "0", "00", Ok, Cancel, a display
+// line, up to eight extra buttons at the right and up to ten preset buttons
+// of the caller's screen. The value is formatted by the entry mode: plain
+// number, amount, telephone number or time of day, optionally masked.
+#include <cstdint>
+
+#include "widgets/DialogBox.h"
+
+class CKeypadBox : public CDialogBox {
+public:
+    static constexpr int32_t kMaxExtraButtons = 8;
+    static constexpr int32_t kMaxPresetButtons = 10;
+
+    CKeypadBox(const char* title, const char* caption);
+    CKeypadBox(int32_t titleResId, const char* caption);
+    ~CKeypadBox() override;
+
+    int32_t SetMaxDigits(int32_t count);
+    int32_t SetNumericMode(int32_t maxDigits);
+    int32_t SetAmountMode(int32_t maxDigits, int32_t decimals);
+    int32_t SetMoneyMode(int32_t maxDigits);
+    int32_t SetPhoneMode(int32_t withAreaCode);
+    int32_t SetTimeMode();
+    int32_t SetPasswordMode(int32_t on);
+    int32_t SetText(const char* text);
+    const char* GetText() const { return m_text; }
+    int32_t AddButton(const char* label, int32_t value, int32_t align, int32_t fillColour);
+    int32_t AddButtonRes(int32_t labelResId, int32_t value, int32_t align, int32_t fillColour);
+    int32_t AddPreset(CPanel* button, int32_t value);
+    void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
+    int32_t AllowZeroPrefixedCode();
+
+    // 13 accepted, 27 cancelled or a refused scanned code, -1 time-out, 14
+    // filled by a card read, the value of an extra or preset button, or 0
+    // when the screen copy cannot be allocated.
+    int32_t Run();
+
+private:
+    void Init(const char* title, const char* caption);
+    // Formats text by the entry mode into the display line and the result
+    // value; false for a time of day that does not exist.
+    bool FormatValue(char* display, size_t displaySize, char* result, size_t resultSize);
+
+    int32_t m_extraAlign[kMaxExtraButtons] = {};
+    int32_t m_zeroPrefixedAllowed = 0;
+    int32_t m_autoReadKind = 0;
+    int32_t m_extraFill[kMaxExtraButtons] = {};
+    int32_t m_presetCount = 0;
+    CPanel* m_presets[kMaxPresetButtons] = {};
+    int32_t m_presetValues[kMaxPresetButtons] = {};
+    int32_t m_timeMode = 0;
+    int32_t m_maxDigits = 5;
+    int32_t m_extraValues[kMaxExtraButtons] = {};
+    char m_extraLabels[kMaxExtraButtons][99] = {};
+    int32_t m_extraCount = 0;
+    char m_title[99] = {};
+    char m_caption[99] = {};
+    int32_t m_passwordMode = 0;
+    int32_t m_areaCode = 0;
+    int32_t m_phoneMode = 0;
+    int32_t m_amountMode = 0;
+    int32_t m_decimals = 0;
+    char m_text[300] = {};
+};

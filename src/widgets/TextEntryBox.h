@@ -1,0 +1,31 @@
+#pragma once
+// The modal text entry box: a text field and an on-screen keyboard in the
+// lower part of the screen, taking touches, typed keys and scanned or swiped
+// characters.
+#include <cstdint>
+
+#include "widgets/DialogBox.h"
+
+class CTextEntryBox : public CDialogBox {
+public:
+    explicit CTextEntryBox(const char* title);
+    explicit CTextEntryBox(int32_t titleResId);
+    ~CTextEntryBox() override;
+
+    int32_t SetMaxLength(int32_t length);
+    int32_t SetText(const char* text);
+    const char* GetText() const { return m_text; }
+    void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
+
+    // 13 accepted, 27 cancelled (text emptied), 14 filled by a card read,
+    // 0 when the screen copy cannot be allocated.
+    int32_t Run();
+
+private:
+    void Init(const char* title);
+
+    int32_t m_autoReadKind = 0;
+    int32_t m_maxLength = 25;
+    char m_title[99] = {};
+    char m_text[300] = {};
+};

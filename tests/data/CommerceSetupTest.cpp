@@ -1,0 +1,194 @@
+#include "DataFolder.h"
+
+#include "data/CommerceSetup.h"
+#include "data/Settings.h"
+#include "data/StationOptions.h"
+#include "platform/Clock.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class CommerceSetupTest : public DataFolderTest {
+protected:
+    void TearDown() override { SetConfigNeighbours(ConfigNeighbours{}); }
+    CCommerceSetup& With(std::initializer_list<std::pair<int, int>> bytes) {
+        for (const auto& [offset, value] : bytes)
+            m_setup.GetData()[offset] = static_cast<uint8_t>(value);
+        return m_setup;
+    }
+    void SetInt16(int offset, int16_t value) { std::memcpy(m_setup.GetData() + offset, &value, 2); }
+    void SetInt32(int offset, int32_t value) { std::memcpy(m_setup.GetData() + offset, &value, 4); }
+    void SetText(int offset, const char* text) {
+        std::memcpy(m_setup.GetData() + offset, text, std::strlen(text));
+    }
+    CCommerceSetup m_setup;
+};
+
+// Records what the footer print appends.
+struct RecordingJob : CPrintTarget {
+    std::string text;
+    int32_t AppendText(const char* t) override {
+        text += t;
+        return 1;
+    }
+    int32_t AppendFormat(const char* format, ...) override {
+        char buffer[8192];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(buffer, sizeof buffer, format, args);
+        va_end(args);
+        return AppendText(buffer);
+    }
+};
+
+// Sets the device clock to a UTC date-time of 15 December 2026.
+void SetClockTo(int hour, int minute) {
+    PlatSetUtcMillis((1797292800LL + hour * 3600 + minute * 60) * 1000);
+}
+
+} // namespace
+
+TEST_F(CommerceSetupTest, ZeroRecordDefaults) {
+    EXPECT_EQ(m_setup.GetDataSize(), 2334);
+    EXPECT_EQ(m_setup.GetColourScheme(), 0);
+    EXPECT_EQ(m_setup.HasScanner(), 0);
+    EXPECT_FALSE(m_setup.IsFloorPlanOn(1));
+    EXPECT_EQ(m_setup.GetStartPage(0), 0);
+    EXPECT_EQ(m_setup.GetDrawerDevice(0), 0);
+    EXPECT_EQ(m_setup.GetDrawerDevice(1), 1);
+    EXPECT_EQ(m_setup.GetEftDeviceNumber(), 1);
+}
+
+TEST_F(CommerceSetupTest, FooterLinesPrintCentredAndEnlarged) {
+    SetText(150, "&Merci");
+    SetText(180, "&");
+    SetText(210, std::string(30, 'x').c_str());
+    SetText(270, "Bye");
+    RecordingJob job;
+    EXPECT_EQ(m_setup.PrintFooter(job), 1);
+    EXPECT_EQ(job.text, "[CENTER][MAXSIZE][ST]Merci[/ST][/MAXSIZE][/CENTER][CR][LF]"
+                        "[CENTER][ST]" +
+                            std::string(29, 'x') +
+                            "[/ST][/CENTER][CR][LF]"
+                            "[CENTER][ST]Bye[/ST][/CENTER][CR][LF]");
+}
+
+TEST_F(CommerceSetupTest, StartPageRotatesByDays) {
+    SetClockTo(9, 0);
+    const int32_t noon = 1797292800 + 12 * 3600;
+    const struct {
+        int16_t page;
+        int32_t daysBack;
+        int32_t expected;
+    } cases[] = {{3, 4, 4}, {98, 4, 99}, {98, 5, 98}};
+    for (const auto& c : cases) {
+        SetInt16(451, c.page);
+        With({{583, 2}, {146, 0}});
+        SetInt32(938, noon - c.daysBack * 86400);
+        g_settings.GetData()[146] = 15;
+        EXPECT_EQ(m_setup.GetStartPage(0), c.expected) << c.page << " " << c.daysBack;
+    }
+    g_settings.GetData()[146] = 0;
+    ConfigNeighbours n;
+    n.isDelivery = [] { return 1; };
+    SetConfigNeighbours(n);
+    SetInt16(590, 7);
+    EXPECT_EQ(m_setup.GetStartPage(0), 6);
+    EXPECT_EQ(m_setup.GetStartPage(1), 98); // ignoring the order type keeps the day page
+}
+
+TEST_F(CommerceSetupTest, TimeWindowWrapsPastMidnight) {
+    With({{477, 2}});
+    SetInt16(461, 2200);
+    SetInt16(463, 200);
+    const struct {
+        int hour, minute;
+        bool inside;
+    } cases[] = {{23, 30, true}, {1, 0, true}, {12, 0, false}, {2, 0, true}, {2, 1, false}};
+    for (const auto& c : cases) {
+        SetClockTo(c.hour, c.minute);
+        EXPECT_EQ(m_setup.IsWithinTimeWindow(), c.inside) << c.hour << ":" << c.minute;
+    }
+    With({{477, 0}});
+    SetClockTo(23, 30);
+    EXPECT_FALSE(m_setup.IsWithinTimeWindow());
+}
+
+TEST_F(CommerceSetupTest, PriceModesDevicesAndSchemes) {
+    const struct {
+        int value;
+        int32_t mode;
+    } modes[] = {{0, -1}, {2, 1}, {9, 3}, {0xFF, -1}};
+    for (const auto& c : modes)
+        EXPECT_EQ(With({{465, c.value}}).GetPriceModeForOrderType(0), c.mode) << c.value;
+    EXPECT_EQ(m_setup.GetPriceModeForOrderType(4), -1);
+
+    With({{467, 12}, {542, 1}, {543, 2}, {544, 0}, {533, 0xF0}});
+    EXPECT_EQ(m_setup.GetModeDevice(0, 1), 12);
+    EXPECT_EQ(m_setup.GetModeDevice(1, 1), 1);
+    EXPECT_EQ(m_setup.GetModeDevice(2, 1), 0);
+    EXPECT_EQ(m_setup.GetModeDevice(0, 0), 1);
+    EXPECT_EQ(m_setup.GetModeDevice(1, 0), 12);
+    EXPECT_EQ(m_setup.GetModeDevice(0, 2), 0);
+
+    With({{483, 2}});
+    EXPECT_EQ(m_setup.GetColourScheme(), 0);
+    g_stationOptions.GetData()[47] = 1;
+    EXPECT_EQ(m_setup.GetColourScheme(), 2);
+    g_stationOptions.GetData()[47] = 0;
+    EXPECT_EQ(With({{483, 1}}).GetColourScheme(), 1);
+}
+
+TEST_F(CommerceSetupTest, FloorPlanToggleLivesInMemory) {
+    With({{469, 1}});
+    EXPECT_TRUE(m_setup.IsFloorPlanOn(0));
+    EXPECT_EQ(m_setup.ToggleFloorPlan(1), 0);
+    EXPECT_FALSE(m_setup.IsFloorPlanOn(0));
+    EXPECT_TRUE(m_setup.IsFloorPlanOn(1));
+    EXPECT_EQ(m_setup.ToggleFloorPlan(0), 0);
+    EXPECT_EQ(m_setup.ToggleFloorPlan(1), 1);
+}
+
+std::vector<int32_t> g_openedDrawers;
+
+TEST_F(CommerceSetupTest, DrawerCodesMapToDevices) {
+    ConfigNeighbours n;
+    n.openPrinterDrawer = [](int32_t second) {
+        g_openedDrawers.push_back(second);
+        return 1;
+    };
+    SetConfigNeighbours(n);
+    g_openedDrawers.clear();
+    With({{519, 0x50}});
+    // No server link here: the event log is skipped, the drawer still opens.
+    EXPECT_EQ(m_setup.OpenDrawerAndLog(0, 5), 1);
+    EXPECT_EQ(m_setup.OpenDrawerAndLog(1, 200), 1);
+    EXPECT_EQ(g_openedDrawers, (std::vector<int32_t>{0, 0}));
+    With({{519, 0x62}});
+    EXPECT_EQ(m_setup.OpenDrawerAndLog(0, 5), 0);
+    EXPECT_EQ(m_setup.GetDrawerState(0, 0), 3);
+    EXPECT_EQ(m_setup.GetDrawerState(1, 0), 0);
+    EXPECT_EQ(m_setup.GetDrawerState(2, 0), 0);
+}
+
+TEST_F(CommerceSetupTest, BarSectionsFromMapsAndStation) {
+    SetInt16(520, 7);
+    SetInt16(602, 12);
+    // Mode 1 map, enabled, index 3 -> section 33.
+    With({{608 + 106, 1}});
+    SetInt16(608 + 106 + 1 + 5 * 2 + 2, 33);
+    EXPECT_EQ(m_setup.GetBarSectionForMode(0, -1), 7);
+    EXPECT_EQ(m_setup.GetBarSectionForMode(1, -1), 12);
+    EXPECT_EQ(m_setup.GetBarSectionForMode(1, 3), 33);
+    EXPECT_EQ(m_setup.GetBarSectionForMode(1, 4), 12);
+    EXPECT_EQ(m_setup.GetMappedBarSection(1, 21, -4), -4);
+    EXPECT_EQ(With({{503, 5}}).GetBarSection(1, 3), 4);
+    ConfigNeighbours n;
+    n.usesBarSections = [] { return 1; };
+    SetConfigNeighbours(n);
+    EXPECT_EQ(m_setup.GetBarSection(1, 3), 33);
+}

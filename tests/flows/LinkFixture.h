@@ -1,0 +1,252 @@
+#pragma once
+// Flow tests of the server link: the real test server as a child process on
+// 127.0.0.1 (a free port) with a temporary share folder, and the terminal's
+// link in this process on the headless display with its virtual clock. Paths
+// that end the program run in a forked child whose exit status and trace
+// lines the test reads.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/DataFiles.h"
+#include "display/Draw.h"
+#include "display/MainWindow.h"
+#include "display/StatusBanner.h"
+#include "link/ServerLink.h"
+#include "platform/Clock.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "platform/Window.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+// The build folder: $QUORIN_BINARY_DIR, else three levels above this test
+// program (<build>/tests/flows/test_flows).
+inline std::string BuildFolder() {
+    const char* binary = std::getenv("QUORIN_BINARY_DIR");
+    if (binary != nullptr && binary[0] != 0)
+        return binary;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    for (int i = 0; i < 3 && path.rfind('/') != std::string::npos; ++i)
+        path.resize(path.rfind('/'));
+    return path.empty() ? "." : path;
+}
+
+// The test server as a child process.
+class CTestServerProcess {
+public:
+    ~CTestServerProcess() { Stop(); }
+
+    // Starts it with the share and the extra switches; false when it did not
+    // report its port within 10 s.
+    bool Start(const std::string& share, const std::string& log,
+               const std::vector<std::string>& extra) {
+        std::string path = BuildFolder() + "/tools/testserver/quorin-testserver";
+        std::vector<std::string> args = {path,  "--port",        "0",       "--share",
+                                         share, "--data-folder", "station", "--log",
+                                         log,   "--max-seconds", "120"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0)
+            return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) {
+            close(out[0]);
+            m_pid = -1;
+            return false;
+        }
+        std::string line;
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        close(out[0]);
+        return std::sscanf(line.c_str(), "port %d", &m_port) == 1 && m_port > 0;
+    }
+
+    void Stop() {
+        if (m_pid <= 0)
+            return;
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+
+// What a forked child did: its exit status and what it wrote to stderr.
+struct ChildOutcome {
+    bool exited = false;
+    int status = -1;
+    std::string stderrText;
+};
+
+class LinkFlow : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        setenv("TZ", "UTC", 1);
+        setenv("DRAVINQUORIN_TRACE", "1", 1);
+        tzset();
+        static bool started = false;
+        if (started)
+            return;
+        started = true;
+        PlatUseHeadless();
+        std::u16string className = u"LinkFlow";
+        for (char c : std::to_string(getpid()))
+            className.push_back(static_cast<char16_t>(c));
+        static std::u16string keep = className;
+        PlatRegisterWindowClass(keep.c_str(), MainWindowProc);
+        g_mainWindow = PlatCreateWindow(keep.c_str(), u"", 0, 0, 0, 240, 320);
+        PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
+        PlatOpenInput();
+        const PlatDisplayProperties p = PlatGetDisplayProperties();
+        SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
+        AllocateBackBuffer();
+        g_statusBanner = new CStatusBanner;
+    }
+
+    void SetUp() override {
+        std::u16string disk;
+        for (char c : m_share.Path() + "/")
+            disk.push_back(static_cast<char16_t>(c));
+        SetFolders(u"", disk.c_str(), u"station");
+        m_share.MakeFolder("station");
+        SetMasterStationSource(nullptr);
+        // Whole seconds plus 100 ms, so that the few virtual milliseconds a
+        // request takes never cross into the next second.
+        PlatSetUtcMillis(static_cast<int64_t>(PlatGetUtcMillis() / 1000) * 1000 + 100);
+    }
+
+    void TearDown() override {
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+    }
+
+    bool StartServer(const std::vector<std::string>& extra = {}) {
+        return m_server.Start(m_share.Path(), LogPath(), extra);
+    }
+
+    // A started link for the station.
+    CServerLink* StartLink(int32_t station) {
+        delete g_serverLink;
+        g_serverLink = new CServerLink;
+        g_serverLink->Initialize(station);
+        return g_serverLink;
+    }
+
+    std::string LogPath() const { return m_share.Join("server.log"); }
+
+    // The log lines once there are at least count of them (10 s at most).
+    std::vector<std::string> WaitLog(size_t count) const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 1000; ++i) {
+            lines.clear();
+            std::ifstream in(LogPath());
+            std::string line;
+            while (std::getline(in, line))
+                lines.push_back(line);
+            if (lines.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+
+    // Runs body in a forked child whose message boxes are answered by Enter;
+    // the child ends with 0 when body returns. Bounded by 30 s.
+    static ChildOutcome RunInChild(const std::function<void()>& body) {
+        int err[2];
+        ChildOutcome outcome;
+        if (pipe(err) != 0)
+            return outcome;
+        std::fflush(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(err[0]);
+            dup2(err[1], 2);
+            PlatLoadScript("key ENTER\nkey ENTER\nkey ENTER\n");
+            body();
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        close(err[1]);
+        fcntl(err[0], F_SETFL, O_NONBLOCK);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        bool done = false;
+        char buffer[4096];
+        while (!done && std::chrono::steady_clock::now() < deadline) {
+            ssize_t got = read(err[0], buffer, sizeof buffer);
+            if (got > 0)
+                outcome.stderrText.append(buffer, static_cast<size_t>(got));
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                done = true;
+            else if (got <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!done) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ssize_t got;
+        while ((got = read(err[0], buffer, sizeof buffer)) > 0)
+            outcome.stderrText.append(buffer, static_cast<size_t>(got));
+        close(err[0]);
+        outcome.exited = done && WIFEXITED(status);
+        outcome.status = outcome.exited ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+protected:
+    CTempDir m_share;
+    CTestServerProcess m_server;
+};
+
+// The value of a JSON number or string field of a log line ("" when absent).
+inline std::string JsonField(const std::string& line, const std::string& name) {
+    std::string key = "\"" + name + "\":";
+    size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    if (line[at] == '"') {
+        size_t end = line.find('"', at + 1);
+        return line.substr(at + 1, end - at - 1);
+    }
+    size_t end = line.find_first_of(",}", at);
+    return line.substr(at, end - at);
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DialogScreen.h"
+#include "base/Numbers.h"
+#include "widgets/KeypadBox.h"
+
+namespace {
+
+// Screen centres of the keys; the box's top left is at (3, 61).
+std::string TapDigit(int d, bool calculator = false) {
+    if (d == 0)
+        return "tap 71 247\n";
+    const int c = (d - 1) % 3;
+    const int r = (d - 1) / 3;
+    const int y1 = calculator ? 123 - 44 * r : 35 + 44 * r;
+    return "tap " + std::to_string(3 + 5 + 44 * c + 19) + " " + std::to_string(61 + y1 + 19) + "\n";
+}
+
+std::string TapDigits(const std::string& digits) {
+    std::string script;
+    for (char c : digits)
+        script += TapDigit(c - '0');
+    return script;
+}
+
+const std::string kTapBack = "tap 27 247\n";
+const std::string kTapDoubleZero = "tap 115 247\n";
+const std::string kTapOk = "tap 38 291\n";
+const std::string kTapCancel = "tap 104 291\n";
+std::string TapExtra(int i) {
+    return "tap 185 " + std::to_string(107 + 27 * i) + "\n";
+}
+
+enum class Mode { Number, Amount2, Amount0, PhoneArea, Phone, Time, Pin };
+
+void SetMode(CKeypadBox& box, Mode mode) {
+    switch (mode) {
+    case Mode::Number:
+        break;
+    case Mode::Amount2:
+        box.SetMoneyMode(7);
+        break;
+    case Mode::Amount0:
+        box.SetAmountMode(7, 0);
+        break;
+    case Mode::PhoneArea:
+        box.SetPhoneMode(1);
+        break;
+    case Mode::Phone:
+        box.SetPhoneMode(0);
+        break;
+    case Mode::Time:
+        box.SetTimeMode();
+        break;
+    case Mode::Pin:
+        box.SetNumericMode(4);
+        box.SetPasswordMode(1);
+        break;
+    }
+}
+
+using Keypad = DialogScreen;
+
+// Today 09:30 and 00:00 of the fixture's clock (15 December 2026, UTC).
+const std::string kToday0930 = std::to_string(1797330000 - 10 * 3600 - 20 * 60 + 9 * 3600 + 1800);
+const std::string kToday0000 = std::to_string(1797330000 - 10 * 3600 - 20 * 60);
+
+TEST_F(Keypad, EntryModesAcceptAndRefuse) {
+    struct Case {
+        Mode mode;
+        std::string script;
+        int32_t result;
+        std::string text;
+    };
+    const Case cases[] = {
+        // Plain number: at most 5 digits by default, "<=" removes the last.
+        {Mode::Number, TapDigits("1234567") + kTapOk, 13, "12345"},
+        {Mode::Number, kTapBack + TapDigits("12") + kTapBack + TapDigit(9) + kTapOk, 13, "19"},
+        {Mode::Number, TapDigits("123") + kTapDoubleZero + TapDigit(4) + kTapOk, 13, "12300"},
+        // "00" with one place left appends a single 0.
+        {Mode::Number, TapDigits("1234") + kTapDoubleZero + kTapOk, 13, "12340"},
+        {Mode::Number, TapDigits("12") + kTapCancel, 27, "12"},
+        // Amounts: the digits fill the decimals first.
+        {Mode::Amount2, kTapOk, 13, "0.00"},
+        {Mode::Amount2, TapDigit(5) + kTapOk, 13, "0.05"},
+        {Mode::Amount2, TapDigits("100") + kTapOk, 13, "1.00"},
+        {Mode::Amount2, TapDigits("12345") + "key ENTER\n", 13, "123.45"},
+        {Mode::Amount0, TapDigits("12") + kTapOk, 13, "1.2"},
+        // Telephone numbers: the digits without the mask, zero-padded.
+        {Mode::PhoneArea, TapDigits("1234567890") + kTapOk, 13, "1234567890"},
+        {Mode::Phone, TapDigits("12") + kTapOk, 13, "0000012"},
+        {Mode::Phone, TapDigits("123456789") + kTapOk, 13, "1234567"},
+        // Ok with no digit is refused; the box stays open.
+        {Mode::Phone, kTapOk + "key ESC\n", 27, ""},
+        // Times of day: the seconds of that time today.
+        {Mode::Time, TapDigits("930") + kTapOk, 13, kToday0930},
+        {Mode::Time, kTapOk, 13, kToday0000},
+        // 25:61 does not exist: the message is shown (closed by ENTER) and the
+        // accept refused; the time is then corrected.
+        {Mode::Time,
+         TapDigits("2561") + kTapOk + "key ENTER\n" + kTapBack + kTapBack + kTapBack + kTapBack +
+             TapDigits("0930") + kTapOk,
+         13, kToday0930},
+        {Mode::Time, TapDigits("2561") + kTapOk + "key ENTER\n" + kTapCancel, 27, "2561"},
+        // PINs: four digits, masked on the display.
+        {Mode::Pin, TapDigits("12345") + kTapOk, 13, "1234"},
+        {Mode::Pin, "type 4321\nkey ENTER\n", 13, "4321"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        CKeypadBox box("VALUE", "");
+        SetMode(box, c.mode);
+        Script(c.script);
+        EXPECT_EQ(RunBox(box), c.result);
+        EXPECT_EQ(std::string(box.GetText()), c.text);
+    }
+}
+
+TEST_F(Keypad, DisplayShowsTheFormattedValue) {
+    struct Case {
+        Mode mode;
+        std::string digits;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {Mode::Amount2, "12345", "keypad_amount"},
+        {Mode::PhoneArea, "1234567890", "keypad_phone"},
+        {Mode::Time, "930", "keypad_time"},
+        {Mode::Pin, "1234", "keypad_pin"},
+    };
+    for (const Case& c : cases) {
+        CKeypadBox box("VALUE", c.mode == Mode::Pin ? "Employee PIN" : "");
+        SetMode(box, c.mode);
+        Script(TapDigits(c.digits) + "shot " + c.shot + "\n" + kTapCancel);
+        EXPECT_EQ(RunBox(box), 27);
+        ExpectShot(c.shot);
+    }
+}
+
+TEST_F(Keypad, TimeOutRestartsAtEveryWait) {
+    CKeypadBox box("TABLE", "");
+    SetInputTimeout(5);
+    Script("wait 4000\n" + TapDigit(1) + "wait 4000\n" + TapDigit(2) + "wait 7000\n");
+    EXPECT_EQ(RunBox(box), -1);
+    EXPECT_STREQ(box.GetText(), "12");
+}
+
+TEST_F(Keypad, ScannedZeroPrefixedCode) {
+    StartScanner();
+    for (int allowed = 0; allowed <= 1; ++allowed) {
+        SCOPED_TRACE(allowed);
+        CKeypadBox box("ITEM", "");
+        box.SetNumericMode(12);
+        if (allowed != 0)
+            box.AllowZeroPrefixedCode();
+        // Refused, the code is answered with "Illegal data", closed by ENTER.
+        Script(allowed != 0 ? "scan 001234567895\n" : "scan 001234567895\nkey ENTER\n");
+        EXPECT_EQ(RunBox(box), allowed != 0 ? 13 : 27);
+        if (allowed != 0) {
+            EXPECT_STREQ(box.GetText(), "123456789");
+        }
+    }
+    // The same digits touched on the keys are a plain number.
+    CKeypadBox touched("ITEM", "");
+    touched.SetNumericMode(12);
+    Script(TapDigits("001234567895") + kTapOk);
+    EXPECT_EQ(RunBox(touched), 13);
+    EXPECT_STREQ(touched.GetText(), "001234567895");
+}
+
+TEST_F(Keypad, ExtraButtonsEndTheRunAndAreGoneAfterIt) {
+    CKeypadBox box("GUESTS", "");
+    EXPECT_EQ(box.AddButton("TABLE", 42, 0, -1), 1);
+    EXPECT_EQ(box.AddButton("BAR", 43, 1, -1), 1);
+    for (int i = 2; i < 8; ++i)
+        EXPECT_EQ(box.AddButton("MORE", i, 0, -1), 1);
+    EXPECT_EQ(box.AddButton("NINTH", 9, 0, -1), 0);
+    Script(TapDigits("12") + "shot keypad_extra_buttons\n" + TapExtra(1));
+    EXPECT_EQ(RunBox(box), 43);
+    EXPECT_STREQ(box.GetText(), "12");
+    ExpectShot("keypad_extra_buttons");
+    // A second run shows no extra button: the touch lands on nothing.
+    Script(TapExtra(1) + "key ESC\n");
+    EXPECT_EQ(RunBox(box), 27);
+}
+
+TEST_F(Keypad, PresetButtonsOfTheScreen) {
+    CButton shortcut(150, 10, 230, 50, 0, "BAR", 0xFFFF, nullptr, 0);
+    shortcut.Draw();
+    CKeypadBox box("TABLE", "");
+    EXPECT_EQ(box.AddPreset(&shortcut, 77), 1);
+    Script("tap 190 30\n");
+    EXPECT_EQ(RunBox(box), 77);
+}
+
+TEST_F(Keypad, CalculatorLayoutPutsOneAtTheBottom) {
+    for (int calculator = 0; calculator <= 1; ++calculator) {
+        DialogHooks hooks;
+        if (calculator != 0)
+            hooks.isOption450Bit64 = [] { return 1; };
+        SetDialogHooks(hooks);
+        CKeypadBox box("QTY", "");
+        // The bottom-left digit key: 7 like a telephone, 1 like a calculator.
+        Script(TapDigit(1, true) + kTapOk);
+        EXPECT_EQ(RunBox(box), 13);
+        EXPECT_STREQ(box.GetText(), calculator != 0 ? "1" : "7");
+    }
+}
+
+TEST_F(Keypad, CardReadFillsTheValue) {
+    StartScanner();
+    CKeypadBox box("EMPLOYEE", "");
+    box.SetAutoReadKind(2);
+    Script("scan ;0042\n");
+    EXPECT_EQ(RunBox(box), 14);
+    EXPECT_STREQ(box.GetText(), "0042");
+}
+
+TEST_F(Keypad, NoScreenCopyShowsNothing) {
+    CKeypadBox box("TABLE", "");
+    box.SetText("12");
+    CDialogBox::FailNextScreenCopy();
+    Script("");
+    EXPECT_EQ(RunBox(box), 0);
+    EXPECT_STREQ(box.GetText(), "12");
+    EXPECT_TRUE(BackBufferIsBackdrop());
+}
+
+TEST_F(Keypad, BoxThatRestoresGivesBackTheScreen) {
+    CKeypadBox box("TABLE", "");
+    box.SetNoRestore(0);
+    Script(TapDigits("5") + kTapOk);
+    EXPECT_EQ(RunBox(box), 13);
+    EXPECT_TRUE(BackBufferIsBackdrop());
+    // A second run of the same box gives it back again.
+    Script(TapDigits("6") + kTapOk);
+    EXPECT_EQ(RunBox(box), 13);
+    EXPECT_TRUE(BackBufferIsBackdrop());
+}
+
+} // namespace

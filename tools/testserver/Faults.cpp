@@ -1,0 +1,95 @@
+#include "Faults.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+bool ParseInt(const std::string& text, int64_t* out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    long long value = std::strtoll(text.c_str(), &end, 10);
+    if (end == nullptr || *end != 0)
+        return false;
+    *out = value;
+    return true;
+}
+
+} // namespace
+
+bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
+    int64_t n = 0;
+    bool isNumber = ParseInt(value, &n);
+    if (name == "refuse") {
+        access = isNumber && n == 0 ? 0 : 1;
+        return true;
+    }
+    if (!isNumber)
+        return false;
+    if (name == "access")
+        access = static_cast<int32_t>(n);
+    else if (name == "version")
+        version = static_cast<int32_t>(n);
+    else if (name == "flags")
+        flags = static_cast<int32_t>(n);
+    else if (name == "clock-offset")
+        clockOffset = n;
+    else if (name == "server-time") {
+        hasServerTime = true;
+        serverTime = static_cast<int32_t>(n);
+    } else if (name == "handshake-byte")
+        handshakeByte = static_cast<int32_t>(n);
+    else if (name == "handshake-faults")
+        handshakeFaultConnections = static_cast<int32_t>(n);
+    else if (name == "no-handshake")
+        noHandshake = n != 0;
+    else if (name == "close-in-field")
+        closeInField = n != 0;
+    else if (name == "stall")
+        stallSeconds = static_cast<int32_t>(n);
+    else
+        return false;
+    return true;
+}
+
+FaultSwitches CFaultControl::NextConnection() {
+    if (!m_loaded) {
+        m_current = base;
+        m_loaded = true;
+    }
+    if (!controlFile.empty()) {
+        std::ifstream in(controlFile);
+        std::stringstream content;
+        if (in)
+            content << in.rdbuf();
+        if (content.str() != m_lastContent) {
+            m_lastContent = content.str();
+            m_current = base;
+            m_connectionsSinceLoad = 0;
+            std::istringstream lines(m_lastContent);
+            std::string line;
+            while (std::getline(lines, line)) {
+                size_t hash = line.find('#');
+                if (hash != std::string::npos)
+                    line.resize(hash);
+                std::istringstream words(line);
+                std::string name, value;
+                if (words >> name) {
+                    if (!(words >> value))
+                        value = "1";
+                    m_current.Apply(name, value);
+                }
+            }
+        }
+    }
+    FaultSwitches now = m_current;
+    if (m_current.handshakeFaultConnections >= 0 &&
+        m_connectionsSinceLoad >= m_current.handshakeFaultConnections) {
+        now.handshakeByte = 1;
+        now.noHandshake = false;
+    }
+    ++m_connectionsSinceLoad;
+    return now;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The fault switches of the test server: what it does wrong on purpose, set
+// on the command line or in a control file that a test writes while the
+// server runs (one switch a line, the command-line name without its dashes
+// and its value, e.g. "flags 2"; '#' starts a comment).
+#include <cstdint>
+#include <string>
+
+struct FaultSwitches {
+    int32_t access = 0;         // 1 refuses the station
+    int32_t version = 600070;   // the protocol version answered
+    int32_t flags = 0;          // server flags of the reply header
+    int64_t clockOffset = 0;    // seconds added to the server time
+    bool hasServerTime = false; // answer a fixed server time instead
+    int32_t serverTime = 0;
+    int32_t handshakeByte = 1;              // the byte sent first
+    int32_t handshakeFaultConnections = -1; // connections a handshake fault lasts, -1 = all
+    bool noHandshake = false;               // close before the handshake byte
+    bool closeInField = false;              // close halfway through the first field sent
+    int32_t stallSeconds = 0;               // pause before the reply header
+
+    // Applies one switch by name; false when the name or value is unknown.
+    bool Apply(const std::string& name, const std::string& value);
+};
+
+// The switches as given on the command line, overlaid by a control file that
+// is read again whenever it changes.
+class CFaultControl {
+public:
+    FaultSwitches base;
+    std::string controlFile;
+
+    // The switches in force for the next connection; counts a connection
+    // against the handshake faults.
+    FaultSwitches NextConnection();
+
+private:
+    std::string m_lastContent;
+    FaultSwitches m_current;
+    bool m_loaded = false;
+    int32_t m_connectionsSinceLoad = 0;
+};

@@ -1,0 +1,207 @@
+#include "Session.h"
+
+#include "Commands.h"
+#include "link/Protocol.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+// Reads of one block wait this long before the server gives the connection up.
+constexpr int32_t kReadWaitMilliseconds = 30000;
+// Received fields up to this size are logged whole in hex.
+constexpr int32_t kLoggedBytes = 4096;
+
+std::string Hex(const uint8_t* bytes, int32_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(static_cast<size_t>(count) * 2);
+    for (int32_t i = 0; i < count; ++i) {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+uint32_t Fnv1a(const uint8_t* bytes, int32_t count) {
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < count; ++i)
+        hash = (hash ^ bytes[i]) * 16777619u;
+    return hash;
+}
+
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c >= 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+CSession::CSession(PlatSocket socket, const FaultSwitches& faults, const std::string& shareFolder)
+    : m_socket(socket), m_faults(faults), m_share(shareFolder) {}
+
+bool CSession::ReadExactly(uint8_t* buffer, int32_t count) {
+    int32_t done = 0;
+    while (done < count) {
+        int32_t got =
+            PlatSocketReceive(m_socket, buffer + done, count - done, kReadWaitMilliseconds);
+        if (got <= 0) {
+            m_broken = true;
+            return false;
+        }
+        done += got;
+    }
+    return true;
+}
+
+bool CSession::WriteExactly(const uint8_t* buffer, int32_t count) {
+    int32_t done = 0;
+    while (done < count) {
+        int32_t sent = PlatSocketSend(m_socket, buffer + done, count - done);
+        if (sent <= 0) {
+            m_broken = true;
+            return false;
+        }
+        done += sent;
+    }
+    return true;
+}
+
+void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t size) {
+    char head[128];
+    std::snprintf(head, sizeof head, "%s{\"dir\":\"%s\",\"size\":%d,\"wire\":%d,\"fnv\":%u",
+                  m_fields.empty() ? "" : ",", direction, size, BlockWireSize(size),
+                  Fnv1a(bytes, size));
+    m_fields += head;
+    if (size <= kLoggedBytes)
+        m_fields += ",\"hex\":\"" + Hex(bytes, size) + "\"";
+    m_fields += "}";
+}
+
+bool CSession::ReceiveField(void* buffer, int32_t count) {
+    if (count <= 0)
+        return true;
+    int32_t wire = BlockWireSize(count);
+    std::vector<uint8_t> block(static_cast<size_t>(wire));
+    if (!ReadExactly(block.data(), wire))
+        return false;
+    std::memcpy(buffer, block.data(), static_cast<size_t>(count));
+    LogField("in", block.data(), count);
+    return true;
+}
+
+bool CSession::SendField(const void* buffer, int32_t count) {
+    if (count <= 0)
+        return true;
+    int32_t wire = BlockWireSize(count);
+    std::vector<uint8_t> block(static_cast<size_t>(wire), 0);
+    std::memcpy(block.data(), buffer, static_cast<size_t>(count));
+    LogField("out", block.data(), count);
+    if (m_faults.closeInField && !m_sentFirstField) {
+        // Half the field, then the connection goes away under the terminal.
+        WriteExactly(block.data(), wire / 2);
+        m_note = "closed_in_field";
+        m_broken = true;
+        return false;
+    }
+    m_sentFirstField = true;
+    return WriteExactly(block.data(), wire);
+}
+
+bool CSession::LoadFixture(void* buffer, int32_t count) const {
+    if (m_share.empty())
+        return false;
+    std::ifstream in(m_share + "/testserver/" + m_keyword + ".bin", std::ios::binary);
+    if (!in)
+        return false;
+    in.read(static_cast<char*>(buffer), count);
+    return true;
+}
+
+std::string CSession::Run(int32_t connectionNumber) {
+    std::string result = "ok";
+    if (m_faults.noHandshake) {
+        result = "no_handshake";
+    } else {
+        uint8_t handshake = static_cast<uint8_t>(m_faults.handshakeByte);
+        uint8_t station = 0;
+        if (!WriteExactly(&handshake, 1) || !ReadExactly(&station, 1)) {
+            result = "handshake_broken";
+        } else {
+            m_handshakeStation = station;
+            CRequestHeader header;
+            std::vector<uint8_t> block(kSmallestBlock);
+            if (!ReadExactly(block.data(), kSmallestBlock)) {
+                result = "header_broken";
+            } else {
+                std::memcpy(header.Bytes(), block.data(), CRequestHeader::kSize);
+                char keyword[kKeywordFieldSize];
+                header.GetKeyword(keyword);
+                m_keyword = keyword;
+                m_a = header.GetA();
+                m_b = header.GetB();
+                m_station = header.GetStationNumber();
+                m_headerHex = Hex(header.Bytes(), CRequestHeader::kSize);
+                const CommandEntry* command = FindCommand(keyword);
+                if (command == nullptr) {
+                    result = "unknown_keyword";
+                } else {
+                    if (m_faults.stallSeconds > 0)
+                        std::this_thread::sleep_for(std::chrono::seconds(m_faults.stallSeconds));
+                    CReplyHeader reply;
+                    reply.SetAccess(m_faults.access);
+                    int64_t now = static_cast<int64_t>(std::time(nullptr)) + m_faults.clockOffset;
+                    reply.SetServerTime(m_faults.hasServerTime ? m_faults.serverTime
+                                                               : static_cast<int32_t>(now));
+                    reply.SetVersion(m_faults.version);
+                    reply.SetFlags(m_faults.flags);
+                    std::memset(block.data(), 0, block.size());
+                    std::memcpy(block.data(), reply.Bytes(), CReplyHeader::kSize);
+                    if (!WriteExactly(block.data(), kSmallestBlock))
+                        result = "reply_broken";
+                    else if (!command->handle(*this))
+                        result = m_note.empty() ? "field_broken" : m_note;
+                }
+            }
+        }
+    }
+    // Whatever the terminal sends after the command's last field is counted:
+    // a correct terminal sends nothing more and closes.
+    int32_t trailing = 0;
+    if (!m_broken && result == "ok") {
+        uint8_t scrap[4096];
+        for (;;) {
+            int32_t got = PlatSocketReceive(m_socket, scrap, sizeof scrap, 5000);
+            if (got <= 0)
+                break;
+            trailing += got;
+        }
+    }
+    PlatSocketClose(m_socket);
+
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers,
+                  "{\"conn\":%d,\"handshake_station\":%d,\"a\":%d,\"b\":%d,\"station\":%d,"
+                  "\"trailing\":%d,",
+                  connectionNumber, m_handshakeStation, m_a, m_b, m_station, trailing);
+    return std::string(numbers) + "\"result\":" + JsonText(result) +
+           ",\"keyword\":" + JsonText(m_keyword) + ",\"header\":\"" + m_headerHex +
+           "\",\"fields\":[" + m_fields + "]}";
+}

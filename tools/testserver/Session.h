@@ -1,0 +1,58 @@
+#pragma once
+// One connection of the test server: the server's side of the handshake,
+// the request header, the reply header and the command's fields, each under
+// the block rule, and the record of what was exchanged for the log.
+#include "Faults.h"
+#include "platform/Socket.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CSession {
+public:
+    CSession(PlatSocket socket, const FaultSwitches& faults, const std::string& shareFolder);
+
+    // Receives one field of count bytes from the terminal; false when the
+    // connection broke (the session then ends).
+    bool ReceiveField(void* buffer, int32_t count);
+    // Sends one field of count bytes to the terminal; false when it broke or
+    // a fault closed the connection inside the field.
+    bool SendField(const void* buffer, int32_t count);
+
+    // The request as the header gave it.
+    const std::string& Keyword() const { return m_keyword; }
+    int16_t A() const { return m_a; }
+    int16_t B() const { return m_b; }
+    int32_t Station() const { return m_station; }
+    const std::string& ShareFolder() const { return m_share; }
+
+    // Fixture bytes of the share's "testserver" folder for this keyword, when
+    // the tests left a file "<KEYWORD>.bin" there: copied over the start of
+    // buffer (at most count bytes). False when there is no such file.
+    bool LoadFixture(void* buffer, int32_t count) const;
+
+    // Runs the whole exchange and returns the JSON log line.
+    std::string Run(int32_t connectionNumber);
+
+    void Note(const std::string& text) { m_note = text; }
+
+private:
+    bool ReadExactly(uint8_t* buffer, int32_t count);
+    bool WriteExactly(const uint8_t* buffer, int32_t count);
+    void LogField(const char* direction, const uint8_t* bytes, int32_t size);
+
+    PlatSocket m_socket;
+    FaultSwitches m_faults;
+    std::string m_share;
+    std::string m_keyword;
+    int16_t m_a = 0;
+    int16_t m_b = 0;
+    int32_t m_station = -1;
+    int32_t m_handshakeStation = -1;
+    std::string m_headerHex;
+    std::string m_fields;
+    std::string m_note;
+    bool m_sentFirstField = false;
+    bool m_broken = false;
+};

@@ -1,0 +1,167 @@
+// quorin-testserver: test equipment. A back-office server on loopback that
+// speaks the terminal's request protocol from fixture data, so that every
+// request of the terminal can be exercised end to end.
+#include "Commands.h"
+#include "Faults.h"
+#include "Session.h"
+#include "link/Protocol.h"
+#include "platform/Socket.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+void PrintHelp() {
+    std::printf("quorin-testserver: TEST EQUIPMENT, not a back-office server.\n"
+                "Serves the terminal's request protocol on 127.0.0.1 from fixture data.\n\n"
+                "  --port N            TCP port, 0 = any free port (default 0); printed first\n"
+                "  --share DIR         share folder; tcpip.dat is written into its data folder\n"
+                "  --data-folder REL   station data folder inside the share (default: the share)\n"
+                "  --by-name           write address 0.0.0.0 so the terminal resolves the name\n"
+                "  --log FILE          one JSON line per request decoded\n"
+                "  --control FILE      fault switches, one a line (\"flags 2\"), read again when\n"
+                "                      it changes\n"
+                "  --max-seconds N     stop by itself after N seconds (default 600)\n"
+                "Fault switches:\n"
+                "  --refuse            access 1: the server refuses the station\n"
+                "  --version N         answer protocol version N\n"
+                "  --flags N           server flags (1 disk short, 2 invoice dump)\n"
+                "  --clock-offset N    server time N seconds off the host clock\n"
+                "  --server-time N     answer the fixed server time N\n"
+                "  --handshake-byte N  send N instead of the handshake byte 1\n"
+                "  --no-handshake 1    close each connection before the handshake\n"
+                "  --handshake-faults N  the two handshake faults last N connections\n"
+                "  --close-in-field 1  close halfway through the first field sent\n"
+                "  --stall N           pause N seconds before the reply header\n"
+                "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
+                "Commands:");
+    int32_t count = 0;
+    const CommandEntry* commands = GetCommands(&count);
+    for (int32_t i = 0; i < count; ++i)
+        std::printf(" %s", commands[i].keyword);
+    std::printf("\n");
+}
+
+std::string JoinFolder(const std::string& share, const std::string& relative) {
+    std::string path = share;
+    if (!relative.empty()) {
+        if (!path.empty() && path.back() != '/')
+            path += '/';
+        path += relative;
+    }
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path;
+}
+
+bool WriteAddressFile(const std::string& folder, uint16_t port, bool byName) {
+    CServerAddressFile file;
+    file.SetHostName(byName ? "localhost" : "127.0.0.1");
+    if (!byName)
+        file.SetAddress(127, 0, 0, 1);
+    file.SetPortHost(port);
+    std::ofstream out(folder + "tcpip.dat", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.Bytes()), CServerAddressFile::kSize);
+    return static_cast<bool>(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int32_t port = 0;
+    int32_t maxSeconds = 600;
+    bool byName = false;
+    std::string share, dataFolder, logPath;
+    CFaultControl faults;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            PrintHelp();
+            return 0;
+        }
+        if (arg == "--by-name") {
+            byName = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
+            std::fprintf(stderr, "quorin-testserver: bad argument %s (see --help)\n", arg.c_str());
+            return 2;
+        }
+        std::string value = argv[++i];
+        std::string name = arg.substr(2);
+        if (name == "port")
+            port = std::atoi(value.c_str());
+        else if (name == "share")
+            share = value;
+        else if (name == "data-folder")
+            dataFolder = value;
+        else if (name == "log")
+            logPath = value;
+        else if (name == "control")
+            faults.controlFile = value;
+        else if (name == "max-seconds")
+            maxSeconds = std::atoi(value.c_str());
+        else if (!faults.base.Apply(name, value)) {
+            std::fprintf(stderr, "quorin-testserver: bad switch %s %s\n", arg.c_str(),
+                         value.c_str());
+            return 2;
+        }
+    }
+
+    uint16_t boundPort = 0;
+    // 127.0.0.1 in network byte order.
+    const uint8_t loopback[4] = {127, 0, 0, 1};
+    uint32_t loopbackNet = 0;
+    std::memcpy(&loopbackNet, loopback, sizeof loopbackNet);
+    PlatSocket listener = PlatSocketListen(loopbackNet, static_cast<uint16_t>(port), &boundPort);
+    if (listener == kNoSocket) {
+        std::fprintf(stderr, "quorin-testserver: cannot listen on port %d\n", port);
+        return 1;
+    }
+    if (!share.empty() && !WriteAddressFile(JoinFolder(share, dataFolder), boundPort, byName)) {
+        std::fprintf(stderr, "quorin-testserver: cannot write tcpip.dat\n");
+        return 1;
+    }
+    std::printf("port %u\n", boundPort);
+    std::fflush(stdout);
+
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGPIPE, SIG_IGN);
+    std::FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
+    int32_t connection = 0;
+    while (g_stop == 0 && std::chrono::steady_clock::now() < deadline) {
+        PlatSocket client = PlatSocketAccept(listener, 200);
+        if (client == kNoSocket)
+            continue;
+        CSession session(client, faults.NextConnection(), share);
+        std::string line = session.Run(++connection);
+        if (log != nullptr) {
+            std::fprintf(log, "%s\n", line.c_str());
+            std::fflush(log);
+        }
+        if (line.find("\"result\":\"unknown_keyword\"") != std::string::npos)
+            std::fprintf(stderr, "quorin-testserver: unknown keyword %s\n",
+                         session.Keyword().c_str());
+    }
+    if (log != nullptr)
+        std::fclose(log);
+    PlatSocketClose(listener);
+    return 0;
+}
