@@ -23,6 +23,14 @@ void PlatRegCloseKey(PlatRegKey key);
 int32_t PlatRegQueryString(PlatRegKey key, const char16_t* name, char16_t* buffer,
                            uint32_t limitBytes);
 
+// The settings that replace values once built into the program, with those
+// values as their defaults.
+constexpr const char* kSettingSharePassword = "SharePassword";
+constexpr const char* kDefaultSharePassword = "tinkerly";
+constexpr const char* kSettingLoginExitCode = "LoginExitCode";
+constexpr const char* kDefaultLoginExitCode = "6142";
+constexpr const char* kSettingScannerDevice = "ScannerDevice"; // empty: no scanner device
+
 // A setting of the program's key, or defaultValue when the file, the key or
 // the value is missing. Settings hold secrets: callers never trace the value.
 std::string PlatGetSetting(const char* name, const char* defaultValue);

@@ -198,9 +198,10 @@ PlatWindow PlatCreateWindow(const char16_t* className, const char16_t*, uint32_t
     const WindowClass* windowClass = FindClass(className);
     if (windowClass == nullptr || g_window != 0)
         return 0;
+    // The handler comes first: a copy that finds the lock may signal at once.
+    InstallRaiseHandler();
     if (!TakeLock(className))
         return 0;
-    InstallRaiseHandler();
     g_window = kOwnWindow;
     g_windowProc = windowClass->proc;
     g_windowClassName = windowClass->name;

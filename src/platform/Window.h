@@ -39,8 +39,8 @@ struct PlatMessage {
 using PlatWindowProc = intptr_t (*)(PlatWindow, uint32_t, uintptr_t, intptr_t);
 
 // Message queue of the UI thread.
-bool PlatPeekMessage();                  // true when a message is queued (not removed)
-bool PlatGetMessage(PlatMessage* out);   // removes the next message; false for the quit message
+bool PlatPeekMessage();                // true when a message is queued (not removed)
+bool PlatGetMessage(PlatMessage* out); // removes the next message; false for the quit message
 void PlatTranslateMessage(const PlatMessage& message);
 intptr_t PlatDispatchMessage(const PlatMessage& message);
 void PlatPostQuitMessage(int32_t exitCode);

@@ -1,32 +1,26 @@
 #include "widgets/CalendarFields.h"
 
-#include "platform/Clock.h"
-
-bool GetLocalFields(int64_t time, LocalFields* out) {
-    PlatCalendar cal{};
-    if (!PlatUtcSecondsToLocal(time, &cal)) {
-        *out = LocalFields{};
-        return false;
-    }
-    *out = LocalFields{cal.year, cal.month,  cal.day,   cal.weekday + 1,
-                       cal.hour, cal.minute, cal.second};
-    return true;
+bool GetLocalFields(int64_t time, PlatCalendar* out) {
+    if (PlatUtcSecondsToLocal(time, out))
+        return true;
+    *out = PlatCalendar{};
+    return false;
 }
 
 int64_t MakeLocalTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                       int32_t second) {
-    PlatCalendar cal{};
-    cal.year = year;
-    cal.month = month;
-    cal.day = day;
-    cal.hour = hour;
-    cal.minute = minute;
-    cal.second = second;
-    return PlatLocalToUtcSeconds(cal);
+    PlatCalendar fields{};
+    fields.year = year;
+    fields.month = month;
+    fields.day = day;
+    fields.hour = hour;
+    fields.minute = minute;
+    fields.second = second;
+    return PlatLocalToUtcSeconds(fields);
 }
 
 int64_t TimeOnDateOf(int64_t time, int32_t hour, int32_t minute, int32_t second) {
-    LocalFields f{};
-    GetLocalFields(time, &f);
-    return MakeLocalTime(f.year, f.month, f.day, hour, minute, second);
+    PlatCalendar fields{};
+    GetLocalFields(time, &fields);
+    return MakeLocalTime(fields.year, fields.month, fields.day, hour, minute, second);
 }

@@ -4,18 +4,11 @@
 // calendar can reach months past the end of the 32-bit time range.
 #include <cstdint>
 
-struct LocalFields {
-    int32_t year;    // e.g. 2026
-    int32_t month;   // 1..12
-    int32_t day;     // 1..31
-    int32_t weekday; // 1 Sunday .. 7 Saturday
-    int32_t hour;
-    int32_t minute;
-    int32_t second;
-};
+#include "platform/Clock.h"
 
-// False (fields zeroed) when the time has no local calendar date.
-bool GetLocalFields(int64_t time, LocalFields* out);
+// The fields of time (weekday 0 Sunday .. 6 Saturday); false, with the fields
+// zeroed, when the time has no local calendar date.
+bool GetLocalFields(int64_t time, PlatCalendar* out);
 // The time value of local calendar fields; the platform decides daylight time.
 int64_t MakeLocalTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                       int32_t second);

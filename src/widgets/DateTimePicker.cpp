@@ -30,14 +30,14 @@ constexpr float kRowHeight = (259 - 88) / 6.0f;
 
 // t with its local minutes (when asked) and seconds set to 0.
 int64_t Truncated(int64_t t, bool toHour) {
-    LocalFields f{};
+    PlatCalendar f{};
     GetLocalFields(t, &f);
     return MakeLocalTime(f.year, f.month, f.day, f.hour, toHour ? 0 : f.minute, 0);
 }
 
 // The date of day with the hour and minute of clock, seconds 0.
 int64_t DateWithClockOf(int64_t day, int64_t clock) {
-    LocalFields f{};
+    PlatCalendar f{};
     GetLocalFields(clock, &f);
     return TimeOnDateOf(day, f.hour, f.minute, 0);
 }
@@ -122,7 +122,7 @@ int32_t CDateTimePicker::GetStartDay() const {
 }
 
 int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
-    LocalFields shown{};
+    PlatCalendar shown{};
     GetLocalFields(GetNowSeconds(), &shown);
     if (IsValidTime(initialTime)) {
         GetLocalFields(initialTime, &shown);
@@ -181,7 +181,7 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
         float rowY = 88.0f;
         for (int32_t k = 0; k <= 30; ++k) {
             const int64_t t = base + static_cast<int64_t>(k) * 86400;
-            LocalFields f{};
+            PlatCalendar f{};
             GetLocalFields(t, &f);
             if (f.month != month)
                 continue;
@@ -192,19 +192,19 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
             if (dayEnd > m_start && dayStart < m_end && m_start <= m_end) {
                 fill = 177;
                 ink = 178;
-            } else if (f.weekday == 1 || f.weekday == 7) {
+            } else if (f.weekday == 0 || f.weekday == 6) {
                 fill = 179;
                 ink = 180;
             }
             std::snprintf(text, sizeof text, "%ld", static_cast<long>(f.day));
-            const float col = static_cast<float>(f.weekday - 1);
+            const float col = static_cast<float>(f.weekday);
             days.push_back(
                 {MakeButton(&window, 3 + static_cast<int32_t>(col * kColumnWidth),
                             static_cast<int32_t>(rowY),
                             3 + static_cast<int32_t>((col + 1.0f) * kColumnWidth),
                             static_cast<int32_t>(rowY + kRowHeight), fill, text, ink, true),
                  t});
-            if (f.weekday == 7)
+            if (f.weekday == 6)
                 rowY += kRowHeight;
         }
 

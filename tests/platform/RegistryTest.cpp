@@ -94,9 +94,11 @@ TEST_F(RegistryFile, MissingOrUnreadableValueReadsAsEmptyFailure) {
 
 TEST_F(RegistryFile, SettingsFallBackToTheirDefaults) {
     Write("[HKEY_CURRENT_USER\\Software\\DravinQuorin]\nLoginExitCode=9911\n");
-    EXPECT_EQ(PlatGetSetting("LoginExitCode", "6142"), "9911");
-    EXPECT_EQ(PlatGetSetting("SharePassword", "tinkerly"), "tinkerly");
-    EXPECT_EQ(PlatGetSetting("ScannerDevice", ""), "");
+    EXPECT_EQ(PlatGetSetting(kSettingLoginExitCode, kDefaultLoginExitCode), "9911");
+    EXPECT_EQ(PlatGetSetting(kSettingSharePassword, kDefaultSharePassword), "tinkerly");
+    EXPECT_EQ(PlatGetSetting(kSettingScannerDevice, ""), "");
+    Write("[HKEY_CURRENT_USER\\Software\\DravinQuorin]\n");
+    EXPECT_EQ(PlatGetSetting(kSettingLoginExitCode, kDefaultLoginExitCode), "6142");
 }
 
 TEST(RegistryPath, FollowsTheEnvironment) {

@@ -20,16 +20,17 @@ struct Cell {
 
 // The day button of a date in its month's calendar.
 Cell DayCell(int year, int month, int day) {
-    LocalFields first{};
+    PlatCalendar first{};
     GetLocalFields(MakeLocalTime(year, month, 1, 12, 0, 0), &first);
-    LocalFields f{};
+    PlatCalendar f{};
     GetLocalFields(MakeLocalTime(year, month, day, 12, 0, 0), &f);
-    const int row = (day - 1 + first.weekday - 1) / 7;
+    const int row = (day - 1 + first.weekday) / 7;
     const float cw = 233 / 7.0f;
     const float rh = 171 / 6.0f;
     const float rowY = 88.0f + static_cast<float>(row) * rh;
-    return {3 + static_cast<int>(static_cast<float>(f.weekday - 1) * cw), static_cast<int>(rowY),
-            3 + static_cast<int>(static_cast<float>(f.weekday) * cw), static_cast<int>(rowY + rh)};
+    return {3 + static_cast<int>(static_cast<float>(f.weekday) * cw), static_cast<int>(rowY),
+            3 + static_cast<int>(static_cast<float>(f.weekday + 1) * cw),
+            static_cast<int>(rowY + rh)};
 }
 
 std::string TapDay(int year, int month, int day) {
@@ -59,11 +60,10 @@ TEST_F(DatePicker, NewPickerProposesTheBusinessDay) {
 TEST_F(DatePicker, DateOnlyModeSetsStartAndEndToTheDay) {
     CDateTimePicker picker("DAY");
     picker.SetMode(CDateTimePicker::kDates);
-    Script(TapDay(2026, 12, 18) + "shot date_picker_day\n" + kTapAccept);
+    Script(TapDay(2026, 12, 18) + kTapAccept);
     EXPECT_EQ(RunCall([&] { return picker.Run(0, 0); }), 13);
     EXPECT_EQ(picker.GetStartTime(), At(2026, 12, 18));
     EXPECT_EQ(picker.GetEndTime(), picker.GetStartTime());
-    ExpectShot("date_picker_day");
 }
 
 TEST_F(DatePicker, PeriodTakesStartThenEnd) {

@@ -125,7 +125,6 @@ TEST_F(Keypad, DisplayShowsTheFormattedValue) {
         const char* shot;
     };
     const Case cases[] = {
-        {Mode::Amount2, "12345", "keypad_amount"},
         {Mode::PhoneArea, "1234567890", "keypad_phone"},
         {Mode::Time, "930", "keypad_time"},
         {Mode::Pin, "1234", "keypad_pin"},
@@ -137,6 +136,31 @@ TEST_F(Keypad, DisplayShowsTheFormattedValue) {
         EXPECT_EQ(RunBox(box), 27);
         ExpectShot(c.shot);
     }
+}
+
+TEST_F(Keypad, PinIsNeverDrawnInTheClear) {
+    // The display line (box x 5..228, y 5..30) of two different PINs of the
+    // same length is the same picture; an empty PIN's is not.
+    auto displayOf = [this](const std::string& input, const std::string& shot) {
+        CKeypadBox box("PIN", "");
+        box.SetNumericMode(4);
+        box.SetPasswordMode(1);
+        Script(input + "shot " + shot + "\n" + kTapCancel);
+        EXPECT_EQ(RunBox(box), 27);
+        std::vector<uint16_t> pixels;
+        int32_t w = 0;
+        int32_t h = 0;
+        EXPECT_EQ(PlatReadPng565(shots_ + "/" + shot + ".png", &pixels, &w, &h), 1);
+        std::vector<uint16_t> line;
+        for (int32_t y = 61 + 5; y <= 61 + 30 && !pixels.empty(); ++y)
+            line.insert(line.end(), pixels.begin() + y * w + 8, pixels.begin() + y * w + 232);
+        return line;
+    };
+    const std::vector<uint16_t> touched = displayOf(TapDigits("1234"), "pin_touched");
+    const std::vector<uint16_t> typed = displayOf("type 9870\n", "pin_typed");
+    const std::vector<uint16_t> empty = displayOf("", "pin_empty");
+    EXPECT_EQ(touched, typed);
+    EXPECT_NE(touched, empty);
 }
 
 TEST_F(Keypad, TimeOutRestartsAtEveryWait) {

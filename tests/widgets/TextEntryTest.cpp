@@ -82,8 +82,6 @@ TEST_F(TextEntry, EnterInABurstAcceptsAfterShowingTheText) {
     Script("scan abc\n");
     EXPECT_EQ(RunBox(box), 13);
     EXPECT_STREQ(box.GetText(), "ABC");
-    // The accepted value was presented before the box closed: the last frame
-    // is the restored screen, so look at the field through a second box.
 }
 
 TEST_F(TextEntry, StartCharactersWithoutCardReadDiscardTheBurst) {
