@@ -1,7 +1,9 @@
 #include "app/HandheldApp.h"
 
 #include <cstdio>
+#include <new>
 
+#include "app/Bindings.h"
 #include "app/MainLoop.h"
 #include "base/DataFiles.h"
 #include "base/MessageHook.h"
@@ -11,6 +13,8 @@
 #include "display/Font.h"
 #include "display/MainWindow.h"
 #include "display/MessageBox.h"
+#include "display/StatusBanner.h"
+#include "link/ServerLink.h"
 #include "platform/Display.h"
 #include "platform/Registry.h"
 #include "platform/Window.h"
@@ -97,7 +101,9 @@ int32_t StartDisplay(AppInstance instance, const char16_t*, int32_t showCommand)
         FreeBackBuffer();
         return 0;
     }
-    // The status banner and the server link are created here.
+    // A failed allocation leaves the pointer null; every user tests it.
+    g_statusBanner = new (std::nothrow) CStatusBanner;
+    g_serverLink = new (std::nothrow) CServerLink;
     g_displayStarted = true;
     return 0;
 }
@@ -108,7 +114,10 @@ void ReleaseApp(int32_t) {
     PlatCloseDisplay();
     FreeBackBuffer();
     FreeFonts();
-    // The status banner and the server link are deleted here.
+    delete g_statusBanner;
+    g_statusBanner = nullptr;
+    delete g_serverLink;
+    g_serverLink = nullptr;
     g_displayStarted = false;
 }
 
@@ -135,6 +144,7 @@ bool ReadRegistryFolders() {
 
 int32_t CHandheldApp::InitInstance() {
     BindStartupHooks();
+    BindConfigurationHooks();
     // The message box of the display folder, with its panel from the widgets.
     SetShowMessageHook(ShowMessage);
     InstallMessagePanel();
