@@ -63,7 +63,7 @@ void DrawEllipse(Rect rect, int32_t colour);
 void FillEllipse(Rect rect, int32_t colour, FillPattern pattern);
 // A solid diamond inscribed in the rectangle (odd spans grow by one pixel).
 void DrawDiamond(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
-int32_t RectWidth(Rect rect); // right - left
+int32_t RectWidth(Rect rect);  // right - left
 int32_t RectHeight(Rect rect); // bottom - top
 
 // Copies the back buffer to the display when blitFirst is not 0, then
