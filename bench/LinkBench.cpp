@@ -4,61 +4,39 @@
 // same server in the same run.
 #include <benchmark/benchmark.h>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../tools/testserver/ServerProcess.h"
 #include "base/DataFiles.h"
 #include "link/Protocol.h"
 #include "link/ServerLink.h"
 #include "platform/Socket.h"
 
-extern char** environ;
-
 namespace {
 
-pid_t g_server = -1;
+CTestServerProcess g_server;
 int g_port = 0;
 std::string g_share;
 
 bool StartServer(const char* self) {
     std::string dir = self;
     dir = dir.substr(0, dir.rfind('/'));
-    std::string path = dir + "/../tools/testserver/quorin-testserver";
     char pattern[] = "/tmp/quorin-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         return false;
     g_share = pattern;
-    std::vector<std::string> args = {path,    "--port",        "0",  "--share",
-                                     g_share, "--max-seconds", "300"};
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
+    if (!g_server.Start(dir + "/../tools/testserver/quorin-testserver",
+                        {"--port", "0", "--share", g_share, "--max-seconds", "300"}))
         return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    int spawned = posix_spawn(&g_server, path.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    if (spawned != 0)
-        return false;
-    std::string line;
-    char c = 0;
-    while (read(out[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    close(out[0]);
-    return std::sscanf(line.c_str(), "port %d", &g_port) == 1;
+    g_port = g_server.Port();
+    return true;
 }
 
 uint32_t Loopback() {
@@ -135,7 +113,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    kill(g_server, SIGTERM);
-    waitpid(g_server, nullptr, 0);
+    g_server.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_share, ignored);
     return 0;
 }

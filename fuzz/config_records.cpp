@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -41,6 +42,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(pattern) == nullptr)
         std::abort();
     g_folder = std::string(pattern) + "/";
+    // The folder goes when the fuzzer ends normally.
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     std::u16string disk(g_folder.begin(), g_folder.end());
     SetFolders(u"", disk.c_str(), u"");
     return 0;

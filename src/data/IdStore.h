@@ -46,7 +46,7 @@ public:
     // "trxpaym.dat" (created when missing).
     void Load() override;
     // Writes "ids.dat".
-    void Save();
+    void Save() override;
     void ResetStamps();
 
     int32_t GetStationNumber() const { return m_stationNumber; }

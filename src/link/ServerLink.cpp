@@ -224,68 +224,57 @@ int32_t CServerLink::SendBlock(const void* buffer, int32_t count) {
     if (count <= 0)
         return 1;
     ShowTag("E");
-    const uint8_t* source = static_cast<const uint8_t*>(buffer);
-    int32_t total = count;
     if (count < kSmallestBlock) {
         // The bytes behind the field are filler without meaning.
         std::memcpy(m_staging, buffer, static_cast<size_t>(count));
-        source = m_staging;
-        total = kSmallestBlock;
+        return MoveBlock(m_staging, kSmallestBlock, 1);
     }
-    int32_t start = GetNowSeconds();
-    int32_t done = 0;
-    for (;;) {
-        if (GetNowSeconds() - start >= kBlockTimeLimitSeconds)
-            break;
-        int32_t sent = PlatSocketSend(m_socket, source + done, total - done);
-        if (sent < 0)
-            break;
-        done += sent;
-        if (done == total)
-            return 1;
-        if (done > total)
-            break;
-    }
-    Fail("Communication error!");
-    return 0;
+    // A sending move only reads the bytes.
+    return MoveBlock(static_cast<uint8_t*>(const_cast<void*>(buffer)), count, 1);
 }
 
 int32_t CServerLink::ReceiveBlock(void* buffer, int32_t count) {
     if (count <= 0)
         return 1;
     ShowTag("L");
-    uint8_t* target = static_cast<uint8_t*>(buffer);
-    int32_t total = count;
-    if (count < kSmallestBlock) {
-        target = m_staging;
-        total = kSmallestBlock;
-    }
+    if (count >= kSmallestBlock)
+        return MoveBlock(static_cast<uint8_t*>(buffer), count, 0);
+    if (MoveBlock(m_staging, kSmallestBlock, 0) == 0)
+        return 0;
+    std::memcpy(buffer, m_staging, static_cast<size_t>(count));
+    return 1;
+}
+
+int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
     int32_t start = GetNowSeconds();
     int32_t done = 0;
-    for (;;) {
-        if (GetNowSeconds() - start >= kBlockTimeLimitSeconds)
-            break;
-        // Each wait is short so that the time limit is checked while the
-        // server is slow.
-        int32_t got = PlatSocketReceive(m_socket, target + done, total - done, 1000);
-        if (got == kSocketError)
-            break;
-        // A connection the server closed before the block was complete is a
-        // broken transfer, not a slow one.
-        if (got == kSocketClosed) {
-            LinkTrace("connection closed with %d of %d bytes", done, total);
-            break;
+    while (GetNowSeconds() - start < kBlockTimeLimitSeconds) {
+        int32_t moved = 0;
+        if (sending != 0) {
+            moved = PlatSocketSend(m_socket, bytes + done, total - done);
+            if (moved < 0)
+                break;
+        } else {
+            // Each wait is short so that the time limit is checked while the
+            // server is slow.
+            moved = PlatSocketReceive(m_socket, bytes + done, total - done, 1000);
+            if (moved == kSocketError)
+                break;
+            // A connection the server closed before the block was complete
+            // is a broken transfer, not a slow one.
+            if (moved == kSocketClosed) {
+                LinkTrace("connection closed with %d of %d bytes", done, total);
+                break;
+            }
         }
-        if (got > 0)
-            done += got;
-        if (done == total) {
-            if (target == m_staging)
-                std::memcpy(buffer, m_staging, static_cast<size_t>(count));
+        if (moved > 0)
+            done += moved;
+        if (done == total)
             return 1;
-        }
         if (done > total)
             break;
-        PlatSleep(1);
+        if (sending == 0)
+            PlatSleep(1);
     }
     Fail("Communication error!");
     return 0;

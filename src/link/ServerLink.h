@@ -49,6 +49,9 @@ private:
     // Reads "tcpip.dat"; 1 when the address is known, 0 to try again, -1 when
     // the file could not be opened.
     int32_t ReadAddressFile();
+    // Sends (sending = 1) or receives total bytes within the block time
+    // limit; 1 when all moved, else the program ends (0 if it returns).
+    int32_t MoveBlock(uint8_t* bytes, int32_t total, int32_t sending);
     void ShowTag(const char* tag);
     // Shows the message without time-out and ends the program with -1.
     void Fail(const char* message);

@@ -1,5 +1,7 @@
 #include "platform/Socket.h"
 
+#include "platform/Clock.h"
+
 #include "platform/Unicode.h"
 
 #include <arpa/inet.h>
@@ -25,8 +27,14 @@ int32_t WaitReadable(PlatSocket socket, int32_t waitMilliseconds) {
         int result = ::poll(&entry, 1, waitMilliseconds < 0 ? -1 : waitMilliseconds);
         if (result > 0)
             return 1;
-        if (result == 0)
+        if (result == 0) {
+            // The virtual clock moves only when told: a wait that ran out
+            // counts as the time it waited, so the link's time limits are
+            // reached under the headless backend as on the device.
+            if (PlatClockIsVirtual() && waitMilliseconds > 0)
+                PlatSleep(static_cast<uint32_t>(waitMilliseconds));
             return 0;
+        }
         if (errno != EINTR)
             return -1;
     }

@@ -8,7 +8,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "../../tools/testserver/ServerProcess.h"
 #include "base/DataFiles.h"
 #include "display/Draw.h"
 #include "display/MainWindow.h"
@@ -32,8 +32,6 @@
 #include "platform/Headless.h"
 #include "platform/Window.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 // The build folder: $QUORIN_BINARY_DIR, else three levels above this test
 // program (<build>/tests/flows/test_flows).
@@ -49,61 +47,19 @@ inline std::string BuildFolder() {
     return path.empty() ? "." : path;
 }
 
-// The test server as a child process.
-class CTestServerProcess {
+// The test server with the fixture's share, log and switches; its standard
+// error (where it names unknown keywords) goes to errorFile when one is named.
+class CFlowServer : public CTestServerProcess {
 public:
-    ~CTestServerProcess() { Stop(); }
-
-    // Starts it with the share and the extra switches; false when it did not
-    // report its port within 10 s.
     bool Start(const std::string& share, const std::string& log,
-               const std::vector<std::string>& extra) {
-        std::string path = BuildFolder() + "/tools/testserver/quorin-testserver";
-        std::vector<std::string> args = {path,  "--port",        "0",       "--share",
-                                         share, "--data-folder", "station", "--log",
-                                         log,   "--max-seconds", "120"};
+               const std::vector<std::string>& extra, const std::string& errorFile = "") {
+        std::vector<std::string> args = {"--port",        "0",       "--share", share,
+                                         "--data-folder", "station", "--log",   log,
+                                         "--max-seconds", "120"};
         args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0)
-            return false;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        int spawned = posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (spawned != 0) {
-            close(out[0]);
-            m_pid = -1;
-            return false;
-        }
-        std::string line;
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        close(out[0]);
-        return std::sscanf(line.c_str(), "port %d", &m_port) == 1 && m_port > 0;
+        return CTestServerProcess::Start(BuildFolder() + "/tools/testserver/quorin-testserver",
+                                         args, errorFile);
     }
-
-    void Stop() {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        int status = 0;
-        waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-
-    int Port() const { return m_port; }
-
-private:
-    pid_t m_pid = -1;
-    int m_port = 0;
 };
 
 // What a forked child did: its exit status and what it wrote to stderr.
@@ -156,8 +112,9 @@ public:
         m_server.Stop();
     }
 
-    bool StartServer(const std::vector<std::string>& extra = {}) {
-        return m_server.Start(m_share.Path(), LogPath(), extra);
+    bool StartServer(const std::vector<std::string>& extra = {},
+                     const std::string& errorFile = "") {
+        return m_server.Start(m_share.Path(), LogPath(), extra, errorFile);
     }
 
     // A started link for the station.
@@ -233,7 +190,7 @@ public:
 
 protected:
     CTempDir m_share;
-    CTestServerProcess m_server;
+    CFlowServer m_server;
 };
 
 // The value of a JSON number or string field of a log line ("" when absent).
@@ -249,4 +206,35 @@ inline std::string JsonField(const std::string& line, const std::string& name) {
     }
     size_t end = line.find_first_of(",}", at);
     return line.substr(at, end - at);
+}
+
+// One echo request of the test server: an int32 size, a field of that size
+// out, the same size back.
+inline std::vector<uint8_t> Echo(CServerLink& link, const char* keyword, int16_t a, int16_t b,
+                                 const std::vector<uint8_t>& field) {
+    std::vector<uint8_t> back(field.size());
+    EXPECT_EQ(link.OpenRequest(keyword, a, b), 1);
+    int32_t size = static_cast<int32_t>(field.size());
+    link.SendBlock(&size, sizeof size);
+    link.SendBlock(field.data(), size);
+    link.ReceiveBlock(back.data(), size);
+    EXPECT_EQ(link.CloseRequest(), 1);
+    return back;
+}
+
+inline std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+inline std::vector<uint8_t> Pattern(int32_t size) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    for (int32_t i = 0; i < size; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);
+    return bytes;
 }

@@ -1,45 +1,13 @@
 #include "LinkFixture.h"
 
 #include "base/Numbers.h"
+#include "data/CommerceSetup.h"
+#include "data/SmallTables.h"
 #include "link/Protocol.h"
 #include "platform/Clock.h"
 
 #include <cstring>
-
-namespace {
-
-// One echo request of the test server: an int32 size, a field of that size
-// out, the same size back.
-std::vector<uint8_t> Echo(CServerLink& link, const char* keyword, int16_t a, int16_t b,
-                          const std::vector<uint8_t>& field) {
-    std::vector<uint8_t> back(field.size());
-    EXPECT_EQ(link.OpenRequest(keyword, a, b), 1);
-    int32_t size = static_cast<int32_t>(field.size());
-    link.SendBlock(&size, sizeof size);
-    link.SendBlock(field.data(), size);
-    link.ReceiveBlock(back.data(), size);
-    EXPECT_EQ(link.CloseRequest(), 1);
-    return back;
-}
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
-
-std::vector<uint8_t> Pattern(int32_t size) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    for (int32_t i = 0; i < size; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + 3);
-    return bytes;
-}
-
-} // namespace
+#include <ostream>
 
 TEST_F(LinkFlow, RequestCarriesHeaderAndFieldsByteForByte) {
     ASSERT_TRUE(StartServer());
@@ -117,6 +85,12 @@ struct FatalCase {
     const char* message;
 };
 
+// The switches name a case in the test list (the message holds line breaks).
+void PrintTo(const FatalCase& c, std::ostream* out) {
+    for (size_t i = 0; i < c.switches.size(); ++i)
+        *out << (i == 0 ? "" : " ") << c.switches[i];
+}
+
 class LinkFatalFlow : public LinkFlow, public ::testing::WithParamInterface<FatalCase> {};
 
 TEST_P(LinkFatalFlow, EndsTheProgramWithItsMessage) {
@@ -187,6 +161,11 @@ struct ClockCase {
     bool clockSet;
 };
 
+void PrintTo(const ClockCase& c, std::ostream* out) {
+    *out << "server time " << (c.offsetSeconds >= 0 ? "+" : "") << c.offsetSeconds
+         << " s, master station " << c.masterStation << (c.clockSet ? ", set" : ", kept");
+}
+
 class LinkClockFlow : public LinkFlow, public ::testing::WithParamInterface<ClockCase> {};
 
 int32_t g_testMasterStation = 0;
@@ -215,9 +194,6 @@ INSTANTIATE_TEST_SUITE_P(Window, LinkClockFlow,
                          [](const ::testing::TestParamInfo<ClockCase>& info) {
                              return info.param.name;
                          });
-
-#include "data/CommerceSetup.h"
-#include "data/SmallTables.h"
 
 TEST_F(LinkFlow, ReferenceTablesFetchThemselvesAndDrawersLogTheirEvent) {
     ASSERT_TRUE(StartServer());
