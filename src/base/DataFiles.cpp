@@ -164,7 +164,10 @@ int64_t SetDataFileLength(int32_t handle, int64_t length) {
         return length;
     }
     PlatSeekFile(handle, length, PlatSeekFrom::Start);
-    PlatSetFileLength(handle, length);
+    // A cut the platform refuses (a handle without write access) is reported
+    // as a short growth is.
+    if (PlatSetFileLength(handle, length) == 0)
+        return -1;
     return length;
 }
 

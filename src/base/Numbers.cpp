@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace {
@@ -31,6 +32,37 @@ int32_t PayModeHasSymbol(int32_t mode) {
     return g_payModes.hasCurrencySymbol != nullptr && g_payModes.getCurrencySymbol != nullptr
                ? g_payModes.hasCurrencySymbol(mode)
                : 0;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of the decimal number that text starts with: an optional minus sign,
+// digits with an optional point, and an exponent only when digits follow it;
+// 0 when the text starts with no number.
+size_t DecimalPrefixLength(const char* text) {
+    size_t i = text[0] == '-' ? 1 : 0;
+    size_t digits = 0;
+    for (; IsDigit(text[i]); ++i)
+        ++digits;
+    if (text[i] == '.') {
+        for (++i; IsDigit(text[i]); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return 0;
+    if (text[i] == 'e' || text[i] == 'E') {
+        size_t j = i + 1;
+        if (text[j] == '-' || text[j] == '+')
+            ++j;
+        if (IsDigit(text[j])) {
+            while (IsDigit(text[j]))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
 }
 
 } // namespace
@@ -220,9 +252,15 @@ double ParseAmount(const char16_t* text) {
     while (*p != 0 && !((*p >= u'0' && *p <= u'9') || *p == u'-' || *p == u'.'))
         ++p;
     // The C library's conversion (atof), in the "C" locale whatever the
-    // process locale is.
+    // process locale is, given only the decimal number at the start: strtod
+    // alone would also read hexadecimal numbers, "inf" and "nan".
+    const char* narrow = WideToNarrow(p);
+    char number[kScratchBufferSize];
+    size_t length = DecimalPrefixLength(narrow);
+    std::memcpy(number, narrow, length);
+    number[length] = 0;
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return RoundMoney(strtod_l(WideToNarrow(p), nullptr, cLocale));
+    return RoundMoney(strtod_l(number, nullptr, cLocale));
 }
 
 const char* FormatSignedAmount(double x) {

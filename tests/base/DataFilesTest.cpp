@@ -146,6 +146,13 @@ TEST_F(DataFilesTest, LengthGrowsWithZerosAndCuts) {
     EXPECT_EQ(bytes.substr(0, 3), "abZ");
     EXPECT_EQ(bytes.find_first_not_of('\0', 3), std::string::npos);
 
+    // A read-only handle can neither grow nor cut the file.
+    file = OpenQuiet("b.dat", 0, 1);
+    EXPECT_EQ(SetDataFileLength(file, 5), -1);
+    EXPECT_EQ(SetDataFileLength(file, 300000), -1);
+    EXPECT_EQ(GetDataFileSize(file), 250001);
+    CloseDataFile(file);
+
     file = OpenDataFileTruncated("b.dat", 1, 0, 0);
     ASSERT_NE(file, kNoFile);
     EXPECT_EQ(GetDataFileSize(file), 0);

@@ -151,11 +151,14 @@ TEST(ParseAmountTest, ReadsFromTheFirstNumberCharacter) {
         const char16_t* text;
         double value;
     } cases[] = {
-        {u"$12.345", 12.35}, {u"abc", 0.0}, {u"+5", 5.0},       {u"1,50", 1.0}, {u"-2.5x", -2.5},
-        {u".25", 0.25},      {u"", 0.0},    {u"Total: 3", 3.0}, {u"-", 0.0},    {u"1e2", 100.0},
+        {u"$12.345", 12.35}, {u"abc", 0.0},  {u"+5", 5.0},       {u"1,50", 1.0}, {u"-2.5x", -2.5},
+        {u".25", 0.25},      {u"", 0.0},     {u"Total: 3", 3.0}, {u"-", 0.0},    {u"1e2", 100.0},
+        {u"0x1A", 0.0},      {u"-inf", 0.0}, {u"-nan", 0.0},     {u"-.5", -0.5}, {u"2e", 2.0},
+        {u"3e+1x", 30.0},    {u"--4", 0.0},  {u".", 0.0},
     };
-    for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(ParseAmount(c.text), c.value);
+    // Only decimal numbers are read: no hexadecimal numbers, infinity or NaN.
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_DOUBLE_EQ(ParseAmount(cases[i].text), cases[i].value) << "case " << i;
     EXPECT_DOUBLE_EQ(ParseAmount(nullptr), 0.0);
 }
 
