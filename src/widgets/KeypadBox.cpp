@@ -282,6 +282,7 @@ int32_t CKeypadBox::Run() {
                 for (int32_t i = 0; i < static_cast<int32_t>(keys.extras.size()); ++i) {
                     if (keys.extras[i]->IsClicked()) {
                         result = m_extraValues[i];
+                        typed[0] = '\0';
                         ended = true;
                         break;
                     }
@@ -307,6 +308,7 @@ int32_t CKeypadBox::Run() {
                     for (int32_t i = 0; i < m_presetCount; ++i) {
                         if (m_presets[i] != nullptr && m_presets[i]->IsClicked()) {
                             result = m_presetValues[i];
+                            typed[0] = '\0';
                             ended = true;
                             break;
                         }

@@ -194,6 +194,27 @@ TEST_F(Keypad, ScannedZeroPrefixedCode) {
     EXPECT_STREQ(touched.GetText(), "001234567895");
 }
 
+TEST_F(Keypad, ButtonTouchAfterTypedCodeIsNoScannedCode) {
+    // Touching an extra or a preset button forgets the typed digits: the
+    // button's value is the answer and the digits stay a plain number.
+    CButton shortcut(150, 10, 230, 50, 0, "BAR", 0xFFFF, nullptr, 0);
+    shortcut.Draw();
+    for (int allowed = 0; allowed <= 1; ++allowed) {
+        for (bool preset : {false, true}) {
+            SCOPED_TRACE(std::to_string(allowed) + (preset ? " preset" : " extra"));
+            CKeypadBox box("ITEM", "");
+            box.SetNumericMode(12);
+            if (allowed != 0)
+                box.AllowZeroPrefixedCode();
+            box.AddButton("TABLE", 42, 0, -1);
+            box.AddPreset(&shortcut, 77);
+            Script("type 001234567895\n" + (preset ? std::string("tap 190 30\n") : TapExtra(0)));
+            EXPECT_EQ(RunBox(box), preset ? 77 : 42);
+            EXPECT_STREQ(box.GetText(), "001234567895");
+        }
+    }
+}
+
 TEST_F(Keypad, ExtraButtonsEndTheRunAndAreGoneAfterIt) {
     CKeypadBox box("GUESTS", "");
     EXPECT_EQ(box.AddButton("TABLE", 42, 0, -1), 1);
