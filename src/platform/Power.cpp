@@ -64,7 +64,9 @@ PlatPowerStatus PlatReadPowerSupplies(const std::string& folder) {
             sawMains = true;
             mainsOnline = mainsOnline || ReadLine(base + "online") == "1";
         } else if (type == "Battery" && !sawBattery) {
-            if (ReadLine(base + "present") == "0")
+            // A battery of scope "Device" powers a peripheral (a wireless
+            // mouse or keyboard), not this machine.
+            if (ReadLine(base + "present") == "0" || ReadLine(base + "scope") == "Device")
                 continue;
             sawBattery = true;
             std::string capacityText = ReadLine(base + "capacity");
