@@ -55,13 +55,31 @@ const WindowClass* FindClass(const char16_t* name) {
     return nullptr;
 }
 
+// A folder only this user can write to: the runtime folder of the session,
+// else a cache folder in the home folder. A shared /tmp is the last resort,
+// since anyone could plant the lock file there first.
+std::string RuntimeFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && *runtime != 0)
+        return runtime;
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != 0) {
+        std::string cache = std::string(home) + "/.cache";
+        mkdir(cache.c_str(), 0700);
+        std::string own = cache + "/dravinquorin";
+        mkdir(own.c_str(), 0700);
+        struct stat st;
+        if (lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
+            return own;
+    }
+    return "/tmp";
+}
+
 // The lock file that marks a running copy: per user, per registry file (so
 // that copies started with separate registry files, as parallel tests do,
 // do not see each other) and per window class.
 std::string LockFilePath(const char16_t* className) {
-    const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (dir == nullptr || *dir == 0)
-        dir = "/tmp";
+    std::string dir = RuntimeFolder();
     std::string key = PlatGetRegistryFilePath() + '\n' + PlatUtf16ToUtf8(className);
     uint64_t hash = 1469598103934665603ULL;
     for (unsigned char c : key) {
@@ -71,7 +89,7 @@ std::string LockFilePath(const char16_t* className) {
     char name[96];
     std::snprintf(name, sizeof name, "/dravinquorin-%u-%016" PRIx64 ".lock",
                   static_cast<unsigned>(getuid()), hash);
-    return std::string(dir) + name;
+    return dir + name;
 }
 
 // Opens the lock file only when it is a regular file of this user, so that a
