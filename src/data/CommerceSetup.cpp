@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "widgets/Button.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -34,6 +35,12 @@ const ConfigNeighbours& Neighbours() {
 
 int32_t Ask(int32_t (*test)()) {
     return test != nullptr ? test() : 0;
+}
+
+// A stored "value + 1" less one; the smallest int32 stays itself, so that a
+// server value cannot overflow.
+int32_t LessOne(int32_t value) {
+    return value == INT32_MIN ? value : value - 1;
 }
 
 // hour x 100 + minute of the local time now.
@@ -220,7 +227,7 @@ bool CCommerceSetup::IsTimedPageActive() const {
 }
 
 int32_t CCommerceSetup::GetTimedPage() const {
-    return ClampInt(0, m_record.GetInt32(1054) - 1, g_settings.GetMenuCount() * 100);
+    return ClampInt(0, LessOne(m_record.GetInt32(1054)), g_settings.GetMenuCount() * 100);
 }
 
 bool CCommerceSetup::IsWithinTimeWindow() const {
@@ -411,14 +418,14 @@ bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent)
         for (int32_t i = 0; i < kPromptChoices; ++i) {
             if (choices[i] == nullptr || choices[i]->IsClicked() == 0)
                 continue;
-            int32_t argument = m_record.GetInt32(static_cast<size_t>(base + 286 + 4 * i));
+            int32_t argument = LessOne(m_record.GetInt32(static_cast<size_t>(base + 286 + 4 * i)));
             int32_t action = U8(base + 276 + i);
-            if (action == 2 && argument - 1 >= 0 && argument - 1 <= 63999 && n.addLine != nullptr)
-                n.addLine(0, argument - 1, Ask(n.getCurrentMode), 1.0f, 0, -99999.0, nullptr, 0);
+            if (action == 2 && argument >= 0 && argument <= 63999 && n.addLine != nullptr)
+                n.addLine(0, argument, Ask(n.getCurrentMode), 1.0f, 0, -99999.0, nullptr, 0);
             else if (action == 3 && n.setPriceLevel != nullptr)
-                n.setPriceLevel(argument - 1);
+                n.setPriceLevel(argument);
             else if (action == 4 && n.setCurrentMode != nullptr)
-                n.setCurrentMode(argument - 1);
+                n.setCurrentMode(argument);
             if (n.markAutoItemAdded != nullptr)
                 n.markAutoItemAdded(block);
             return true;

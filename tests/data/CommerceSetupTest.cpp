@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -99,6 +100,17 @@ TEST_F(CommerceSetupTest, StartPageRotatesByDays) {
     SetInt16(590, 7);
     EXPECT_EQ(m_setup.GetStartPage(0), 6);
     EXPECT_EQ(m_setup.GetStartPage(1), 98); // ignoring the order type keeps the day page
+}
+
+TEST_F(CommerceSetupTest, TimedPageIsTheStoredPageLessOneClamped) {
+    // One menu: pages 0..100 (the order document clamps again to the last).
+    const struct {
+        int32_t stored, page;
+    } cases[] = {{1, 0}, {8, 7}, {101, 100}, {250, 100}, {0, 0}, {-5, 0}, {INT32_MIN, 0}};
+    for (const auto& c : cases) {
+        SetInt32(1054, c.stored);
+        EXPECT_EQ(m_setup.GetTimedPage(), c.page) << c.stored;
+    }
 }
 
 TEST_F(CommerceSetupTest, TimeWindowWrapsPastMidnight) {

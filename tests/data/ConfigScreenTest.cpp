@@ -194,6 +194,19 @@ TEST_F(ConfigScreen, ServicePromptActsOnTheTouchedChoiceOnce) {
         EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 0);
     }
 
+    // The stored arguments are "value + 1": the smallest int32 gives the
+    // smallest value, never a wrapped one, and is no item id.
+    SetPrompt(setup, 0, 1 | 8, "SERVICE", {{"LEVEL", 3, INT32_MIN}, {"ITEM", 2, INT32_MIN}});
+    for (int choice = 0; choice < 2; ++choice) {
+        g_order = OrderState{};
+        g_order.kind = 1;
+        Script(TapChoice(choice));
+        EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 1);
+        EXPECT_EQ(g_order.priceLevel, choice == 0 ? INT32_MIN : -100);
+        EXPECT_TRUE(g_order.lines.empty());
+    }
+    SetPrompt(setup, 0, 1 | 8, "SERVICE", kFourChoices);
+
     // Not in its phase, not for this kind of order, or not asked for: nothing
     // is shown and nothing waits.
     g_order = OrderState{};
