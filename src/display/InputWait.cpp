@@ -76,6 +76,18 @@ void DimPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 } // namespace
 
+void YieldForInput() {
+    // A label on its way from the scanner thread is waited for, so that the
+    // next script event cannot overtake it; so is one that reached the ring
+    // after the last pass looked at it.
+    CDravinScanner* scanner = g_scannerThread;
+    char queued;
+    if (scanner != nullptr && (scanner->IsLabelInFlight() != 0 ||
+                               (IsArrowPending() == 0 && scanner->PeekChar(&queued) != 0)))
+        return;
+    PlatYieldWhileWaiting();
+}
+
 int32_t WaitForInput(int32_t wait, int32_t noRefresh) {
     g_activeWidget = nullptr;
     ClearKeyPending();
@@ -116,15 +128,7 @@ int32_t WaitForInput(int32_t wait, int32_t noRefresh) {
         }
         if (wait == 0)
             break;
-        // A label on its way from the scanner thread is waited for, so that
-        // the next script event cannot overtake it; so is one that reached
-        // the ring after this pass looked at it.
-        CDravinScanner* scanner = g_scannerThread;
-        char queued;
-        if (scanner != nullptr && (scanner->IsLabelInFlight() != 0 ||
-                                   (IsArrowPending() == 0 && scanner->PeekChar(&queued) != 0)))
-            continue;
-        PlatYieldWhileWaiting();
+        YieldForInput();
     }
     g_arrowKeysEnabled = 0;
     EnableCharKeys(0);

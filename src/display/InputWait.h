@@ -13,6 +13,10 @@ class CPanel;
 // 1 when the wait ended with a tap, else 0. wait = 0 makes one pass;
 // noRefresh = 1 never copies the back buffer to the display.
 int32_t WaitForInput(int32_t wait, int32_t noRefresh);
+// What a pass of the wait that found nothing does last: yields to the platform
+// (which feeds the headless script), unless a scanned label is still on its way.
+// Loops that poll with one-pass waits call it between their passes.
+void YieldForInput();
 
 // A time-out for the next wait only; 0 = none. A negative value ends the
 // next wait at its first pass.

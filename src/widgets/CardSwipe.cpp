@@ -15,20 +15,27 @@ bool IsNumberChar(int ch, bool allowLetters) {
     return allowLetters && ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
 }
 
-// The next character of the burst, or -1 when none arrived in time. The wait
-// ends with the first typed or scanned character, or by its time-out, which
-// passes once the clock is past start + time-out: a time-out of
-// windowEnd - 1 - now ends it as the clock reaches windowEnd. In the last
-// second of the window the shortest time-out (1) is used, so that the wait
-// still lets the clock move.
+// The next character of the burst, or -1 when none arrived before the
+// clock reached windowEnd. The wait's time-out passes once the clock is past
+// start + time-out, so a time-out of windowEnd - 1 - now ends it as the clock
+// reaches windowEnd. In the last second of the window no whole-second
+// time-out is that short: one-pass waits poll until the clock gets there.
 int TakeBurstChar(int32_t windowEnd) {
     const int32_t timeout = windowEnd - 1 - GetNowSeconds();
-    SetInputTimeout(timeout > 1 ? timeout : 1);
-    EnableCharKeys(1);
-    WaitForInput(1, 1);
-    if (!IsKeyPending())
-        return -1;
-    return GetLastKey() & 0xFF;
+    if (timeout >= 1) {
+        SetInputTimeout(timeout);
+        EnableCharKeys(1);
+        WaitForInput(1, 1);
+        return IsKeyPending() ? GetLastKey() & 0xFF : -1;
+    }
+    while (GetNowSeconds() < windowEnd) {
+        EnableCharKeys(1);
+        WaitForInput(0, 1);
+        if (IsKeyPending())
+            return GetLastKey() & 0xFF;
+        YieldForInput();
+    }
+    return -1;
 }
 
 } // namespace

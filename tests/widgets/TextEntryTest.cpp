@@ -4,6 +4,8 @@
 #include <string>
 
 #include "DialogScreen.h"
+#include "platform/Clock.h"
+#include "widgets/CardSwipe.h"
 #include "widgets/TextEntryBox.h"
 
 namespace {
@@ -131,6 +133,21 @@ TEST_F(TextEntry, CardReadFillsTheBox) {
         EXPECT_EQ(RunBox(box), c.result);
         EXPECT_STREQ(box.GetText(), c.text);
     }
+}
+
+TEST_F(TextEntry, KindTwoCardReadNeverOutlastsItsWindow) {
+    StartScanner();
+    FlushInput();
+    // Characters late in the window (none of them starts the collection)
+    // must not stretch a kind-2 read past its 2 seconds.
+    Script("wait 1200\nscan AB\nwait 5000\n");
+    const int64_t start = PlatGetUtcMillis();
+    char out[300] = "unchanged";
+    EXPECT_EQ(ReadCardSwipe(2, out, 0, 0), 0);
+    const int64_t elapsed = PlatGetUtcMillis() - start;
+    EXPECT_GE(elapsed, 1000);
+    EXPECT_LE(elapsed, 2050);
+    EXPECT_STREQ(out, "unchanged");
 }
 
 TEST_F(TextEntry, TimeOutOfTheCallerEndsOnlyTheFirstWait) {
