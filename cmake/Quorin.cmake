@@ -15,6 +15,20 @@ function(quorin_library name)
   endif()
 endfunction()
 
+# quorin_business_library(NAME DEPS...): one static library from the sources of
+# every folder of QUORIN_BUSINESS_FOLDERS under src/; an empty or missing folder
+# adds nothing.
+function(quorin_business_library name)
+  set(_srcs)
+  foreach(_folder ${QUORIN_BUSINESS_FOLDERS})
+    file(GLOB _found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${_folder}/*.cpp)
+    list(APPEND _srcs ${_found})
+  endforeach()
+  add_library(${name} STATIC ${_srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
 # quorin_test_folder(NAME DEPS...): one GoogleTest program from every test
 # source of the current folder, its cases registered with ctest.
 function(quorin_test_folder name)

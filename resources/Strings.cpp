@@ -1,16 +1,13 @@
 #include "resources/Strings.h"
+#include "resources/StringTables.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
 
-struct ResourceString {
-    uint32_t id;
-    const char* text;
-};
-
-// Sorted by id. Latin-1 bytes are written as escapes; a literal is split after
+// The frame's texts (application, display, widgets, link, configuration),
+// sorted by id. Latin-1 bytes are written as escapes; a literal is split after
 // an escape that a hex digit follows.
 constexpr ResourceString kStrings[] = {
     {103, "Windows CE sockets initialization failed.\nWindows CE sockets initialization failed."},
@@ -136,21 +133,33 @@ constexpr ResourceString kStrings[] = {
     {1374, "Pourcentage requis\nRequired percentage"},
 };
 
-constexpr bool IsSorted() {
-    for (size_t i = 1; i < std::size(kStrings); ++i) {
-        if (kStrings[i - 1].id >= kStrings[i].id)
-            return false;
-    }
-    return true;
-}
-static_assert(IsSorted(), "the string table must stay sorted by id");
+static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");
+
+const ResourceStringTable* const kTables[] = {
+    &g_frameStrings,   &g_catalogueStrings, &g_orderStrings,  &g_tablesStrings,
+    &g_billingStrings, &g_printingStrings,  &g_staffStrings,  &g_paymentsStrings,
+    &g_managerStrings, &g_deliveryStrings,  &g_agendaStrings, &g_inventoryStrings,
+};
 
 } // namespace
 
+const ResourceStringTable g_frameStrings = {kStrings, std::size(kStrings)};
+
+const ResourceStringTable* const* GetResourceStringTables(size_t* count) {
+    *count = std::size(kTables);
+    return kTables;
+}
+
 const char* FindResourceString(uint32_t id) {
-    const ResourceString* end = std::end(kStrings);
-    const ResourceString* it = std::lower_bound(
-        std::begin(kStrings), end, id,
-        [](const ResourceString& entry, uint32_t wanted) { return entry.id < wanted; });
-    return it != end && it->id == id ? it->text : nullptr;
+    for (const ResourceStringTable* table : kTables) {
+        const ResourceString* begin = table->entries;
+        const ResourceString* end = begin + table->count;
+        const ResourceString* it =
+            std::lower_bound(begin, end, id, [](const ResourceString& entry, uint32_t wanted) {
+                return entry.id < wanted;
+            });
+        if (it != end && it->id == id)
+            return it->text;
+    }
+    return nullptr;
 }

@@ -8,6 +8,8 @@
 #include "platform/Files.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 std::u16string g_dataFolder;
@@ -179,6 +181,75 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder) {
         return 0;
     PlatFindClose(search);
     return 1;
+}
+
+int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
+    if (buffer == nullptr)
+        return 0;
+    std::memset(buffer, 0, size);
+    if (DataFileExists(name, 0) == 0)
+        return 0;
+    int32_t file = OpenDataFile(name, 1, 0, 0, 1, -1, 0, 0);
+    if (file == kNoFile)
+        return 0;
+    int32_t read = 0;
+    int64_t length = GetDataFileSize(file);
+    if (offset >= 0 && length > offset) {
+        SeekDataFile(file, offset);
+        read = ReadDataFile(file, buffer, size);
+        if (read < 0)
+            read = 0;
+        // A short read leaves zeros, never stale bytes of an earlier load.
+        if (static_cast<uint32_t>(read) < size)
+            std::memset(static_cast<uint8_t*>(buffer) + read, 0,
+                        size - static_cast<uint32_t>(read));
+    }
+    CloseDataFile(file);
+    return read;
+}
+
+int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
+    if (buffer == nullptr || name == nullptr)
+        return 0;
+    // Holding the file itself waits out another station's open, as every
+    // save of a data file does.
+    int32_t held = kNoFile;
+    if (DataFileExists(name, 0) != 0)
+        held = OpenDataFile(name, 1, 0, 0, 0, -1, 0, 0);
+    std::string sibling = std::string(name) + ".new";
+    std::u16string siblingPath = FullName(sibling.c_str(), 0);
+    PlatDeleteFile(siblingPath.c_str());
+    int32_t ok = 0;
+    int32_t file = CreateDataFile(sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
+    if (file != kNoFile) {
+        ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
+        CloseDataFile(file);
+        if (ok != 0)
+            ok = PlatReplaceFile(siblingPath.c_str(), FullName(name, 0).c_str());
+        if (ok == 0)
+            PlatDeleteFile(siblingPath.c_str());
+    }
+    CloseDataFile(held);
+    return ok;
+}
+
+int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, uint32_t size,
+                         int64_t fileSize) {
+    if (buffer == nullptr || offset < 0)
+        return 0;
+    int32_t file = CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0);
+    if (file == kNoFile)
+        return 0;
+    int32_t ok = 1;
+    int64_t wanted = fileSize > offset + size ? fileSize : offset + static_cast<int64_t>(size);
+    if (GetDataFileSize(file) < wanted && SetDataFileLength(file, wanted) != wanted)
+        ok = 0;
+    if (ok != 0) {
+        SeekDataFile(file, offset);
+        ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
+    }
+    CloseDataFile(file);
+    return ok;
 }
 
 void SetScrambleOffset(uint32_t offset) {

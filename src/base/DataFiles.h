@@ -49,6 +49,27 @@ int64_t SetDataFileLength(int32_t handle, int64_t length);
 // 1 when anything matches the name, which may hold wildcards.
 int32_t DataFileExists(const char* name, int32_t inCommonFolder);
 
+// The cache files of the reference tables, in the station data folder. A
+// table that was never downloaded has no file yet, so a missing file is an
+// empty table, not a fault; a file another station keeps locked still waits
+// 60 s and then ends the program, as every open does.
+//
+// Reads size bytes at offset of the file into buffer, zero-filling what the
+// file does not hold (all of it when the file is missing). Gives the bytes
+// read: 0 for a missing file.
+int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset);
+// Replaces the whole file with size bytes. They go to a sibling file first,
+// which then takes the file's place, so a failure or a stop half-way leaves
+// the previous file whole. 1 on success; 0 when the bytes could not be
+// written (the previous file stays).
+int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
+// Writes one section of size bytes at offset of a file made of sections
+// (fileSize bytes in all): a missing file is created, a shorter one is first
+// grown with zeros to fileSize, so that no section lands at a wrong offset.
+// 1 on success, 0 when a write fell short.
+int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, uint32_t size,
+                         int64_t fileSize);
+
 // The card-payment blocks exchanged with the server are scrambled byte by
 // byte: byte i gains the low 8 bits of (i + K) squared. K must be the server's;
 // it is a setting (registry value "ScrambleOffset") with this default.

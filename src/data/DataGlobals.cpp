@@ -1,11 +1,16 @@
-// The configuration records and reference tables of the terminal, defined
-// together so that they are built in this order and destroyed in the reverse.
+// The configuration records and reference tables of the terminal, with the
+// business objects of every subsystem, defined together so that they are
+// built in this order and destroyed in the reverse. Each subsystem keeps its
+// own block below; a constructor touches nothing outside its own object.
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
+#include "order/OrderDocument.h"
+#include "staff/EmployeeTable.h"
 
+// Configuration (data/).
 CIdStore g_idStore;
 CStationOptions g_stationOptions;
 CSettings g_settings;
@@ -21,3 +26,25 @@ CDistributorRecord g_distributorRecord;
 CTimeSlotTable g_timeSlots;
 CPrinterReplyTable g_printerReplyTable;
 CAgendaConfigBlock g_agendaConfigBlock;
+
+// Catalogue (catalogue/).
+
+// Staff (staff/).
+CEmployeeTable g_employeeTable;
+
+// Card payments and guest accounts (payments/).
+
+// Delivery (delivery/).
+
+// Tables and floor plans (tables/).
+
+// Agenda and rentals (agenda/).
+
+// Inventory and bar (inventory/).
+
+// Printing (printing/).
+
+// Billing (billing/).
+
+// Order taking (order/).
+COrderDocument g_orderDoc;

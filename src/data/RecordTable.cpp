@@ -80,28 +80,21 @@ const char* CRecordTable::NameFromField(const uint8_t* field, int32_t width) {
     return out;
 }
 
-void CRecordTable::SaveToDataFile(const char* fileName, const char* statusWord, int64_t offset) {
+int32_t CRecordTable::SaveToDataFile(const char* fileName, const char* statusWord,
+                                     int64_t sectionOffset, int64_t fileSize) {
     if (g_statusBanner != nullptr)
         g_statusBanner->Show(statusWord);
-    int32_t file = OpenDataFile(fileName, 1, 0, 0, 0, -1, 0, 0);
-    if (file != kNoFile) {
-        if (offset > 0)
-            SeekDataFile(file, offset);
-        WriteDataFile(file, GetData(), static_cast<uint32_t>(GetDataSize()));
-        CloseDataFile(file);
-    }
+    const uint32_t size = static_cast<uint32_t>(GetDataSize());
+    int32_t ok = sectionOffset == 0 && fileSize == 0
+                     ? SaveCacheFile(fileName, GetData(), size)
+                     : SaveCacheSection(fileName, sectionOffset, GetData(), size, fileSize);
     if (g_statusBanner != nullptr)
         g_statusBanner->Hide(1);
+    return ok;
 }
 
-void CRecordTable::LoadFromDataFile(const char* fileName, int64_t offset) {
-    int32_t file = OpenDataFile(fileName, 1, 0, 0, 1, -1, 0, 0);
-    if (file == kNoFile)
-        return;
-    if (offset > 0)
-        SeekDataFile(file, offset);
-    ReadDataFile(file, GetData(), static_cast<uint32_t>(GetDataSize()));
-    CloseDataFile(file);
+int32_t CRecordTable::LoadFromDataFile(const char* fileName, int64_t sectionOffset) {
+    return LoadCacheFile(fileName, GetData(), static_cast<uint32_t>(GetDataSize()), sectionOffset);
 }
 
 void CRecordTable::FetchByRequest(const char* keyword, uint8_t* data, int32_t count) {

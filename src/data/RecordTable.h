@@ -46,12 +46,15 @@ protected:
     // name that fills its whole field is never read beyond it.
     static const char* NameFromField(const uint8_t* field, int32_t width);
 
-    // The data-file pattern of cached tables. Save shows the status word,
-    // opens the existing file exclusively for reading and writing (60 s, a
-    // missing file ends the program), writes GetDataSize bytes from GetData
-    // at the section offset and hides the banner. Load reads them back.
-    void SaveToDataFile(const char* fileName, const char* statusWord, int64_t offset);
-    void LoadFromDataFile(const char* fileName, int64_t offset);
+    // The data-file pattern of cached tables, on the cache-file rules of
+    // DataFiles.h. Save shows the status word while it writes GetDataSize
+    // bytes from GetData: the whole file when sectionOffset and fileSize are
+    // 0, else the section at sectionOffset of a file of fileSize bytes. Load
+    // reads them back (zeros for a missing file) and gives the bytes read.
+    // Save gives 1, or 0 when the write failed.
+    int32_t SaveToDataFile(const char* fileName, const char* statusWord, int64_t sectionOffset = 0,
+                           int64_t fileSize = 0);
+    int32_t LoadFromDataFile(const char* fileName, int64_t sectionOffset = 0);
     // The pattern of tables that are not cached: one request with arguments
     // 0, 0 whose reply is the whole record array (count bytes into data).
     static void FetchByRequest(const char* keyword, uint8_t* data, int32_t count);

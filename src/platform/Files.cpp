@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -292,6 +293,18 @@ int32_t PlatSetFileLength(int32_t file, int64_t length) {
         rc = ftruncate(file, length);
     } while (rc != 0 && errno == EINTR);
     return rc == 0 ? 1 : 0;
+}
+
+int32_t PlatReplaceFile(const char16_t* from, const char16_t* to) {
+    if (from == nullptr || to == nullptr)
+        return 0;
+    return rename(PlatMapPath(from).c_str(), PlatMapPath(to).c_str()) == 0 ? 1 : 0;
+}
+
+int32_t PlatDeleteFile(const char16_t* path) {
+    if (path == nullptr)
+        return 0;
+    return unlink(PlatMapPath(path).c_str()) == 0 ? 1 : 0;
 }
 
 struct PlatFileSearch {

@@ -27,6 +27,12 @@ int64_t PlatSeekFile(int32_t file, int64_t offset, PlatSeekFrom from);
 // Cuts or grows the file to the given length; 1 on success.
 int32_t PlatSetFileLength(int32_t file, int64_t length);
 
+// Moves the file from over to (which it replaces) in one step, so a reader
+// sees either the old or the new file whole; 1 on success.
+int32_t PlatReplaceFile(const char16_t* from, const char16_t* to);
+// Removes the file; 1 on success.
+int32_t PlatDeleteFile(const char16_t* path);
+
 // The host path of a terminal path: separators mapped, existing components
 // matched case-insensitively; components that exist under no spelling are
 // kept as written.

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -355,3 +357,70 @@ TEST(ScrambleTest, UndoesItselfAndMatchesTheRule) {
 }
 
 } // namespace
+
+// The cache files of the reference tables: a station that never downloaded a
+// table has no file, and a save never leaves a half-written one behind.
+TEST_F(DataFilesTest, CacheFilesMissingShortAndReplaced) {
+    const std::string folder = m_dir.Path() + "/quorin/POSTE1/";
+    std::vector<uint8_t> bytes(300, 0xAA);
+    EXPECT_EQ(LoadCacheFile("table.dat", bytes.data(), 300, 0), 0);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(300, 0));
+
+    std::vector<uint8_t> whole(300);
+    for (size_t i = 0; i < whole.size(); ++i)
+        whole[i] = static_cast<uint8_t>(i * 7 + 1);
+    ASSERT_EQ(SaveCacheFile("table.dat", whole.data(), 300), 1);
+    EXPECT_EQ(std::filesystem::file_size(folder + "table.dat"), 300u);
+    EXPECT_FALSE(std::filesystem::exists(folder + "table.dat.new"));
+    EXPECT_EQ(LoadCacheFile("table.dat", bytes.data(), 300, 0), 300);
+    EXPECT_EQ(bytes, whole);
+
+    // A file cut short loads what it holds and zeros for the rest, whatever
+    // the buffer held before.
+    std::filesystem::resize_file(folder + "table.dat", 100);
+    std::fill(bytes.begin(), bytes.end(), 0xAA);
+    EXPECT_EQ(LoadCacheFile("table.dat", bytes.data(), 300, 0), 100);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 100, whole.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 100, bytes.end()), std::vector<uint8_t>(200, 0));
+    // A section beyond the end of the file reads as zeros.
+    std::fill(bytes.begin(), bytes.end(), 0xAA);
+    EXPECT_EQ(LoadCacheFile("table.dat", bytes.data(), 50, 150), 0);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 50), std::vector<uint8_t>(50, 0));
+}
+
+TEST_F(DataFilesTest, CacheSectionsGrowTheFileBeforeTheyAreWritten) {
+    const std::string folder = m_dir.Path() + "/quorin/POSTE1/";
+    const uint8_t section[4] = {1, 2, 3, 4};
+    // Missing: created at the whole size with the section in place.
+    ASSERT_EQ(SaveCacheSection("sections.dat", 600, section, 4, 1000), 1);
+    EXPECT_EQ(std::filesystem::file_size(folder + "sections.dat"), 1000u);
+    // Shorter than the whole: grown first, so the section lands at its offset.
+    std::filesystem::resize_file(folder + "sections.dat", 10);
+    ASSERT_EQ(SaveCacheSection("sections.dat", 500, section, 4, 1000), 1);
+    EXPECT_EQ(std::filesystem::file_size(folder + "sections.dat"), 1000u);
+    uint8_t back[4] = {};
+    EXPECT_EQ(LoadCacheFile("sections.dat", back, 4, 500), 4);
+    EXPECT_EQ(std::memcmp(back, section, 4), 0);
+    EXPECT_EQ(LoadCacheFile("sections.dat", back, 4, 600), 4);
+    EXPECT_EQ(back[0], 0) << "the cut dropped the first section; growth fills zeros";
+}
+
+TEST_F(DataFilesTest, CacheFileLockedElsewhereWaitsThenEndsTheProgram) {
+    m_dir.WriteFile("quorin/POSTE1/held.dat", std::string(8, 'x'));
+    int32_t holder = OpenQuiet("held.dat", 1, 0);
+    ASSERT_NE(holder, kNoFile);
+    EXPECT_EXIT(
+        {
+            SetShowMessageHook(TracingMessage);
+            uint8_t buffer[8];
+            LoadCacheFile("held.dat", buffer, 8, 0);
+        },
+        ::testing::ExitedWithCode(255), "box<ERROR OPENING held.dat FILE> -1");
+    EXPECT_EXIT(
+        {
+            SetShowMessageHook(TracingMessage);
+            SaveCacheFile("held.dat", "12345678", 8);
+        },
+        ::testing::ExitedWithCode(255), "box<ERROR OPENING held.dat FILE> -1");
+    CloseDataFile(holder);
+}

@@ -1,5 +1,6 @@
 #include "base/Text.h"
 
+#include "resources/StringTables.h"
 #include "resources/Strings.h"
 
 #include <gtest/gtest.h>
@@ -194,6 +195,22 @@ TEST_F(TextTest, EveryTableStringHasAFrenchAndAnEnglishPart) {
             }
         }
         EXPECT_EQ(parts % 2, 0) << "string " << id << " has " << parts << " parts";
+    }
+}
+
+TEST_F(TextTest, NoStringIdIsDefinedInTwoParts) {
+    size_t count = 0;
+    const ResourceStringTable* const* tables = GetResourceStringTables(&count);
+    std::map<uint32_t, size_t> owner;
+    for (size_t t = 0; t < count; ++t) {
+        for (size_t i = 0; i < tables[t]->count; ++i) {
+            uint32_t id = tables[t]->entries[i].id;
+            auto [it, added] = owner.emplace(id, t);
+            EXPECT_TRUE(added) << "string " << id << " is in parts " << it->second << " and " << t;
+            if (i > 0) {
+                EXPECT_LT(tables[t]->entries[i - 1].id, id) << "part " << t << " is not sorted";
+            }
+        }
     }
 }
 

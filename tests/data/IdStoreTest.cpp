@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "support/DataFolder.h"
 
 #include "data/IdStore.h"
 #include "data/StationOptions.h"

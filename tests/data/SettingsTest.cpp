@@ -1,4 +1,4 @@
-#include "DataFolder.h"
+#include "support/DataFolder.h"
 
 #include "base/Text.h"
 #include "data/Settings.h"

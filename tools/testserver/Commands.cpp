@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include <cstring>
+#include <iterator>
 
 bool HandleTestEcho(CSession& session);
 bool HandleDepartments(CSession& session);
@@ -11,7 +12,7 @@ bool HandleTestRoundTrip(CSession& session);
 
 namespace {
 
-const CommandEntry kCommands[] = {
+constexpr CommandEntry kFrameCommands[] = {
     {"GETDEPARTEMENT", HandleDepartments}, {"GETDESCRIPTIONTABLEREDIR", HandleRedirections},
     {"GETTIPTEAMSETUPS", HandleTipTeams},  {"INSERTEVENEMENTDIVERS", HandleMiscEvent},
     {"TESTECHO", HandleTestEcho},          {"TESTROUNDTRIP", HandleTestRoundTrip},
@@ -19,10 +20,24 @@ const CommandEntry kCommands[] = {
 
 } // namespace
 
+const CommandTable g_frameCommands = MakeCommandTable(kFrameCommands);
+
+namespace {
+
+const CommandTable* const kTables[] = {
+    &g_frameCommands,     &g_catalogueCommands, &g_staffCommands,    &g_tablesCommands,
+    &g_printingCommands,  &g_paymentsCommands,  &g_deliveryCommands, &g_agendaCommands,
+    &g_inventoryCommands, &g_orderCommands,     &g_billingCommands,  &g_managerCommands,
+    &g_downloadCommands,
+};
+
+} // namespace
+
 const CommandEntry* FindCommand(const char* keyword) {
-    for (const CommandEntry& entry : kCommands)
-        if (std::strcmp(entry.keyword, keyword) == 0)
-            return &entry;
+    for (const CommandTable* table : kTables)
+        for (int32_t i = 0; i < table->count; ++i)
+            if (std::strcmp(table->entries[i].keyword, keyword) == 0)
+                return &table->entries[i];
     // The echo of the test equipment answers under any longer keyword too, so
     // that tests can send keywords of every length.
     if (std::strncmp(keyword, "TESTECHO", 8) == 0)
@@ -30,7 +45,7 @@ const CommandEntry* FindCommand(const char* keyword) {
     return nullptr;
 }
 
-const CommandEntry* GetCommands(int32_t* count) {
-    *count = static_cast<int32_t>(sizeof kCommands / sizeof kCommands[0]);
-    return kCommands;
+const CommandTable* const* GetCommandTables(int32_t* count) {
+    *count = static_cast<int32_t>(std::size(kTables));
+    return kTables;
 }

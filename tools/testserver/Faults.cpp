@@ -54,6 +54,12 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
     return true;
 }
 
+void FaultSwitches::ApplyControlLine(const std::string& name, const std::string& rest) {
+    std::string value = rest.empty() ? "1" : rest;
+    if (!Apply(name, value))
+        topics.emplace_back(name, value);
+}
+
 FaultSwitches CFaultControl::NextConnection() {
     if (!m_loaded) {
         m_current = base;
@@ -75,11 +81,11 @@ FaultSwitches CFaultControl::NextConnection() {
                 if (hash != std::string::npos)
                     line.resize(hash);
                 std::istringstream words(line);
-                std::string name, value;
+                std::string name, rest, word;
                 if (words >> name) {
-                    if (!(words >> value))
-                        value = "1";
-                    m_current.Apply(name, value);
+                    while (words >> word)
+                        rest += (rest.empty() ? "" : " ") + word;
+                    m_current.ApplyControlLine(name, rest);
                 }
             }
         }

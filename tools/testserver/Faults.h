@@ -5,6 +5,8 @@
 // and its value, e.g. "flags 2"; '#' starts a comment).
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct FaultSwitches {
     int32_t access = 0;         // 1 refuses the station
@@ -18,9 +20,15 @@ struct FaultSwitches {
     bool noHandshake = false;               // close before the handshake byte
     bool closeInField = false;              // close halfway through the first field sent
     int32_t stallSeconds = 0;               // pause before the reply header
+    // The switches of the command handlers (fixture choices, answers to give),
+    // as name and the rest of the line, in the order given; each handler
+    // reads its own through CSession::Switch and CSession::SwitchLines.
+    std::vector<std::pair<std::string, std::string>> topics;
 
     // Applies one switch by name; false when the name or value is unknown.
     bool Apply(const std::string& name, const std::string& value);
+    // Applies a fault switch, else keeps the line for the handlers.
+    void ApplyControlLine(const std::string& name, const std::string& rest);
 };
 
 // The switches as given on the command line, overlaid by a control file that

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -204,4 +205,25 @@ std::string CSession::Run(int32_t connectionNumber) {
     return std::string(numbers) + "\"result\":" + JsonText(result) +
            ",\"keyword\":" + JsonText(m_keyword) + ",\"header\":\"" + m_headerHex +
            "\",\"fields\":[" + m_fields + "]}";
+}
+
+int64_t CSession::Switch(const char* name, int64_t fallback) const {
+    int64_t value = fallback;
+    for (const auto& [key, rest] : m_faults.topics) {
+        if (key != name)
+            continue;
+        char* end = nullptr;
+        long long n = std::strtoll(rest.c_str(), &end, 10);
+        if (end != rest.c_str() && *end == 0)
+            value = n;
+    }
+    return value;
+}
+
+std::vector<std::string> CSession::SwitchLines(const char* name) const {
+    std::vector<std::string> lines;
+    for (const auto& [key, rest] : m_faults.topics)
+        if (key == name)
+            lines.push_back(rest);
+    return lines;
 }

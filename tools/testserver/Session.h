@@ -35,6 +35,11 @@ public:
     // Runs the whole exchange and returns the JSON log line.
     std::string Run(int32_t connectionNumber);
 
+    // A handler's switch of the control file: the number of its last line
+    // "name N", else fallback; and every "name ..." line's rest, in order.
+    int64_t Switch(const char* name, int64_t fallback) const;
+    std::vector<std::string> SwitchLines(const char* name) const;
+
     void Note(const std::string& text) { m_note = text; }
 
 private:

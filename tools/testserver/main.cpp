@@ -48,9 +48,10 @@ void PrintHelp() {
                 "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
                 "Commands:");
     int32_t count = 0;
-    const CommandEntry* commands = GetCommands(&count);
-    for (int32_t i = 0; i < count; ++i)
-        std::printf(" %s", commands[i].keyword);
+    const CommandTable* const* tables = GetCommandTables(&count);
+    for (int32_t t = 0; t < count; ++t)
+        for (int32_t i = 0; i < tables[t]->count; ++i)
+            std::printf(" %s", tables[t]->entries[i].keyword);
     std::printf("\n");
 }
 

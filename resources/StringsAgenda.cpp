@@ -1,0 +1,7 @@
+// The texts of the agenda subsystem, sorted by id (see StringTables.h). Latin-1
+// bytes are written as escapes; a literal is split after an escape that a hex
+// digit follows.
+#include "resources/StringTables.h"
+
+// No text yet: the subsystem's texts join this part as it is built.
+const ResourceStringTable g_agendaStrings = {nullptr, 0};

@@ -1,0 +1,5 @@
+// The keywords of the download topic that the test server answers. Each
+// handler sits in the Cmd file of its topic; this table lists them.
+#include "Commands.h"
+
+const CommandTable g_downloadCommands = {nullptr, 0};
