@@ -25,7 +25,9 @@ template <size_t N> constexpr bool IsSortedById(const ResourceString (&entries)[
 
 // Each part, defined in resources/Strings<Part>.cpp.
 extern const ResourceStringTable g_frameStrings;
-extern const ResourceStringTable g_catalogueStrings;
+extern const ResourceStringTable g_catalogueStrings; // items, menus, key pages
+extern const ResourceStringTable g_pricingStrings;   // price modes, combos, batches, countdowns
+extern const ResourceStringTable g_taxesStrings;     // taxes, discounts, divisions, popups
 extern const ResourceStringTable g_orderStrings;
 extern const ResourceStringTable g_tablesStrings;
 extern const ResourceStringTable g_billingStrings;

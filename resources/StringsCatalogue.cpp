@@ -1,4 +1,5 @@
-// The texts of the catalogue subsystem, sorted by id (see StringTables.h). Latin-1
+// The texts of the catalogue items, menus and key pages, sorted by id (see
+// StringTables.h). Latin-1
 // bytes are written as escapes; a literal is split after an escape that a hex
 // digit follows.
 #include "resources/StringTables.h"
