@@ -1,7 +1,18 @@
-// The texts of the catalogue's taxes rules, sorted by id (see StringTables.h).
-// Latin-1 bytes are written as escapes; a literal is split after an escape
-// that a hex digit follows.
+// The texts of the catalogue's taxes, discounts, divisions and popups, sorted
+// by id (see StringTables.h). Latin-1 bytes are written as escapes; a literal
+// is split after an escape that a hex digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the texts join this part as the rules are built.
-const ResourceStringTable g_taxesStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+
+constexpr ResourceString kStrings[] = {
+    {1193, "Division(s) obligatoire(s)\nObligatory division(s)"},
+    {1194, "Continuer\nContinue"},
+};
+static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");
+
+} // namespace
+
+const ResourceStringTable g_taxesStrings = {kStrings, std::size(kStrings)};

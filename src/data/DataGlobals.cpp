@@ -2,6 +2,11 @@
 // business objects of every subsystem, defined together so that they are
 // built in this order and destroyed in the reverse. Each subsystem keeps its
 // own block below; a constructor touches nothing outside its own object.
+#include "catalogue/DiscountTable.h"
+#include "catalogue/DivisionTable.h"
+#include "catalogue/PopupTable.h"
+#include "catalogue/TaxCategoryTable.h"
+#include "catalogue/TaxTable.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
@@ -28,6 +33,11 @@ CPrinterReplyTable g_printerReplyTable;
 CAgendaConfigBlock g_agendaConfigBlock;
 
 // Catalogue (catalogue/).
+CTaxTable g_taxTable;
+CTaxCategoryTable g_taxCategoryTable;
+CDiscountTable g_discountTable;
+CDivisionTable g_divisionTable;
+CPopupTable g_popupTable;
 
 // Staff (staff/).
 CEmployeeTable g_employeeTable;

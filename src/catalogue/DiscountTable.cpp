@@ -1,0 +1,189 @@
+#include "catalogue/DiscountTable.h"
+
+#include "base/DataFiles.h"
+#include "base/Numbers.h"
+#include "catalogue/DiversFile.h"
+#include "display/StatusBanner.h"
+
+namespace {
+
+constexpr const char* kStatusWord = "ESCOMPTES";
+constexpr int32_t kTypeZero = 0;
+constexpr int32_t kTypeOne = 1;
+constexpr int32_t kTypeTwo = 2;
+constexpr int32_t kTypeThree = 3;
+constexpr int32_t kTypeFour = 4;
+constexpr int32_t kTypeFive = 5;
+
+// A slot holds the id stored as id + 1; an empty slot (0) holds no id.
+bool Holds(const DiscountListRecord& list, int32_t slot, int32_t itemId) {
+    const int32_t stored = list.GetStoredId(slot);
+    return stored != 0 && stored == itemId + 1;
+}
+
+} // namespace
+
+CDiscountTable::CDiscountTable() : CRecordTable(0, kCount, 0) {}
+
+DiscountRecord& CDiscountTable::Record(int32_t index) {
+    return m_records[MapIndex(index, 0, 0)];
+}
+
+DiscountListRecord& CDiscountTable::List(int32_t index) {
+    return m_lists[MapIndex(index, 0, 0)];
+}
+
+uint8_t* CDiscountTable::GetRecord(int32_t index) {
+    return Record(index).Bytes();
+}
+
+uint8_t* CDiscountTable::GetData() {
+    return m_records[0].Bytes();
+}
+
+uint8_t* CDiscountTable::GetLists() {
+    return m_lists[0].Bytes();
+}
+
+void CDiscountTable::Save() {
+    // The records and the lists are written under one status word.
+    if (g_statusBanner != nullptr)
+        g_statusBanner->Show(kStatusWord);
+    SaveCacheSection(divers::kFileName, divers::kDiscountsOffset, GetData(), kDataSize,
+                     divers::kFileSize);
+    SaveCacheSection(divers::kFileName, divers::kDiscountListsOffset, GetLists(), kListsSize,
+                     divers::kFileSize);
+    if (g_statusBanner != nullptr)
+        g_statusBanner->Hide(1);
+}
+
+void CDiscountTable::Load() {
+    LoadCacheFile(divers::kFileName, GetData(), kDataSize, divers::kDiscountsOffset);
+    LoadCacheFile(divers::kFileName, GetLists(), kListsSize, divers::kDiscountListsOffset);
+}
+
+const char* CDiscountTable::GetName(int32_t index) {
+    return NameFromField(Record(index).Bytes() + DiscountRecord::kName, DiscountRecord::kNameSize);
+}
+
+double CDiscountTable::GetValue(int32_t index) {
+    const double value = static_cast<double>(Record(index).GetValueField());
+    // The amount types store the amount divided by 100.
+    if (IsTypeTwo(index) || IsTypeZeroOpen(index) || IsTypeFive(index))
+        return RoundMoney(value * 100.0);
+    return value;
+}
+
+bool CDiscountTable::IsAmountCapped(int32_t index) {
+    const int32_t kind = Record(index).GetKind();
+    return kind != 1 && kind != 3;
+}
+
+bool CDiscountTable::IsKindTwo(int32_t index) {
+    return Record(index).GetKind() == 2;
+}
+
+bool CDiscountTable::IsKindThree(int32_t index) {
+    return Record(index).GetKind() == 3;
+}
+
+bool CDiscountTable::HasTaxException(int32_t index) {
+    return Record(index).GetTaxExemption() != 0;
+}
+
+bool CDiscountTable::ReducesTaxBase(int32_t index, int32_t groupIndex) {
+    const int32_t selector = Record(index).GetTaxExemption();
+    if (selector == 1)
+        return false;
+    if (groupIndex < 0)
+        return true;
+    return selector != groupIndex + 2;
+}
+
+bool CDiscountTable::IsTypeZeroFixed(int32_t index) {
+    DiscountRecord& record = Record(index);
+    return record.GetType() == kTypeZero && record.GetValueField() != 0.0f;
+}
+
+bool CDiscountTable::IsTypeZeroOpen(int32_t index) {
+    DiscountRecord& record = Record(index);
+    return record.GetType() == kTypeZero && record.GetValueField() == 0.0f;
+}
+
+bool CDiscountTable::IsTypeOne(int32_t index) {
+    return Record(index).GetType() == kTypeOne;
+}
+
+bool CDiscountTable::IsTypeTwo(int32_t index) {
+    return Record(index).GetType() == kTypeTwo;
+}
+
+bool CDiscountTable::IsTypeThreeWithRef(int32_t index) {
+    DiscountRecord& record = Record(index);
+    return record.GetType() == kTypeThree && record.GetItemLimit() >= 1;
+}
+
+bool CDiscountTable::IsTypeThreeFixed(int32_t index) {
+    DiscountRecord& record = Record(index);
+    return record.GetType() == kTypeThree && record.GetItemLimit() == 0 &&
+           record.GetValueField() > 0.0f;
+}
+
+bool CDiscountTable::IsTypeThreeOpen(int32_t index) {
+    DiscountRecord& record = Record(index);
+    return record.GetType() == kTypeThree && record.GetItemLimit() == 0 &&
+           record.GetValueField() == 0.0f;
+}
+
+bool CDiscountTable::IsTypeFour(int32_t index) {
+    return Record(index).GetType() == kTypeFour;
+}
+
+bool CDiscountTable::IsTypeFive(int32_t index) {
+    return Record(index).GetType() == kTypeFive;
+}
+
+bool CDiscountTable::UsesDivisionFilter(int32_t index) {
+    return IsTypeTwo(index) || IsTypeFour(index) || IsTypeZeroOpen(index);
+}
+
+int32_t CDiscountTable::GetInt38(int32_t index) {
+    return Record(index).GetItemLimit();
+}
+
+bool CDiscountTable::HasListId(int32_t index, int32_t itemId) {
+    DiscountListRecord& list = List(index);
+    for (int32_t slot = 0; slot < DiscountListRecord::kSlots; ++slot)
+        if (Holds(list, slot, itemId))
+            return true;
+    return false;
+}
+
+int32_t CDiscountTable::GetListPercent(int32_t index, int32_t itemId) {
+    DiscountListRecord& list = List(index);
+    for (int32_t slot = 0; slot < DiscountListRecord::kSlots; ++slot)
+        if (Holds(list, slot, itemId))
+            return list.GetPercent(slot);
+    return 0;
+}
+
+bool CDiscountTable::RequiresReference(int32_t index) {
+    return (Record(index).GetFlags() & DiscountRecord::kFlagReference) != 0;
+}
+
+bool CDiscountTable::IsAvailableOnDay(int32_t index, int32_t weekday, int32_t service) {
+    const int32_t day = ClampInt(0, weekday, 6);
+    const int32_t s = ClampInt(0, service, DiscountRecord::kServices - 1);
+    return (Record(index).GetDayMask(s) & (1u << day)) == 0;
+}
+
+bool CDiscountTable::IsByte25Set(int32_t index) {
+    return Record(index).GetOpenToAll() == 1;
+}
+
+int32_t CDiscountTable::FindAutomatic() {
+    for (int32_t i = 0; i < kCount; ++i)
+        if (m_records[i].GetAutomatic() != 0)
+            return i + 1;
+    return 0;
+}
