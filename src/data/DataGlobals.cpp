@@ -13,6 +13,8 @@
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
 #include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
+#include "printing/ReceiptHeader.h"
 #include "staff/EmployeeTable.h"
 
 // Configuration (data/).
@@ -53,6 +55,9 @@ CEmployeeTable g_employeeTable;
 // Inventory and bar (inventory/).
 
 // Printing (printing/).
+CReceiptHeader g_receiptHeader;
+CPrintJob g_printJob;
+CPrintJob g_secondPrintJob;
 
 // Billing (billing/).
 

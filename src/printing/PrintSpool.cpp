@@ -1,0 +1,136 @@
+// Finishing a print job: the spool records of "file93.dat" and the direct
+// device file.
+#include "base/DataFiles.h"
+#include "data/IdStore.h"
+#include "delivery/DeliverySettings.h"
+#include "display/MessageBox.h"
+#include "printing/PrintJob.h"
+#include "printing/SpoolRecord.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr const char* kSpoolFile = "file93.dat";
+constexpr int32_t kOpenSeconds = 30;
+constexpr uint32_t kPrinterNotAccessible = 196;
+
+// A device path names a file inside the common folder: never an absolute
+// path, a drive or a way out of the folder.
+bool IsDevicePathAllowed(const char* path) {
+    if (path[0] == 0 || path[0] == '/' || path[0] == '\\')
+        return false;
+    if (std::strchr(path, ':') != nullptr)
+        return false;
+    return std::strstr(path, "..") == nullptr;
+}
+
+int32_t OpenShared(const char* name) {
+    return OpenDataFile(name, 1, 0, 1, 0, kOpenSeconds, 0, 1);
+}
+
+} // namespace
+
+int32_t CPrintJob::OpenDevice() {
+    char path[PrinterDefinition::kTextFieldSize + 1];
+    m_definition.CopyDevicePath(path, sizeof path);
+    if (!IsDevicePathAllowed(path) || DataFileExists(path, 1) == 0) {
+        ShowMessageRes(kPrinterNotAccessible, 0);
+        return 0;
+    }
+    m_deviceHandle = OpenShared(path);
+    return IsFileHandleValid(m_deviceHandle) ? 1 : 0;
+}
+
+int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t controlValue,
+                              bool control) {
+    auto record = std::make_unique<SpoolRecord>();
+    int32_t station = g_idStore.GetStationNumber();
+    int32_t handle = OpenShared(kSpoolFile);
+    if (!IsFileHandleValid(handle))
+        return 0;
+    int64_t lengthBefore = GetDataFileSize(handle);
+    int32_t position = 0;
+    bool written = true;
+    do {
+        int32_t n = length - position;
+        if (n > SpoolRecord::kChunkSize)
+            n = SpoolRecord::kChunkSize;
+        record->Clear();
+        record->SetUInt8(SpoolRecord::kStation, static_cast<uint8_t>(station));
+        if (control) {
+            record->SetInt16(SpoolRecord::kReference, static_cast<int16_t>(controlValue));
+            record->SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorControl);
+        } else if (m_logicalPrinter != 0) {
+            int32_t index = m_logicalPrinter - 1;
+            record->SetInt16(SpoolRecord::kReference, static_cast<int16_t>(m_spoolReference));
+            record->SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
+            record->SetUInt8(SpoolRecord::kSelector, static_cast<uint8_t>(index));
+            record->SetUInt8(SpoolRecord::kSpoolByte, static_cast<uint8_t>(m_spoolByte));
+            record->SetUInt8(SpoolRecord::kSpoolFlag, m_spoolFlag != 0 ? 1 : 0);
+            record->SetUInt8(SpoolRecord::kDeliveryFlag,
+                             index == 3 && g_deliverySettings.IsByte3Clear() == 0 ? 1 : 0);
+        } else {
+            record->SetInt16(SpoolRecord::kReference, SpoolRecord::kDefaultReference);
+            record->SetInt16(SpoolRecord::kDefaultPrinter, static_cast<int16_t>(m_defaultPrinter));
+            record->SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
+            record->SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorDefault);
+            record->SetUInt8(SpoolRecord::kForDefaultPrinter, 1);
+        }
+        if (n > 0)
+            std::memcpy(record->Bytes() + SpoolRecord::kText, text + position,
+                        static_cast<size_t>(n));
+        if (WriteDataFile(handle, record->Bytes(), SpoolRecord::kSize) != SpoolRecord::kSize) {
+            written = false;
+            break;
+        }
+        position += n;
+    } while (position < length);
+    if (!written) {
+        // A partial record would shift every later station's records: the
+        // file goes back to its length before this job.
+        SetDataFileLength(handle, lengthBefore);
+        CloseDataFile(handle);
+        ShowMessageRes(kPrinterNotAccessible, 0);
+        return 0;
+    }
+    CloseDataFile(handle);
+    return 1;
+}
+
+int32_t CPrintJob::EndJob() {
+    // Only the job begun by the last successful BeginJob is written: a
+    // refused job leaves the previous text, which must not go out again.
+    if (m_begun == 0)
+        return 1;
+    m_begun = 0;
+    if (m_logicalPrinter != 0) {
+        if (m_textLength == 0)
+            return 1;
+        return WriteSpool(m_text.get(), m_textLength, 0, false);
+    }
+    if (m_printerKind == kKindSpool) {
+        if (m_textLength == 0 || m_defaultPrinter == 0)
+            return 1;
+        return WriteSpool(m_text.get(), m_textLength, 0, false);
+    }
+    if (m_printerKind == kKindDirect) {
+        if (m_deviceHandle == -1)
+            return 1;
+        int32_t written =
+            WriteDataFile(m_deviceHandle, m_text.get(), static_cast<uint32_t>(m_textLength));
+        CloseDataFile(m_deviceHandle);
+        m_deviceHandle = -1;
+        if (written != m_textLength) {
+            ShowMessageRes(kPrinterNotAccessible, 0);
+            return 0;
+        }
+        return 1;
+    }
+    return 0;
+}
+
+int32_t CPrintJob::SpoolControlRecord(int32_t value) {
+    return WriteSpool(nullptr, 0, value, true);
+}
