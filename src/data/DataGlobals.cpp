@@ -16,6 +16,8 @@
 #include "printing/PrintJob.h"
 #include "printing/ReceiptHeader.h"
 #include "staff/EmployeeTable.h"
+#include "staff/PunchReasonTable.h"
+#include "staff/TimeClockConfig.h"
 
 // Configuration (data/).
 CIdStore g_idStore;
@@ -43,6 +45,8 @@ CPopupTable g_popupTable;
 
 // Staff (staff/).
 CEmployeeTable g_employeeTable;
+CTimeClockConfig g_timeClockConfig;
+CPunchReasonTable g_punchReasons;
 
 // Card payments and guest accounts (payments/).
 
