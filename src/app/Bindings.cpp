@@ -13,6 +13,7 @@
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
 #include "platform/Registry.h"
+#include "staff/EmployeeTable.h"
 #include "widgets/DialogHooks.h"
 #include "widgets/IconLibrary.h"
 
@@ -34,6 +35,9 @@ int32_t StationNumber() { return g_idStore.GetStationNumber(); }
 int32_t BusinessDayStart(int32_t time, int32_t useDayChangeHour) {
     return g_settings.GetBusinessDayStart(time, useDayChangeHour);
 }
+int32_t HasRight100(int32_t employee) { return g_employeeTable.HasRight100(employee); }
+int32_t EmployeeLoggedIn() { return g_employeeTable.HasCurrent() ? 1 : 0; }
+int32_t EmployeeLanguage(int32_t employee) { return g_employeeTable.GetLanguage(employee); }
 
 // The scrambler's offset is a setting of the registry file, with the value
 // the server uses by default.
@@ -52,6 +56,7 @@ void BindScrambleOffset() {
 void BindConfigurationHooks() {
     SetColourSchemeSource(ColourScheme);
     SetStationLanguageSource(StationLanguage);
+    SetEmployeeLanguageSource(EmployeeLoggedIn, EmployeeLanguage);
     SetMasterStationSource(MasterStation);
     SetIdleLinkCheck(CheckLinkWhileIdle);
     SetScannerTypeSource(ScannerType);
@@ -61,6 +66,7 @@ void BindConfigurationHooks() {
     dialogs.isOption450Bit64 = CalculatorOrder;
     dialogs.getStationNumber = StationNumber;
     dialogs.getBusinessDayStart = BusinessDayStart;
+    dialogs.hasRight100 = HasRight100;
     SetDialogHooks(dialogs);
     BindScrambleOffset();
 }
