@@ -3,6 +3,7 @@
 #include "base/DataFiles.h"
 #include "base/Numbers.h"
 #include "catalogue/DiversFile.h"
+#include "catalogue/DivisionTable.h"
 #include "display/StatusBanner.h"
 
 namespace {
@@ -186,4 +187,50 @@ int32_t CDiscountTable::FindAutomatic() {
         if (m_records[i].GetAutomatic() != 0)
             return i + 1;
     return 0;
+}
+
+double CDiscountTable::ComputeRate(int32_t number, double amount, double value,
+                                   const double divisionAmounts[kDivisions]) {
+    if (number == 0)
+        return 0.0;
+    const int32_t index = MapIndex(number - 1, 0, 0);
+    const int32_t type = Record(index).GetType();
+    const bool fixedValue = Record(index).GetValueField() != 0.0f;
+    const bool enteredAmount = type == kTypeTwo || (type == kTypeZero && !fixedValue);
+    const double a = amount;
+    double rate = 0.0;
+
+    if (enteredAmount) {
+        // The entered amount takes the sign of the bill.
+        double r = value;
+        if ((a < 0.0 && r > 0.0) || (a > 0.0 && r < 0.0))
+            r = -r;
+        if (IsAmountCapped(index))
+            r = a >= 0.0 ? (r < a ? r : a) : (r > a ? r : a);
+        rate = a != 0.0 ? r / a : r;
+    }
+    if (type == kTypeThree || type == kTypeFour || (type == kTypeZero && fixedValue))
+        rate = value > 0.9998 ? 1.0 : value;
+
+    if (enteredAmount || type == kTypeFour) {
+        // Only the divisions that take part can be discounted.
+        double s = 0.0;
+        for (int32_t d = 0; d < kDivisions; ++d)
+            if (g_divisionTable.GetDiscountPercent(d, index) == 0)
+                s += type == kTypeTwo ? divisionAmounts[d] : divisionAmounts[d] * rate;
+        if ((a > 0.0 && a * rate > s) || (a < 0.0 && a * rate < s))
+            rate = s / a;
+    }
+    if (type == kTypeOne || type == kTypeFive) {
+        double s = 0.0;
+        for (int32_t d = 0; d < kDivisions; ++d)
+            s += g_divisionTable.GetDiscountPercent(d, index) / 100.0 * divisionAmounts[d];
+        if (type == kTypeFive)
+            s = value >= 0.0 ? (s < value ? s : value) : (s > value ? s : value);
+        if (a != 0.0)
+            rate = s / a;
+    }
+    if (a == 0.0)
+        return 0.0;
+    return RoundMoney(a * rate) / a;
 }

@@ -33,6 +33,7 @@ int32_t CDivisionTable::CheckObligatoryDivisions(int32_t count, int32_t* divisio
     const std::string message = FormatObligatoryDivisions(*this, missing, found);
     CMessageBox box(0, message.c_str());
     box.SetLeftAligned();
+    box.ClearButtons();
     box.AddButtonRes(static_cast<int32_t>(kResContinue), 1);
     box.Run();
     return 1;
