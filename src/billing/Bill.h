@@ -71,9 +71,11 @@ public:
     int32_t GetReceivedFlagByte() const { return m_receivedFlagByte; }
     void SetLastPayment(int32_t slot, const char* reference);
     int32_t GetLastPaymentSlot() const { return m_lastPaymentSlot; }
-    const char* GetLastPaymentReference() const;          // "%.19s"
-    void SetMemberChargeReference(const char* reference); // 50 bytes
+    const char* GetLastPaymentReference() const; // "%.19s"
+    // Copies the 50-byte member charge reference area (null empties it).
+    int32_t SetMemberChargeReference(const uint8_t* area);
     const uint8_t* GetMemberChargeReference() const { return m_memberChargeReference; }
+    uint8_t* MemberChargeReference() { return m_memberChargeReference; }
     void ClearTipShareCache() { m_tipSharesValid = 0; }
     void ClearSubtotalCache() { m_subtotalValid = 0; }
     void NegateAmounts(int32_t keepRecorderAmount, bool zeroAmounts);

@@ -1,6 +1,7 @@
 #include "data/Settings.h"
 
 #include "base/DataFiles.h"
+#include "billing/Bill.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
@@ -133,22 +134,22 @@ bool CSettings::GetTaxFlag65(int32_t tax) const {
     return U8(65 + ClampInt(0, tax, 4)) == 1;
 }
 
-bool CSettings::AppliesToBillKind(const CBillKind& bill) const {
+bool CSettings::AppliesToBillKind(const CBill& bill) const {
     int32_t offset;
     if (bill.IsDeliveryBill())
         offset = 74;
     else if (bill.IsTableBill())
         offset = 71;
-    else if (bill.IsQuickServiceOrRunningBill())
+    else if (bill.IsQuickServiceBill() || bill.IsRunningBill())
         offset = 72;
-    else if (bill.IsTakeOutOrQueueLaneBill())
+    else if (bill.IsTakeOutBill() || bill.IsQueueLaneBill())
         offset = 73;
     else
         return true;
     return U8(offset) == 0;
 }
 
-double CSettings::GetFloat1447For(const CBillKind& bill) const {
+double CSettings::GetFloat1447For(const CBill& bill) const {
     return AppliesToBillKind(bill) ? m_record.GetFloat(1447) : 0.0;
 }
 

@@ -4,12 +4,12 @@
 // the versioned download, which saves it to "setup.dat"; the next start loads
 // it back before anything else. Every index is clamped, every empty text has
 // its fallback, so no accessor fails; a record never loaded reads as zeros.
-#include "data/BillKind.h"
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
 
 #include <cstdint>
 
+class CBill;
 struct Point;
 struct Rect;
 
@@ -60,7 +60,7 @@ public:
     bool IsOption70Clear() const { return U8(70) == 0; }
     bool IsOption70() const { return U8(70) == 1; }
     bool IsOption70Equal2() const { return U8(70) == 2; }
-    bool AppliesToBillKind(const CBillKind& bill) const;
+    bool AppliesToBillKind(const CBill& bill) const;
     const char* GetTipName(int32_t line);
     bool IsTipFlag1(int32_t line) const { return TipFlag(line, 1); }
     bool IsTipShared(int32_t line) const { return TipFlag(line, 2); }
@@ -157,7 +157,7 @@ public:
     Point* GetLayoutFieldOrigin(Point* out, uint8_t id) const;
     Rect* GetLayoutFieldRect(Rect* out, uint8_t id) const;
     bool IsLayoutFieldShown(uint8_t id) const;
-    double GetFloat1447For(const CBillKind& bill) const;
+    double GetFloat1447For(const CBill& bill) const;
     const char* GetSuggestedTipLabel() const;
     double GetFloat1634() const;
     bool IsOption1639Bit1() const { return Bits(1639, 1); }

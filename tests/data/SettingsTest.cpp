@@ -1,6 +1,7 @@
 #include "support/DataFolder.h"
 
 #include "base/Text.h"
+#include "billing/Bill.h"
 #include "data/Settings.h"
 #include "display/Draw.h"
 
@@ -186,25 +187,37 @@ TEST_F(SettingsTest, BusinessDayStartsAtTheDayChangeHour) {
 }
 
 namespace {
-struct Bill : CBillKind {
-    bool delivery = false, table = false, quick = false, takeOut = false;
-    bool IsDeliveryBill() const override { return delivery; }
-    bool IsTableBill() const override { return table; }
-    bool IsQuickServiceOrRunningBill() const override { return quick; }
-    bool IsTakeOutOrQueueLaneBill() const override { return takeOut; }
-};
+CBill MakeBill(uint8_t kind, int16_t number, uint8_t subKind) {
+    CBill bill;
+    bill.Data().SetKind(kind);
+    bill.Data().SetTableNumber(number);
+    bill.Data().SetSubKind(subKind);
+    return bill;
+}
 } // namespace
 
 TEST_F(SettingsTest, BillKindExemptions) {
-    CSettings& s = Loaded(SettingsFixture().Byte(71, 1).Float(1447, 3.5f));
-    Bill table;
-    table.table = true;
-    Bill deliveryTable = table;
-    deliveryTable.delivery = true; // delivery is asked first
-    Bill none;
-    EXPECT_FALSE(s.AppliesToBillKind(table));
-    EXPECT_TRUE(s.AppliesToBillKind(deliveryTable));
-    EXPECT_TRUE(s.AppliesToBillKind(none));
-    EXPECT_DOUBLE_EQ(s.GetFloat1447For(table), 0.0);
-    EXPECT_DOUBLE_EQ(s.GetFloat1447For(none), 3.5);
+    struct Case {
+        const char* name;
+        uint8_t kind;
+        int16_t number;
+        uint8_t subKind;
+        int32_t exemptingByte; // 0: no byte exempts the bill
+    };
+    const Case cases[] = {
+        {"table", 0, 150, 0, 71},          {"quick service", 1, 50, 0, 72},
+        {"running bill", 1, 10001, 0, 72}, {"take-out", 2, 50, 0, 73},
+        {"queue lane", 2, 50, 5, 73},      {"delivery", 3, -5, 0, 74},
+        {"kind 0 below 100", 0, 50, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBill bill = MakeBill(c.kind, c.number, c.subKind);
+        for (int32_t byte = 71; byte <= 74; ++byte) {
+            CSettings& s = Loaded(SettingsFixture().Byte(byte, 1).Float(1447, 3.5f));
+            bool exempt = byte == c.exemptingByte;
+            EXPECT_EQ(s.AppliesToBillKind(bill), !exempt) << "byte " << byte;
+            EXPECT_DOUBLE_EQ(s.GetFloat1447For(bill), exempt ? 0.0 : 3.5) << "byte " << byte;
+        }
+    }
 }
