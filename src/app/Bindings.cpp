@@ -5,7 +5,9 @@
 
 #include "base/DataFiles.h"
 #include "base/DravinScanner.h"
+#include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/PaymentModeTable.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
@@ -39,6 +41,12 @@ int32_t HasRight100(int32_t employee) { return g_employeeTable.HasRight100(emplo
 int32_t EmployeeLoggedIn() { return g_employeeTable.HasCurrent() ? 1 : 0; }
 int32_t EmployeeLanguage(int32_t employee) { return g_employeeTable.GetLanguage(employee); }
 
+// The money formatting's view of the payment modes.
+int32_t ModeHasOwnDecimals(int32_t mode) { return g_paymentModes.HasOwnDecimals(mode) ? 1 : 0; }
+int32_t ModeDecimals(int32_t mode) { return g_paymentModes.GetDecimals(mode); }
+int32_t ModeHasSymbol(int32_t mode) { return g_paymentModes.HasCurrencySymbol(mode) ? 1 : 0; }
+const char* ModeSymbol(int32_t mode) { return g_paymentModes.GetCurrencySymbol(mode); }
+
 // The scrambler's offset is a setting of the registry file, with the value
 // the server uses by default.
 void BindScrambleOffset() {
@@ -68,5 +76,11 @@ void BindConfigurationHooks() {
     dialogs.getBusinessDayStart = BusinessDayStart;
     dialogs.hasRight100 = HasRight100;
     SetDialogHooks(dialogs);
+    PaymentModeMoneyHooks payModes;
+    payModes.hasOwnDecimals = ModeHasOwnDecimals;
+    payModes.getDecimals = ModeDecimals;
+    payModes.hasCurrencySymbol = ModeHasSymbol;
+    payModes.getCurrencySymbol = ModeSymbol;
+    SetPaymentModeMoneyHooks(payModes);
     BindScrambleOffset();
 }
