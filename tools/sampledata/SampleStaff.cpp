@@ -1,0 +1,164 @@
+#include "sampledata/SampleStaff.h"
+
+#include "staff/BreakTypeTable.h"
+#include "staff/EmployeeTable.h"
+#include "staff/PunchReasonTable.h"
+#include "staff/TimeClockConfig.h"
+
+#include <cstring>
+
+namespace {
+
+struct SampleProfile {
+    int32_t number;
+    const char* name;
+    int8_t role;
+};
+
+struct SampleEmployee {
+    int32_t number;
+    const char* name;
+    const char* pin;
+    const char* password;
+    int32_t profile;
+    int8_t language;
+};
+
+constexpr SampleProfile kProfiles[] = {
+    {kSampleProfileManager, "Gerant", 5},          {kSampleProfileWaiter, "Serveur", 1},
+    {kSampleProfileCashier, "Caissier", 4},        {kSampleProfileTrainee, "Stagiaire", 0},
+    {kSampleProfileDriver, "Livreur", 6},          {kSampleProfileNoAccess, "Ancien", 7},
+    {kSampleProfileHeadWaiter, "Chef de rang", 3}, {kSampleProfileBartender, "Barman", 2},
+};
+
+constexpr SampleEmployee kEmployees[] = {
+    {kSampleManager, "Marie Lambert", "1000", "123", kSampleProfileManager, 0},
+    {kSampleWaiter, "Paul Girard", "1001", "", kSampleProfileWaiter, 0},
+    {kSampleCashier, "Julie Caron", "1002", "45", kSampleProfileCashier, 0},
+    {kSampleTrainee, "Leo Martin", "1003", "", kSampleProfileTrainee, 1},
+    {kSampleDriver, "Karim Haddad", "1004", "", kSampleProfileDriver, 0},
+    {kSampleNoAccess, "Anne Roux", "1005", "", kSampleProfileNoAccess, 0},
+    {kSampleNoPin, "Systeme", "8315", "", kSampleProfileManager, 0},
+    {kSampleBartender, "Sam Petit", "1007", "", kSampleProfileBartender, 0},
+};
+
+void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {
+    profile.SetUInt8(static_cast<size_t>(offset),
+                     profile.GetUInt8(static_cast<size_t>(offset)) | mask);
+}
+
+} // namespace
+
+void BuildSampleStaff(CEmployeeTable& table) {
+    std::memset(table.GetData(), 0, CEmployeeTable::kDataSize);
+    CJobProfileTable& profiles = table.GetProfileTable();
+    std::memset(profiles.GetData(), 0, CJobProfileTable::kDataSize);
+
+    for (const SampleProfile& p : kProfiles) {
+        JobProfileRecord& profile = profiles.At(p.number);
+        profile.SetText(JobProfileRecord::kProfileName, JobProfileRecord::kProfileNameSize, p.name);
+        profile.SetInt8(JobProfileRecord::kRoleCode, p.role);
+        // Every new order opens on page 1 of menu 0.
+        profile.SetInt16(JobProfileRecord::kStartPages, 1);
+    }
+
+    // The manager may do every guarded operation and sees confirmations.
+    JobProfileRecord& manager = profiles.At(kSampleProfileManager);
+    manager.SetInt8(57, 1);     // punch changes
+    manager.SetInt8(62, 1);     // system functions
+    manager.SetInt8(100, 1);    // confirmation boxes are shown
+    manager.SetInt8(113, 1);    // employees file
+    manager.SetInt8(127, 1);    // dispatch changes
+    SetBits(manager, 65, 0x02); // negative miscellaneous items
+    SetBits(manager, 124, 0x10);
+    SetBits(manager, 148, 0x06); // price changes, batch orders
+    SetBits(manager, 152, 0x10);
+    SetBits(manager, 155, 0x02); // smart-card voids
+
+    // The waiter is refused the guarded operations and calls the manager.
+    JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
+    waiter.SetInt8(28, 1);      // voids
+    waiter.SetInt8(69, 1);      // key actions
+    waiter.SetInt8(92, 1);      // discounts
+    waiter.SetInt8(94, 1);      // paid-out
+    waiter.SetInt8(129, 1);     // paid-in
+    SetBits(waiter, 65, 0x01);  // miscellaneous items
+    SetBits(waiter, 153, 0xC0); // payment voids, cancelled transactions
+    SetBits(waiter, 154, 0x01); // pre-authorisation voids
+
+    // The cashier works with a drawer and makes deposits.
+    JobProfileRecord& cashier = profiles.At(kSampleProfileCashier);
+    cashier.SetInt8(76, 1);
+    SetBits(cashier, 125, 0x0F);
+
+    JobProfileRecord& trainee = profiles.At(kSampleProfileTrainee);
+    trainee.SetInt8(28, 1);
+    trainee.SetInt8(92, 1);
+
+    JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
+    bartender.SetInt8(139, 2);
+    SetBits(bartender, 27, 0x10);
+
+    for (const SampleEmployee& e : kEmployees) {
+        EmployeeRecord& record = table.GetEmployee(e.number);
+        record.SetText(EmployeeRecord::kName, EmployeeRecord::kNameSize, e.name);
+        record.SetText(EmployeeRecord::kPin, EmployeeRecord::kPinSize, e.pin);
+        record.SetText(EmployeeRecord::kPassword, EmployeeRecord::kPasswordSize, e.password);
+        record.SetUInt8(EmployeeRecord::kProfileNumber, static_cast<uint8_t>(e.profile));
+        record.SetInt8(EmployeeRecord::kLanguage, e.language);
+        record.SetInt8(EmployeeRecord::kSection, -1);
+        record.SetInt8(EmployeeRecord::kFloorPlan, 0);
+        record.SetInt8(EmployeeRecord::kDrawerCode, 1); // no drawer
+        record.SetInt8(EmployeeRecord::kRightHanded, 1);
+    }
+    // The waiter works as head waiter in shift slot 2.
+    table.GetEmployee(kSampleWaiter)
+        .SetUInt8(EmployeeRecord::kShiftProfiles + 1, kSampleProfileHeadWaiter + 1);
+    table.GetEmployee(kSampleCashier).SetInt8(EmployeeRecord::kDrawerCode, 0);
+    table.GetEmployee(kSampleManager)
+        .SetText(EmployeeRecord::kPublicName, EmployeeRecord::kPublicNameSize, "Marie");
+}
+
+void BuildSamplePunchReasons(CPunchReasonTable& table) {
+    static const char* const kReasons[] = {"Oubli de pointage", "Erreur d'horaire",
+                                           "Demande du gerant"};
+    std::memset(table.GetData(), 0, CPunchReasonTable::kDataSize);
+    for (int32_t i = 0; i < 3; ++i)
+        std::strncpy(reinterpret_cast<char*>(table.GetData()) + i * CPunchReasonTable::kReasonSize,
+                     kReasons[i], CPunchReasonTable::kReasonSize - 1);
+}
+
+void BuildSampleTimeClockConfig(CTimeClockConfig& config) {
+    std::memset(config.GetData(), 0, CTimeClockConfig::kSize);
+    uint8_t* r = config.GetData();
+    r[TimeClockConfigRecord::kPunchReceipt] = 1;
+    r[TimeClockConfigRecord::kRoundingRule] = 2;
+    r[TimeClockConfigRecord::kReasons] = 1;
+    r[TimeClockConfigRecord::kPunchInSnapWindow] = 10;
+    r[TimeClockConfigRecord::kLatePunchInGrace] = 5;
+    r[TimeClockConfigRecord::kScreenFlags] =
+        0x01 | 0x08 | 0x40; // time card, messages, breaks printed
+    r[TimeClockConfigRecord::kBreaks] = 0x01;
+    r[TimeClockConfigRecord::kMealCharges] = 0x01;
+}
+
+void BuildSampleAccessBlock(uint8_t* block) {
+    std::memset(block, 0, CEmployeeTable::kAccessBlockSize);
+}
+
+void BuildSampleBreakTypes(uint8_t* block) {
+    std::memset(block, 0, CBreakTypeTable::kBlockSize);
+    struct Break {
+        int32_t position;
+        const char* name;
+        int16_t minutes;
+    };
+    static const Break kBreaks[] = {{0, "Pause cafe", 15}, {1, "Repas", 30}, {3, "Formation", 600}};
+    for (const Break& b : kBreaks) {
+        BreakTypeRecord record;
+        record.SetText(BreakTypeRecord::kName, BreakTypeRecord::kNameSize, b.name);
+        record.SetInt16(BreakTypeRecord::kMinutes, b.minutes);
+        std::memcpy(block + b.position * BreakTypeRecord::kSize, record.Bytes(),
+                    BreakTypeRecord::kSize);
+    }
+}

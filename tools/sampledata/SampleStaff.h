@@ -1,0 +1,42 @@
+#pragma once
+// The sample restaurant's staff: employees with their job profiles, the
+// punch reasons, the break types, the time-clock settings and the access
+// states the server reports when nothing else is asked.
+#include <cstdint>
+
+class CEmployeeTable;
+class CPunchReasonTable;
+class CTimeClockConfig;
+
+// Employee numbers (the keypad number is the employee number + 1).
+constexpr int32_t kSampleManager = 0;   // "1000", password "123", may do every guarded operation
+constexpr int32_t kSampleWaiter = 1;    // "1001", no password; shift slot 2 makes him a head waiter
+constexpr int32_t kSampleCashier = 2;   // "1002", password "45", owes deposits, needs a drawer
+constexpr int32_t kSampleTrainee = 3;   // "1003", role 0, English
+constexpr int32_t kSampleDriver = 4;    // "1004", role 6
+constexpr int32_t kSampleNoAccess = 5;  // "1005", role 7: refused at login
+constexpr int32_t kSampleNoPin = 6;     // "8315": never identified on the terminal
+constexpr int32_t kSampleBartender = 7; // "1007", role 2, queue lane mode 2, must be assigned
+constexpr int32_t kSampleEmployeeCount = 8;
+
+// Job profile numbers.
+constexpr int32_t kSampleProfileManager = 0;
+constexpr int32_t kSampleProfileWaiter = 1;
+constexpr int32_t kSampleProfileCashier = 2;
+constexpr int32_t kSampleProfileTrainee = 3;
+constexpr int32_t kSampleProfileDriver = 4;
+constexpr int32_t kSampleProfileNoAccess = 5;
+constexpr int32_t kSampleProfileHeadWaiter = 6; // the waiter's profile in shift slot 2
+constexpr int32_t kSampleProfileBartender = 7;
+
+// Fills the employees and their profiles (everything else zero).
+void BuildSampleStaff(CEmployeeTable& table);
+// Three reasons at positions 0..2.
+void BuildSamplePunchReasons(CPunchReasonTable& table);
+// Rounding to the nearest 15 minutes, a punch receipt, breaks, reasons on
+// every edit; punching in is not required to work.
+void BuildSampleTimeClockConfig(CTimeClockConfig& config);
+// The 200-byte access block: nobody clocked in, assigned or owing anything.
+void BuildSampleAccessBlock(uint8_t* block);
+// The 1,080-byte block of the 40 break types: positions 0, 1 and 3 in use.
+void BuildSampleBreakTypes(uint8_t* block);
