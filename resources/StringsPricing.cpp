@@ -3,5 +3,17 @@
 // that a hex digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the texts join this part as the rules are built.
-const ResourceStringTable g_pricingStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+
+constexpr ResourceString kStrings[] = {
+    {652, "Ajouter\nAdd"},
+    {653, "Soustraire\nSubstract"},
+    {1394, "Lot de prix forc\xE9?\nForced price batch?"},
+};
+static_assert(IsSortedById(kStrings));
+
+} // namespace
+
+const ResourceStringTable g_pricingStrings = {kStrings, std::size(kStrings)};

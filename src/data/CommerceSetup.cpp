@@ -1,13 +1,16 @@
 #include "data/CommerceSetup.h"
 
 #include "base/Numbers.h"
+#include "catalogue/PriceModeTable.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "data/StationOptions.h"
 #include "display/Colours.h"
 #include "display/Draw.h"
 #include "display/InputWait.h"
+#include "inventory/BarConfig.h"
 #include "link/ServerLink.h"
+#include "payments/EftContext.h"
 #include "platform/Clock.h"
 #include "widgets/Button.h"
 
@@ -158,9 +161,7 @@ int32_t CCommerceSetup::GetDeviceCode() const {
 uint16_t CCommerceSetup::GetEftDeviceNumber() const {
     if (U8(527) != 0)
         return static_cast<uint16_t>(m_record.GetUInt16(932) + 1);
-    // A zeroed card-payment context gives device 0 + 1.
-    const ConfigNeighbours& n = Neighbours();
-    return static_cast<uint16_t>(n.getEftDeviceNumber != nullptr ? n.getEftDeviceNumber() : 1);
+    return g_eftContext.GetDeviceNumber();
 }
 
 int32_t CCommerceSetup::GetCurrentOrderType() const {
@@ -197,8 +198,7 @@ bool CCommerceSetup::HasModeItem(int32_t kind) const {
 int32_t CCommerceSetup::GetStartPage(int32_t ignoreOrderType) const {
     int32_t page;
     if (I16(451) == -1) {
-        const ConfigNeighbours& n = Neighbours();
-        page = GetStartPageForMode(n.getCurrentMode != nullptr ? n.getCurrentMode() : 0);
+        page = GetStartPageForMode(g_priceModeTable.GetCurrentMode());
     } else {
         page = ClampInt(0, I16(451), g_settings.GetMenuCount() * 100 - 1);
         int32_t reference = m_record.GetInt32(938);
@@ -284,7 +284,7 @@ bool CCommerceSetup::IsModeDeviceFlagged(int32_t kind) const {
 
 int32_t CCommerceSetup::GetBarSection(int32_t mode, int32_t index) const {
     int32_t section = ClampInt(0, g_idStore.GetStationNumber(), 39);
-    if (Ask(Neighbours().usesBarSections) != 0) {
+    if (g_barConfig.UsesBarSections() != 0) {
         section = GetBarSectionForMode(mode, index);
     } else {
         int32_t own = S8(503);
@@ -302,7 +302,7 @@ int32_t CCommerceSetup::GetBarSectionForMode(int32_t mode, int32_t index) const 
         section = I16(606);
     if (index >= 0)
         section = GetMappedBarSection(mode, index, section);
-    if (Ask(Neighbours().isBarKindFamily2) != 0)
+    if (g_barConfig.IsKindFamily2() != 0)
         section = ClampInt(0, section, 39);
     return section;
 }
@@ -421,11 +421,12 @@ bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent)
             int32_t argument = LessOne(m_record.GetInt32(static_cast<size_t>(base + 286 + 4 * i)));
             int32_t action = U8(base + 276 + i);
             if (action == 2 && argument >= 0 && argument <= 63999 && n.addLine != nullptr)
-                n.addLine(0, argument, Ask(n.getCurrentMode), 1.0f, 0, -99999.0, nullptr, 0);
+                n.addLine(0, argument, g_priceModeTable.GetCurrentMode(), 1.0f, 0, -99999.0,
+                          nullptr, 0);
             else if (action == 3 && n.setPriceLevel != nullptr)
                 n.setPriceLevel(argument);
-            else if (action == 4 && n.setCurrentMode != nullptr)
-                n.setCurrentMode(argument);
+            else if (action == 4)
+                g_priceModeTable.SetCurrentMode(argument);
             if (n.markAutoItemAdded != nullptr)
                 n.markAutoItemAdded(block);
             return true;

@@ -1,11 +1,9 @@
 #pragma once
 // What the commerce setup uses of the subsystems built on it: the open order
-// (order taking, tables), the current price mode (catalogue), the card-payment
-// context, the bar configuration and the main print job's cash drawers. They
-// live in later folders; the application binds them at start-up. A member
-// left null answers as with no open order and zeroed records: no order kind
-// holds, price mode 0, EFT device 1, no bar sections, drawers that cannot
-// open.
+// (order taking, tables) and the main print job's cash drawers. They live in
+// later folders; the application binds them at start-up. A member left null
+// answers as with no open order and zeroed records: no order kind holds,
+// drawers that cannot open.
 #include <cstdint>
 
 struct ConfigNeighbours {
@@ -23,14 +21,6 @@ struct ConfigNeighbours {
     int32_t (*addLine)(int32_t bill, int32_t item, int32_t modeAndService, float quantity,
                        int32_t popup, double unitPrice, int32_t* flags, int32_t last) = nullptr;
     int32_t (*setPriceLevel)(int32_t level) = nullptr;
-    // CPriceModeTable of g_priceModeTable.
-    int32_t (*getCurrentMode)() = nullptr;
-    void (*setCurrentMode)(int32_t mode) = nullptr;
-    // CEftContext::GetDeviceNumber of g_eftContext.
-    int32_t (*getEftDeviceNumber)() = nullptr;
-    // CBarConfig of g_barConfig.
-    int32_t (*usesBarSections)() = nullptr;
-    int32_t (*isBarKindFamily2)() = nullptr;
     // CPrintJob::OpenDrawer and CPrintJob::AlwaysZero of g_printJob.
     int32_t (*openPrinterDrawer)(int32_t second) = nullptr;
     int32_t (*getPrinterDrawerState)(int32_t drawer, int32_t argument) = nullptr;

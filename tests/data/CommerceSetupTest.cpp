@@ -1,8 +1,11 @@
 #include "support/DataFolder.h"
 
+#include "catalogue/PriceModeTable.h"
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
 #include "data/StationOptions.h"
+#include "inventory/BarConfig.h"
+#include "payments/EftContext.h"
 #include "platform/Clock.h"
 
 #include <cstdarg>
@@ -64,6 +67,15 @@ TEST_F(CommerceSetupTest, ZeroRecordDefaults) {
     EXPECT_EQ(m_setup.GetEftDeviceNumber(), 1);
 }
 
+TEST_F(CommerceSetupTest, EftDeviceNumberIsTheCardContextsUnlessTheStationHasItsOwn) {
+    g_eftContext.GetData()[644] = 7;
+    EXPECT_EQ(m_setup.GetEftDeviceNumber(), 8);
+    With({{527, 1}});
+    SetInt16(932, 3);
+    EXPECT_EQ(m_setup.GetEftDeviceNumber(), 4);
+    g_eftContext.GetData()[644] = 0;
+}
+
 TEST_F(CommerceSetupTest, FooterLinesPrintCentredAndEnlarged) {
     SetText(150, "&Merci");
     SetText(180, "&");
@@ -100,6 +112,18 @@ TEST_F(CommerceSetupTest, StartPageRotatesByDays) {
     SetInt16(590, 7);
     EXPECT_EQ(m_setup.GetStartPage(0), 6);
     EXPECT_EQ(m_setup.GetStartPage(1), 98); // ignoring the order type keeps the day page
+}
+
+TEST_F(CommerceSetupTest, ModeStartPagesFollowTheCurrentPriceMode) {
+    // Byte 451 = -1: the start page is the one of the current price mode.
+    SetInt16(451, -1);
+    SetInt16(493, 5);
+    SetInt16(497, 17);
+    g_settings.GetData()[146] = 0; // one menu: pages 0..99
+    g_priceModeTable.SetCurrentMode(2);
+    EXPECT_EQ(m_setup.GetStartPage(1), 17);
+    g_priceModeTable.SetCurrentMode(0);
+    EXPECT_EQ(m_setup.GetStartPage(1), 5);
 }
 
 TEST_F(CommerceSetupTest, TimedPageIsTheStoredPageLessOneClamped) {
@@ -199,8 +223,13 @@ TEST_F(CommerceSetupTest, BarSectionsFromMapsAndStation) {
     EXPECT_EQ(m_setup.GetBarSectionForMode(1, 4), 12);
     EXPECT_EQ(m_setup.GetMappedBarSection(1, 21, -4), -4);
     EXPECT_EQ(With({{503, 5}}).GetBarSection(1, 3), 4);
-    ConfigNeighbours n;
-    n.usesBarSections = [] { return 1; };
-    SetConfigNeighbours(n);
+    // The bar configuration keeps several sections: the per-mode section.
+    g_barConfig.GetData()[48] = 1;
     EXPECT_EQ(m_setup.GetBarSection(1, 3), 33);
+    // A family-2 interface (kind 2) limits sections to 0..39.
+    SetInt16(520, 45);
+    EXPECT_EQ(m_setup.GetBarSectionForMode(0, -1), 45);
+    g_barConfig.GetData()[40] = 2;
+    EXPECT_EQ(m_setup.GetBarSectionForMode(0, -1), 39);
+    std::memset(g_barConfig.GetData(), 0, static_cast<size_t>(g_barConfig.GetDataSize()));
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/PriceModeTable.h"
 #include "data/CommerceSetup.h"
 #include "data/RecordTable.h"
 #include "data/Settings.h"
@@ -95,7 +96,6 @@ struct OrderState {
     int32_t kind = 0; // 1 new table order, 2 quick service
     int32_t done[2] = {0, 0};
     int32_t priceLevel = -100;
-    int32_t priceMode = -100;
     std::vector<std::string> lines;
 };
 OrderState g_order;
@@ -107,8 +107,6 @@ void BindOrder() {
     n.isAutoItemAdded = [](int32_t k) { return g_order.done[k]; };
     n.markAutoItemAdded = [](int32_t k) { return g_order.done[k] = 1; };
     n.setPriceLevel = [](int32_t level) { return g_order.priceLevel = level; };
-    n.setCurrentMode = [](int32_t mode) { g_order.priceMode = mode; };
-    n.getCurrentMode = [] { return 2; };
     n.addLine = [](int32_t bill, int32_t item, int32_t mode, float quantity, int32_t popup,
                    double price, int32_t*, int32_t) {
         g_order.lines.push_back(std::to_string(bill) + " " + std::to_string(item) + " " +
@@ -170,22 +168,23 @@ TEST_F(ConfigScreen, ServicePromptActsOnTheTouchedChoiceOnce) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {0, 1, -100, {}},
+        {0, 1, 1, {}},
         // The item id less one, the first bill, the current mode, one piece
         // at its own price.
-        {1, -100, -100, {"0 41 2 1.000000 0 -99999.000000"}},
+        {1, -100, 1, {"0 41 1 1.000000 0 -99999.000000"}},
         {2, -100, 2, {}},
-        {3, -100, -100, {}},
+        {3, -100, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         g_order = OrderState{};
         g_order.kind = 1;
+        g_priceModeTable.SetCurrentMode(1);
         PaintBackdrop();
         Script(TapChoice(c.choice));
         EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 1);
         EXPECT_EQ(g_order.priceLevel, c.priceLevel);
-        EXPECT_EQ(g_order.priceMode, c.priceMode);
+        EXPECT_EQ(g_priceModeTable.GetCurrentMode(), c.priceMode);
         EXPECT_EQ(g_order.lines, c.lines);
         EXPECT_EQ(g_order.done[0], 1);
         EXPECT_TRUE(BackBufferIsBackdrop());

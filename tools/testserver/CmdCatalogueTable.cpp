@@ -2,4 +2,16 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_catalogueCommands = {nullptr, 0};
+bool HandleGetCountdowns(CSession& session);
+bool HandleSetCountdown(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCatalogueCommands[] = {
+    {"GETCOUNTDOWNS", HandleGetCountdowns},
+    {"SETCOUNTDOWN", HandleSetCountdown},
+};
+
+} // namespace
+
+const CommandTable g_catalogueCommands = MakeCommandTable(kCatalogueCommands);
