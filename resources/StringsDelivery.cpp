@@ -3,5 +3,18 @@
 // digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the subsystem's texts join this part as it is built.
-const ResourceStringTable g_deliveryStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+
+constexpr ResourceString kStrings[] = {
+    {506, "Il y a un d\xE9lai\rde %ld minutes\rVoulez-vous\rcommander quand m\xEAme?\n"
+          "There is a\r%ld minutes delay\rDo you want\rto order anyway?"},
+    {508, "Appliquer un escompte?\nApply a discount?"},
+    {509, "Retour\nGo back"},
+};
+static_assert(IsSortedById(kStrings));
+
+} // namespace
+
+const ResourceStringTable g_deliveryStrings = {kStrings, std::size(kStrings)};

@@ -3,5 +3,15 @@
 // digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the subsystem's texts join this part as it is built.
-const ResourceStringTable g_paymentsStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+
+constexpr ResourceString kStrings[] = {
+    {1412, "**Maximum d\xE9pass\xE9**\rVoulez-vous:\n**Maximum over exceeded**\rDo you want:"},
+};
+static_assert(IsSortedById(kStrings));
+
+} // namespace
+
+const ResourceStringTable g_paymentsStrings = {kStrings, std::size(kStrings)};
