@@ -174,8 +174,10 @@ int32_t CPrintJob::GetPreviewColumns(int32_t i) const {
 
 void CPrintJob::ClearPreview() {
     m_previewCount = 0;
-    std::memset(m_previewFonts.get(), 0, kPreviewLines);
-    std::memset(m_previewLines.get(), 0, kPreviewLines * kPreviewLineSize);
+    std::memset(m_previewFonts.get(), 0, static_cast<size_t>(m_previewHighWater));
+    std::memset(m_previewLines.get(), 0,
+                static_cast<size_t>(m_previewHighWater) * kPreviewLineSize);
+    m_previewHighWater = 0;
 }
 
 uint8_t CPrintJob::FoldAccent(uint8_t character) {

@@ -121,7 +121,6 @@ private:
     void ResetRenderState();
     void AppendPending(const void* bytes, int32_t count);
     void AppendCommand(PrinterCommand command);
-    void AppendPendingText(const char* text);
     void FlushPending();
     void WriteOutput(const void* bytes, int32_t count);
     void WriteFiscalText(const uint8_t* bytes, int32_t count);
@@ -138,7 +137,6 @@ private:
     int32_t RenderFlashLogo(const uint8_t* position, int32_t remaining);
     void RenderPrintLogo();
     void RenderBarcode(const char* text);
-    void AppendImageRow(const uint8_t* row, bool lastPlane, bool redPlane, bool lineEnds);
     void SwitchToGraphic();
     void SwitchToText();
     // Sales-recording points of the renderer (PrintFiscal.cpp).
@@ -158,6 +156,8 @@ private:
     std::unique_ptr<char[]> m_previewLines;
     std::unique_ptr<uint8_t[]> m_previewFonts;
     int16_t m_previewCount = 0;
+    // Preview lines written since the last clear, so that a clear zeroes only those.
+    int32_t m_previewHighWater = 0;
     int32_t m_spoolFlag = 0;
     int32_t m_spoolByte = 0;
     int32_t m_spoolReference = 0;

@@ -57,5 +57,7 @@ struct CPrintJob::RenderState {
     char previewText[kPreviewTextSize + 1] = {};
     int32_t previewLength = 0;
     int32_t lineLength = 0;
+    // The preview font of the line being composed.
+    int32_t lineFont = 0;
     int32_t pendingCopied = 0;
 };
