@@ -12,6 +12,7 @@
 #include "link/ServerLink.h"
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
+#include "printing/PrintJob.h"
 #include "widgets/Button.h"
 
 #include <cstdint>
@@ -89,7 +90,7 @@ const char* CCommerceSetup::GetFooterLine(int32_t i) {
     return IsFooterLineEnlarged(i) ? line + 1 : line;
 }
 
-int32_t CCommerceSetup::PrintFooter(CPrintTarget& job) {
+int32_t CCommerceSetup::PrintFooter(CPrintJob& job) {
     for (int32_t i = 0; i < 10; ++i) {
         const char* text = GetFooterLine(i);
         if (text[0] == 0)
@@ -339,9 +340,7 @@ int32_t CCommerceSetup::OpenDrawerAndLog(int32_t which, int32_t eventCode) {
     int32_t device = GetDrawerDevice(which);
     if (device != 0 && device != 1)
         return 0;
-    const ConfigNeighbours& n = Neighbours();
-    int32_t opened = n.openPrinterDrawer != nullptr ? n.openPrinterDrawer(device) : 0;
-    if (opened == 0)
+    if (g_printJob.OpenDrawer(device) == 0)
         return 0;
     if (eventCode >= 0 && eventCode <= 199 && g_serverLink != nullptr &&
         g_serverLink->OpenRequest("INSERTEVENEMENTDIVERS", 0, 0) != 0) {
@@ -353,10 +352,8 @@ int32_t CCommerceSetup::OpenDrawerAndLog(int32_t which, int32_t eventCode) {
 
 int32_t CCommerceSetup::GetDrawerState(int32_t which, int32_t argument) const {
     int32_t device = GetDrawerDevice(which);
-    if (device == 0 || device == 1) {
-        const ConfigNeighbours& n = Neighbours();
-        return n.getPrinterDrawerState != nullptr ? n.getPrinterDrawerState(device, argument) : 0;
-    }
+    if (device == 0 || device == 1)
+        return CPrintJob::AlwaysZero(device, argument);
     return device >= 2 ? 3 : 0;
 }
 

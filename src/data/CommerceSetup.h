@@ -13,6 +13,7 @@
 
 struct Rect;
 class CPanel;
+class CPrintJob;
 
 class CCommerceSetup : public CFixedRecord {
 public:
@@ -26,7 +27,7 @@ public:
     const char* GetTitleLine(int32_t i);
     bool IsFooterLineEnlarged(int32_t i) const;
     const char* GetFooterLine(int32_t i);
-    int32_t PrintFooter(CPrintTarget& job);
+    int32_t PrintFooter(CPrintJob& job);
 
     bool IsDeliveryOptionSet() const { return Bits(450, 2); }
     bool IsOption450Bit8() const { return Bits(450, 8); }

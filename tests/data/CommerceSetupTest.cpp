@@ -7,11 +7,12 @@
 #include "inventory/BarConfig.h"
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
+#include "printing/PrintJob.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -32,22 +33,12 @@ protected:
     CCommerceSetup m_setup;
 };
 
-// Records what the footer print appends.
-struct RecordingJob : CPrintTarget {
-    std::string text;
-    int32_t AppendText(const char* t) override {
-        text += t;
-        return 1;
-    }
-    int32_t AppendFormat(const char* format, ...) override {
-        char buffer[8192];
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buffer, sizeof buffer, format, args);
-        va_end(args);
-        return AppendText(buffer);
-    }
-};
+// The markup a job holds after its sales-recording block.
+std::string JobMarkup(const CPrintJob& job) {
+    constexpr int32_t kFiscalBlock = 9 + 1688;
+    return std::string(reinterpret_cast<const char*>(job.GetText()) + kFiscalBlock,
+                       static_cast<size_t>(job.GetTextLength() - kFiscalBlock));
+}
 
 // Sets the device clock to a UTC date-time of 15 December 2026.
 void SetClockTo(int hour, int minute) {
@@ -81,13 +72,14 @@ TEST_F(CommerceSetupTest, FooterLinesPrintCentredAndEnlarged) {
     SetText(180, "&");
     SetText(210, std::string(30, 'x').c_str());
     SetText(270, "Bye");
-    RecordingJob job;
-    EXPECT_EQ(m_setup.PrintFooter(job), 1);
-    EXPECT_EQ(job.text, "[CENTER][MAXSIZE][ST]Merci[/ST][/MAXSIZE][/CENTER][CR][LF]"
-                        "[CENTER][ST]" +
-                            std::string(29, 'x') +
-                            "[/ST][/CENTER][CR][LF]"
-                            "[CENTER][ST]Bye[/ST][/CENTER][CR][LF]");
+    auto job = std::make_unique<CPrintJob>();
+    job->ResetText(nullptr);
+    EXPECT_EQ(m_setup.PrintFooter(*job), 1);
+    EXPECT_EQ(JobMarkup(*job), "[CENTER][MAXSIZE][ST]Merci[/ST][/MAXSIZE][/CENTER][CR][LF]"
+                               "[CENTER][ST]" +
+                                   std::string(29, 'x') +
+                                   "[/ST][/CENTER][CR][LF]"
+                                   "[CENTER][ST]Bye[/ST][/CENTER][CR][LF]");
 }
 
 TEST_F(CommerceSetupTest, StartPageRotatesByDays) {
@@ -189,21 +181,25 @@ TEST_F(CommerceSetupTest, FloorPlanToggleLivesInMemory) {
     EXPECT_EQ(m_setup.ToggleFloorPlan(1), 1);
 }
 
-std::vector<int32_t> g_openedDrawers;
-
 TEST_F(CommerceSetupTest, DrawerCodesMapToDevices) {
-    ConfigNeighbours n;
-    n.openPrinterDrawer = [](int32_t second) {
-        g_openedDrawers.push_back(second);
-        return 1;
-    };
-    SetConfigNeighbours(n);
-    g_openedDrawers.clear();
+    // The main job prints on a direct printer whose device is a file of the
+    // common folder: each drawer opening writes the drawer-1 command to it.
+    const uint8_t kick[] = {0x1B, 0x70, 0x00};
+    Write("drawer.prn", "");
+    PrinterDefinition& printer = g_printJob.GetPrinterDefinition();
+    printer.SetText(PrinterDefinition::kDevicePath, PrinterDefinition::kTextFieldSize,
+                    "drawer.prn");
+    printer.SetCommand(PrinterCommand::Drawer1, kick, 3);
+    g_printJob.SetEnabled(1);
+    g_printJob.SetPrinterKind(CPrintJob::kKindDirect, 0);
     With({{519, 0x50}});
     // No server link here: the event log is skipped, the drawer still opens.
     EXPECT_EQ(m_setup.OpenDrawerAndLog(0, 5), 1);
     EXPECT_EQ(m_setup.OpenDrawerAndLog(1, 200), 1);
-    EXPECT_EQ(g_openedDrawers, (std::vector<int32_t>{0, 0}));
+    EXPECT_EQ(Read("drawer.prn"), std::string("\x1Bp\x00\x1Bp\x00", 6));
+    g_printJob.SetEnabled(0);
+    g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+    printer.Clear();
     With({{519, 0x62}});
     EXPECT_EQ(m_setup.OpenDrawerAndLog(0, 5), 0);
     EXPECT_EQ(m_setup.GetDrawerState(0, 0), 3);

@@ -5,6 +5,7 @@
 #include "data/SmallTables.h"
 #include "link/Protocol.h"
 #include "platform/Clock.h"
+#include "printing/PrintJob.h"
 
 #include <cstring>
 #include <ostream>
@@ -208,13 +209,18 @@ TEST_F(LinkFlow, ReferenceTablesFetchThemselvesAndDrawersLogTheirEvent) {
     EXPECT_FALSE(teams.IsUsed(1)); // named, not in use
     EXPECT_EQ(teams.GetMember(0, 1), 7);
 
-    ConfigNeighbours neighbours;
-    neighbours.openPrinterDrawer = [](int32_t) { return 1; };
-    SetConfigNeighbours(neighbours);
+    // The drawers hang on a direct printer whose device is a share file.
+    m_share.WriteFile("drawer.prn", "");
+    g_printJob.GetPrinterDefinition().SetText(PrinterDefinition::kDevicePath,
+                                              PrinterDefinition::kTextFieldSize, "drawer.prn");
+    g_printJob.SetEnabled(1);
+    g_printJob.SetPrinterKind(CPrintJob::kKindDirect, 0);
     CCommerceSetup setup;
     EXPECT_EQ(setup.OpenDrawerAndLog(0, 5), 1);
     EXPECT_EQ(setup.OpenDrawerAndLog(0, 200), 1); // opened, not logged
-    SetConfigNeighbours(ConfigNeighbours{});
+    g_printJob.SetEnabled(0);
+    g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+    g_printJob.GetPrinterDefinition().Clear();
 
     std::vector<std::string> log = WaitLog(4);
     ASSERT_EQ(log.size(), 4u);
