@@ -1,15 +1,14 @@
 #include "billing/PaymentModeTable.h"
 
 #include "base/Numbers.h"
+#include "billing/BillingText.h"
 #include "catalogue/DiversFile.h"
 #include "data/StationOptions.h"
 #include "payments/ClubMember.h"
 #include "widgets/IconLibrary.h"
 
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 
 namespace {
 
@@ -26,27 +25,6 @@ size_t FieldLength(const uint8_t* field, size_t size) {
     while (n < size && field[n] != 0)
         ++n;
     return n;
-}
-
-// The decimal number at the start of text ("[ ][-]123.45"), in the "C" locale:
-// what the ceiling field holds, without the hexadecimal, "inf" and "nan"
-// forms that strtod alone would also read.
-double ParseDecimal(const char* text) {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    char number[32];
-    size_t n = 0;
-    if (*p == '-' || *p == '+')
-        number[n++] = *p++;
-    bool dot = false;
-    while (n + 1 < sizeof number && ((*p >= '0' && *p <= '9') || (*p == '.' && !dot))) {
-        dot = dot || *p == '.';
-        number[n++] = *p++;
-    }
-    number[n] = 0;
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-    return strtod_l(number, nullptr, cLocale);
 }
 
 } // namespace
@@ -300,7 +278,7 @@ double CPaymentModeTable::GetDefaultAmount(int32_t mode) const {
 double CPaymentModeTable::GetAmountCeiling(int32_t mode) const {
     char text[R::kAmountCeilingSize + 1];
     Record(mode).CopyText(R::kAmountCeiling, R::kAmountCeilingSize, text, sizeof text);
-    return RoundMoney(ParseDecimal(text));
+    return RoundMoney(ParseDecimalText(text));
 }
 
 int32_t CPaymentModeTable::GetFiscalCategory(int32_t mode) const {

@@ -1,0 +1,21 @@
+#pragma once
+// The settlement screen's helpers that ask nothing: the part of a bill that
+// earns fidelity points, the lines handed to the promotion-card
+// accumulation, and the write-back of a bill's payments into the record the
+// bill came from.
+#include <cstdint>
+
+class CBill;
+
+// The sum of the bill's lines whose division takes part in fidelity, less
+// the fidelity smart-card payments when the card context says so; never
+// negative. With collect the card context's pending list receives the lines.
+double GetFidelityEligibleAmount(const CBill& bill, int32_t collect);
+
+// 1 when the bill has an item line with an amount; with collect the club
+// member's item lines receive them.
+int32_t CollectPromoCardLines(const CBill& bill, int32_t collect);
+
+// Writes the bill's payments, card flags, discount and room charge back into
+// the order's bill record (mode 0) or the current rental (mode 1). Returns 1.
+int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex);

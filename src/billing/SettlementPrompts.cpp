@@ -1,0 +1,230 @@
+#include "billing/SettlementPrompts.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "billing/Bill.h"
+#include "billing/BillingText.h"
+#include "billing/PaymentModeTable.h"
+#include "billing/SettlementHelpers.h"
+#include "display/MessageBox.h"
+#include "link/ServerLink.h"
+#include "payments/ClubMember.h"
+#include "payments/EftContext.h"
+#include "staff/EmployeeTable.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
+#include "widgets/TextEntryBox.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kResOk = 184;
+constexpr uint32_t kResInvoiceNumber = 198;
+constexpr uint32_t kResAmount = 201;
+constexpr uint32_t kResAmountPaid = 289;
+constexpr uint32_t kResReferencePrompt = 298;
+constexpr uint32_t kResNotFound = 299;
+constexpr uint32_t kResReference = 300;
+constexpr uint32_t kResCardNumber = 388;
+constexpr uint32_t kResAcceptablePrepaid = 1159;
+constexpr uint32_t kResFidelityAssigned = 1385;
+constexpr uint32_t kResFidelityCard = 1386;
+constexpr uint32_t kResAvailablePrepaid = 1391;
+constexpr uint32_t kResPromoAssigned = 1416;
+
+constexpr int32_t kAccepted = 13;
+constexpr int32_t kCardRead = 14;
+constexpr int32_t kCancelled = 27;
+constexpr int32_t kProposedButton = 1;
+
+// The payment "GETAMOUNTBYREFERENCE" finds.
+class FoundPaymentRecord : public CByteRecord<92> {
+public:
+    static constexpr size_t kReference = 0; // char[20]
+    static constexpr size_t kReferenceSize = 20;
+    static constexpr size_t kInvoiceNumber = 20; // int32
+    static constexpr size_t kAmount = 36;        // float
+    static constexpr size_t kPaymentMode = 40;   // int8
+};
+static_assert(sizeof(FoundPaymentRecord) == 92);
+
+// Asks a yes-or-no question built from a resource with one amount.
+bool AskAmount(uint32_t resId, double amount) {
+    char text[kScratchBufferSize];
+    std::snprintf(text, sizeof text, GetResText(resId), FormatMoney(amount, 0, -1));
+    CMessageBox box(0, text);
+    return box.Run() == 1;
+}
+
+int32_t CountEmptySlots(const CBill& bill) {
+    int32_t empty = 0;
+    for (int32_t s = 0; s < BillDataBlock::kSlots; ++s)
+        if (bill.GetPaymentAmount(s) == 0)
+            ++empty;
+    return empty;
+}
+
+bool HoldsMode(const CBill& bill, int32_t mode) {
+    for (int32_t s = 0; s < BillDataBlock::kSlots; ++s)
+        if (bill.GetPaymentAmount(s) != 0 && bill.GetPaymentMode(s) == mode)
+            return true;
+    return false;
+}
+
+// The amount the user applies of the prepaid amount: 0 for none.
+double AskPrepaidAmount(CBill& bill, int32_t mode, double prepaid) {
+    if (g_clubMember.HasBenefitByte1177Bit2Clear() != 0)
+        return AskAmount(kResAcceptablePrepaid, prepaid) ? prepaid : 0;
+    if (!AskAmount(kResAvailablePrepaid, prepaid))
+        return 0;
+    double proposed = bill.GetBalanceDue(mode, -1);
+    if (proposed > prepaid)
+        proposed = prepaid;
+    CKeypadBox pad(static_cast<int32_t>(kResAmountPaid), "");
+    pad.SetMoneyMode(7);
+    pad.AddButton(FormatMoney(proposed, 0, -1), kProposedButton, 0, 0);
+    int32_t end = pad.Run();
+    double typed = RoundMoney(ParseDecimalText(pad.GetText()));
+    if (end == kProposedButton)
+        return typed != 0 ? typed : proposed;
+    if (end == kAccepted)
+        return typed > prepaid ? prepaid : typed;
+    return 0;
+}
+
+} // namespace
+
+int32_t AssignFidelityCard(CBill& bill) {
+    if (g_eftContext.GetFidelityInterface() == 0)
+        return 0;
+    if ((bill.Data().GetStatusFlags() & BillDataBlock::kFidelityAssigned) != 0) {
+        ShowMessageRes(kResFidelityAssigned, 0);
+        return 0;
+    }
+    CKeypadBox pad(static_cast<int32_t>(kResFidelityCard), "");
+    pad.SetNumericMode(19);
+    pad.SetAutoReadKind(5);
+    int32_t end = pad.Run();
+    if (end == kCancelled)
+        return 0;
+    char number[20];
+    std::snprintf(number, sizeof number, "%.19s", pad.GetText());
+    if (std::strlen(number) <= 2)
+        return 0;
+    if (end != kAccepted && end != kCardRead)
+        return 0;
+    char card[21];
+    std::snprintf(card, sizeof card, "M%.19s", number);
+    double eligible = GetFidelityEligibleAmount(bill, 1);
+    int32_t result = 0;
+    if (g_eftContext.AccumulateFidelity(card, g_employeeTable.GetPaymentEmployee(), eligible,
+                                        bill.GetSubtotal(0, 0), bill.GetBillNumber(), &result) == 0)
+        return 0;
+    BillDataBlock& data = bill.Data();
+    data.SetStatusFlags(
+        static_cast<uint8_t>(data.GetStatusFlags() | BillDataBlock::kFidelityAssigned));
+    data.SetFidelityResult(result);
+    return 1;
+}
+
+int32_t AssignPromoCard(CBill& bill) {
+    if ((bill.Data().GetStatusFlags() & BillDataBlock::kPromoAssigned) != 0) {
+        ShowMessageRes(kResPromoAssigned, 0);
+        return 0;
+    }
+    CTextEntryBox entry(static_cast<int32_t>(kResCardNumber));
+    entry.SetMaxLength(19);
+    entry.SetAutoReadKind(3);
+    int32_t end = entry.Run();
+    if (end != kAccepted && end != kCardRead)
+        return 0;
+    char number[20];
+    std::snprintf(number, sizeof number, "%.19s", entry.GetText());
+    CollectPromoCardLines(bill, 1);
+    if (g_clubMember.AccumulatePromoCardPoints(number, g_employeeTable.GetPaymentEmployee()) == 0)
+        return 0;
+    BillDataBlock& data = bill.Data();
+    data.SetStatusFlags(
+        static_cast<uint8_t>(data.GetStatusFlags() | BillDataBlock::kPromoAssigned));
+    return 1;
+}
+
+int32_t OfferMemberPrepaid(CBill& bill, int32_t mode) {
+    if (g_employeeTable.CannotSettle(g_employeeTable.GetCurrent()) || bill.IsTrainingBill() ||
+        mode == 2 || mode == 3 || bill.GetMemberNumber() <= 0 ||
+        g_clubMember.HasChargePayMode() == 0)
+        return 0;
+    const int32_t prepaidMode = g_clubMember.GetChargePayModeIndex();
+    if (HoldsMode(bill, prepaidMode) || CountEmptySlots(bill) < 2)
+        return 0;
+    double prepaid = g_clubMember.GetPrepaidPayableAmount(&bill);
+    if (!(prepaid > 0) || !(bill.GetSubtotal(0, 0) > 0))
+        return 0;
+    double amount = AskPrepaidAmount(bill, mode, prepaid);
+    if (amount == 0)
+        return 0;
+    if (g_clubMember.AddPrepaid(bill.GetMemberNumber() - 1, amount, bill.GetBillNumber(),
+                                bill.GetEmployeeNumber()) == 0)
+        return 0;
+    for (int32_t s = 0; s < BillDataBlock::kSlots; ++s) {
+        if (bill.GetPaymentAmount(s) != 0)
+            continue;
+        bill.Data().SetPaymentAmount(s, static_cast<float>(amount));
+        bill.Data().SetPaymentMode(s, static_cast<uint8_t>(prepaidMode));
+        break;
+    }
+    return 1;
+}
+
+void ShowAmountByReference() {
+    CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
+    entry.SetMaxLength(19);
+    entry.SetAutoReadKind(4);
+    int32_t end = entry.Run();
+    if (end != kAccepted && end != kCardRead)
+        return;
+    char text[kScratchBufferSize];
+    std::snprintf(text, sizeof text, "%s", entry.GetText());
+    uint8_t isInvoice = 0;
+    if (text[0] == 0) {
+        CKeypadBox pad(static_cast<int32_t>(kResInvoiceNumber), "");
+        pad.SetNumericMode(9);
+        if (pad.Run() != kAccepted || pad.GetText()[0] == 0)
+            return;
+        std::snprintf(text, sizeof text, "%s", pad.GetText());
+        isInvoice = 1;
+    }
+    uint8_t sent[20] = {};
+    std::memcpy(sent, text, std::min<size_t>(sizeof sent, std::strlen(text)));
+    int32_t status = 0;
+    FoundPaymentRecord found;
+    if (g_serverLink != nullptr && g_serverLink->OpenRequest("GETAMOUNTBYREFERENCE", 0, 0) != 0) {
+        g_serverLink->SendBlock(sent, sizeof sent);
+        g_serverLink->SendBlock(&isInvoice, sizeof isInvoice);
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        g_serverLink->ReceiveBlock(found.Bytes(), FoundPaymentRecord::kSize);
+        g_serverLink->CloseRequest();
+    }
+    if (status != 1) {
+        ShowMessageRes(kResNotFound, 0);
+        return;
+    }
+    // The server's reference may fill its 20 bytes without a NUL.
+    char reference[FoundPaymentRecord::kReferenceSize + 1];
+    found.CopyText(FoundPaymentRecord::kReference, FoundPaymentRecord::kReferenceSize, reference,
+                   sizeof reference);
+    char message[999];
+    int32_t length = std::snprintf(
+        message, sizeof message, "%.24s\r%s: %s",
+        g_paymentModes.GetNameAt(found.GetInt8(FoundPaymentRecord::kPaymentMode)),
+        GetResText(kResAmount), FormatMoney(found.GetFloat(FoundPaymentRecord::kAmount), 0, -1));
+    std::snprintf(message + length, sizeof message - static_cast<size_t>(length), "\r%s: %s\r# %ld",
+                  GetResText(kResReference), reference,
+                  static_cast<long>(found.GetInt32(FoundPaymentRecord::kInvoiceNumber)));
+    CMessageBox box(0, message);
+    box.ClearButtons();
+    box.AddButtonRes(static_cast<int32_t>(kResOk), CMessageBox::kAnswerIndex);
+    box.Run();
+}
