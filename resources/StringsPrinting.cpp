@@ -3,5 +3,16 @@
 // digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the subsystem's texts join this part as it is built.
-const ResourceStringTable g_printingStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+constexpr ResourceString kStrings[] = {
+    {196, "Imprimante non accessible\nPrinter not accessible"},
+    // The separator line at the end of printouts: spaced dashes, one more in English.
+    {203, "[ST]- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -[/ST][CR][LF]\n"
+          "[ST]- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -[/ST][CR][LF]"},
+};
+static_assert(IsSortedById(kStrings));
+} // namespace
+
+const ResourceStringTable g_printingStrings = {kStrings, std::size(kStrings)};

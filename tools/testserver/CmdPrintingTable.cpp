@@ -2,4 +2,14 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_printingCommands = {nullptr, 0};
+bool HandleGetLogicalPrinters(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kPrintingCommands[] = {
+    {"GETIMPRIMANTELOGIQUE", HandleGetLogicalPrinters},
+};
+
+} // namespace
+
+const CommandTable g_printingCommands = MakeCommandTable(kPrintingCommands);
