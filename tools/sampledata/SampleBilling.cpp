@@ -1,0 +1,123 @@
+#include "sampledata/SampleBilling.h"
+
+#include "billing/Bill.h"
+#include "billing/PaymentModeTable.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleTaxes.h"
+
+#include <cstring>
+
+namespace {
+
+using R = PaymentModeRecord;
+
+PaymentModeRecord& Mode(CPaymentModeTable& table, int32_t mode, const char* name) {
+    PaymentModeRecord& record = table.Record(mode);
+    record.Clear();
+    record.SetText(R::kName, R::kNameSize, name);
+    return record;
+}
+
+void SetRange(PaymentModeRecord& record, int32_t entry, const char* bound, uint8_t length) {
+    size_t at = R::kCardRanges + R::kCardRangeSize * static_cast<size_t>(entry);
+    record.SetText(at, R::kCardRangeTextSize, bound);
+    record.SetUInt8(at + R::kCardRangeLength, length);
+}
+
+} // namespace
+
+void BuildSamplePaymentModes(CPaymentModeTable& table) {
+    for (int32_t m = 0; m < CPaymentModeTable::kModes; ++m)
+        table.Record(m).Clear();
+
+    PaymentModeRecord& cash = Mode(table, kSampleModeCash, "Comptant");
+    cash.SetUInt8(R::kDefaultAmount, 255);
+    cash.SetUInt8(R::kOptions290, 0x01 | 0x20);
+
+    PaymentModeRecord& card = Mode(table, kSampleModeCard, "Visa");
+    card.SetUInt8(R::kEftMode, 1);
+    card.SetInt8(R::kReceipt, 1);
+    card.SetText(R::kIconName, R::kIconNameSize, "visa");
+    SetRange(card, 0, "4500", 16);
+    SetRange(card, 1, "4599", 16);
+
+    PaymentModeRecord& foreign = Mode(table, kSampleModeForeign, "Dollar US");
+    foreign.SetInt16(R::kExchangeRate, 75);
+    foreign.SetText(R::kCurrencySymbol, R::kCurrencySymbolSize, "US$");
+    foreign.SetUInt8(R::kDecimals, 3);
+    foreign.SetText(R::kAmountCeiling, R::kAmountCeilingSize, "500.00");
+
+    PaymentModeRecord& noChange = Mode(table, kSampleModeNoChange, "Cheque cadeau");
+    noChange.SetInt8(R::kChangeRule, 1);
+    noChange.SetFloat(R::kTipFeePercent, 3.0f);
+    noChange.SetUInt8(R::kAsksCardNumber, 1);
+
+    PaymentModeRecord& gift = Mode(table, kSampleModeGiftCard, "Carte cadeau");
+    gift.SetUInt8(R::kEftMode, 1);
+    gift.SetInt8(R::kCardKind, 12);
+    gift.SetUInt8(R::kOptions290, 0x02);
+
+    // A name that fills its 25 bytes: the field keeps no terminator.
+    PaymentModeRecord& full = Mode(table, kSampleModeFullName, "");
+    std::memcpy(full.Bytes() + R::kName, kSampleFullModeName, R::kNameSize);
+    full.SetUInt8(R::kPaidInMode, 1);
+
+    PaymentModeRecord& fidelity = Mode(table, kSampleModeFidelity, "Fidelite");
+    fidelity.SetUInt8(R::kEftMode, 1);
+    fidelity.SetInt8(R::kCardKind, 16);
+
+    Mode(table, kSampleModeTransfer, "Transfert").SetUInt8(R::kOptions290, 0x80);
+    Mode(table, kSampleModeDeposit, "Depot");
+    Mode(table, kSampleModeRoom, "Chambre");
+    Mode(table, kSampleModeMember, "Membre");
+    Mode(table, kSampleModeMeal, "Repas employe");
+    Mode(table, kSampleModePaidOut, "Sortie de caisse");
+}
+
+void BuildSampleClosedBill(CBill& bill) {
+    bill.Clear();
+    BillDataBlock& data = bill.Data();
+    data.SetEmployee(kSampleClosedEmployee);
+    data.SetGuestCount(2);
+    data.SetBillNumber(kSampleClosedInvoice);
+    data.SetTableNumber(kSampleClosedTable);
+    data.SetKind(0);
+    data.SetTime(kSampleClosedTime);
+    data.SetDepartment(1);
+
+    data.SetLineItemId(0, kSampleItemSoup);
+    data.SetLineQuantity(0, 2);
+    data.SetLineAmount(0, 13.0f);
+    data.SetLineSecondAmount(0, 13.0f);
+    data.SetLineItemId(1, kSampleItemSteak);
+    data.SetLineQuantity(1, 1);
+    data.SetLineAmount(1, 22.0f);
+    data.SetLineSecondAmount(1, 22.0f);
+    data.SetLineFlags(1, 1); // second service
+    // The charged side of the steak: a popup answer (choice 2 of the side popup).
+    data.SetLineItemId(2, 3);
+    data.SetLineFlags(2, BillDataBlock::kNonItemLine | BillDataBlock::kModifierLine | 1);
+    data.SetLinePopupNumber(2, kSamplePopupSide);
+    data.SetLineQuantity(2, 1);
+    data.SetLineAmount(2, 2.5f);
+    data.SetLineSecondAmount(2, 2.5f);
+
+    data.SetTaxBase(kSampleTaxFederal, 37.5f);
+    data.SetTaxAmount(kSampleTaxFederal, 1.88f);
+    data.SetTaxBase(kSampleTaxProvincial, 37.5f);
+    data.SetTaxAmount(kSampleTaxProvincial, 3.74f);
+    data.SetSubtotal(37.5f);
+
+    data.SetPaymentMode(0, kSampleModeCard);
+    data.SetPaymentAmount(0, 20.0f);
+    data.SetPaymentReference(0, 123456);
+    data.SetPaymentTrxId(0, 77);
+    data.SetPaymentMode(1, kSampleModeCash);
+    data.SetPaymentAmount(1, 23.12f);
+    data.SetSeat(0, 3);
+    data.SetSeat(1, 5);
+    data.SetRemarkLine(0, "Merci de votre visite");
+    data.SetRunningBillName("Table du fond");
+    data.SetClosedMarker(1);
+    bill.Normalize();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The sample restaurant's payment modes and bills: the 40 modes of the
+// "GETPAYMODES" reply and the closed invoice the test server answers for.
+#include <cstdint>
+
+class CBill;
+class CPaymentModeTable;
+
+// Payment modes.
+constexpr int32_t kSampleModeCash = 0;      // "Comptant", counted in the drawer
+constexpr int32_t kSampleModeCard = 1;      // "Visa": card link, 16 digits from 4500 to 4599
+constexpr int32_t kSampleModeForeign = 2;   // "Dollar US": 100 US$ = 75.00, symbol "US$"
+constexpr int32_t kSampleModeNoChange = 3;  // "Cheque cadeau": no change, 3 % fee on the tip
+constexpr int32_t kSampleModeGiftCard = 4;  // "Carte cadeau": smart card of kind 12
+constexpr int32_t kSampleModeFullName = 5;  // a name of 25 bytes without a NUL
+constexpr int32_t kSampleModeFidelity = 6;  // "Fidelite": smart card of kind 16
+constexpr int32_t kSampleModeTransfer = 27; // transfer between bills
+constexpr int32_t kSampleModeDeposit = 33;  // reservation deposit
+constexpr int32_t kSampleModeRoom = 35;     // room charge
+constexpr int32_t kSampleModeMember = 36;   // member charge
+constexpr int32_t kSampleModeMeal = 37;     // employee meal
+constexpr int32_t kSampleModePaidOut = 38;  // paid-out
+constexpr const char* kSampleFullModeName = "Certificats-cadeaux resto"; // 25 characters
+
+// The closed invoice of table 5 (number 105), served by employee 7.
+constexpr int32_t kSampleClosedInvoice = 5001;
+constexpr int32_t kSampleClosedTable = 105;
+constexpr int32_t kSampleClosedEmployee = 7;
+constexpr int32_t kSampleClosedTime = 1797325200; // 15 December 2026 09:00 UTC
+
+// The payment "GETAMOUNTBYREFERENCE" finds: a card payment of 42.50 with a
+// reference of 20 characters, on the closed invoice.
+constexpr const char* kSampleFoundReference = "TRX-000000-123456789";
+constexpr float kSampleFoundAmount = 42.5f;
+
+void BuildSamplePaymentModes(CPaymentModeTable& table);
+// Lines of soup, steak and a charged side, two taxes, a card and a cash
+// payment, seats 3 and 5, closed.
+void BuildSampleClosedBill(CBill& bill);
