@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "billing/Bill.h"
 #include "billing/BillingText.h"
+#include "billing/FoundPaymentRecord.h"
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementHelpers.h"
 #include "display/MessageBox.h"
@@ -15,6 +16,7 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/TextEntryBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -38,17 +40,6 @@ constexpr int32_t kAccepted = 13;
 constexpr int32_t kCardRead = 14;
 constexpr int32_t kCancelled = 27;
 constexpr int32_t kProposedButton = 1;
-
-// The payment "GETAMOUNTBYREFERENCE" finds.
-class FoundPaymentRecord : public CByteRecord<92> {
-public:
-    static constexpr size_t kReference = 0; // char[20]
-    static constexpr size_t kReferenceSize = 20;
-    static constexpr size_t kInvoiceNumber = 20; // int32
-    static constexpr size_t kAmount = 36;        // float
-    static constexpr size_t kPaymentMode = 40;   // int8
-};
-static_assert(sizeof(FoundPaymentRecord) == 92);
 
 // Asks a yes-or-no question built from a resource with one amount.
 bool AskAmount(uint32_t resId, double amount) {

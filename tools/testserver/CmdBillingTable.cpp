@@ -2,4 +2,26 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_billingCommands = {nullptr, 0};
+bool HandlePutClosedTable(CSession& session);
+bool HandlePutInvoice(CSession& session);
+bool HandleTableByInvoice(CSession& session);
+bool HandleAddRedistribution(CSession& session);
+bool HandleAddCancelled(CSession& session);
+bool HandleItemRemarks(CSession& session);
+bool HandleAmountByReference(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"ADDCANCELLED", HandleAddCancelled},
+    {"ADDREDISTRIBUEE", HandleAddRedistribution},
+    {"GETAMOUNTBYREFERENCE", HandleAmountByReference},
+    {"GETCOMPLEMENTARYITEMINFO", HandleItemRemarks},
+    {"GETTABLEBYFACTURE", HandleTableByInvoice},
+    {"PUTCLOSEDTABLE", HandlePutClosedTable},
+    {"PUTINVOICE", HandlePutInvoice},
+};
+
+} // namespace
+
+const CommandTable g_billingCommands = MakeCommandTable(kCommands);

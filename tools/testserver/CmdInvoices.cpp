@@ -1,0 +1,218 @@
+// The invoices the test server keeps for as long as it runs:
+//   "PUTCLOSEDTABLE" (0, 0): a 19,236-byte bill record.
+//   "PUTINVOICE" (0, employee): the int32 invoice cursor, then the record.
+//     Both keep the record as the closed form of its invoice number; the
+//     note gives the bill number, table, the five payment slots (mode,
+//     amount, reference) and the closed marker.
+//   "GETTABLEBYFACTURE" (0, employee): the int32 invoice number, then the
+//     50-byte reply word (no countdown table before it): "TABLECLOSED" and
+//     the record for a kept invoice or the sample's closed invoice;
+//     "TABLEOCCUPIED" with employee "7" at byte 20 for the invoices of the
+//     switch "invoice-occupied N"; "TABLEOPENED" with workstation "255" at
+//     byte 24 for those of "invoice-opened N"; an empty word for any other.
+//   "ADDREDISTRIBUEE" (owner, last): invoice number, 400-byte table, value,
+//     department, trainee flag; every field in the note.
+//   "ADDCANCELLED" (employee, value): bill number, table number, sub-kind,
+//     kind, department, training flag; every field in the note.
+//   "GETCOMPLEMENTARYITEMINFO" (n, 0): n item codes, then n remarks of 25
+//     bytes ("Remarque N" for code N, the first code's remark filling its
+//     25 bytes without a NUL; nothing for code 0).
+//   "GETAMOUNTBYREFERENCE" (0, 0): 20 bytes of text and the invoice flag,
+//     then the int32 status and the 92-byte payment: found (status 1) for the
+//     sample's reference or, with the flag, its invoice number; else 0.
+#include "Session.h"
+#include "billing/Bill.h"
+#include "billing/BillWireRecord.h"
+#include "billing/FoundPaymentRecord.h"
+#include "sampledata/SampleBilling.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kReplyWordSize = 50;
+constexpr int32_t kRemarkSize = 25;
+
+std::map<int32_t, std::vector<uint8_t>>& KeptInvoices() {
+    static std::map<int32_t, std::vector<uint8_t>> kept;
+    return kept;
+}
+
+std::string FormatFloat(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    return text;
+}
+
+std::string Describe(const BillWireRecord& record) {
+    using W = BillWireRecord;
+    std::string note = "bill " + std::to_string(record.GetBillNumber()) + " table " +
+                       std::to_string(record.GetInt16(W::kTableNumber));
+    for (int32_t s = 0; s < 5; ++s)
+        note += " slot" + std::to_string(s) + " " +
+                std::to_string(record.GetUInt8(W::kPaymentMode + s)) + ":" +
+                FormatFloat(record.GetFloat(W::kPaymentAmount + 4 * s)) + ":" +
+                std::to_string(record.GetInt32(W::kPaymentReference + 4 * s));
+    note += " closed " + std::to_string(record.GetUInt8(W::kClosedMarker));
+    return note;
+}
+
+bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
+    auto record = std::make_unique<BillWireRecord>();
+    if (!session.ReceiveField(record->Bytes(), BillWireRecord::kSize))
+        return false;
+    KeptInvoices()[record->GetBillNumber()] =
+        std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize);
+    session.Note(prefix + Describe(*record));
+    return true;
+}
+
+bool Listed(const CSession& session, const char* name, int32_t invoice) {
+    for (const std::string& line : session.SwitchLines(name)) {
+        std::istringstream in(line);
+        long wanted = 0;
+        if (in >> wanted && wanted == invoice)
+            return true;
+    }
+    return false;
+}
+
+bool SendWord(CSession& session, const char* word, int32_t at, const char* number) {
+    uint8_t reply[kReplyWordSize] = {};
+    std::memcpy(reply, word, std::strlen(word));
+    if (number != nullptr)
+        std::memcpy(reply + at, number, std::strlen(number));
+    return session.SendField(reply, kReplyWordSize);
+}
+
+} // namespace
+
+bool HandlePutClosedTable(CSession& session) {
+    return ReceiveAndKeep(session, "");
+}
+
+bool HandlePutInvoice(CSession& session) {
+    int32_t cursor = 0;
+    if (!session.ReceiveField(&cursor, sizeof cursor))
+        return false;
+    return ReceiveAndKeep(session, "cursor " + std::to_string(cursor) + " employee " +
+                                       std::to_string(session.B()) + " ");
+}
+
+bool HandleTableByInvoice(CSession& session) {
+    int32_t invoice = 0;
+    if (!session.ReceiveField(&invoice, sizeof invoice))
+        return false;
+    session.Note("invoice " + std::to_string(invoice));
+    if (Listed(session, "invoice-occupied", invoice))
+        return SendWord(session, "TABLEOCCUPIED", 20, "7");
+    if (Listed(session, "invoice-opened", invoice))
+        return SendWord(session, "TABLEOPENED", 24, "255");
+    auto kept = KeptInvoices().find(invoice);
+    std::vector<uint8_t> record;
+    if (kept != KeptInvoices().end()) {
+        record = kept->second;
+    } else if (invoice == kSampleClosedInvoice) {
+        auto bill = std::make_unique<CBill>();
+        auto wire = std::make_unique<BillWireRecord>();
+        BuildSampleClosedBill(*bill);
+        CBill::ConvertWireRecord(*bill, *wire, 0);
+        record.assign(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
+    } else {
+        return SendWord(session, "", 0, nullptr);
+    }
+    session.LoadFixture(record.data(), static_cast<int32_t>(record.size()));
+    return SendWord(session, "TABLECLOSED", 0, nullptr) &&
+           session.SendField(record.data(), static_cast<int32_t>(record.size()));
+}
+
+bool HandleAddRedistribution(CSession& session) {
+    int32_t invoice = 0, value = 0, department = 0, trainee = 0;
+    uint8_t table[400] = {};
+    if (!session.ReceiveField(&invoice, sizeof invoice) ||
+        !session.ReceiveField(table, sizeof table) || !session.ReceiveField(&value, sizeof value) ||
+        !session.ReceiveField(&department, sizeof department) ||
+        !session.ReceiveField(&trainee, sizeof trainee))
+        return false;
+    std::string note =
+        "invoice " + std::to_string(invoice) + " owner " + std::to_string(session.A()) + " last " +
+        std::to_string(session.B()) + " value " + std::to_string(value) + " department " +
+        std::to_string(department) + " trainee " + std::to_string(trainee) + " table";
+    for (int32_t i = 0; i < 100; ++i) {
+        int32_t entry = 0;
+        std::memcpy(&entry, table + 4 * i, sizeof entry);
+        if (entry != 0)
+            note += " " + std::to_string(i) + ":" + std::to_string(entry);
+    }
+    session.Note(note);
+    return true;
+}
+
+bool HandleAddCancelled(CSession& session) {
+    int32_t number = 0, department = 0, training = 0;
+    int16_t table = 0;
+    uint8_t subKind = 0, kind = 0;
+    if (!session.ReceiveField(&number, sizeof number) ||
+        !session.ReceiveField(&table, sizeof table) ||
+        !session.ReceiveField(&subKind, sizeof subKind) ||
+        !session.ReceiveField(&kind, sizeof kind) ||
+        !session.ReceiveField(&department, sizeof department) ||
+        !session.ReceiveField(&training, sizeof training))
+        return false;
+    session.Note("employee " + std::to_string(session.A()) + " value " +
+                 std::to_string(session.B()) + " bill " + std::to_string(number) + " table " +
+                 std::to_string(table) + " subkind " + std::to_string(subKind) + " kind " +
+                 std::to_string(kind) + " department " + std::to_string(department) + " training " +
+                 std::to_string(training));
+    return true;
+}
+
+bool HandleItemRemarks(CSession& session) {
+    int32_t n = session.A();
+    if (n <= 0 || n > 1000)
+        return true;
+    std::vector<uint16_t> codes(static_cast<size_t>(n));
+    if (!session.ReceiveField(codes.data(), 2 * n))
+        return false;
+    std::vector<uint8_t> remarks(static_cast<size_t>(kRemarkSize * n), 0);
+    bool first = true;
+    for (int32_t i = 0; i < n; ++i) {
+        if (codes[static_cast<size_t>(i)] == 0)
+            continue;
+        char* at = reinterpret_cast<char*>(remarks.data() + kRemarkSize * i);
+        if (first)
+            std::memcpy(at, "Sans gluten, servir froid", kRemarkSize); // no NUL
+        else
+            std::snprintf(at, kRemarkSize, "Remarque %d", codes[static_cast<size_t>(i)]);
+        first = false;
+    }
+    return session.SendField(remarks.data(), static_cast<int32_t>(remarks.size()));
+}
+
+bool HandleAmountByReference(CSession& session) {
+    char text[21] = {};
+    uint8_t isInvoice = 0;
+    if (!session.ReceiveField(text, 20) || !session.ReceiveField(&isInvoice, sizeof isInvoice))
+        return false;
+    bool found = isInvoice != 0 ? std::strtol(text, nullptr, 10) == kSampleClosedInvoice
+                                : std::strncmp(text, kSampleFoundReference, 20) == 0;
+    int32_t status = found ? 1 : 0;
+    FoundPaymentRecord payment;
+    if (found) {
+        std::memcpy(payment.Bytes() + FoundPaymentRecord::kReference, kSampleFoundReference,
+                    FoundPaymentRecord::kReferenceSize);
+        payment.SetInt32(FoundPaymentRecord::kInvoiceNumber, kSampleClosedInvoice);
+        payment.SetFloat(FoundPaymentRecord::kAmount, kSampleFoundAmount);
+        payment.SetInt8(FoundPaymentRecord::kPaymentMode, kSampleModeCard);
+    }
+    session.Note(std::string(found ? "found " : "not found ") + text);
+    return session.SendField(&status, sizeof status) &&
+           session.SendField(payment.Bytes(), FoundPaymentRecord::kSize);
+}
