@@ -2,4 +2,14 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_deliveryCommands = {nullptr, 0};
+bool HandleGetCallerIdLines(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kDeliveryCommands[] = {
+    {"GETCALLERIDLINES", HandleGetCallerIdLines},
+};
+
+} // namespace
+
+const CommandTable g_deliveryCommands = MakeCommandTable(kDeliveryCommands);
