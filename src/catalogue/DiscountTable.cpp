@@ -2,9 +2,14 @@
 
 #include "base/DataFiles.h"
 #include "base/Numbers.h"
+#include "billing/Bill.h"
 #include "catalogue/DiversFile.h"
 #include "catalogue/DivisionTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
 #include "display/StatusBanner.h"
+
+#include <cmath>
 
 namespace {
 
@@ -233,4 +238,97 @@ double CDiscountTable::ComputeRate(int32_t number, double amount, double value,
     if (a == 0.0)
         return 0.0;
     return RoundMoney(a * rate) / a;
+}
+
+double CDiscountTable::ComputeBillDiscount(int32_t index, CBill& bill, double requested) {
+    index = MapIndex(index, 0, 0);
+    double r = RoundMoney(requested);
+    const double t = bill.GetSubtotal(0, 0);
+    if (t == 0.0)
+        return 0.0;
+
+    // The bill's amount per division; a line without item counts in division
+    // 0, a line whose item is not found in none.
+    double d[kDivisions] = {};
+    CSaleItem item;
+    for (int32_t line = 0; line < kBillLines; ++line) {
+        if (!bill.IsLineBillable(line))
+            continue;
+        if (!bill.IsItemLine(line)) {
+            d[0] += bill.GetLineAmount(line);
+            continue;
+        }
+        g_itemTable.GetItem(bill.GetLineItemId(line), item);
+        if (item.IsLoaded())
+            d[ClampInt(0, item.GetDivision(), kDivisions - 1)] += bill.GetLineAmount(line);
+    }
+    auto takingPart = [&] {
+        double s = 0.0;
+        for (int32_t div = 0; div < kDivisions; ++div)
+            if (d[div] != 0.0 && g_divisionTable.GetDiscountPercent(div, index) == 0)
+                s += d[div];
+        return s;
+    };
+    auto byPercent = [&](bool nonZeroOnly) {
+        double s = 0.0;
+        for (int32_t div = 0; div < kDivisions; ++div)
+            if (!nonZeroOnly || d[div] != 0.0)
+                s += g_divisionTable.GetDiscountPercent(div, index) / 100.0 * d[div];
+        return s;
+    };
+
+    // The cap c (-1: none) and the ceiling s; a record of no known type
+    // keeps both at 0 and so gives 0.
+    double c = 0.0;
+    double s = 0.0;
+    if (IsTypeFive(index)) {
+        c = GetValue(index) != 0.0 ? GetValue(index) : -1.0;
+        s = byPercent(true);
+    } else if (IsTypeTwo(index)) {
+        c = GetValue(index);
+        s = takingPart();
+    } else if (IsTypeZeroOpen(index)) {
+        c = -1.0;
+        s = takingPart();
+    } else if (IsTypeZeroFixed(index)) {
+        c = std::fabs(t * GetValue(index));
+        s = t;
+    } else if (IsTypeFour(index)) {
+        c = -1.0;
+        s = takingPart();
+    } else if (IsTypeOne(index)) {
+        c = -1.0;
+        s = byPercent(false);
+    } else if (IsTypeThreeFixed(index)) {
+        c = std::fabs(t * GetValue(index));
+        s = t;
+    } else if (IsTypeThreeOpen(index)) {
+        c = -1.0;
+        s = byPercent(false);
+    } else if (IsTypeThreeWithRef(index)) {
+        c = -1.0;
+        s = t;
+    }
+
+    if (c != -1.0) {
+        c = RoundMoney(c);
+        r = r >= 0.0 ? (r < c ? r : c) : (r > -c ? r : -c);
+    }
+    if ((s >= 0.0 && r > s) || (s < 0.0 && r < s))
+        r = s;
+    if ((t > 0.0 && r > t) || (t < 0.0 && r < t))
+        r = t;
+
+    double rate;
+    if (IsKindTwo(index)) {
+        // Relative to the subtotal with taxes; a bill whose taxes bring it to
+        // 0 has nothing to discount.
+        const double withTaxes = bill.GetSubtotal(0, 1);
+        rate = withTaxes != 0.0 ? r / withTaxes : 0.0;
+    } else {
+        rate = r / t;
+    }
+    if (IsTypeFive(index) || IsTypeTwo(index) || IsTypeZeroOpen(index))
+        return RoundMoney(rate * t);
+    return rate;
 }
