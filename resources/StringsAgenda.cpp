@@ -3,5 +3,16 @@
 // digit follows.
 #include "resources/StringTables.h"
 
-// No text yet: the subsystem's texts join this part as it is built.
-const ResourceStringTable g_agendaStrings = {nullptr, 0};
+#include <iterator>
+
+namespace {
+
+constexpr ResourceString kStrings[] = {
+    {1084, "Location en acc\xE8s\rcaisse#%ld\nRental in acces\rworkstation#%ld"},
+    {1089, "Voulez-vous\rcontinuer cette location?\nDo you want\rto continue this rental?"},
+};
+static_assert(IsSortedById(kStrings));
+
+} // namespace
+
+const ResourceStringTable g_agendaStrings = {kStrings, std::size(kStrings)};

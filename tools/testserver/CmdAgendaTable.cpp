@@ -2,4 +2,18 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_agendaCommands = {nullptr, 0};
+bool HandleAllRentals(CSession& session);
+bool HandleGetRental(CSession& session);
+bool HandlePutRental(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"GETALLLOCATION", HandleAllRentals},
+    {"GETLOCATION", HandleGetRental},
+    {"PUTLOCATION", HandlePutRental},
+};
+
+} // namespace
+
+const CommandTable g_agendaCommands = MakeCommandTable(kCommands);

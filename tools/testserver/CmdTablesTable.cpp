@@ -2,4 +2,14 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_tablesCommands = {nullptr, 0};
+bool HandleFloorPlans(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"GETGSTTABLE", HandleFloorPlans},
+};
+
+} // namespace
+
+const CommandTable g_tablesCommands = MakeCommandTable(kCommands);

@@ -1,0 +1,122 @@
+#pragma once
+// The reservation agenda configuration that the back office defines: which
+// kinds of reservation exist (table periods, golf starts, rooms), the day's
+// table periods, the golf starts with their letters, colours, capacities and
+// green-fee items, the courses and player levels, the room day parts and
+// price levels, and the options of the forms. Beside the 1,270-byte record
+// the object keeps what the agenda screens hand back to their callers: the
+// picked-entry slot and the picked value and start. Filled only by the
+// versioned download; all zero until then, which switches every kind off.
+#include "data/FixedRecord.h"
+#include "link/ByteRecord.h"
+
+#include <cstdint>
+
+class CAgendaConfig : public CFixedRecord {
+public:
+    static constexpr int32_t kSize = 1270;
+    static constexpr int32_t kPickedSlotSize = 72;
+    static constexpr int32_t kPeriodCount = 40;
+    static constexpr int32_t kStartCount = 100;
+    static constexpr int32_t kCourseCount = 6;
+    static constexpr int32_t kLevelCount = 4;
+    static constexpr int32_t kDayPartCount = 4;
+    static constexpr int32_t kPriceLevelCount = 10;
+    // The value of every capacity and free-places count without a limit.
+    static constexpr int32_t kNoLimit = 29999;
+    // Kind arguments.
+    static constexpr int32_t kTablePeriods = 0;
+    static constexpr int32_t kGolfStarts = 1;
+    static constexpr int32_t kRooms = 2;
+
+    CAgendaConfig() = default;
+
+    int32_t GetDataSize() const override { return kSize; }
+    uint8_t* GetData() override { return m_record.Bytes(); }
+
+    // Kinds and options.
+    bool IsTableReservationOn() const { return Bits(150, 1); }
+    bool IsGolfReservationOn() const { return Bits(150, 2); }
+    bool IsRoomReservationOn() const { return Bits(150, 4); }
+    int32_t IsConfirmationOn() const { return U8(109); }
+    bool IsDepositLookupOn() const { return U8(146) > 0; }
+    bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
+    bool IsDepositLookupForMembers() const { return U8(146) == 3; }
+    // A deposit is used only when the reservation starts within a day.
+    bool IsDepositLimitedToOneDay() const { return U8(149) != 0; }
+    bool IsKeyTypedAsText() const { return U8(152) == 1; }
+    bool IsMemberLookupOn() const { return U8(113) != 0; }
+    bool IsMemberWriteBackOn() const { return U8(113) == 2; }
+    int32_t AsksParticipant() const { return U8(61); }
+    int32_t AsksLanguage() const { return U8(62); }
+    int32_t AsksOtherPlayers() const { return U8(63); }
+    bool IsBirthDatePicked() const { return U8(862) == 1; }
+    bool AlwaysOffersDeposit() const { return U8(359) == 0; }
+    bool PrintsTicketOnCreate() const { return U8(145) == 1; }
+    // 1 the reservation's start, 2 its creation time, other no date prefix.
+    int32_t GetDisplayDateKind() const { return U8(148); }
+    bool HasReservationsListButton(int32_t kind) const;
+    int32_t GetLookBackMinutes(int32_t kind) const;
+    int32_t IsBeyondMarkLimit(int32_t minutes) const;
+    // The current employee's floor plan plus 1 when the table of a
+    // reservation is chosen on it, else 0 (no table choice).
+    int32_t GetTablePlanNumber() const;
+    // The 5-character default area code of the telephone entry.
+    const char* GetAreaCode() const;
+
+    // Table periods.
+    int32_t GetOverlapMinutes() const { return I16(64); }
+    // Length in minutes of period 0..39: positive open, negative closed, 0 unused.
+    int32_t GetPeriodLength(int32_t period) const;
+    int32_t GetPeriodCapacity(int32_t period) const;
+    // Seconds of the local date of day at the start of the period; day itself
+    // when it is not a valid time or the period is not used.
+    int32_t GetPeriodStartTime(int32_t day, int32_t period) const;
+
+    // Golf starts.
+    bool IsStartDefined(int32_t start) const;
+    // Minutes after midnight of start 0..99 (clamped).
+    int32_t GetStartMinutes(int32_t start) const;
+    const char* FormatStartTime(int32_t start) const;
+    const char* GetStartLetter(int32_t start) const;
+    int32_t GetStartCapacity(int32_t start) const;
+    // Green-fee item number (1..64000 = an item) and colour (palette index
+    // minus 1) of start 0..99 (clamped).
+    int32_t GetGreenFeeItem(int32_t start) const;
+    int32_t GetStartColour(int32_t start) const;
+    // The free places of a start run on over the following starts.
+    bool ArePlacesCarriedOver() const { return U8(360) != 0; }
+    int32_t GetCourseCount() const;
+    const char* GetCourseName(int32_t course) const;
+    int32_t GetLevelCount() const;
+    const char* GetLevelName(int32_t level) const;
+
+    // Rooms.
+    const char* GetDayPartName(int32_t part) const;
+    int32_t GetDayPartCount() const;
+    const char* GetPriceLevelName(int32_t level) const;
+    bool IsPriceLevelUsable(int32_t level) const;
+    int32_t GetDefaultPriceLevel() const;
+
+    // What the agenda screens hand to their callers: the picked entry (72
+    // bytes, all zero for a new reservation), the picked quantity and item.
+    uint8_t* GetPickedSlot() { return m_pickedSlot.Bytes(); }
+    float GetPickedValue() const;
+    int32_t GetPickedStart() const { return m_pickedStart; }
+    void SetPickedResults(float value, int32_t itemNumber);
+
+private:
+    uint8_t U8(int32_t offset) const { return m_record.GetUInt8(static_cast<size_t>(offset)); }
+    int8_t S8(int32_t offset) const { return m_record.GetInt8(static_cast<size_t>(offset)); }
+    int16_t I16(int32_t offset) const { return m_record.GetInt16(static_cast<size_t>(offset)); }
+    bool Bits(int32_t offset, int32_t mask) const { return (U8(offset) & mask) != 0; }
+    // The text field copied into a scratch buffer, read within its width.
+    const char* Text(int32_t offset, int32_t width) const;
+
+    CByteRecord<kSize> m_record;
+    CByteRecord<kPickedSlotSize> m_pickedSlot;
+    int32_t m_pickedValue = 0; // float32 bits
+    int32_t m_pickedStart = 0;
+};
+
+extern CAgendaConfig g_agendaConfig;

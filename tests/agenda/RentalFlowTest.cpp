@@ -1,0 +1,230 @@
+// The rental requests against the test server: opening, saving (which
+// releases), starting, continuing and voiding the rental this station holds,
+// and the times of every rental.
+#include "flows/LinkFixture.h"
+
+#include "agenda/RentalTable.h"
+#include "display/MessageBox.h"
+#include "sampledata/SampleAgenda.h"
+#include "staff/EmployeeTable.h"
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The texts the message box showed, through a panel that only records them.
+std::vector<std::string> g_messages;
+
+class RecordingPanel : public CMessagePanel {
+public:
+    explicit RecordingPanel(const char* text) { g_messages.emplace_back(text); }
+    void DrawPanel() override {}
+    int32_t IsPanelClicked() override { return 0; }
+    void KeepOnScreen() override {}
+};
+
+// The bytes of a logged field (its hex) of a log line: the n-th field of the
+// given direction.
+std::vector<uint8_t> LoggedField(const std::string& line, const std::string& direction, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = line.find("{\"dir\":\"" + direction + "\"", at);
+        if (at == std::string::npos)
+            return {};
+        if (i < n)
+            ++at;
+    }
+    size_t hex = line.find("\"hex\":\"", at);
+    if (hex == std::string::npos)
+        return {};
+    hex += 7;
+    size_t end = line.find('"', hex);
+    std::vector<uint8_t> bytes;
+    for (size_t i = hex; i + 1 < end; i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+RentalRecord AsRecord(const std::vector<uint8_t>& bytes) {
+    RentalRecord record;
+    if (bytes.size() >= static_cast<size_t>(RentalRecord::kSize))
+        std::memcpy(record.Bytes(), bytes.data(), RentalRecord::kSize);
+    return record;
+}
+
+class RentalFlow : public LinkFlow {
+protected:
+    void SetUp() override {
+        LinkFlow::SetUp();
+        g_messages.clear();
+        SetMessagePanelMaker(
+            [](const char* text) -> CMessagePanel* { return new RecordingPanel(text); });
+        m_rentals = std::make_unique<CRentalTable>();
+    }
+    void TearDown() override {
+        SetMessagePanelMaker(nullptr);
+        g_employeeTable.ClearCurrent();
+        LinkFlow::TearDown();
+    }
+
+    bool StartWith(const std::string& switches) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+        return StartServer({"--control", m_share.Join("control.txt")});
+    }
+
+    // The keywords and first arguments of the requests logged so far.
+    std::vector<std::string> Requests(size_t count) const {
+        std::vector<std::string> out;
+        for (const std::string& line : WaitLog(count))
+            out.push_back(JsonField(line, "keyword") + " " + JsonField(line, "a"));
+        return out;
+    }
+
+    std::unique_ptr<CRentalTable> m_rentals;
+};
+
+using Keywords = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(RentalFlow, OpeningTakesTheRentalAndItsTimes) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    g_employeeTable.SetCurrent(2);
+    EXPECT_EQ(m_rentals->OpenRental(kSampleRunningRental), 1);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), kSampleRunningRental);
+    EXPECT_EQ(m_rentals->GetCurrent().GetStart(), kSampleRunningStart);
+    EXPECT_EQ(m_rentals->GetTimes(kSampleRunningRental).GetStart(), kSampleRunningStart);
+    EXPECT_EQ(m_rentals->HasStarted(kSampleRunningRental), 1);
+    EXPECT_EQ(m_rentals->HasEnded(kSampleRunningRental), 0);
+    // Opening the held rental again does not save it first.
+    EXPECT_EQ(m_rentals->OpenRental(kSampleRunningRental), 1);
+    EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 1", "GETLOCATION 1"}));
+    std::vector<std::string> log = WaitLog(2);
+    EXPECT_EQ(JsonField(log[0], "b"), "2");
+    EXPECT_EQ(JsonField(log[1], "trailing"), "0");
+    EXPECT_TRUE(g_messages.empty());
+
+    // The times of every rental: the one this station opened is held by it.
+    EXPECT_EQ(m_rentals->FetchRentalTimes(), 1);
+    EXPECT_EQ(m_rentals->IsHeld(kSampleRunningRental), 1);
+    EXPECT_EQ(m_rentals->GetTimes(kSampleRunningRental).GetHoldingStation(), 5);
+    EXPECT_EQ(m_rentals->IsHeld(kSampleEndedRental), 0);
+    EXPECT_EQ(m_rentals->HasEnded(kSampleEndedRental), 1);
+    EXPECT_EQ(m_rentals->GetElapsedSeconds(kSampleEndedRental),
+              kSampleEndedEnd - kSampleEndedStart);
+    EXPECT_EQ(JsonField(WaitLog(3).at(2), "keyword"), "GETALLLOCATION");
+}
+
+TEST_F(RentalFlow, OpeningAnotherRentalSavesTheHeldOneFirst) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(kSampleRunningRental), 1);
+    m_rentals->GetCurrent().SetMemberNumber(44);
+    EXPECT_EQ(m_rentals->OpenRental(kSampleEndedRental), 1);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), kSampleEndedRental);
+    EXPECT_EQ(m_rentals->GetCurrent().GetEnd(), kSampleEndedEnd);
+    EXPECT_EQ(Requests(3), (Keywords{"GETLOCATION 1", "PUTLOCATION 1", "GETLOCATION 2"}));
+    // The saved record is the held one, as changed.
+    RentalRecord saved = AsRecord(LoggedField(WaitLog(3)[1], "in", 0));
+    EXPECT_EQ(saved.GetMemberNumber(), 44);
+    EXPECT_EQ(saved.GetStart(), kSampleRunningStart);
+}
+
+TEST_F(RentalFlow, RentalHeldByAnotherStationIsRefusedWithItsNumber) {
+    ASSERT_TRUE(StartWith("location-held 4 3\nlocation-held 6 -1\n"));
+    StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(kSampleRunningRental), 1);
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(m_rentals->OpenRental(4), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Location en acc\xE8s\rcaisse#3");
+    // The rental held before was saved and released; nothing is held now.
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
+    // A status below 0: done, nothing loaded.
+    EXPECT_EQ(m_rentals->OpenRental(6), 1);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
+    EXPECT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(Requests(4),
+              (Keywords{"GETLOCATION 1", "PUTLOCATION 1", "GETLOCATION 4", "GETLOCATION 6"}));
+}
+
+TEST_F(RentalFlow, FailedSaveKeepsTheRentalAndFetchesNothing) {
+    ASSERT_TRUE(StartServer());
+    CServerLink* link = StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(kSampleRunningRental), 1);
+    // While another request is open no request can be opened.
+    ASSERT_EQ(link->OpenRequest("TESTECHO", 0, 0), 1);
+    EXPECT_EQ(m_rentals->OpenRental(kSampleEndedRental), 0);
+    EXPECT_EQ(m_rentals->StartRental(), 0);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), kSampleRunningRental);
+    int32_t size = 0;
+    link->SendBlock(&size, sizeof size);
+    link->CloseRequest();
+    EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 1", "TESTECHO 0"}));
+}
+
+TEST_F(RentalFlow, StartStoresTheRoundedStartAndReleases) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(0), 1);
+    // 15 December 2026 10:07:41 UTC.
+    const int32_t now = 1797329261;
+    PlatSetUtcMillis(static_cast<int64_t>(now) * 1000 + 100);
+    EXPECT_EQ(m_rentals->StartRental(), 0);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
+    std::vector<std::string> log = WaitLog(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(JsonField(log[1], "keyword"), "PUTLOCATION");
+    EXPECT_EQ(JsonField(log[1], "a"), "0");
+    RentalRecord saved = AsRecord(LoggedField(log[1], "in", 0));
+    EXPECT_EQ(saved.GetStart(), now / 300 * 300);
+    EXPECT_EQ(saved.GetStart() % 300, 0);
+    EXPECT_EQ(saved.GetRentalNumber(), 1);
+    EXPECT_EQ(saved.GetServiceNumber(), 0);
+    // The server keeps it: opening it again gives the start back.
+    ASSERT_EQ(m_rentals->OpenRental(0), 1);
+    EXPECT_EQ(m_rentals->GetTimes(0).GetStart(), now / 300 * 300);
+}
+
+TEST_F(RentalFlow, ContinueAnsweredNoKeepsTheRentalAnsweredYesRunsItAgain) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(kSampleEndedRental), 1);
+    RentalRecord before = m_rentals->GetCurrent();
+    PlatLoadScript("key ESC\n");
+    EXPECT_EQ(m_rentals->ContinueRental(), 0);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), kSampleEndedRental);
+    EXPECT_EQ(std::memcmp(m_rentals->GetCurrent().Bytes(), before.Bytes(), RentalRecord::kSize), 0);
+
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(m_rentals->ContinueRental(), 0);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
+    EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 2", "PUTLOCATION 2"}));
+    RentalRecord saved = AsRecord(LoggedField(WaitLog(2)[1], "in", 0));
+    EXPECT_EQ(saved.GetStart(), kSampleEndedStart);
+    EXPECT_EQ(saved.GetEnd(), 0);
+    EXPECT_EQ(saved.GetPrintCount(), 0);
+    EXPECT_EQ(saved.GetDiscountNumber(), 0);
+    EXPECT_EQ(saved.GetEnteredDiscount(), 0.0f);
+    // The payments stay.
+    EXPECT_EQ(saved.GetPaymentAmount(0), 12.0f);
+}
+
+TEST_F(RentalFlow, VoidSendsAnEmptyRecord) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    ASSERT_EQ(m_rentals->OpenRental(kSampleEndedRental), 1);
+    EXPECT_EQ(m_rentals->VoidRental(), 0);
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
+    std::vector<uint8_t> sent = LoggedField(WaitLog(2).at(1), "in", 0);
+    ASSERT_EQ(sent.size(), 622u);
+    EXPECT_EQ(sent, std::vector<uint8_t>(622, 0));
+    EXPECT_EQ(m_rentals->FetchRentalTimes(), 1);
+    EXPECT_EQ(m_rentals->HasStarted(kSampleEndedRental), 0);
+    EXPECT_EQ(m_rentals->IsHeld(kSampleEndedRental), 0);
+}
