@@ -1,14 +1,20 @@
 // Fuzzes loading each configuration record from a data file of any size and
 // reading every accessor that walks its bytes: the settings from
 // "setup.dat", the identifier store from its three files, and the commerce
-// setup, station options and small tables from received bytes.
+// setup, station options and small tables from received bytes, and the
+// card-payment, room, club and delivery records.
 #include "base/DataFiles.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
+#include "delivery/DeliverySettings.h"
 #include "display/Draw.h"
+#include "payments/ClubMember.h"
+#include "payments/EftContext.h"
+#include "payments/RoomLink.h"
+#include "printing/PrintJob.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +39,76 @@ void WriteFile(const char* name, const uint8_t* data, size_t size) {
 template <typename T> void CopyInto(T& record, const uint8_t* data, size_t size) {
     size_t n = size < static_cast<size_t>(record.GetDataSize()) ? size : record.GetDataSize();
     std::memcpy(record.GetData(), data, n);
+}
+
+// The card-payment configuration and last replies, the room link and club
+// options, and the delivery settings with their header lines and labels,
+// each filled from the input.
+int32_t ReadPaymentAndDeliveryRecords(const uint8_t* data, size_t size) {
+    static CEftContext eft;
+    std::memset(eft.GetData(), 0, CEftContext::kConfigSize);
+    CopyInto(eft, data, size);
+    std::memcpy(eft.GetLastEftReply(), data, size < 563 ? size : 563);
+    std::memcpy(eft.GetLastSmartCardReply(), data, size < 441 ? size : 441);
+    int32_t sink = eft.IsEftConfigured() + eft.GetEftInterfaceKind() + eft.GetSmartCardInterface() +
+                   eft.GetFidelityInterface() + eft.IsKind6To8() + eft.IsKind1Or2Or5() +
+                   eft.IsKindNot6() + eft.IsKind8() + eft.IsKind5WithOption1() +
+                   eft.IsKind5Option4() + eft.IsKind5Option8() + eft.TestConfigFlag4() +
+                   eft.TestConfigFlag8() + eft.IsConfigFlag10Clear() + eft.TestConfigFlag20() +
+                   eft.TestConfigFlag40() + eft.GetAuthNumberMaxLength() + eft.GetDeviceNumber() +
+                   eft.GetLastTransactionId() + eft.GetLastSmartCardTrxId();
+    for (int32_t kind = -1; kind <= 4; ++kind)
+        sink += eft.AcceptsCardType(kind);
+
+    CRoomLink room;
+    CopyInto(room, data, size);
+    sink += room.IsEnabled() + room.WaitsForAnswer() + room.AsksFolioNumber() +
+            room.AsksGuestNumber() + room.PicksGuestFromList() + room.PrintsRoomChargeForm() +
+            room.TestByte31Bit4() + static_cast<int32_t>(std::strlen(room.GetGuestName(3)));
+    for (int32_t kind = -1; kind <= 4; ++kind)
+        sink += room.TestByte31Bit(kind);
+
+    CClubMember club;
+    CopyInto(club, data, size);
+    sink += club.IsOptionByte18Clear() + club.IsOptionByte51Set() + club.TestOptionByte52Bit1() +
+            club.TestOptionByte79Bit4() + club.TestOptionByte79Bit32() +
+            club.TestOptionByte273Bit1() + club.TestOptionByte273Bit2() + club.HasChargePayMode() +
+            club.GetChargePayModeIndex();
+
+    CDeliverySettings d;
+    CopyInto(d, data, size);
+    sink += d.IsByte3Clear() + d.GetByte4Index() + d.IsByte7Clear() + d.GetDiscountNumber() +
+            d.GetByte13() + d.IsByte14Clear() + d.IsDriverAssignMode() + d.IsByte16Two() +
+            d.IsByte17One() + d.IsClientLookupOn() + d.AsksClientForQuickService() +
+            d.AsksClientForTables() + d.IsDriverListMode() + d.IsDispatchMode() + d.GetByte25() +
+            d.IsByte26ZeroOrTwo() + d.IsByte26OneOrTwo() + d.HasWord28() + d.IsByte31NotOne() +
+            d.IsByte32Set() + d.IsByte32Two() + d.TestByte35Bit1() + d.GetRefreshDelay() +
+            d.GetBeeperDelay() + d.TestByte42Bit1() + d.TestByte42Bit2() + d.IsByte47One() +
+            d.GetByte50Code() + d.IsByte50Above49() + d.GetByte52() + d.IsByte54One() +
+            d.IsByte57NotOne() + d.IsByte57One() + d.IsByte58One() + d.IsByte59Clear() +
+            d.IsByte60NotOne() + d.GetStartDelay() + d.GetReturnDelay() + d.IsByte64One() +
+            d.IsByte65One() + d.GetByte66Unless52() + d.GetAutoStartDelay() + d.IsByte68One() +
+            d.GetByte71() + d.UsesDriverStatusFilter() + d.IsByte74One() + d.HasOrderCycle() +
+            d.GetOrderCycle() + d.IsByte206One() + d.TestByte207Bit1() + d.TestByte207Bit2() +
+            d.IsByte207Bit4Clear() + d.TestDispatchOrderFlags() + d.HasDispatchByte41() +
+            d.HasNoAreaCode() + d.GetPhoneDigits() + d.CountCallerIdLines() + d.PrintsPostalCode() +
+            d.GetFeeItemIndex() + d.GetByte260() + d.HasByte260() + (d.GetFloat9() > 0 ? 1 : 0) +
+            (d.GetDefaultFee() > 0 ? 1 : 0) + d.ReachesAmountThreshold(size * 0.5);
+    for (int32_t i = -1; i <= 3; ++i)
+        sink += static_cast<int32_t>(std::strlen(d.GetInfoLineLabel(i))) + d.TestInfoLineFlag(i) +
+                d.TestInfoLineFlag2(i) + d.TestInfoLineFlag4(i) + d.TestInfoLineFlag8(i);
+    // The input's own bytes as a phone number, cut at a NUL or its end.
+    std::string phone(reinterpret_cast<const char*>(data), size < 40 ? size : 40);
+    phone.resize(std::strlen(phone.c_str()));
+    for (int32_t form = 0; form < 4; ++form)
+        sink +=
+            static_cast<int32_t>(std::strlen(d.FormatPhone(phone.c_str(), form & 1, form >> 1)));
+    if (size >= 672)
+        sink += d.LoadCallerIdLines(data);
+    static CPrintJob job;
+    job.ResetText(nullptr);
+    sink += d.PrintHeaderLines(&job) + job.GetTextLength();
+    return sink;
 }
 
 } // namespace
@@ -106,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CopyInto(codes, data, size);
     for (int32_t p = -2; p < 260; p += 7)
         sink = sink + ranges.Contains(p, p) + static_cast<int32_t>(std::strlen(codes.GetNameAt(p)));
+    sink = sink + ReadPaymentAndDeliveryRecords(data, size);
     (void)sink;
     return 0;
 }
