@@ -174,7 +174,7 @@ TEST_F(CountdownFlow, EditCountdownSendsTheNewCountAndTheServerKeepsIt) {
     struct Case {
         int countdown;
         std::string keys;
-        int32_t sent; // 0: nothing sent
+        int32_t sent;           // 0: nothing sent
         bool rangeShot = false; // the range message is compared
     };
     const Case cases[] = {
