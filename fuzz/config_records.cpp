@@ -2,7 +2,11 @@
 // reading every accessor that walks its bytes: the settings from
 // "setup.dat", the identifier store from its three files, and the commerce
 // setup, station options and small tables from received bytes, and the
-// card-payment, room, club and delivery records.
+// card-payment, room, club and delivery records, the agenda, room-type,
+// rental, inventory and bar records and the floor-plan header.
+#include "agenda/AgendaConfig.h"
+#include "agenda/RentalTable.h"
+#include "agenda/RoomTypeTable.h"
 #include "base/DataFiles.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
@@ -11,10 +15,16 @@
 #include "data/StationOptions.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Draw.h"
+#include "inventory/BarConfig.h"
+#include "inventory/BarPluTable.h"
+#include "inventory/BarSizeTable.h"
+#include "inventory/InventoryConfig.h"
+#include "inventory/InventoryPosItem.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
 #include "printing/PrintJob.h"
+#include "tables/FloorPlanTable.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +121,120 @@ int32_t ReadPaymentAndDeliveryRecords(const uint8_t* data, size_t size) {
     return sink;
 }
 
+template <typename T> void FillFrom(T& record, const uint8_t* data, size_t size) {
+    std::memset(record.GetData(), 0, static_cast<size_t>(record.GetDataSize()));
+    CopyInto(record, data, size);
+}
+
+// Each value wrapped into 32 bits before it is added, so that adding many
+// values read from the input cannot overflow.
+template <typename... T> uint32_t Sum(T... values) {
+    return (static_cast<uint32_t>(values) + ... + 0u);
+}
+
+uint32_t Positive(double value) {
+    return value > 0 ? 1u : 0u;
+}
+
+// The agenda configuration, room types and stays, rental items and records,
+// the inventory and bar records and the floor-plan header, each filled from
+// the input; every accessor over the positions the input can reach and past
+// them.
+uint32_t ReadAgendaInventoryAndPlanRecords(const uint8_t* data, size_t size) {
+    static CAgendaConfig agenda;
+    FillFrom(agenda, data, size);
+    uint32_t sink =
+        Sum(agenda.IsTableReservationOn(), agenda.IsGolfReservationOn(),
+            agenda.IsRoomReservationOn(), agenda.IsConfirmationOn(), agenda.IsDepositLookupOn(),
+            agenda.IsKeyTypedAsText(), agenda.IsMemberWriteBackOn(), agenda.GetCourseCount(),
+            agenda.GetLevelCount(), agenda.GetDayPartCount(), agenda.GetDefaultPriceLevel(),
+            std::strlen(agenda.GetAreaCode()), agenda.GetOverlapMinutes());
+    int32_t day = 1797336000;
+    if (size >= 4)
+        std::memcpy(&day, data, sizeof day);
+    for (int32_t i = -2; i < 102; ++i)
+        sink +=
+            Sum(agenda.GetPeriodLength(i), agenda.GetPeriodCapacity(i),
+                agenda.GetPeriodStartTime(day, i), agenda.IsStartDefined(i),
+                agenda.GetStartCapacity(i), agenda.GetGreenFeeItem(i), agenda.GetStartColour(i),
+                std::strlen(agenda.FormatStartTime(i)), std::strlen(agenda.GetStartLetter(i)),
+                std::strlen(agenda.GetCourseName(i % 8)), std::strlen(agenda.GetLevelName(i % 6)),
+                std::strlen(agenda.GetDayPartName(i % 6)),
+                std::strlen(agenda.GetPriceLevelName(i % 12)), agenda.IsPriceLevelUsable(i % 12),
+                agenda.IsBeyondMarkLimit(i * 3), agenda.HasReservationsListButton(i % 4),
+                agenda.GetLookBackMinutes(i % 3));
+
+    static CRoomTypeTable rooms;
+    FillFrom(rooms, data, size);
+    RoomStayEntry stay;
+    std::memcpy(stay.Bytes(), data, size < 72 ? size : 72);
+    sink += Sum(Positive(rooms.ComputeStayPrice(stay)), std::strlen(stay.GetPhone()),
+                std::strlen(stay.GetGuestName()));
+    for (int32_t i = -1; i < 3; ++i)
+        sink += Sum(rooms.IsDefined(i), rooms.GetColour(i), rooms.GetIncludedPersons(i),
+                    std::strlen(rooms.GetCode(i)), std::strlen(rooms.GetNameAt(i)),
+                    std::strlen(rooms.GetText(i, i)));
+
+    static CRentalTable rentals;
+    FillFrom(rentals, data, size);
+    std::memcpy(rentals.GetTimes(0).Bytes(), data, size < 1000 ? size : 1000);
+    std::memcpy(rentals.GetCurrent().Bytes(), data, size < 622 ? size : 622);
+    const RentalRecord& current = rentals.GetCurrent();
+    for (int32_t i = -1; i < 12; ++i) {
+        const RentalItemRecord& item = rentals.GetItem(i);
+        sink +=
+            Sum(rentals.IsHeld(i), rentals.HasStarted(i), rentals.HasEnded(i),
+                rentals.GetElapsedSeconds(i), item.GetTaxExemptions(),
+                std::strlen(rentals.GetNameAt(i)), std::strlen(item.GetSlotName(i)),
+                Positive(item.GetHourlyRate(i) + item.GetSlotPrice(i)), current.GetPaymentMode(i),
+                current.GetPaymentReference(i), current.GetPaymentSlotValue(i),
+                Positive(current.GetTaxOnTax(i, i - 1) + current.GetTaxBase(i) +
+                         current.GetTaxAmount(i)));
+    }
+    sink += Sum(std::strlen(current.GetDiscountReference()), std::strlen(current.GetRoomNumber()),
+                std::strlen(current.GetGuestNumber()), std::strlen(current.GetFolioNumber()),
+                std::strlen(current.GetGuestName()));
+
+    CInventoryConfig inventory;
+    CopyInto(inventory, data, size);
+    CInventoryPosItem posItem;
+    CopyInto(posItem, data, size);
+    sink += Sum(inventory.IsEnabled(), posItem.GetItemId());
+
+    CBarConfig bar;
+    CopyInto(bar, data, size);
+    static CBarPluTable plus;
+    FillFrom(plus, data, size);
+    static CBarSizeTable sizes;
+    FillFrom(sizes, data, size);
+    sink +=
+        Sum(bar.IsKindFamily1(), bar.IsKindFamily2(), bar.UsesBarSections(), bar.HasFlag1(),
+            bar.IsByte41Positive(), bar.HasFamily2Option8(), bar.GetMode(), bar.GetLevelCount());
+    for (int32_t i = -1; i < 5; ++i) {
+        sink += Sum(bar.GetKindCode(i), bar.HasKindOption4(i), bar.HasKindOption2(i),
+                    std::strlen(bar.GetLevel(i).GetName()));
+        for (int32_t p = -1; p < 22; p += 3)
+            sink += Sum(plus.GetPluNumber(p), plus.GetSizeItem(p, i), plus.IsActive(p),
+                        plus.IsWeighed(p), plus.GetTare(p), plus.IsSizeFlagged(p, i),
+                        Positive(plus.GetPrice(p, i, i) + plus.GetSizeFactor(p, i) +
+                                 plus.GetRatio(p) + plus.GetBottleSize(p)),
+                        std::strlen(plus.GetSizeName(p, i)), std::strlen(plus.GetCode(p)),
+                        std::strlen(plus.GetNameAt(p)), sizes.GetSizeItem(p, i),
+                        Positive(sizes.GetPrice(p, i)), std::strlen(sizes.GetSizeName(p, i)),
+                        std::strlen(sizes.GetNameAt(p)));
+    }
+
+    static CFloorPlanTable plans;
+    CopyInto(plans.GetHeader(), data, size);
+    const FloorPlanHeaderRecord& header = plans.GetHeader();
+    for (int32_t v = -1; v < 260; v += 13)
+        sink +=
+            Sum(plans.GetTableColour(v, v & 1, v & 2), std::strlen(plans.FormatStateLabel(v, v)));
+    sink += Sum(plans.GetOverrideColour(), plans.IsStateRecordActive(), plans.ShowsSecondLine(),
+                header.GetRefreshInterval(), header.GetTwinOffset());
+    return sink;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -183,6 +307,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t p = -2; p < 260; p += 7)
         sink = sink + ranges.Contains(p, p) + static_cast<int32_t>(std::strlen(codes.GetNameAt(p)));
     sink = sink + ReadPaymentAndDeliveryRecords(data, size);
+    sink = sink + ReadAgendaInventoryAndPlanRecords(data, size);
     (void)sink;
     return 0;
 }
