@@ -12,6 +12,7 @@
 // at the moment of the call (a shift slot of the access block may replace the
 // employee's default profile), and none touches a file or the server.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "data/RecordTable.h"
@@ -60,6 +61,14 @@ public:
 
     // The code that marks an employee who cannot be identified on the terminal.
     static constexpr const char* kNoPinCode = "8315";
+
+    // Bytes 80..87 as one little-endian word: the five shift replacements,
+    // then the default profile.
+    uint64_t GetProfileWord() const {
+        uint64_t word = 0;
+        std::memcpy(&word, Bytes() + kShiftProfiles, sizeof word);
+        return word;
+    }
 };
 static_assert(sizeof(EmployeeRecord) == 432);
 
@@ -186,11 +195,16 @@ public:
     // replacement of his shift slot 1..5 when it names one. Never null.
     const JobProfileRecord* GetProfile(int32_t employee) const {
         const int32_t n = Resolve(employee);
-        const EmployeeRecord& record = m_records[n];
-        int32_t profile = record.GetUInt8(EmployeeRecord::kProfileNumber);
-        const int32_t slot = m_shiftSlot[n];
-        if (slot >= 1 && slot <= EmployeeRecord::kShiftProfileCount) {
-            const int32_t replacement = record.GetUInt8(EmployeeRecord::kShiftProfiles + slot - 1);
+        // The five replacements and the default profile lie side by side
+        // (bytes 80..85): one read of the eight bytes from 80 gives them all,
+        // so the slot and the record are read at once.
+        static_assert(EmployeeRecord::kProfileNumber ==
+                      EmployeeRecord::kShiftProfiles + EmployeeRecord::kShiftProfileCount);
+        const uint64_t profiles = m_records[n].GetProfileWord();
+        int32_t profile = static_cast<int32_t>((profiles >> 40) & 0xFF);
+        const uint32_t index = static_cast<uint32_t>(m_shiftSlot[n]) - 1;
+        if (index < EmployeeRecord::kShiftProfileCount) {
+            const int32_t replacement = static_cast<int32_t>((profiles >> (8 * index)) & 0xFF);
             if (replacement != 0)
                 profile = replacement - 1;
         }
