@@ -22,7 +22,7 @@ CPrintJob::CPrintJob()
       m_lineScratch(new char[kLineScratchSize]()), m_output(new uint8_t[kOutputSize]()),
       m_previewLines(new char[kPreviewLines * kPreviewLineSize]()),
       m_previewFonts(new uint8_t[kPreviewLines]()), m_text(new uint8_t[kTextSize + 1]()),
-      m_render(new RenderState()) {}
+      m_render(new RenderState()), m_spoolRecords(new SpoolRecord[kSpoolRecords]) {}
 
 CPrintJob::~CPrintJob() {
     if (m_deviceHandle != -1)

@@ -9,6 +9,7 @@
 #include "data/FixedRecord.h"
 #include "printing/FiscalRecord.h"
 #include "printing/PrinterDefinition.h"
+#include "printing/SpoolRecord.h"
 
 #include <cstdint>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     static constexpr int32_t kPreviewLineSize = 45;
     static constexpr int32_t kPreviewMaxLines = 1999;
     static constexpr int32_t kPreviewColumns = 40;
+    // Spool records a whole text needs at most.
+    static constexpr int32_t kSpoolRecords =
+        (kTextSize + SpoolRecord::kChunkSize - 1) / SpoolRecord::kChunkSize;
 
     // Printer kinds.
     static constexpr int32_t kKindSpool = 0;
@@ -173,6 +177,8 @@ private:
     // refused job never sends the previous text again.
     int32_t m_begun = 0;
     std::unique_ptr<RenderState> m_render;
+    // The records of one spooled job, built before they are written.
+    std::unique_ptr<SpoolRecord[]> m_spoolRecords;
 };
 
 extern CPrintJob g_printJob;

@@ -12,7 +12,7 @@ struct TagName {
     int32_t code;
 };
 
-// Longest names first, so that no shorter name is tried before a longer one.
+// The tag names, longest first.
 constexpr TagName kTags[] = {
     {"DRAWERSTATUS]", 13, markup::kDrawerStatus},
     {"FOOTERMEV]", 10, markup::kFooterMev},
@@ -45,6 +45,25 @@ constexpr TagName kTags[] = {
     {"LF]", 3, markup::kLf},
 };
 
+// The tags of each name length, as a range of kTags.
+struct LengthRange {
+    int32_t first = 0;
+    int32_t end = 0;
+};
+struct LengthRanges {
+    LengthRange byLength[16];
+    constexpr LengthRanges() {
+        int32_t count = static_cast<int32_t>(sizeof kTags / sizeof kTags[0]);
+        for (int32_t i = count - 1; i >= 0; --i) {
+            LengthRange& r = byLength[kTags[i].length];
+            if (r.end == 0)
+                r.end = i + 1;
+            r.first = i;
+        }
+    }
+};
+constexpr LengthRanges kRanges;
+
 // "CODEnnn]" at name with nameAvailable bytes: the byte value, or -1.
 int32_t ReadCodeTag(const uint8_t* name, int32_t nameAvailable) {
     if (nameAvailable < 8 || std::memcmp(name, "CODE", 4) != 0 || name[7] != ']')
@@ -56,43 +75,52 @@ int32_t ReadCodeTag(const uint8_t* name, int32_t nameAvailable) {
     return value <= 255 ? value : -1;
 }
 
-int32_t PlainRun(const uint8_t* text, int32_t remaining) {
+// A plain run: up to the next "[", the first NUL or the end; at least one byte.
+int32_t PlainRun(const uint8_t* text, int32_t available) {
     int32_t n = 1;
-    while (n < remaining && text[n] != '[')
+    while (n < available && text[n] != '[' && text[n] != 0)
         ++n;
     return n;
 }
 
+// Bytes a tag can span, with its brackets and "/".
+constexpr int32_t kTagWindow = 16;
+
 } // namespace
 
 int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) {
-    int32_t remaining = 0;
-    if (text != nullptr && available > 0) {
-        const void* nul = std::memchr(text, 0, static_cast<size_t>(available));
-        remaining = nul != nullptr ? static_cast<int32_t>(static_cast<const uint8_t*>(nul) - text)
-                                   : available;
-    }
     int32_t ignored = 0;
     if (length == nullptr)
         length = &ignored;
-    if (remaining == 0) {
+    if (text == nullptr || available <= 0 || text[0] == 0) {
         *length = 0;
         return markup::kEnd;
     }
-    if (text[0] == '[' && remaining >= 4) {
-        int32_t closing = text[1] == '/' ? 1 : 0;
-        const uint8_t* name = text + 1 + closing;
-        int32_t nameAvailable = remaining - 1 - closing;
-        for (const TagName& tag : kTags) {
-            if (tag.length == 8 && tag.code == markup::kBarcode) {
-                // CODEnnn sits among the names of its length.
-                int32_t value = ReadCodeTag(name, nameAvailable);
+    if (text[0] == '[') {
+        // A tag's bytes hold no NUL and its name ends at its first "]"; the
+        // longest, "[/DRAWERSTATUS]", has 15 bytes. Only names of the length
+        // found can match, and at most one does.
+        int32_t window = available < kTagWindow ? available : kTagWindow;
+        int32_t end = 1;
+        while (end < window && text[end] != ']' && text[end] != 0)
+            ++end;
+        if (end < window && text[end] == ']' && end >= 3) {
+            int32_t closing = text[1] == '/' ? 1 : 0;
+            const uint8_t* name = text + 1 + closing;
+            int32_t nameLength = end - closing; // with its "]"
+            if (nameLength == 8) {
+                int32_t value = ReadCodeTag(name, nameLength);
                 if (value >= 0) {
                     *length = 9 + closing;
                     return markup::kRawByte + value;
                 }
             }
-            if (nameAvailable >= tag.length && std::memcmp(name, tag.name, tag.length) == 0) {
+            const LengthRange& range = kRanges.byLength[nameLength < 16 ? nameLength : 0];
+            for (int32_t i = range.first; i < range.end; ++i) {
+                const TagName& tag = kTags[i];
+                if (tag.name[0] != name[0] ||
+                    std::memcmp(name, tag.name, static_cast<size_t>(tag.length)) != 0)
+                    continue;
                 *length = tag.length + 1 + closing;
                 if (tag.code == markup::kRouge + markup::kClosing) // [NOIR] and [/NOIR]
                     return closing ? markup::kRouge : tag.code;
@@ -100,7 +128,7 @@ int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) 
             }
         }
     }
-    *length = PlainRun(text, remaining);
+    *length = PlainRun(text, available);
     return markup::kText;
 }
 

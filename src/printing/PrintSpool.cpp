@@ -8,7 +8,6 @@
 #include "printing/SpoolRecord.h"
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -45,49 +44,49 @@ int32_t CPrintJob::OpenDevice() {
 
 int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t controlValue,
                               bool control) {
-    auto record = std::make_unique<SpoolRecord>();
-    int32_t station = g_idStore.GetStationNumber();
-    int32_t handle = OpenShared(kSpoolFile);
-    if (!IsFileHandleValid(handle))
-        return 0;
-    int64_t lengthBefore = GetDataFileSize(handle);
+    // All records of the job are built first and go out in one write, so
+    // that they follow one another whole.
+    int32_t records = 0;
     int32_t position = 0;
-    bool written = true;
     do {
         int32_t n = length - position;
         if (n > SpoolRecord::kChunkSize)
             n = SpoolRecord::kChunkSize;
-        record->Clear();
-        record->SetUInt8(SpoolRecord::kStation, static_cast<uint8_t>(station));
+        SpoolRecord& record = m_spoolRecords[records++];
+        uint8_t* bytes = record.Bytes();
+        std::memset(bytes, 0, SpoolRecord::kText);
+        if (n > 0)
+            std::memcpy(bytes + SpoolRecord::kText, text + position, static_cast<size_t>(n));
+        std::memset(bytes + SpoolRecord::kText + n, 0,
+                    static_cast<size_t>(SpoolRecord::kChunkSize - n));
+        record.SetUInt8(SpoolRecord::kStation, static_cast<uint8_t>(g_idStore.GetStationNumber()));
         if (control) {
-            record->SetInt16(SpoolRecord::kReference, static_cast<int16_t>(controlValue));
-            record->SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorControl);
+            record.SetInt16(SpoolRecord::kReference, static_cast<int16_t>(controlValue));
+            record.SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorControl);
         } else if (m_logicalPrinter != 0) {
             int32_t index = m_logicalPrinter - 1;
-            record->SetInt16(SpoolRecord::kReference, static_cast<int16_t>(m_spoolReference));
-            record->SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
-            record->SetUInt8(SpoolRecord::kSelector, static_cast<uint8_t>(index));
-            record->SetUInt8(SpoolRecord::kSpoolByte, static_cast<uint8_t>(m_spoolByte));
-            record->SetUInt8(SpoolRecord::kSpoolFlag, m_spoolFlag != 0 ? 1 : 0);
-            record->SetUInt8(SpoolRecord::kDeliveryFlag,
-                             index == 3 && g_deliverySettings.IsByte3Clear() == 0 ? 1 : 0);
+            record.SetInt16(SpoolRecord::kReference, static_cast<int16_t>(m_spoolReference));
+            record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
+            record.SetUInt8(SpoolRecord::kSelector, static_cast<uint8_t>(index));
+            record.SetUInt8(SpoolRecord::kSpoolByte, static_cast<uint8_t>(m_spoolByte));
+            record.SetUInt8(SpoolRecord::kSpoolFlag, m_spoolFlag != 0 ? 1 : 0);
+            record.SetUInt8(SpoolRecord::kDeliveryFlag,
+                            index == 3 && g_deliverySettings.IsByte3Clear() == 0 ? 1 : 0);
         } else {
-            record->SetInt16(SpoolRecord::kReference, SpoolRecord::kDefaultReference);
-            record->SetInt16(SpoolRecord::kDefaultPrinter, static_cast<int16_t>(m_defaultPrinter));
-            record->SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
-            record->SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorDefault);
-            record->SetUInt8(SpoolRecord::kForDefaultPrinter, 1);
-        }
-        if (n > 0)
-            std::memcpy(record->Bytes() + SpoolRecord::kText, text + position,
-                        static_cast<size_t>(n));
-        if (WriteDataFile(handle, record->Bytes(), SpoolRecord::kSize) != SpoolRecord::kSize) {
-            written = false;
-            break;
+            record.SetInt16(SpoolRecord::kReference, SpoolRecord::kDefaultReference);
+            record.SetInt16(SpoolRecord::kDefaultPrinter, static_cast<int16_t>(m_defaultPrinter));
+            record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(n));
+            record.SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorDefault);
+            record.SetUInt8(SpoolRecord::kForDefaultPrinter, 1);
         }
         position += n;
-    } while (position < length);
-    if (!written) {
+    } while (position < length && records < kSpoolRecords);
+    int32_t handle = OpenShared(kSpoolFile);
+    if (!IsFileHandleValid(handle))
+        return 0;
+    int64_t lengthBefore = GetDataFileSize(handle);
+    int32_t total = records * SpoolRecord::kSize;
+    if (WriteDataFile(handle, m_spoolRecords[0].Bytes(), static_cast<uint32_t>(total)) != total) {
         // A partial record would shift every later station's records: the
         // file goes back to its length before this job.
         SetDataFileLength(handle, lengthBefore);

@@ -29,3 +29,5 @@ public:
     int32_t GetSelector() const { return GetUInt8(kSelector); }
 };
 static_assert(SpoolRecord::kSize == 25111);
+// Records lie back to back in an array, as in the file.
+static_assert(sizeof(SpoolRecord) == 25111);
