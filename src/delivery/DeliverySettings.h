@@ -189,6 +189,7 @@ public:
     // ("GETCALLERIDLINES"); 0 when the request could not be opened (the lines
     // stay as they were).
     int32_t LoadCallerIdLines(const uint8_t* lines);
+    // Does nothing: the lines are kept as last received. Always 0.
     int32_t RefreshCallerIdLines();
     const uint8_t* GetCallerIdLines() const { return m_callerIdLines; }
 
