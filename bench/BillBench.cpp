@@ -1,7 +1,8 @@
 // The bill's copies on a full bill of 1,000 lines: CopyFrom, packing into the
 // wire record and unpacking from it, each beside a plain copy of the
 // 19,370-byte data block measured in the same benchmark. The counter
-// "x_memcpy" is the operation's time over the copy's.
+// "x_memcpy" is the operation's time over the copy's (each benchmark
+// iteration runs 50 of each).
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 
@@ -33,30 +34,35 @@ void FillBill(CBill& bill) {
     bill.Normalize();
 }
 
-// Nanoseconds of one copy of the data block, measured now.
-double MemcpyNanoseconds() {
+// The operation's time beside a copy of the data block, both measured in
+// alternating rounds so that both see the same load of the machine; the
+// fastest round of each counts.
+template <typename Body> void Measure(benchmark::State& state, Body&& body) {
     std::vector<uint8_t> from(BillDataBlock::kSize, 7);
     std::vector<uint8_t> to(BillDataBlock::kSize);
-    constexpr int32_t kRounds = 20000;
-    auto start = std::chrono::steady_clock::now();
-    for (int32_t i = 0; i < kRounds; ++i) {
+    auto copy = [&] {
         std::memcpy(to.data(), from.data(), to.size());
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
+    };
+    auto fastest = [](auto&& run, double best) {
+        constexpr int32_t kCalls = 50;
+        auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < kCalls; ++i)
+            run();
+        std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        double each = took.count() / kCalls;
+        return each < best ? each : best;
+    };
+    double baseline = 1e18;
+    double operation = 1e18;
+    for (auto _ : state) {
+        baseline = fastest(copy, baseline);
+        operation = fastest(body, operation);
     }
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    return took.count() / kRounds;
-}
-
-template <typename Body> void Measure(benchmark::State& state, Body&& body) {
-    const double baseline = MemcpyNanoseconds();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state)
-        body();
-    std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
-    const double perOperation = took.count() / static_cast<double>(state.iterations());
     state.counters["memcpy_ns"] = baseline;
-    state.counters["x_memcpy"] = perOperation / baseline;
+    state.counters["op_ns"] = operation;
+    state.counters["x_memcpy"] = operation / baseline;
 }
 
 void BM_BillCopyFrom(benchmark::State& state) {

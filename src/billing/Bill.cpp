@@ -2,12 +2,14 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/MoneyRounding.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -29,7 +31,7 @@ const char* FieldText(const uint8_t* field, size_t size) {
 inline void RoundStored(BillDataBlock& data, size_t offset) {
     float v = data.GetFloat(offset);
     if (v != 0)
-        data.SetFloat(offset, static_cast<float>(RoundMoney(v)));
+        data.SetFloat(offset, RoundFloatToCents(v));
 }
 
 // Changes the sign of a stored amount, or zeroes it.
@@ -45,6 +47,11 @@ CBill::CBill() {
 
 int32_t CBill::Clear() {
     m_data.Clear();
+    ClearHeader();
+    return 1;
+}
+
+void CBill::ClearHeader() {
     // The line remarks are read only while the present flag is set, and
     // FetchLineRemarks empties them before it fills them, so clearing the flag
     // empties them for every reader.
@@ -63,7 +70,6 @@ int32_t CBill::Clear() {
     m_customerCountValid = 0;
     m_itemCountCache = 0;
     m_itemCountValid = 0;
-    return 1;
 }
 
 void CBill::LoadData(const BillDataBlock& block) {
@@ -114,22 +120,36 @@ void CBill::CopyFrom(const CBill& source) {
     Normalize();
 }
 
-int32_t CBill::Normalize() {
+void CBill::NormalizeExceptLines() {
     using B = BillDataBlock;
-    for (int32_t t = 0; t < B::kTaxes; ++t)
-        RoundStored(m_data, B::kTaxAmount + 4 * t);
-    RoundStored(m_data, B::kTipAmount);
-    RoundStored(m_data, B::kPaymentAdjustment);
-    RoundStored(m_data, B::kSubtotal);
-    for (int32_t i = 0; i < B::kLines; ++i)
-        RoundStored(m_data, B::kLineAmount + 4 * i);
-    for (int32_t s = 0; s < B::kSlots; ++s)
-        RoundStored(m_data, B::kPaymentAmount + 4 * s);
-    RoundStored(m_data, B::kReservedAmount);
-    RoundStored(m_data, B::kSavedAmount);
-    RoundStored(m_data, B::kDiscountableAmount);
-    for (int32_t i = 0; i < B::kTransfers; ++i)
-        RoundStored(m_data, B::kReceivedTransfer + 8 * i + 4);
+    // The single amounts together, and the transfer amounts unless all are 0.
+    static constexpr size_t kSingles[] = {
+        B::kTaxAmount,          B::kTaxAmount + 4,     B::kTaxAmount + 8,
+        B::kTaxAmount + 12,     B::kTaxAmount + 16,    B::kTipAmount,
+        B::kPaymentAdjustment,  B::kSubtotal,          B::kPaymentAmount,
+        B::kPaymentAmount + 4,  B::kPaymentAmount + 8, B::kPaymentAmount + 12,
+        B::kPaymentAmount + 16, B::kReservedAmount,    B::kSavedAmount,
+        B::kDiscountableAmount,
+    };
+    constexpr int32_t kSingleCount = static_cast<int32_t>(std::size(kSingles));
+    uint8_t singles[4 * kSingleCount];
+    for (int32_t i = 0; i < kSingleCount; ++i)
+        std::memcpy(singles + 4 * i, m_data.Bytes() + kSingles[i], 4);
+    RoundStoredFloatsToCents(singles, singles, kSingleCount);
+    for (int32_t i = 0; i < kSingleCount; ++i)
+        std::memcpy(m_data.Bytes() + kSingles[i], singles + 4 * i, 4);
+    // The transfer entries are mostly all 0.
+    static const uint8_t kNoTransfers[8 * B::kTransfers] = {};
+    uint8_t* bytes = m_data.Bytes();
+    if (std::memcmp(bytes + B::kReceivedTransfer, kNoTransfers, sizeof kNoTransfers) != 0)
+        for (int32_t i = 0; i < B::kTransfers; ++i)
+            RoundStored(m_data, B::kReceivedTransfer + 8 * i + 4);
+}
+
+int32_t CBill::Normalize() {
+    NormalizeExceptLines();
+    uint8_t* lines = m_data.Bytes() + BillDataBlock::kLineAmount;
+    RoundStoredFloatsToCents(lines, lines, BillDataBlock::kLines);
     return 1;
 }
 

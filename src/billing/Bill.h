@@ -189,6 +189,10 @@ public:
 
 private:
     double TipBeforeDue(int32_t mode, bool* counts) const;
+    // Clear without the data block.
+    void ClearHeader();
+    // Normalize without the 1,000 line amounts.
+    void NormalizeExceptLines();
 
     int32_t m_lastPaymentSlot = 0;
     char m_lastPaymentReference[kLastPaymentReferenceSize] = {};

@@ -2,9 +2,14 @@
 // each travels as one byte copy; the single fields are copied one by one.
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
+#include "billing/MoneyRounding.h"
 #include "catalogue/DiscountTable.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,15 +89,83 @@ void CopyCutText(uint8_t* to, const uint8_t* from, size_t fieldSize, size_t maxC
     std::memcpy(to, from, n);
 }
 
+// The byte ranges of a record of size bytes that none of the given ranges
+// covers: what packing or unpacking must zero, since everything else is
+// written over.
+struct Gap {
+    size_t offset;
+    size_t size;
+};
+
+template <size_t N>
+std::vector<Gap> FindGaps(size_t size, const std::array<std::pair<size_t, size_t>, N>& covered) {
+    std::vector<bool> written(size, false);
+    for (const auto& [offset, length] : covered)
+        for (size_t i = offset; i < offset + length && i < size; ++i)
+            written[i] = true;
+    std::vector<Gap> gaps;
+    for (size_t i = 0; i < size;) {
+        if (written[i]) {
+            ++i;
+            continue;
+        }
+        size_t start = i;
+        while (i < size && !written[i])
+            ++i;
+        gaps.push_back({start, i - start});
+    }
+    return gaps;
+}
+
+constexpr size_t kBothCount = std::size(kBothWays);
+constexpr size_t kToHandheldCount = std::size(kToHandheld);
+
+// Unpacking writes every field of both tables and the two cut texts.
+const std::vector<Gap>& DataGaps() {
+    static const std::vector<Gap> gaps = [] {
+        std::array<std::pair<size_t, size_t>, kBothCount + kToHandheldCount + 2> covered{};
+        size_t n = 0;
+        for (const WireField& f : kBothWays)
+            covered[n++] = {f.data, f.size};
+        for (const WireField& f : kToHandheld)
+            covered[n++] = {f.data, f.size};
+        covered[n++] = {B::kRoomNumber, B::kRoomNumberSize};
+        covered[n++] = {B::kRunningBillName, B::kRunningBillNameSize};
+        return FindGaps(B::kSize, covered);
+    }();
+    return gaps;
+}
+
+// Packing writes the fields of both ways, the room number and the flag byte.
+const std::vector<Gap>& WireGaps() {
+    static const std::vector<Gap> gaps = [] {
+        std::array<std::pair<size_t, size_t>, kBothCount + 2> covered{};
+        size_t n = 0;
+        for (const WireField& f : kBothWays)
+            covered[n++] = {f.wire, f.size};
+        covered[n++] = {W::kRoomNumber, B::kRoomNumberSize};
+        covered[n++] = {W::kFlagByte, 1};
+        return FindGaps(W::kSize, covered);
+    }();
+    return gaps;
+}
+
 } // namespace
 
 int32_t CBill::ConvertWireRecord(CBill& bill, BillWireRecord& record, int32_t unpack) {
     uint8_t* data = bill.m_data.Bytes();
     uint8_t* wire = record.Bytes();
     if (unpack != 0) {
-        bill.Clear();
+        // Clear, with the block zeroed only where the record writes nothing.
+        bill.ClearHeader();
+        for (const Gap& gap : DataGaps())
+            std::memset(data + gap.offset, 0, gap.size);
+        // The line amounts are rounded on their way in; the other amounts
+        // after the copy.
         for (const WireField& f : kBothWays)
-            std::memcpy(data + f.data, wire + f.wire, f.size);
+            if (f.data != B::kLineAmount)
+                std::memcpy(data + f.data, wire + f.wire, f.size);
+        RoundStoredFloatsToCents(wire + W::kLineAmount, data + B::kLineAmount, B::kLines);
         for (const WireField& f : kToHandheld)
             std::memcpy(data + f.data, wire + f.wire, f.size);
         CopyCutText(data + B::kRoomNumber, wire + W::kRoomNumber, B::kRoomNumberSize, 16);
@@ -102,14 +175,15 @@ int32_t CBill::ConvertWireRecord(CBill& bill, BillWireRecord& record, int32_t un
         bill.m_receivedFlagByte = bill.m_serverFlag;
         bill.m_invoiceCursor = record.GetInt32(W::kInvoiceCursor);
         bill.m_lastInList = record.GetInt8(W::kLastInList);
-        bill.Normalize();
+        bill.NormalizeExceptLines();
         int32_t discount = bill.GetDiscountNumber();
         if (discount != 0)
             bill.m_fixedDiscount =
                 g_discountTable.ComputeBillDiscount(discount - 1, bill, bill.GetDiscountAmount());
         return 1;
     }
-    record.Clear();
+    for (const Gap& gap : WireGaps())
+        std::memset(wire + gap.offset, 0, gap.size);
     for (const WireField& f : kBothWays)
         std::memcpy(wire + f.wire, data + f.data, f.size);
     CopyCutText(wire + W::kRoomNumber, data + B::kRoomNumber, B::kRoomNumberSize, 16);
