@@ -263,7 +263,7 @@ TEST_F(RecalculateTest, ATaxBelowItsThresholdIsNotCharged) {
 TEST_F(RecalculateTest, KindThreeDiscountAlsoCoversTheTaxes) {
     auto bill = BillOf100(100, 0, 0, 0);
     bill->Data().SetDiscountNumber(kSampleDiscountPercentType3 + 1); // kind 3
-    bill->SetDiscountAmount(0.15);                                    // its 15 %
+    bill->SetDiscountAmount(0.15);                                   // its 15 %
     bill->Recalculate();
     EXPECT_FLOAT_EQ(bill->Data().GetTaxAmount(kSampleTaxFederal), 5.00f);
     EXPECT_FLOAT_EQ(bill->Data().GetDiscountRate(), 0.1575f); // 15.00 + 15 % of 5.00

@@ -19,9 +19,11 @@ template <typename T> void ExpectAt(const std::function<void(B&)>& set, size_t o
     auto expected = std::make_unique<B>();
     std::memcpy(expected->Bytes() + offset, &value, sizeof value);
     size_t first = 0;
-    while (first < static_cast<size_t>(B::kSize) && block->Bytes()[first] == expected->Bytes()[first])
+    while (first < static_cast<size_t>(B::kSize) &&
+           block->Bytes()[first] == expected->Bytes()[first])
         ++first;
-    EXPECT_EQ(first, static_cast<size_t>(B::kSize)) << "expected at " << offset << ", differs at " << first;
+    EXPECT_EQ(first, static_cast<size_t>(B::kSize))
+        << "expected at " << offset << ", differs at " << first;
 }
 
 TEST(BillDataBlockTest, FieldsSitAtTheirOffsets) {
@@ -81,7 +83,8 @@ TEST(BillDataBlockTest, FieldsSitAtTheirOffsets) {
     ExpectAt<uint8_t>([](B& b) { b.SetLineRemarkIndex(999, 25); }, 15830 + 999, 25);
     ExpectAt<char>([](B& b) { b.SetRunningBillName("N"); }, 16830, 'N');
     ExpectAt<uint8_t>([](B& b) { b.SetLinePopupNumber(999, 9); }, 16855 + 999, 9);
-    ExpectAt<int32_t>([](B& b) { b.SetRedistribution(99, 0x07070707); }, 17857 + 4 * 99, 0x07070707);
+    ExpectAt<int32_t>([](B& b) { b.SetRedistribution(99, 0x07070707); }, 17857 + 4 * 99,
+                      0x07070707);
     ExpectAt<int32_t>([](B& b) { b.SetRecorderTime(0x08080808); }, 18257, 0x08080808);
     ExpectAt<float>([](B& b) { b.SetRecorderAmount(3.5f); }, 18261, 3.5f);
     ExpectAt<uint8_t>([](B& b) { b.SetSeat(99, 77); }, 18265 + 99, 77);
@@ -227,9 +230,9 @@ TEST_F(BillTest, LineKindsFollowFlagsAndItemIds) {
         int32_t specialNumber;
     };
     const Case cases[] = {
-        {12, 0x00, true, false, false, false, 0},      {63999, 0x10, true, false, false, true, 0},
-        {64000, 0x00, false, true, false, false, 0},   {64001, 0x00, false, true, false, false, 0},
-        {64100, 0x00, false, true, false, false, 99},  {65000, 0x00, false, true, false, false, 99},
+        {12, 0x00, true, false, false, false, 0},     {63999, 0x10, true, false, false, true, 0},
+        {64000, 0x00, false, true, false, false, 0},  {64001, 0x00, false, true, false, false, 0},
+        {64100, 0x00, false, true, false, false, 99}, {65000, 0x00, false, true, false, false, 99},
         {0x0203, 0x30, false, false, true, true, 0},
     };
     auto bill = NewBill();
@@ -250,8 +253,10 @@ TEST_F(BillTest, ServiceFilterKeepsTheServicesOfItsDigits) {
         bool service[4];
     };
     const Case cases[] = {
-        {0, {true, true, true, true}},   {3, {false, false, true, false}},
-        {12, {true, true, false, false}}, {421, {true, true, false, true}},
+        {0, {true, true, true, true}},
+        {3, {false, false, true, false}},
+        {12, {true, true, false, false}},
+        {421, {true, true, false, true}},
     };
     auto bill = NewBill();
     for (int32_t s = 0; s < 4; ++s)
@@ -259,7 +264,8 @@ TEST_F(BillTest, ServiceFilterKeepsTheServicesOfItsDigits) {
     for (const Case& c : cases) {
         bill->SetServiceFilter(c.filter);
         for (int32_t s = 0; s < 4; ++s)
-            EXPECT_EQ(bill->IsLineBillable(s), c.service[s]) << "filter " << c.filter << " service " << s;
+            EXPECT_EQ(bill->IsLineBillable(s), c.service[s])
+                << "filter " << c.filter << " service " << s;
     }
 }
 
@@ -268,8 +274,8 @@ TEST_F(BillTest, ALineIsBillableByItsQuantityOrItsAmount) {
         float quantity, amount;
         bool billable;
     };
-    const Case cases[] = {{0.001f, 0, true}, {-0.001f, 0, true}, {0.0008f, 0, false}, {-0.0008f, 0, false},
-                          {0, 0.01f, true},   {0, 0, false}};
+    const Case cases[] = {{0.001f, 0, true},    {-0.001f, 0, true}, {0.0008f, 0, false},
+                          {-0.0008f, 0, false}, {0, 0.01f, true},   {0, 0, false}};
     auto bill = NewBill();
     for (const Case& c : cases) {
         SetLine(*bill, 7, 1, c.quantity, c.amount);
@@ -396,12 +402,12 @@ TEST_F(BillTest, StoredValuesAreReadWithinTheirRanges) {
 TEST_F(BillTest, TextsWithoutTerminatorAreReadWithinTheirFields) {
     auto bill = NewBill();
     uint8_t* bytes = bill->Data().Bytes();
-    std::memset(bytes + 11072, 'R', 20);    // discount reference
-    std::memset(bytes + 11173, 'G', 16);    // room guest name, then the sub-kind
+    std::memset(bytes + 11072, 'R', 20); // discount reference
+    std::memset(bytes + 11173, 'G', 16); // room guest name, then the sub-kind
     bytes[11189] = 'Z';
-    std::memset(bytes + 18443, '4', 17);    // room number
-    std::memset(bytes + 16830, 'N', 25);    // running-bill name
-    std::memset(bytes + 15330, 'L', 500);   // remark lines
+    std::memset(bytes + 18443, '4', 17);  // room number
+    std::memset(bytes + 16830, 'N', 25);  // running-bill name
+    std::memset(bytes + 15330, 'L', 500); // remark lines
     EXPECT_EQ(std::string(bill->GetDiscountReference()), std::string(20, 'R'));
     EXPECT_EQ(std::string(bill->GetRoomGuestName()), std::string(16, 'G'));
     EXPECT_EQ(std::string(bill->GetRoomNumber()), std::string(16, '4'));

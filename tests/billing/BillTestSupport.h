@@ -72,7 +72,9 @@ protected:
     static void SetTipName(int32_t index, const char* name) {
         std::strncpy(reinterpret_cast<char*>(g_settings.GetData() + 75 + 10 * index), name, 9);
     }
-    static void SetSettingsByte(size_t offset, uint8_t value) { g_settings.GetData()[offset] = value; }
+    static void SetSettingsByte(size_t offset, uint8_t value) {
+        g_settings.GetData()[offset] = value;
+    }
     static void SetSettingsFloat(size_t offset, float value) {
         std::memcpy(g_settings.GetData() + offset, &value, sizeof value);
     }

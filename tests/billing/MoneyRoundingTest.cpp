@@ -46,9 +46,19 @@ std::vector<float> Samples() {
             }
         }
     }
-    const float special[] = {0.0f,      -0.0f,      1e-40f,     -1e-40f,   167771.99f,
-                             167772.0f, -167772.0f, 167772.02f, 2.5e6f,    -3.3e7f,
-                             1e30f,     -1e30f,     std::numeric_limits<float>::infinity(),
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1e-40f,
+                             -1e-40f,
+                             167771.99f,
+                             167772.0f,
+                             -167772.0f,
+                             167772.02f,
+                             2.5e6f,
+                             -3.3e7f,
+                             1e30f,
+                             -1e30f,
+                             std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(),
                              std::numeric_limits<float>::quiet_NaN()};
     values.insert(values.end(), std::begin(special), std::end(special));
