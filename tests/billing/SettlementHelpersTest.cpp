@@ -1,9 +1,9 @@
 // The settlement helpers that ask nothing: the fidelity-eligible amount, the
 // promotion-card lines and the write-back of payments into the current
 // rental.
+#include "billing/SettlementHelpers.h"
 #include "BillTestSupport.h"
 #include "agenda/RentalTable.h"
-#include "billing/SettlementHelpers.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 
@@ -28,9 +28,9 @@ TEST_F(SettlementHelpersTest, FidelityAmountCountsTheLinesOfEligibleDivisions) {
     g_divisionTable.Record(2).SetFlags(DivisionRecord::kFlagNotEligible);
     g_popupTable.Record(4).SetInt8(PopupRecord::kDivision, 2);
     auto bill = NewBill();
-    SetLine(*bill, 0, 20, 2, 20);          // counts
-    SetLine(*bill, 1, 21, 1, 10);          // division 2 is not eligible
-    SetLine(*bill, 2, 64003, 1, 5);        // a special line: division 0 counts
+    SetLine(*bill, 0, 20, 2, 20);   // counts
+    SetLine(*bill, 1, 21, 1, 10);   // division 2 is not eligible
+    SetLine(*bill, 2, 64003, 1, 5); // a special line: division 0 counts
     SetLine(*bill, 3, 0x0101, 1, 3, kNonItem);
     bill->Data().SetLinePopupNumber(3, 4); // its popup's division is not eligible
     SetLine(*bill, 4, 20, 1, 0);           // no amount
