@@ -136,9 +136,10 @@ constexpr ResourceString kStrings[] = {
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");
 
 const ResourceStringTable* const kTables[] = {
-    &g_frameStrings,   &g_catalogueStrings, &g_orderStrings,  &g_tablesStrings,
-    &g_billingStrings, &g_printingStrings,  &g_staffStrings,  &g_paymentsStrings,
-    &g_managerStrings, &g_deliveryStrings,  &g_agendaStrings, &g_inventoryStrings,
+    &g_frameStrings,  &g_catalogueStrings, &g_pricingStrings, &g_taxesStrings,
+    &g_orderStrings,  &g_tablesStrings,    &g_billingStrings, &g_printingStrings,
+    &g_staffStrings,  &g_paymentsStrings,  &g_managerStrings, &g_deliveryStrings,
+    &g_agendaStrings, &g_inventoryStrings,
 };
 
 } // namespace
