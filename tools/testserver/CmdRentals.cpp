@@ -78,9 +78,11 @@ bool HandleGetRental(CSession& session) {
     }
     RentalRecord record = State().records[index];
     session.LoadFixture(record.Bytes(), RentalRecord::kSize);
+    if (!session.SendField(record.Bytes(), RentalRecord::kSize))
+        return false;
     State().holdingStation[index] = static_cast<int16_t>(session.Station());
     session.Note(Describe(index));
-    return session.SendField(record.Bytes(), RentalRecord::kSize);
+    return true;
 }
 
 bool HandlePutRental(CSession& session) {
