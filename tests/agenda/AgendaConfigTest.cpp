@@ -290,7 +290,7 @@ TEST_F(AgendaConfigTest, DayPartsAndPriceLevels) {
     Text(114 + 0, "Matin");
     Text(114 + 7 * 1, "Midi");
     Text(114 + 7 * 2, "Soir");
-    // Part 2 named but not enabled: empty, and not counted.
+    // Day part 2 named but not enabled: empty, and not counted.
     Set(142, 0x03);
     EXPECT_EQ(std::string(m_config.GetDayPartName(1)), "Midi");
     EXPECT_EQ(std::string(m_config.GetDayPartName(2)), "");
