@@ -203,8 +203,9 @@ std::string CSession::Run(int32_t connectionNumber) {
                   "\"trailing\":%d,",
                   connectionNumber, m_handshakeStation, m_a, m_b, m_station, trailing);
     return std::string(numbers) + "\"result\":" + JsonText(result) +
-           ",\"keyword\":" + JsonText(m_keyword) + ",\"header\":\"" + m_headerHex +
-           "\",\"fields\":[" + m_fields + "]}";
+           ",\"keyword\":" + JsonText(m_keyword) +
+           (m_note.empty() ? std::string() : ",\"note\":" + JsonText(m_note)) + ",\"header\":\"" +
+           m_headerHex + "\",\"fields\":[" + m_fields + "]}";
 }
 
 int64_t CSession::Switch(const char* name, int64_t fallback) const {
