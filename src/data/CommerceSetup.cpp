@@ -10,6 +10,7 @@
 #include "display/InputWait.h"
 #include "inventory/BarConfig.h"
 #include "link/ServerLink.h"
+#include "order/OrderDocument.h"
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
 #include "printing/PrintJob.h"
@@ -32,14 +33,6 @@ constexpr int32_t kPrompts = 1062;
 constexpr int32_t kPromptSize = 386;
 constexpr int32_t kPromptChoices = 10;
 constexpr int32_t kTextAlignLeft = 1;
-
-const ConfigNeighbours& Neighbours() {
-    return GetConfigNeighbours();
-}
-
-int32_t Ask(int32_t (*test)()) {
-    return test != nullptr ? test() : 0;
-}
 
 // A stored "value + 1" less one; the smallest int32 stays itself, so that a
 // server value cannot overflow.
@@ -166,15 +159,14 @@ uint16_t CCommerceSetup::GetEftDeviceNumber() const {
 }
 
 int32_t CCommerceSetup::GetCurrentOrderType() const {
-    const ConfigNeighbours& n = Neighbours();
     int32_t type = 0;
-    if (Ask(n.isDelivery) != 0)
+    if (g_orderDoc.IsDelivery())
         type = 3;
-    if (Ask(n.isQuickService) != 0)
+    if (g_orderDoc.IsQuickService())
         type = 1;
-    if (Ask(n.isNewTableOrder) != 0)
+    if (g_orderDoc.IsNewTableOrder())
         type = 2;
-    if (Ask(n.isQuickServiceMode5) != 0)
+    if (g_orderDoc.IsQuickServiceMode5())
         type = 2;
     return type;
 }
@@ -358,24 +350,22 @@ int32_t CCommerceSetup::GetDrawerState(int32_t which, int32_t argument) const {
 }
 
 bool CCommerceSetup::IsPromptDue(int32_t block, int32_t phase) const {
-    const ConfigNeighbours& n = Neighbours();
     int32_t flags = U8(kPrompts + kPromptSize * block);
     if ((flags & 1) == 0)
         return false;
-    if (n.isAutoItemAdded != nullptr && n.isAutoItemAdded(block) != 0)
+    if (g_orderDoc.IsAutoItemAdded(block) != 0)
         return false;
     if (((flags & 2) != 0 ? 1 : 0) != phase)
         return false;
-    return (Ask(n.isExistingTableOrder) != 0 && (flags & 4) != 0) ||
-           (Ask(n.isNewTableOrder) != 0 && (flags & 8) != 0) ||
-           (Ask(n.isQuickService) != 0 && (flags & 16) != 0) ||
-           (Ask(n.isDelivery) != 0 && (flags & 32) != 0) ||
-           (Ask(n.isQuickServiceMode5) != 0 && (flags & 64) != 0) ||
-           (Ask(n.isExistingRunningBill) != 0 && (flags & 128) != 0);
+    return (g_orderDoc.IsExistingTableOrder() && (flags & 4) != 0) ||
+           (g_orderDoc.IsNewTableOrder() && (flags & 8) != 0) ||
+           (g_orderDoc.IsQuickService() && (flags & 16) != 0) ||
+           (g_orderDoc.IsDelivery() && (flags & 32) != 0) ||
+           (g_orderDoc.IsQuickServiceMode5() && (flags & 64) != 0) ||
+           (g_orderDoc.IsExistingRunningBill() && (flags & 128) != 0);
 }
 
 bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent) {
-    const ConfigNeighbours& n = Neighbours();
     int32_t base = kPrompts + kPromptSize * block;
     bool anyChoice = false;
     bool beyondFifth = false;
@@ -417,15 +407,14 @@ bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent)
                 continue;
             int32_t argument = LessOne(m_record.GetInt32(static_cast<size_t>(base + 286 + 4 * i)));
             int32_t action = U8(base + 276 + i);
-            if (action == 2 && argument >= 0 && argument <= 63999 && n.addLine != nullptr)
-                n.addLine(0, argument, g_priceModeTable.GetCurrentMode(), 1.0f, 0, -99999.0,
-                          nullptr, 0);
-            else if (action == 3 && n.setPriceLevel != nullptr)
-                n.setPriceLevel(argument);
+            if (action == 2 && argument >= 0 && argument <= 63999)
+                g_orderDoc.AddLine(0, argument, g_priceModeTable.GetCurrentMode(), 1.0f, 0,
+                                   COrderDocument::kKeepPrice, nullptr, 0);
+            else if (action == 3)
+                g_orderDoc.SetPriceLevel(argument);
             else if (action == 4)
                 g_priceModeTable.SetCurrentMode(argument);
-            if (n.markAutoItemAdded != nullptr)
-                n.markAutoItemAdded(block);
+            g_orderDoc.MarkAutoItemAdded(block);
             return true;
         }
     }

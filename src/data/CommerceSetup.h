@@ -5,7 +5,6 @@
 // per order type, bar sections, agenda switches, service prompts). It comes
 // with every start's download and is not kept in a file. Beside the record
 // the object keeps the floor-plan toggle.
-#include "data/ConfigNeighbours.h"
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
 

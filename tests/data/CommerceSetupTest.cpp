@@ -5,6 +5,7 @@
 #include "data/Settings.h"
 #include "data/StationOptions.h"
 #include "inventory/BarConfig.h"
+#include "order/OrderDocument.h"
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
 #include "printing/PrintJob.h"
@@ -19,7 +20,7 @@ namespace {
 
 class CommerceSetupTest : public DataFolderTest {
 protected:
-    void TearDown() override { SetConfigNeighbours(ConfigNeighbours{}); }
+    void TearDown() override { g_orderDoc.Clear(); }
     CCommerceSetup& With(std::initializer_list<std::pair<int, int>> bytes) {
         for (const auto& [offset, value] : bytes)
             m_setup.GetData()[offset] = static_cast<uint8_t>(value);
@@ -98,12 +99,32 @@ TEST_F(CommerceSetupTest, StartPageRotatesByDays) {
         EXPECT_EQ(m_setup.GetStartPage(0), c.expected) << c.page << " " << c.daysBack;
     }
     g_settings.GetData()[146] = 0;
-    ConfigNeighbours n;
-    n.isDelivery = [] { return 1; };
-    SetConfigNeighbours(n);
+    // A delivery order takes the delivery start page.
+    g_orderDoc.Clear();
+    g_orderDoc.LiveData().SetOrderNumber(-12);
     SetInt16(590, 7);
     EXPECT_EQ(m_setup.GetStartPage(0), 6);
     EXPECT_EQ(m_setup.GetStartPage(1), 98); // ignoring the order type keeps the day page
+}
+
+TEST_F(CommerceSetupTest, DefaultPriceLevelFollowsTheOpenOrdersKind) {
+    // Bytes 592 + kind: table, quick service, take-out and queue lane,
+    // delivery; clamped to 0..3.
+    With({{592, 1}, {593, 2}, {594, 3}, {595, 9}});
+    const struct {
+        int16_t number;
+        int32_t state;
+        int8_t mode;
+        int32_t level;
+    } cases[] = {{105, 0, 0, 1}, {50, 0, 0, 2}, {105, -1, 0, 3},
+                 {50, 0, 5, 3},  {-4, 7, 0, 3}, {12000, 0, 0, 1}};
+    for (const auto& c : cases) {
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(c.number);
+        g_orderDoc.LiveData().SetOrderState(c.state);
+        g_orderDoc.LiveData().SetOrderMode(c.mode);
+        EXPECT_EQ(m_setup.GetOrderTypeOption592(), c.level) << c.number << " " << c.state;
+    }
 }
 
 TEST_F(CommerceSetupTest, ModeStartPagesFollowTheCurrentPriceMode) {

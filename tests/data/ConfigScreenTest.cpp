@@ -13,6 +13,7 @@
 #include "data/RecordTable.h"
 #include "data/Settings.h"
 #include "link/LinkScreenFixture.h"
+#include "order/OrderDocument.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const std::string kTapKeypadOk = "tap 38 291\n";
 class ConfigScreen : public LinkScreen {
 protected:
     void TearDown() override {
-        SetConfigNeighbours(ConfigNeighbours{});
+        g_orderDoc.Clear();
         LinkScreen::TearDown();
     }
     void ExpectDataShot(const std::string& name) const { ExpectShotIn("data", name); }
@@ -91,30 +92,33 @@ TEST_F(ConfigScreen, PriceLevelIsChosenByItsButtonOrItsNumber) {
 
 namespace {
 
-// What the service prompts did to the order.
-struct OrderState {
-    int32_t kind = 0; // 1 new table order, 2 quick service
-    int32_t done[2] = {0, 0};
-    int32_t priceLevel = -100;
-    std::vector<std::string> lines;
-};
-OrderState g_order;
+// The open order the service prompts act on: 1 a new table order (take-out),
+// 2 a quick-service order.
+void NewOrder(int kind) {
+    g_orderDoc.Clear();
+    if (kind == 1) {
+        g_orderDoc.LiveData().SetOrderNumber(100);
+        g_orderDoc.SetNewState(1);
+    } else if (kind == 2) {
+        g_orderDoc.LiveData().SetOrderNumber(50);
+    }
+}
 
-void BindOrder() {
-    ConfigNeighbours n;
-    n.isNewTableOrder = [] { return g_order.kind == 1 ? 1 : 0; };
-    n.isQuickService = [] { return g_order.kind == 2 ? 1 : 0; };
-    n.isAutoItemAdded = [](int32_t k) { return g_order.done[k]; };
-    n.markAutoItemAdded = [](int32_t k) { return g_order.done[k] = 1; };
-    n.setPriceLevel = [](int32_t level) { return g_order.priceLevel = level; };
-    n.addLine = [](int32_t bill, int32_t item, int32_t mode, float quantity, int32_t popup,
-                   double price, int32_t*, int32_t) {
-        g_order.lines.push_back(std::to_string(bill) + " " + std::to_string(item) + " " +
-                                std::to_string(mode) + " " + std::to_string(quantity) + " " +
-                                std::to_string(popup) + " " + std::to_string(price));
-        return 1;
-    };
-    SetConfigNeighbours(n);
+// The order's stored price level, -100 while none is set.
+int32_t PriceLevel() {
+    const int32_t stored = g_orderDoc.LiveData().GetPriceLevelByte();
+    return stored == 0 ? -100 : stored - 1;
+}
+
+// The lines of the first seat: item, packed byte, quantity, name index.
+std::vector<std::string> Lines() {
+    std::vector<std::string> lines;
+    for (int32_t l = 0; l < g_orderDoc.GetLineCount(0); ++l)
+        lines.push_back(std::to_string(g_orderDoc.GetLineItem(0, l)) + " " +
+                        std::to_string(g_orderDoc.LiveData().GetLinePacked(0, l)) + " " +
+                        std::to_string(g_orderDoc.GetQuantity(0, l)) + " " +
+                        std::to_string(g_orderDoc.LiveData().GetLineName(0, l)));
+    return lines;
 }
 
 constexpr int kPrompts = 1062;
@@ -157,7 +161,6 @@ const std::vector<PromptChoice> kFourChoices = {
 } // namespace
 
 TEST_F(ConfigScreen, ServicePromptActsOnTheTouchedChoiceOnce) {
-    BindOrder();
     CCommerceSetup setup;
     // In use, first phase, for new table orders.
     SetPrompt(setup, 0, 1 | 8, "SERVICE", kFourChoices);
@@ -169,24 +172,23 @@ TEST_F(ConfigScreen, ServicePromptActsOnTheTouchedChoiceOnce) {
     };
     const Case cases[] = {
         {0, 1, 1, {}},
-        // The item id less one, the first bill, the current mode, one piece
-        // at its own price.
-        {1, -100, 1, {"0 41 1 1.000000 0 -99999.000000"}},
+        // The item id less one on the first seat, the current mode, one
+        // piece at its own price.
+        {1, -100, 1, {"41 1 1.000000 0"}},
         {2, -100, 2, {}},
         {3, -100, 1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
-        g_order = OrderState{};
-        g_order.kind = 1;
+        NewOrder(1);
         g_priceModeTable.SetCurrentMode(1);
         PaintBackdrop();
         Script(TapChoice(c.choice));
         EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 1);
-        EXPECT_EQ(g_order.priceLevel, c.priceLevel);
+        EXPECT_EQ(PriceLevel(), c.priceLevel);
         EXPECT_EQ(g_priceModeTable.GetCurrentMode(), c.priceMode);
-        EXPECT_EQ(g_order.lines, c.lines);
-        EXPECT_EQ(g_order.done[0], 1);
+        EXPECT_EQ(Lines(), c.lines);
+        EXPECT_EQ(g_orderDoc.IsAutoItemAdded(0), 1);
         EXPECT_TRUE(BackBufferIsBackdrop());
         // Once per order: the same order is not asked again.
         Script("");
@@ -194,40 +196,37 @@ TEST_F(ConfigScreen, ServicePromptActsOnTheTouchedChoiceOnce) {
     }
 
     // The stored arguments are "value + 1": the smallest int32 gives the
-    // smallest value, never a wrapped one, and is no item id.
+    // smallest value, never a wrapped one (the order keeps its lowest level),
+    // and is no item id.
     SetPrompt(setup, 0, 1 | 8, "SERVICE", {{"LEVEL", 3, INT32_MIN}, {"ITEM", 2, INT32_MIN}});
     for (int choice = 0; choice < 2; ++choice) {
-        g_order = OrderState{};
-        g_order.kind = 1;
+        NewOrder(1);
         Script(TapChoice(choice));
         EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 1);
-        EXPECT_EQ(g_order.priceLevel, choice == 0 ? INT32_MIN : -100);
-        EXPECT_TRUE(g_order.lines.empty());
+        EXPECT_EQ(PriceLevel(), choice == 0 ? 0 : -100);
+        EXPECT_TRUE(Lines().empty());
     }
     SetPrompt(setup, 0, 1 | 8, "SERVICE", kFourChoices);
 
     // Not in its phase, not for this kind of order, or not asked for: nothing
     // is shown and nothing waits.
-    g_order = OrderState{};
-    g_order.kind = 1;
+    NewOrder(1);
     Script("");
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 1); }), 0);
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, 1, 0); }), 0);
-    g_order.kind = 2;
+    NewOrder(2);
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 0);
-    EXPECT_EQ(g_order.done[0], 0);
+    EXPECT_EQ(g_orderDoc.IsAutoItemAdded(0), 0);
 }
 
 TEST_F(ConfigScreen, ServicePromptWaitsForAChoiceAndLaysOutItsRows) {
-    BindOrder();
     CCommerceSetup setup;
     SetPrompt(setup, 0, 1 | 8, "SERVICE", kFourChoices);
-    g_order = OrderState{};
-    g_order.kind = 1;
+    NewOrder(1);
     // A touch on the title or on an empty row is no choice: the prompt stays.
     Script("shot service_prompt\n" + TapRow(0, 36) + TapRow(6, 36) + TapChoice(0));
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 0); }), 1);
-    EXPECT_EQ(g_order.priceLevel, 1);
+    EXPECT_EQ(PriceLevel(), 1);
     ExpectDataShot("service_prompt");
 
     // The second prompt, second phase, quick service, with a sixth choice:
@@ -235,26 +234,25 @@ TEST_F(ConfigScreen, ServicePromptWaitsForAChoiceAndLaysOutItsRows) {
     std::vector<PromptChoice> six = {{"A", 9, 0}, {"B", 9, 0}, {"C", 9, 0},
                                      {"D", 9, 0}, {"E", 9, 0}, {"NO ITEM", 2, 0}};
     SetPrompt(setup, 1, 1 | 2 | 16, "EXTRAS", six);
-    g_order = OrderState{};
-    g_order.kind = 2;
+    NewOrder(2);
     Script(TapChoice(5, 21));
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, 1, 1); }), 1);
-    EXPECT_EQ(g_order.done[1], 1);
-    EXPECT_TRUE(g_order.lines.empty());
+    EXPECT_EQ(g_orderDoc.IsAutoItemAdded(1), 1);
+    EXPECT_TRUE(Lines().empty());
     six[5] = {"TOO FAR", 2, 64001};
     SetPrompt(setup, 1, 1 | 2 | 16, "EXTRAS", six);
-    g_order.done[1] = 0;
+    NewOrder(2);
     Script(TapChoice(5, 21));
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 1); }), 1);
-    EXPECT_TRUE(g_order.lines.empty());
+    EXPECT_TRUE(Lines().empty());
 
     // A prompt without choices closes at once and is not marked done.
     SetPrompt(setup, 1, 1 | 2 | 16, "EMPTY", {});
-    g_order.done[1] = 0;
+    NewOrder(2);
     PaintBackdrop();
     Script("");
     EXPECT_EQ(RunCall([&] { return setup.RunServicePrompt(kPromptRect, nullptr, -1, 1); }), 1);
-    EXPECT_EQ(g_order.done[1], 0);
+    EXPECT_EQ(g_orderDoc.IsAutoItemAdded(1), 0);
     EXPECT_TRUE(BackBufferIsBackdrop());
 }
 
