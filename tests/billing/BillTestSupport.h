@@ -30,24 +30,49 @@ struct TestItem {
     float regularPrice = 0;
 };
 
+// Tip line 1..5 of the settings (index 0..4): percentage and flag bits
+// (0x01 added to the amount due, 0x02 shares the tip of the line before).
+inline void SetTipLine(int32_t index, float percent, uint8_t flags) {
+    uint8_t* s = g_settings.GetData();
+    std::memcpy(s + 35 + 4 * index, &percent, sizeof percent);
+    s[125 + index] = flags;
+}
+inline void SetTipName(int32_t index, const char* name) {
+    std::strncpy(reinterpret_cast<char*>(g_settings.GetData() + 75 + 10 * index), name, 9);
+}
+inline void SetSettingsByte(size_t offset, uint8_t value) {
+    g_settings.GetData()[offset] = value;
+}
+inline void SetSettingsFloat(size_t offset, float value) {
+    std::memcpy(g_settings.GetData() + offset, &value, sizeof value);
+}
+// The tip right of every employee (they all use job profile 0).
+inline void SetTipRight(bool on) {
+    g_employeeTable.GetProfileTable().GetRecord(0)[95] = on ? 1 : 0;
+}
+
+// Zeroes what the bill rules read: the settings, taxes, discounts, divisions,
+// popups, payment modes, the tip right and the items of ids.
+inline void ResetBillTables(std::vector<int32_t>& ids) {
+    for (int32_t id : ids)
+        std::memset(g_itemTable.GetRecord(id), 0, CItemTable::kRecordSize);
+    ids.clear();
+    std::memset(g_settings.GetData(), 0, CSettings::kSize);
+    std::memset(g_taxTable.GetData(), 0, CTaxTable::kDataSize);
+    std::memset(g_discountTable.GetData(), 0, CDiscountTable::kDataSize);
+    std::memset(g_discountTable.GetLists(), 0, CDiscountTable::kListsSize);
+    std::memset(g_divisionTable.GetData(), 0, CDivisionTable::kDataSize);
+    std::memset(g_popupTable.GetData(), 0, static_cast<size_t>(g_popupTable.GetDataSize()));
+    std::memset(g_paymentModes.GetData(), 0, static_cast<size_t>(g_paymentModes.GetDataSize()));
+    SetTipRight(false);
+}
+
 class BillRulesTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetTables(); }
     void TearDown() override { ResetTables(); }
 
-    void ResetTables() {
-        for (int32_t id : m_items)
-            std::memset(g_itemTable.GetRecord(id), 0, CItemTable::kRecordSize);
-        m_items.clear();
-        std::memset(g_settings.GetData(), 0, CSettings::kSize);
-        std::memset(g_taxTable.GetData(), 0, CTaxTable::kDataSize);
-        std::memset(g_discountTable.GetData(), 0, CDiscountTable::kDataSize);
-        std::memset(g_discountTable.GetLists(), 0, CDiscountTable::kListsSize);
-        std::memset(g_divisionTable.GetData(), 0, CDivisionTable::kDataSize);
-        std::memset(g_popupTable.GetData(), 0, static_cast<size_t>(g_popupTable.GetDataSize()));
-        std::memset(g_paymentModes.GetData(), 0, static_cast<size_t>(g_paymentModes.GetDataSize()));
-        SetTipRight(false);
-    }
+    void ResetTables() { ResetBillTables(m_items); }
 
     void PutItem(const TestItem& spec) {
         ItemRecord record;
@@ -60,27 +85,6 @@ protected:
         record.SetInt32(ItemRecord::kState, 1);
         ASSERT_EQ(g_itemTable.StoreItem(record.Bytes(), spec.id, -1), 1);
         m_items.push_back(spec.id);
-    }
-
-    // Tip line 1..5 of the settings (index 0..4): percentage and flag bits
-    // (0x01 added to the amount due, 0x02 shares the tip of the line before).
-    static void SetTipLine(int32_t index, float percent, uint8_t flags) {
-        uint8_t* s = g_settings.GetData();
-        std::memcpy(s + 35 + 4 * index, &percent, sizeof percent);
-        s[125 + index] = flags;
-    }
-    static void SetTipName(int32_t index, const char* name) {
-        std::strncpy(reinterpret_cast<char*>(g_settings.GetData() + 75 + 10 * index), name, 9);
-    }
-    static void SetSettingsByte(size_t offset, uint8_t value) {
-        g_settings.GetData()[offset] = value;
-    }
-    static void SetSettingsFloat(size_t offset, float value) {
-        std::memcpy(g_settings.GetData() + offset, &value, sizeof value);
-    }
-    // The tip right of every employee (they all use job profile 0).
-    static void SetTipRight(bool on) {
-        g_employeeTable.GetProfileTable().GetRecord(0)[95] = on ? 1 : 0;
     }
 
     std::vector<int32_t> m_items;

@@ -19,7 +19,9 @@
 //     25 bytes without a NUL; nothing for code 0).
 //   "GETAMOUNTBYREFERENCE" (0, 0): 20 bytes of text and the invoice flag,
 //     then the int32 status and the 92-byte payment: found (status 1) for the
-//     sample's reference or, with the flag, its invoice number; else 0.
+//     first 19 characters of the sample's reference (what the terminal's
+//     entry takes) or, with the flag, its invoice number; else 0. The payment
+//     carries the whole 20-character reference, without a NUL.
 #include "Session.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
@@ -202,7 +204,7 @@ bool HandleAmountByReference(CSession& session) {
     if (!session.ReceiveField(text, 20) || !session.ReceiveField(&isInvoice, sizeof isInvoice))
         return false;
     bool found = isInvoice != 0 ? std::strtol(text, nullptr, 10) == kSampleClosedInvoice
-                                : std::strncmp(text, kSampleFoundReference, 20) == 0;
+                                : std::strncmp(text, kSampleFoundReference, 19) == 0;
     int32_t status = found ? 1 : 0;
     FoundPaymentRecord payment;
     if (found) {
