@@ -234,7 +234,8 @@ TEST_F(PrintFiscal, TransactionWithReferencesAndItsData) {
     record.SetReference(7, 12, 1792891800, -2.0);
     record.SetReference(99, 13, 1774747805, 0.0);
     record.SetReference(50, 99, 0, 9.0); // no valid time: no reference
-    std::memcpy(g_employeeTable.GetRecord(4), " Jo & \"<\xE9l\xE8ne\"  ", 18);
+    const char kName[] = " Jo & \"<\xE9l\xE8ne\"  ";
+    std::memcpy(g_employeeTable.GetRecord(4), kName, sizeof kName);
     const std::string markup =
         "[ST]Total[/ST][CR][LF][GRAPHIC]01 " + std::string(400, '\x11') + "[ST]fin[/ST][CR][LF]";
     std::string output = Render(&record, markup);
