@@ -186,25 +186,22 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder) {
 int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
     if (buffer == nullptr)
         return 0;
-    std::memset(buffer, 0, size);
-    if (DataFileExists(name, 0) == 0)
-        return 0;
-    int32_t file = OpenDataFile(name, 1, 0, 0, 1, -1, 0, 0);
-    if (file == kNoFile)
-        return 0;
+    int32_t file =
+        DataFileExists(name, 0) != 0 ? OpenDataFile(name, 1, 0, 0, 1, -1, 0, 0) : kNoFile;
     int32_t read = 0;
-    int64_t length = GetDataFileSize(file);
-    if (offset >= 0 && length > offset) {
-        SeekDataFile(file, offset);
-        read = ReadDataFile(file, buffer, size);
-        if (read < 0)
-            read = 0;
-        // A short read leaves zeros, never stale bytes of an earlier load.
-        if (static_cast<uint32_t>(read) < size)
-            std::memset(static_cast<uint8_t*>(buffer) + read, 0,
-                        size - static_cast<uint32_t>(read));
+    if (file != kNoFile) {
+        if (offset >= 0 && GetDataFileSize(file) > offset) {
+            SeekDataFile(file, offset);
+            read = ReadDataFile(file, buffer, size);
+            if (read < 0)
+                read = 0;
+        }
+        CloseDataFile(file);
     }
-    CloseDataFile(file);
+    // What the file does not hold reads as zeros, never as stale bytes of an
+    // earlier load.
+    if (static_cast<uint32_t>(read) < size)
+        std::memset(static_cast<uint8_t*>(buffer) + read, 0, size - static_cast<uint32_t>(read));
     return read;
 }
 
