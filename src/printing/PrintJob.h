@@ -130,7 +130,7 @@ private:
     void WriteFiscalText(const uint8_t* bytes, int32_t count);
     void CutOutput(int32_t length);
     void ActOnTag(int32_t code, const uint8_t* position, int32_t remaining, int32_t* advance);
-    void AddTextRun(uint8_t* text, int32_t length);
+    void AddTextRun(const uint8_t* text, int32_t length);
     void EndLine();
     void LayOutStretchedRun(int32_t run);
     void LineAppend(const char* bytes, int32_t count);

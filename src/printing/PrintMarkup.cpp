@@ -118,8 +118,10 @@ int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) 
             const LengthRange& range = kRanges.byLength[nameLength < 16 ? nameLength : 0];
             for (int32_t i = range.first; i < range.end; ++i) {
                 const TagName& tag = kTags[i];
-                if (tag.name[0] != name[0] ||
-                    std::memcmp(name, tag.name, static_cast<size_t>(tag.length)) != 0)
+                int32_t k = 0;
+                while (k < tag.length && static_cast<uint8_t>(tag.name[k]) == name[k])
+                    ++k;
+                if (k != tag.length)
                     continue;
                 *length = tag.length + 1 + closing;
                 if (tag.code == markup::kRouge + markup::kClosing) // [NOIR] and [/NOIR]

@@ -11,6 +11,13 @@
 
 namespace {
 
+// count limited to 0..room; inline, since every append of the renderer asks.
+inline int32_t Fit(int32_t count, int32_t room) {
+    if (count > room)
+        count = room;
+    return count > 0 ? count : 0;
+}
+
 constexpr uint8_t kCdataOpen[] = "<![CDATA[";
 constexpr int32_t kCdataOpenLength = 9;
 // What the CDATA writer puts before a '>' that would end "]]>" in content.
@@ -82,7 +89,7 @@ void CPrintJob::ResetRenderState() {
 
 void CPrintJob::AppendPending(const void* bytes, int32_t count) {
     RenderState& s = *m_render;
-    int32_t n = ClampInt(0, count, kSegmentSize - s.pendingLength);
+    int32_t n = Fit(count, kSegmentSize - s.pendingLength);
     if (n > 0)
         std::memcpy(m_segment.get() + s.pendingLength, bytes, static_cast<size_t>(n));
     s.pendingLength += n;
@@ -103,7 +110,7 @@ void CPrintJob::WriteOutput(const void* bytes, int32_t count) {
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     uint8_t* out = m_output.get();
     if (!(s.fiscalMode && s.inCdata)) {
-        int32_t n = ClampInt(0, count, kOutputSize - m_outputLength);
+        int32_t n = Fit(count, kOutputSize - m_outputLength);
         if (n > 0)
             std::memcpy(out + m_outputLength, in, static_cast<size_t>(n));
         m_outputLength += n;
@@ -129,7 +136,7 @@ void CPrintJob::WriteFiscalText(const uint8_t* bytes, int32_t count) {
     RenderState& s = *m_render;
     if (count <= 0)
         return;
-    int32_t n = ClampInt(0, count, kOutputSize - m_outputLength);
+    int32_t n = Fit(count, kOutputSize - m_outputLength);
     if (bytes != m_output.get() + m_outputLength)
         std::memmove(m_output.get() + m_outputLength, bytes, static_cast<size_t>(n));
     m_outputLength += n;
@@ -173,16 +180,17 @@ void CPrintJob::SwitchToText() {
     WriteFiscalText(out, EndFiscalGraphic(s.fiscal, out, kOutputSize - m_outputLength));
 }
 
-void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
+void CPrintJob::AddTextRun(const uint8_t* text, int32_t length) {
     RenderState& s = *m_render;
     if (s.runCount >= RenderState::kMaxRuns)
         return;
+    // The run keeps at most 249 characters, accents folded; the job text
+    // itself is replaced by the printer bytes at the end.
     const FoldTable& folds = Folds();
-    for (int32_t i = 0; i < length; ++i)
-        text[i] = folds.map[text[i]];
     TextRun& run = s.runs[s.runCount++];
     run.length = length < TextRun::kMaxLength ? length : TextRun::kMaxLength;
-    std::memcpy(run.text, text, static_cast<size_t>(run.length));
+    for (int32_t i = 0; i < run.length; ++i)
+        run.text[i] = static_cast<char>(folds.map[text[i]]);
     run.text[run.length] = 0;
     run.font = s.fontStack[s.fontDepth - 1];
     run.pendingBefore = s.pendingLength;
@@ -193,7 +201,7 @@ void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
 
 void CPrintJob::LineAppend(const char* bytes, int32_t count) {
     RenderState& s = *m_render;
-    int32_t n = ClampInt(0, count, kLineScratchSize - s.lineLength);
+    int32_t n = Fit(count, kLineScratchSize - s.lineLength);
     if (n > 0)
         std::memcpy(m_lineScratch.get() + s.lineLength, bytes, static_cast<size_t>(n));
     s.lineLength += n;
@@ -201,7 +209,7 @@ void CPrintJob::LineAppend(const char* bytes, int32_t count) {
 
 void CPrintJob::LineAppendPending(int32_t upTo) {
     RenderState& s = *m_render;
-    int32_t end = ClampInt(0, upTo, s.pendingLength);
+    int32_t end = Fit(upTo, s.pendingLength);
     if (end > s.pendingCopied) {
         LineAppend(reinterpret_cast<const char*>(m_segment.get()) + s.pendingCopied,
                    end - s.pendingCopied);
@@ -211,7 +219,7 @@ void CPrintJob::LineAppendPending(int32_t upTo) {
 
 void CPrintJob::PreviewAppend(const char* text, int32_t count) {
     RenderState& s = *m_render;
-    int32_t n = ClampInt(0, count, RenderState::kPreviewTextSize - s.previewLength);
+    int32_t n = Fit(count, RenderState::kPreviewTextSize - s.previewLength);
     if (n > 0)
         std::memcpy(s.previewText + s.previewLength, text, static_cast<size_t>(n));
     s.previewLength += n;
