@@ -22,6 +22,7 @@
 #include "catalogue/TaxTable.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
+#include "data/ReferenceData.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
@@ -58,6 +59,8 @@ CDistributorRecord g_distributorRecord;
 CTimeSlotTable g_timeSlots;
 CPrinterReplyTable g_printerReplyTable;
 CAgendaConfigBlock g_agendaConfigBlock;
+// Creates the menus' key-page sets and page tables; destroyed after them all.
+CReferenceData g_referenceData;
 
 // Catalogue (catalogue/).
 CItemTable g_itemTable;

@@ -68,21 +68,15 @@ int32_t ToCoordinate(float value) {
 void CSettings::Save() {
     if (g_statusBanner != nullptr)
         g_statusBanner->Show("SETUP");
-    int32_t file = OpenDataFile("setup.dat", 1, 0, 0, 0, -1, 0, 0);
-    if (file != kNoFile) {
-        WriteDataFile(file, m_record.Bytes(), kSize);
-        CloseDataFile(file);
-    }
+    // A fresh station has no "setup.dat" yet: it is created at its size.
+    SaveCacheSection("setup.dat", 0, m_record.Bytes(), kSize, kSize);
     if (g_statusBanner != nullptr)
         g_statusBanner->Hide(1);
 }
 
 void CSettings::Load() {
-    int32_t file = OpenDataFile("setup.dat", 1, 0, 0, 1, -1, 0, 0);
-    if (file == kNoFile)
-        return;
-    ReadDataFile(file, m_record.Bytes(), kSize);
-    CloseDataFile(file);
+    // A missing file reads as a zeroed record, a short one as zeros after it.
+    LoadCacheFile("setup.dat", m_record.Bytes(), kSize, 0);
 }
 
 bool CSettings::UsesKitchenScreen() const {

@@ -22,9 +22,10 @@ public:
 
     int32_t GetDataSize() const override { return kSize; }
     uint8_t* GetData() override { return m_record.Bytes(); }
-    // Writes the record to the existing "setup.dat".
+    // Writes the record to "setup.dat", creating it when missing.
     void Save() override;
-    // Reads the record from "setup.dat"; a short file leaves the rest as it was.
+    // Reads the record from "setup.dat"; what a missing or short file does
+    // not hold reads as zeros.
     void Load() override;
 
     bool IsOption4() const { return U8(4) == 1; }

@@ -1,9 +1,15 @@
 #include "platform/HeadlessDevice.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Clock.h"
 #include "platform/Headless.h"
+#include "platform/Png.h"
 #include "platform/Power.h"
 #include "platform/Window.h"
 
@@ -18,6 +24,63 @@ void CHeadlessDevice::LoadScript(const std::string& text) {
     m_waitLeft = 0;
     m_typing.clear();
     m_typed = 0;
+}
+
+bool CHeadlessDevice::LoadScriptFromEnvironment(std::string* error) {
+    const char* path = std::getenv("DRAVINQUORIN_SCRIPT");
+    if (path == nullptr || *path == 0)
+        return true;
+    if (!m_script.LoadFileStrict(path, error))
+        return false;
+    m_loaded = true;
+    m_waitLeft = 0;
+    m_typing.clear();
+    m_typed = 0;
+    return true;
+}
+
+int32_t CHeadlessDevice::Open() {
+    // The display memory starts black: a first frame that is still black
+    // is not worth a picture.
+    m_lastFrame.assign(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0);
+    return 1;
+}
+
+void CHeadlessDevice::Present(const uint16_t* pixels) {
+    if (!m_filmChecked) {
+        m_filmChecked = true;
+        const char* folder = std::getenv("DRAVINQUORIN_FILM");
+        if (folder != nullptr && *folder != 0)
+            m_filmFolder = folder;
+    }
+    if (m_filmFolder.empty() || pixels == nullptr)
+        return;
+    const size_t count = static_cast<size_t>(kDisplayWidth) * kDisplayHeight;
+    if (m_lastFrame.size() != count)
+        m_lastFrame.assign(count, 0);
+    if (std::memcmp(m_lastFrame.data(), pixels, count * sizeof(uint16_t)) == 0)
+        return;
+    std::memcpy(m_lastFrame.data(), pixels, count * sizeof(uint16_t));
+    WriteFilmFrame(pixels);
+}
+
+void CHeadlessDevice::WriteFilmFrame(const uint16_t* pixels) {
+    constexpr int32_t kMaxFrames = 100000; // five digits
+    if (m_filmFrames >= kMaxFrames)
+        return;
+    // Each missing folder of the path is made, as for screenshots.
+    for (size_t slash = m_filmFolder.find('/', 1);; slash = m_filmFolder.find('/', slash + 1)) {
+        const std::string part = m_filmFolder.substr(0, slash);
+        if (!part.empty() && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            break;
+        if (slash == std::string::npos)
+            break;
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "/%05d.png", static_cast<int>(m_filmFrames));
+    if (PlatWritePng565(m_filmFolder + name, pixels, kDisplayWidth, kDisplayHeight) == 0)
+        PlatTrace("film: cannot write frame %d", static_cast<int>(m_filmFrames));
+    ++m_filmFrames;
 }
 
 void CHeadlessDevice::LoadScriptOnce() {

@@ -188,6 +188,47 @@ bool CInputScript::LoadFile(const std::string& path) {
     return true;
 }
 
+bool CInputScript::LoadStrict(const std::string& text, std::string* error) {
+    m_lines.clear();
+    m_next = 0;
+    std::istringstream in(text);
+    std::string line;
+    int32_t number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        ScriptLine parsed;
+        if (ParseLine(line, &parsed)) {
+            m_lines.push_back(parsed);
+            continue;
+        }
+        size_t pos = 0;
+        std::string first;
+        if (!NextWord(line, &pos, &first) || first[0] == '#')
+            continue;
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        if (error != nullptr)
+            *error = "script line " + std::to_string(number) + ": not understood: " + line;
+        m_lines.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CInputScript::LoadFileStrict(const std::string& path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad()) {
+        Load(std::string());
+        if (error != nullptr)
+            *error = "script line 0: cannot read " + path;
+        return false;
+    }
+    return LoadStrict(text.str(), error);
+}
+
 const ScriptLine* CInputScript::Next() {
     if (AtEnd())
         return nullptr;

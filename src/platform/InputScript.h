@@ -2,7 +2,8 @@
 // The headless input script: one event a line, '#' starts a comment.
 //   tap X Y | key NAME|CODE | type TEXT | scan LABEL | wait MS | shot NAME
 //   battery low|critical|ok
-// Lines that do not parse are skipped (and traced).
+// Load skips lines that do not parse (and traces them); the strict loads,
+// for the script file a program runs from, refuse the whole script instead.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@ public:
     void Load(const std::string& text);
     // Reads the file; false (and an empty script) when it cannot be read.
     bool LoadFile(const std::string& path);
+    // Strict forms: false, an empty script and "script line N: ..." in error
+    // for the first line not understood, or (N = 0, with the path) for a
+    // file that cannot be read.
+    bool LoadStrict(const std::string& text, std::string* error);
+    bool LoadFileStrict(const std::string& path, std::string* error);
     bool AtEnd() const { return m_next >= m_lines.size(); }
     // The next line, or nullptr at the end.
     const ScriptLine* Next();

@@ -137,6 +137,7 @@ bool CSession::LoadFixture(void* buffer, int32_t count) const {
 }
 
 std::string CSession::Run(int32_t connectionNumber) {
+    m_connection = connectionNumber;
     std::string result = "ok";
     if (m_faults.noHandshake) {
         result = "no_handshake";

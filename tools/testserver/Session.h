@@ -26,6 +26,8 @@ public:
     int16_t B() const { return m_b; }
     int32_t Station() const { return m_station; }
     const std::string& ShareFolder() const { return m_share; }
+    // The number of this connection since the server started (1 upward).
+    int32_t Connection() const { return m_connection; }
 
     // Fixture bytes of the share's "testserver" folder for this keyword, when
     // the tests left a file "<KEYWORD>.bin" there: copied over the start of
@@ -54,6 +56,7 @@ private:
     int16_t m_a = 0;
     int16_t m_b = 0;
     int32_t m_station = -1;
+    int32_t m_connection = 0;
     int32_t m_handshakeStation = -1;
     std::string m_headerHex;
     std::string m_fields;

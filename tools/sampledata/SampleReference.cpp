@@ -1,0 +1,69 @@
+#include "sampledata/SampleReference.h"
+
+#include "data/CommerceSetup.h"
+#include "data/Settings.h"
+#include "payments/EftContext.h"
+#include "printing/ReceiptHeader.h"
+#include "sampledata/SampleItems.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+void PutText(uint8_t* record, int32_t offset, int32_t size, const char* text) {
+    std::memset(record + offset, 0, static_cast<size_t>(size));
+    std::snprintf(reinterpret_cast<char*>(record + offset), static_cast<size_t>(size), "%s", text);
+}
+
+// Offsets the sample fills; the records' owners read them.
+constexpr int32_t kSettingsMenuCount = 146;   // menus - 1
+constexpr int32_t kCommerceTitleLines = 0;    // five lines of 30 bytes
+constexpr int32_t kCommerceOptions450 = 450;  // bit 2: delivery option
+constexpr int32_t kCommerceScannerType = 504; // 0 = no scanner
+constexpr int32_t kCommerceDefaultPrinter = 467;
+constexpr int32_t kCommerceSecondDefaultPrinter = 468;
+constexpr int32_t kStationOptionsHighestStation = 12;
+
+} // namespace
+
+void BuildSampleSettings(CSettings& settings) {
+    uint8_t* record = settings.GetData();
+    std::memset(record, 0, CSettings::kSize);
+    record[kSettingsMenuCount] = static_cast<uint8_t>(kSampleMenuCount - 1);
+}
+
+void BuildSampleCommerceSetup(CCommerceSetup& setup) {
+    uint8_t* record = setup.GetData();
+    std::memset(record, 0, CCommerceSetup::kSize);
+    PutText(record, kCommerceTitleLines, 30, kSampleBusinessName);
+    PutText(record, kCommerceTitleLines + 30, 30, "Restaurant - Terrasse");
+    record[kCommerceOptions450] = 0x02;
+    record[kCommerceScannerType] = static_cast<uint8_t>(kSampleScannerType);
+    record[kCommerceDefaultPrinter] = 1;
+    record[kCommerceSecondDefaultPrinter] = 2;
+}
+
+void BuildSampleStationOptions(uint8_t* record) {
+    std::memset(record, 0, 78);
+    record[kStationOptionsHighestStation] = 4;
+}
+
+void BuildSampleEftConfig(CEftContext& context) {
+    uint8_t* record = context.GetData();
+    std::memset(record, 0, EftConfigRecord::kSize);
+    record[EftConfigRecord::kInterfaceKind] = static_cast<uint8_t>(kSampleEftKind);
+    // The record holds the device number less one.
+    const uint16_t device = static_cast<uint16_t>(kSampleEftDevice - 1);
+    record[EftConfigRecord::kDeviceNumber] = static_cast<uint8_t>(device & 0xFF);
+    record[EftConfigRecord::kDeviceNumber + 1] = static_cast<uint8_t>(device >> 8);
+}
+
+void BuildSampleReceiptHeader(CReceiptHeader& header) {
+    uint8_t* record = header.GetData();
+    std::memset(record, 0, CReceiptHeader::kSize);
+    PutText(record, CReceiptHeader::kName, CReceiptHeader::kTextSize, kSampleBusinessName);
+    PutText(record, CReceiptHeader::kLines, CReceiptHeader::kTextSize, "12, rue des Lilas");
+    PutText(record, CReceiptHeader::kLines + CReceiptHeader::kTextSize, CReceiptHeader::kTextSize,
+            "Tel. 555-0100");
+}

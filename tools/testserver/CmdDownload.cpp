@@ -1,0 +1,229 @@
+// The versioned download's requests other than "GETMENU" and "GETEMPLOYES",
+// answered from the sample restaurant's builders (tools/sampledata), so that
+// a downloaded station holds the bytes of a generated sample share.
+//   "GETNEWIDS" (a, b): the 400-byte reply with the stamps of
+//     CmdDownloadStamps.h, the access block, the station options; then, when
+//     b has bit 0, the 672 bytes of caller-ID lines. Switch:
+//       callerid-fill N     send the caller-ID lines as 672 bytes of N
+//   "GETTIME": the settings record.
+//   "GETLOCATIONS": the rental items (none defined: zeros).
+//   "GETRAISONAJUSTEMENT": the punch reasons.
+//   "GETPOPUP": the popups, then the remark quantities.
+//   "GETPAYMODES": discount lists, discounts, payment modes, price modes,
+//     taxes, tax categories.
+//   "GETAGENDACFG": the agenda block, the agenda configuration, room types.
+//   "GETCOMMERCE": receipt header, floor-plan header, commerce setup, room
+//     link; "GETDISTRIBUTOR", "GETINVENTORYCFG", "GETINVENTORYPOSCFG".
+//   "GETPRINTER": time slots, time clock, bar PLUs, printer replies, bar
+//     sizes, delivery and club records, then per print job a marker and,
+//     after 99, its printer definition field by field. Switches:
+//       printer-main-marker N, printer-second-marker N   (default 99)
+//       printer-main-model N, printer-second-model N     (default 0 and 1)
+//   "GETEFTCONFIG": the card-payment configuration.
+#include "CmdDownloadStamps.h"
+#include "Session.h"
+#include "agenda/AgendaConfig.h"
+#include "agenda/RentalTable.h"
+#include "agenda/RoomTypeTable.h"
+#include "billing/PaymentModeTable.h"
+#include "catalogue/DiscountTable.h"
+#include "catalogue/PopupTable.h"
+#include "catalogue/PriceModeTable.h"
+#include "catalogue/RemarkQuantityTable.h"
+#include "catalogue/TaxCategoryTable.h"
+#include "catalogue/TaxTable.h"
+#include "data/CommerceSetup.h"
+#include "data/ReferenceData.h"
+#include "data/Settings.h"
+#include "data/SmallTables.h"
+#include "delivery/DeliverySettings.h"
+#include "inventory/BarConfig.h"
+#include "inventory/BarPluTable.h"
+#include "inventory/BarSizeTable.h"
+#include "inventory/InventoryConfig.h"
+#include "inventory/InventoryPosItem.h"
+#include "payments/ClubMember.h"
+#include "payments/EftContext.h"
+#include "payments/RoomLink.h"
+#include "printing/PrinterDefinition.h"
+#include "printing/ReceiptHeader.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleDelivery.h"
+#include "sampledata/SampleFloorPlans.h"
+#include "sampledata/SamplePricing.h"
+#include "sampledata/SamplePrinting.h"
+#include "sampledata/SampleReference.h"
+#include "sampledata/SampleStaff.h"
+#include "sampledata/SampleTaxes.h"
+#include "staff/PunchReasonTable.h"
+#include "staff/TimeClockConfig.h"
+#include "tables/FloorPlanTable.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool SendZeros(CSession& session, int32_t size) {
+    std::vector<uint8_t> zeros(static_cast<size_t>(size), 0);
+    return session.SendField(zeros.data(), size);
+}
+
+bool SendRecord(CSession& session, CFixedRecord& record) {
+    return session.SendField(record.GetData(), record.GetDataSize());
+}
+
+bool SendTable(CSession& session, CRecordTable& table) {
+    return session.SendField(table.GetData(), table.GetDataSize());
+}
+
+// The printer block of one job: the marker and, after 99, the fields of the
+// sample printer of the model.
+bool SendPrinterBlock(CSession& session, int16_t marker, int32_t model,
+                      const download::PrinterField* fields, int32_t count) {
+    uint8_t markerBytes[2] = {static_cast<uint8_t>(marker & 0xFF),
+                              static_cast<uint8_t>((marker >> 8) & 0xFF)};
+    if (!session.SendField(markerBytes, 2))
+        return false;
+    if (marker != download::kPrinterDefinitionFollows)
+        return true;
+    PrinterDefinition printer;
+    BuildSamplePrinter(printer, model);
+    for (int32_t i = 0; i < count; ++i)
+        if (!session.SendField(printer.Bytes() + fields[i].offset, fields[i].size))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool HandleGetNewIds(CSession& session) {
+    const ServerStamps s = ReadServerStamps(session);
+    NewIdsReplyRecord reply;
+    reply.SetInt16(NewIdsReplyRecord::kEmployees, s.employees);
+    reply.SetInt16(NewIdsReplyRecord::kPayModes, s.paymodes);
+    reply.SetInt16(NewIdsReplyRecord::kCommerce, s.commerce);
+    reply.SetInt16(NewIdsReplyRecord::kSettings, s.settings);
+    reply.SetInt16(NewIdsReplyRecord::kMenu, s.menu);
+    reply.SetInt16(NewIdsReplyRecord::kPrinters, s.printers);
+    reply.SetInt16(NewIdsReplyRecord::kPopups, s.popups);
+    reply.SetInt16(NewIdsReplyRecord::kAdjustReasons, s.reasons);
+    reply.SetInt16(NewIdsReplyRecord::kLocations, s.locations);
+    reply.SetInt16(NewIdsReplyRecord::kEftConfig, s.eft);
+    reply.SetInt16(NewIdsReplyRecord::kAgenda, s.agenda);
+    BuildSampleAccessBlock(reply.Bytes() + NewIdsReplyRecord::kAccessStates);
+    BuildSampleStationOptions(reply.Bytes() + NewIdsReplyRecord::kStationOptions);
+    if (!session.SendField(reply.Bytes(), NewIdsReplyRecord::kSize))
+        return false;
+    if ((session.B() & 0x01) == 0)
+        return true;
+    uint8_t lines[kCallerIdLinesSize];
+    BuildSampleCallerIdLines(lines);
+    const int64_t fill = session.Switch("callerid-fill", -1);
+    if (fill >= 0)
+        std::memset(lines, static_cast<int>(fill & 0xFF), sizeof lines);
+    session.Note("callerid");
+    return session.SendField(lines, kCallerIdLinesSize);
+}
+
+bool HandleGetTime(CSession& session) {
+    auto settings = std::make_unique<CSettings>();
+    BuildSampleSettings(*settings);
+    return SendRecord(session, *settings);
+}
+
+bool HandleGetLocations(CSession& session) {
+    return SendZeros(session, CRentalTable::kItemsSize);
+}
+
+bool HandleGetAdjustReasons(CSession& session) {
+    auto reasons = std::make_unique<CPunchReasonTable>();
+    BuildSamplePunchReasons(*reasons);
+    return SendTable(session, *reasons);
+}
+
+bool HandleGetPopups(CSession& session) {
+    auto popups = std::make_unique<CPopupTable>();
+    auto quantities = std::make_unique<CRemarkQuantityTable>();
+    BuildSamplePopups(*popups);
+    BuildSampleRemarkQuantities(*quantities);
+    return SendTable(session, *popups) && SendTable(session, *quantities);
+}
+
+bool HandleGetPayModes(CSession& session) {
+    auto discounts = std::make_unique<CDiscountTable>();
+    auto modes = std::make_unique<CPaymentModeTable>();
+    auto priceModes = std::make_unique<CPriceModeTable>();
+    auto taxes = std::make_unique<CTaxTable>();
+    auto categories = std::make_unique<CTaxCategoryTable>();
+    BuildSampleDiscounts(*discounts);
+    BuildSamplePaymentModes(*modes);
+    BuildSamplePriceModes(*priceModes);
+    BuildSampleTaxes(*taxes);
+    BuildSampleTaxCategories(*categories);
+    return session.SendField(discounts->GetLists(), discounts->GetListsSize()) &&
+           SendTable(session, *discounts) && SendTable(session, *modes) &&
+           SendTable(session, *priceModes) && SendTable(session, *taxes) &&
+           SendTable(session, *categories);
+}
+
+bool HandleGetAgendaConfig(CSession& session) {
+    return SendZeros(session, CAgendaConfigBlock::kSize) &&
+           SendZeros(session, CAgendaConfig::kSize) &&
+           SendZeros(session, CRoomTypeTable::kDataSize);
+}
+
+bool HandleGetCommerce(CSession& session) {
+    auto header = std::make_unique<CReceiptHeader>();
+    BuildSampleReceiptHeader(*header);
+    auto plans = std::make_unique<CFloorPlanTable>();
+    BuildSampleFloorPlans(*plans);
+    auto setup = std::make_unique<CCommerceSetup>();
+    BuildSampleCommerceSetup(*setup);
+    return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&
+           SendRecord(session, *setup) && SendZeros(session, RoomLinkConfigRecord::kSize);
+}
+
+bool HandleGetDistributor(CSession& session) {
+    return SendZeros(session, CDistributorTable::kDataSize) &&
+           SendZeros(session, CDistributorRecord::kSize) && SendZeros(session, CBarConfig::kSize);
+}
+
+bool HandleGetInventoryConfig(CSession& session) {
+    return SendZeros(session, CInventoryConfig::kSize);
+}
+
+bool HandleGetInventoryPosConfig(CSession& session) {
+    return SendZeros(session, CInventoryPosItem::kSize);
+}
+
+bool HandleGetPrinter(CSession& session) {
+    auto clock = std::make_unique<CTimeClockConfig>();
+    BuildSampleTimeClockConfig(*clock);
+    if (!SendZeros(session, CTimeSlotTable::kBlockSize) || !SendRecord(session, *clock) ||
+        !SendZeros(session, CBarPluTable::kDataSize) ||
+        !SendZeros(session, CPrinterReplyTable::kDataSize) ||
+        !SendZeros(session, CBarSizeTable::kDataSize) ||
+        !SendZeros(session, DeliverySettingsRecord::kSize) ||
+        !SendZeros(session, ClubOptionsRecord::kSize))
+        return false;
+    const int16_t mainMarker = static_cast<int16_t>(
+        session.Switch("printer-main-marker", download::kPrinterDefinitionFollows));
+    const int16_t secondMarker = static_cast<int16_t>(
+        session.Switch("printer-second-marker", download::kPrinterDefinitionFollows));
+    const int32_t mainModel = static_cast<int32_t>(session.Switch("printer-main-model", 0));
+    const int32_t secondModel = static_cast<int32_t>(session.Switch("printer-second-model", 1));
+    session.Note("markers " + std::to_string(mainMarker) + " " + std::to_string(secondMarker));
+    return SendPrinterBlock(session, mainMarker, mainModel, download::kMainPrinterFields,
+                            download::kMainPrinterFieldCount) &&
+           SendPrinterBlock(session, secondMarker, secondModel, download::kSecondPrinterFields,
+                            download::kSecondPrinterFieldCount);
+}
+
+bool HandleGetEftConfig(CSession& session) {
+    auto eft = std::make_unique<CEftContext>();
+    BuildSampleEftConfig(*eft);
+    return SendRecord(session, *eft);
+}

@@ -1,0 +1,188 @@
+// The two chunked requests of the versioned download, answered from the
+// sample restaurant's builders. A chunk travels when the terminal's stamp is
+// -1 or differs from the server's (CmdDownloadStamps.h).
+//   "GETMENU": the menu count byte (count - 1), the ten menu tables, the item
+//     chunks, then per menu its page table, position chunks and key-page
+//     groups, each vector of chunks as: the terminal's stamps in, the
+//     server's stamps and one flag byte per chunk out, then the flagged
+//     chunks. Switches:
+//       menu-count-byte N     the count byte sent (default: the sample's 2
+//                             menus, 1); the menus sent follow it, clamped
+//                             to 0..15 as the terminal clamps it
+//       item-flag CHUNK N     the flag byte of an item chunk; the chunk is
+//                             sent only when its flag is 1
+//   "GETEMPLOYES": the terminal's 10 chunk stamps in, the server's out, then
+//     every chunk whose stamp differs: 20 employees, each record followed by
+//     its job profile.
+#include "CmdDownloadStamps.h"
+#include "Session.h"
+#include "catalogue/ComboTable.h"
+#include "catalogue/DivisionTable.h"
+#include "catalogue/ForcedPriceBatchTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/KeyPageSet.h"
+#include "catalogue/MenuNameTable.h"
+#include "catalogue/MenuPageTable.h"
+#include "data/ReferenceData.h"
+#include "data/SmallTables.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SamplePricing.h"
+#include "sampledata/SampleStaff.h"
+#include "sampledata/SampleTaxes.h"
+#include "staff/EmployeeTable.h"
+#include "staff/JobProfileTable.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool SendTable(CSession& session, CRecordTable& table) {
+    return session.SendField(table.GetData(), table.GetDataSize());
+}
+
+bool SendZeros(CSession& session, int32_t size) {
+    std::vector<uint8_t> zeros(static_cast<size_t>(size), 0);
+    return session.SendField(zeros.data(), size);
+}
+
+// One vector of chunks: the terminal's stamps in, the server's stamps and
+// the flags out: 1 by the chunk rule, 0 otherwise.
+bool ExchangeChunkStamps(CSession& session, const int16_t* serverStamps, int32_t count,
+                         std::vector<uint8_t>* flags) {
+    std::vector<uint8_t> field(static_cast<size_t>(count) * 2);
+    if (!session.ReceiveField(field.data(), static_cast<int32_t>(field.size())))
+        return false;
+    std::vector<int16_t> stationStamps(static_cast<size_t>(count));
+    DecodeStamps(field.data(), count, stationStamps.data());
+    EncodeStamps(serverStamps, count, field.data());
+    if (!session.SendField(field.data(), static_cast<int32_t>(field.size())))
+        return false;
+    flags->assign(static_cast<size_t>(count), 0);
+    for (int32_t i = 0; i < count; ++i)
+        (*flags)[static_cast<size_t>(i)] =
+            download::StampDiffers(stationStamps[static_cast<size_t>(i)], serverStamps[i]) ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+bool HandleGetMenu(CSession& session) {
+    const ServerStamps s = ReadServerStamps(session);
+    const int8_t countByte =
+        static_cast<int8_t>(session.Switch("menu-count-byte", kSampleMenuCount - 1));
+    const int32_t lastMenu = download::LastMenuFromCountByte(countByte);
+    if (!session.SendField(&countByte, 1))
+        return false;
+
+    auto names = std::make_unique<CMenuNameTable>();
+    BuildSampleMenuNames(*names);
+    auto combos = std::make_unique<CComboTable>();
+    BuildSampleCombos(*combos);
+    auto divisions = std::make_unique<CDivisionTable>();
+    BuildSampleDivisions(*divisions);
+    auto batches = std::make_unique<CForcedPriceBatchTable>();
+    BuildSampleForcedPriceBatches(*batches);
+    if (!SendTable(session, *names) || !SendTable(session, *combos) ||
+        !SendZeros(session, CStatusNameTable::kDataSize) ||
+        !SendZeros(session, CNumberRangeTable::kDataSize) ||
+        !SendZeros(session, CSplitNameTable::kDataSize) ||
+        !SendZeros(session, CSegmentTable::kDataSize) ||
+        !SendZeros(session, CNamedCodeTable::kDataSize) ||
+        !SendZeros(session, CMajorDivisionTable::kDataSize) || !SendTable(session, *divisions) ||
+        !SendTable(session, *batches))
+        return false;
+
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
+    std::vector<uint8_t> flags;
+    if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))
+        return false;
+    for (const std::string& line : session.SwitchLines("item-flag")) {
+        std::istringstream in(line);
+        long chunk = -1, value = 0;
+        if (in >> chunk >> value && chunk >= 0 && chunk < download::kItemChunks)
+            flags[static_cast<size_t>(chunk)] = static_cast<uint8_t>(value);
+    }
+    if (!session.SendField(flags.data(), download::kItemChunks))
+        return false;
+    int32_t itemChunks = 0, positionChunks = 0, keyPageGroups = 0;
+    const int32_t itemChunkBytes = download::kItemsPerChunk * CItemTable::kRecordSize;
+    for (int32_t c = 0; c < download::kItemChunks; ++c) {
+        if (flags[static_cast<size_t>(c)] != download::kChunkFollows)
+            continue;
+        if (!session.SendField(items->GetRecord(c * download::kItemsPerChunk), itemChunkBytes))
+            return false;
+        ++itemChunks;
+    }
+
+    for (int32_t m = 0; m <= lastMenu; ++m) {
+        auto pages = std::make_unique<CMenuPageTable>(m);
+        BuildSampleMenuPages(*pages);
+        if (!SendTable(session, *pages))
+            return false;
+        if (!ExchangeChunkStamps(session, s.positions + m * download::kPositionChunks,
+                                 download::kPositionChunks, &flags) ||
+            !session.SendField(flags.data(), download::kPositionChunks))
+            return false;
+        for (int32_t j = 0; j < download::kPositionChunks; ++j) {
+            if (flags[static_cast<size_t>(j)] != download::kChunkFollows)
+                continue;
+            int32_t position = m * CItemTable::kPositionsPerMenu + j * download::kPositionsPerChunk;
+            if (!session.SendField(items->GetIndexEntry(position),
+                                   download::kPositionsPerChunk * CItemTable::kIndexEntrySize))
+                return false;
+            ++positionChunks;
+        }
+        auto set = std::make_unique<CKeyPageSet>(m);
+        BuildSampleKeyPages(*set);
+        if (!ExchangeChunkStamps(session, s.keyPages + m * download::kKeyPageGroups,
+                                 download::kKeyPageGroups, &flags) ||
+            !session.SendField(flags.data(), download::kKeyPageGroups))
+            return false;
+        for (int32_t k = 0; k < download::kKeyPageGroups; ++k) {
+            if (flags[static_cast<size_t>(k)] != download::kChunkFollows)
+                continue;
+            if (!session.SendField(set->GetRecord(k * download::kPagesPerGroup),
+                                   download::kPagesPerGroup * CKeyPageSet::kRecordSize))
+                return false;
+            ++keyPageGroups;
+        }
+    }
+    session.Note("menus " + std::to_string(lastMenu + 1) + " items " + std::to_string(itemChunks) +
+                 " positions " + std::to_string(positionChunks) + " keypages " +
+                 std::to_string(keyPageGroups));
+    return true;
+}
+
+bool HandleGetEmployees(CSession& session) {
+    const ServerStamps s = ReadServerStamps(session);
+    std::vector<uint8_t> flags;
+    if (!ExchangeChunkStamps(session, s.employeeChunks, download::kEmployeeChunks, &flags))
+        return false;
+    auto staff = std::make_unique<CEmployeeTable>();
+    BuildSampleStaff(*staff);
+    const int32_t itemSize = CEmployeeTable::kDownloadItemSize;
+    std::vector<uint8_t> chunk(static_cast<size_t>(download::kEmployeesPerChunk * itemSize));
+    int32_t sent = 0;
+    for (int32_t c = 0; c < download::kEmployeeChunks; ++c) {
+        if (flags[static_cast<size_t>(c)] != download::kChunkFollows)
+            continue;
+        for (int32_t e = 0; e < download::kEmployeesPerChunk; ++e) {
+            int32_t number = c * download::kEmployeesPerChunk + e;
+            uint8_t* item = chunk.data() + static_cast<size_t>(e * itemSize);
+            std::memcpy(item, staff->GetRecord(number), EmployeeRecord::kSize);
+            std::memcpy(item + EmployeeRecord::kSize, staff->GetProfileTable().At(number).Bytes(),
+                        JobProfileRecord::kSize);
+        }
+        if (!session.SendField(chunk.data(), static_cast<int32_t>(chunk.size())))
+            return false;
+        ++sent;
+    }
+    session.Note("employees " + std::to_string(sent));
+    return true;
+}
