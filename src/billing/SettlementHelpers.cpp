@@ -1,12 +1,14 @@
 #include "billing/SettlementHelpers.h"
 
 #include "agenda/RentalTable.h"
+#include "base/Numbers.h"
 #include "billing/Bill.h"
 #include "billing/PaymentModeTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/PopupTable.h"
 #include "catalogue/SaleItem.h"
+#include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 
@@ -30,6 +32,45 @@ bool HasRoomCharge(const CBill& bill) {
         if (bill.GetPaymentMode(s) == CPaymentModeTable::kRoomChargeMode)
             return true;
     return false;
+}
+
+void SaveIntoOrderBill(const CBill& bill, int32_t index) {
+    using R = OrderBillRecord;
+    OrderDataRecord& order = g_orderDoc.LiveData();
+    const int32_t b = ClampInt(0, index, OrderDataRecord::kBills - 1);
+    const size_t at = OrderDataRecord::BillAt(b);
+    for (int32_t s = 0; s < B::kSlots; ++s) {
+        order.SetInt16(at + R::kPaymentWords + 2 * static_cast<size_t>(s), bill.GetPaymentTrxId(s));
+        order.SetFloat(at + R::kPaymentAmounts + 4 * static_cast<size_t>(s),
+                       bill.GetPaymentAmount(s));
+        order.SetUInt8(at + R::kPaymentModes + static_cast<size_t>(s),
+                       static_cast<uint8_t>(bill.GetPaymentMode(s)));
+        order.SetInt32(at + R::kPaymentRefs + 4 * static_cast<size_t>(s),
+                       bill.GetPaymentReference(s));
+    }
+    uint8_t status = bill.Data().GetStatusFlags();
+    uint8_t flags = static_cast<uint8_t>(order.GetBillByte(b, R::kFlags) & ~(0x10 | 0x04));
+    if ((status & B::kPromoAssigned) != 0)
+        flags |= 0x10;
+    if ((status & B::kFidelityAssigned) != 0)
+        flags |= 0x04;
+    order.SetBillByte(b, R::kFlags, flags);
+    order.SetBillFloat(b, R::kAdjustment, static_cast<float>(bill.GetPaymentAdjustment()));
+    order.SetBillByte(b, R::kTipLine, static_cast<uint8_t>(bill.GetTipLine()));
+    order.SetBillByte(b, R::kDiscountNumber, bill.Data().GetDiscountNumber());
+    order.SetBillFloat(b, R::kDiscountValue, static_cast<float>(bill.GetFixedDiscount()));
+    order.SetText(at + R::kDiscountRef, R::kDiscountRefSize, nullptr);
+    std::memcpy(order.Bytes() + at + R::kDiscountRef, bill.GetDiscountReference(),
+                std::strlen(bill.GetDiscountReference()));
+    if (HasRoomCharge(bill)) {
+        uint8_t* text = order.Bytes() + at + R::kBillText;
+        std::memset(text, 0, 16);
+        std::memcpy(text, bill.GetRoomNumber(), std::strlen(bill.GetRoomNumber()));
+        FormatCut(reinterpret_cast<char*>(text + 19), 4, bill.GetGuestNumber());
+        FormatCut(reinterpret_cast<char*>(text + 24), 5, bill.GetFolioNumber());
+        std::memset(text + 30, 0, 16);
+        std::memcpy(text + 30, bill.GetRoomGuestName(), std::strlen(bill.GetRoomGuestName()));
+    }
 }
 
 void SaveIntoRental(const CBill& bill) {
@@ -114,11 +155,12 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect) {
     return found;
 }
 
-int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t) {
-    // Mode 0 writes into the order's bill records, which the order document
-    // does not hold yet; mode 1 into the current rental,
-    // when this station holds one.
-    if (mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
+int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex) {
+    // Mode 0 writes into the order's bill record, mode 1 into the current
+    // rental when this station holds one.
+    if (mode == 0)
+        SaveIntoOrderBill(bill, billIndex);
+    else if (mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
         SaveIntoRental(bill);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "billing/SettlementHelpers.h"
 #include "BillTestSupport.h"
 #include "agenda/RentalTable.h"
+#include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 
@@ -138,6 +139,46 @@ TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheCurrentRentalOnly) {
     d.SetStatusFlags(0);
     SavePaymentLines(*bill, 1, 0);
     EXPECT_EQ(g_rentals.GetCurrent().GetOptionBits(), 0x40);
+}
+
+TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheOrdersBillRecord) {
+    using R = OrderBillRecord;
+    g_orderDoc.Clear();
+    auto bill = NewBill();
+    BillDataBlock& d = bill->Data();
+    SetPayment(*bill, 1, 35, 12.5f);
+    d.SetPaymentReference(1, 321);
+    d.SetPaymentTrxId(1, 44);
+    d.SetStatusFlags(BillDataBlock::kFidelityAssigned);
+    d.SetPaymentAdjustment(0.75f);
+    d.SetTipLine(3);
+    d.SetDiscountNumber(2);
+    d.SetDiscountReference("BON-12");
+    d.SetRoomNumber("808");
+    d.SetGuestNumber(2);
+    d.SetFolioNumber(-12345); // cut to 5 bytes without terminator
+    d.SetRoomGuestName("Martin");
+    bill->SetDiscountAmount(3.5);
+    OrderDataRecord& order = g_orderDoc.LiveData();
+    order.SetBillByte(99, R::kFlags, 0x10 | 0x08); // promo and fixed taxes before
+
+    EXPECT_EQ(SavePaymentLines(*bill, 0, 150), 1); // the index is clamped to 99
+    EXPECT_EQ(order.GetBillPaymentMode(99, 1), 35);
+    EXPECT_FLOAT_EQ(order.GetBillPaymentAmount(99, 1), 12.5f);
+    EXPECT_EQ(order.GetBillPaymentRef(99, 1), 321);
+    EXPECT_EQ(order.GetBillPaymentWord(99, 1), 44);
+    EXPECT_EQ(order.GetBillByte(99, R::kFlags), 0x04 | 0x08);
+    EXPECT_FLOAT_EQ(order.GetBillFloat(99, R::kAdjustment), 0.75f);
+    EXPECT_EQ(order.GetBillByte(99, R::kTipLine), 3);
+    EXPECT_EQ(order.GetBillByte(99, R::kDiscountNumber), 2);
+    EXPECT_FLOAT_EQ(order.GetBillFloat(99, R::kDiscountValue), 3.5f);
+    const char* text = reinterpret_cast<const char*>(order.Bytes() + OrderDataRecord::BillAt(99));
+    EXPECT_STREQ(text + R::kDiscountRef, "BON-12");
+    EXPECT_STREQ(text + R::kBillText, "808");
+    EXPECT_EQ(std::string(text + R::kBillText + 19, 4), std::string("2\0\0\0", 4));
+    EXPECT_EQ(std::string(text + R::kBillText + 24, 5), "-1234");
+    EXPECT_STREQ(text + R::kBillText + 30, "Martin");
+    g_orderDoc.Clear();
 }
 
 } // namespace
