@@ -88,6 +88,26 @@ public:
     int32_t HasBenefitByte1177Bit2Clear() const;
     int32_t GetDiscountNumber() const;
     double GetDiscountValue() const;
+    // What the printed bill reads of the club options and the member
+    // (ClubMemberPrint.cpp). The member's own texts and amounts are empty and
+    // 0 until the member requests are built.
+    int32_t GetOptionByte7Plus1() const;
+    int32_t TestOptionByte78Bit(int32_t billKind) const;
+    int32_t TestOptionByte78Bit16() const;
+    int32_t TestOptionByte13Bit2() const;
+    int32_t IsOptionByte13Bit1Clear() const;
+    int32_t IsMode1() const;
+    int32_t IsMode2() const;
+    int32_t IsMode3() const;
+    int32_t IsMode4() const;
+    const char* GetOptionTitle() const;
+    int32_t IsTitleLarge() const;
+    const char* GetAddressLine(int32_t i) const;
+    double GetBalance() const;
+    int32_t WouldExceedCreditLimit(double amount) const;
+    // Charge field i (0..3) of the member charge text, "label:value"; null
+    // when the club uses fewer fields.
+    const char* FormatChargeFields(int32_t i, const char* values) const;
 
     // Benefits, prepaid share and visitors.
     int32_t GetBenefitDiscount(int32_t day, int32_t period) const;
@@ -109,6 +129,8 @@ public:
     // Charges to the member's account.
     int32_t PromptChargeFields(char* text); // 50 bytes; 0 when cancelled
     void SnapshotBillTotals(const CBill& bill, int32_t clear);
+    // 1 when the totals last charged hold lines (SettlementClub.cpp).
+    int32_t HasChargedLines() const;
     void SyncBillCharge(const CBill& bill);
     int32_t ChargeAccount(int32_t memberId, int32_t discountNumber, double subtotal,
                           const double taxes[5], double discount, double payment, double adjustment,
