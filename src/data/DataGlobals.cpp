@@ -26,6 +26,7 @@
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
+#include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "inventory/BarConfig.h"
 #include "inventory/BarPluTable.h"
@@ -91,6 +92,7 @@ CClubMember g_clubMember;
 
 // Delivery (delivery/).
 CDeliverySettings g_deliverySettings;
+CClient g_client;
 
 // Tables and floor plans (tables/).
 CFloorPlanTable g_floorPlans;

@@ -202,6 +202,25 @@ public:
     // The central relay's work block; null until the relay first needs it.
     uint8_t* GetRelayBuffer() const { return m_relayBuffer; }
 
+    // The central relay to another region's server. A request carries up to
+    // ten parts of data and gives a request id, -1 when nothing was sent; a
+    // query waits for the reply, fills the reply parts and the result value
+    // and gives 1, or 0 after a message. Least form until the relay is
+    // built: nothing is sent and no reply comes.
+    struct RelayPart {
+        const void* data;
+        int32_t size;
+    };
+    struct ReplyPart {
+        void* data;
+        int32_t size;
+    };
+    static constexpr int32_t kMaxRelayParts = 10;
+    int32_t SendCentralRequest(int32_t target, const char* command, int16_t a, int16_t b,
+                               const RelayPart* parts, int32_t partCount);
+    int32_t QueryCentralReply(int32_t requestId, int32_t* result, const ReplyPart* parts,
+                              int32_t partCount);
+
 private:
     int32_t U8(size_t offset) const { return m_record.GetUInt8(offset); }
     int32_t S8(size_t offset) const { return m_record.GetInt8(offset); }

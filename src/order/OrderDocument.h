@@ -359,20 +359,26 @@ private:
     const OrderDataRecord& Live() const { return m_store->liveData; }
     OrderDataRecord& Live() { return m_store->liveData; }
 
-    // Opening, in OrderOpening.cpp.
+    // Opening, in OrderOpening.cpp. OpenFromServer gives 1 with the order
+    // received, 2 with a closed invoice copied out, 0 when refused.
     int32_t OpenFromServer(int32_t& table, int32_t employee, int32_t openKind, int32_t openRequest,
                            uint8_t* closedBill, int32_t silent);
     int32_t LockAtRegion(int32_t table);
     int32_t CompleteNewOrder(int32_t table, int32_t employee, int32_t newDelivery);
     int32_t ReleaseOnCancel();
-    // The prompts of the opening, in OrderPrompts.cpp: 1 to go on, 0 when
-    // the user gave up.
+    // One cover line of the item in each of the first guests seats, none
+    // after them.
+    void SetGuestCovers(int32_t coverItem, int32_t guests);
+    // The prompts of the opening, in OrderPrompts.cpp: 1 (or the guest
+    // count) to go on, 0 when the user gave up.
     int32_t AskClientPhone();
     int32_t AskOrderName();
-    int32_t AskGuests(int32_t coverItem);
-    // Saving, in OrderSaving.cpp.
+    int32_t AskGuests();
+    int32_t AskRetryAtBranch();
+    // Saving, in OrderSaving.cpp: the relay log of a save.
     void LogToRegion();
-    int32_t CloseSave(int32_t keptOwner);
+    // "TRANSFERTABLEUNLOCK" of the two numbers, in TransferLocks.cpp.
+    int32_t SendTableUnlock(int32_t first, int32_t second);
 
     std::unique_ptr<Store> m_store;
     char* m_phoneBuffer = nullptr;

@@ -350,6 +350,8 @@ public:
     bool HasRight136Bit1(int32_t e) const { return Bit(e, 136, 0x01); }
     bool HasRight136Bit4(int32_t e) const { return Bit(e, 136, 0x04); }
     bool HasRight136Bit16(int32_t e) const { return Bit(e, 136, 0x10); }
+    // The employee gives his number again before a table is opened.
+    bool MustIdentifyAtTable(int32_t e) const { return Bit(e, 136, 0x08); }
     bool ReadingShowsMemberCategories(int32_t e) const { return Is(e, 137, 1); }
     bool MaySetUpTeam(int32_t e) const { return Is(e, 138, 1); }
     bool IsQueueLaneMode1(int32_t e) const { return Is(e, 139, 1); }
@@ -417,6 +419,7 @@ public:
     bool MaySyncBarInventory(int32_t e) const { return Bit(e, 152, 0x02); }
     bool MayCalibrateBar(int32_t e) const { return Bit(e, 152, 0x08); }
     bool HasRight152Bit16(int32_t e) const { return Bit(e, 152, 0x10); }
+    bool HasRight152Bit32(int32_t e) const { return Bit(e, 152, 0x20); }
     bool MayPrintBarInventory(int32_t e) const { return Bit(e, 152, 0x80); }
     bool MayOpenDrawer(int32_t e) const { return GetDrawer(kCurrent) >= 0 && !Bit(e, 153, 0x01); }
     bool MustWaitForDrawer(int32_t e) const { return Bit(e, 153, 0x02); }
@@ -438,6 +441,7 @@ public:
     bool HasRight2318Bit4(int32_t e) const { return Bit(e, 2318, 0x04); }
     bool HasRight2318Bit8(int32_t e) const { return HasRight153Bit8(e) && Bit(e, 2318, 0x08); }
     bool MayEnterWeather(int32_t e) const { return Bit(e, 2318, 0x10); }
+    bool HasRight2318Bit128(int32_t e) const { return Bit(e, 2318, 0x80); }
     bool MayUseSalesRecorder(int32_t e) const { return Bit(e, 2319, 0x01); }
     bool MayViewPeriodicSummary(int32_t e) const { return Bit(e, 2319, 0x02); }
     bool MayViewBalanceInfo(int32_t e) const;

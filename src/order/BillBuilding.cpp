@@ -1,0 +1,848 @@
+// Bill building: one bill of the open order rebuilt from its lines. The
+// entries name the seats; a first pass merges equal lines, applies the
+// two-for-one coupons and counts the divisions' quantities; the header comes
+// from the order and the bill record; a second pass prices every bill line
+// (quantity price levels, own prices, percent lines, remark ladders) and
+// gathers the tax bases net of included taxes; then the pair taxes, the net
+// lines, the tip, the taxes, the discount rate with its caps, the payments
+// and the loading into the document's bill.
+#include "order/OrderDocument.h"
+
+#include "base/Numbers.h"
+#include "catalogue/DiscountTable.h"
+#include "catalogue/DivisionTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/PopupTable.h"
+#include "catalogue/RemarkQuantityTable.h"
+#include "catalogue/SaleItem.h"
+#include "catalogue/TaxTable.h"
+#include "data/CommerceSetup.h"
+#include "data/IdStore.h"
+#include "data/Settings.h"
+#include "staff/EmployeeTable.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+constexpr int32_t kTaxes = 5;
+constexpr int32_t kDivisions = 100;
+constexpr int32_t kMaxBillLines = COrderDocument::kBillLines;
+constexpr int32_t kRoomChargeMode = 35;
+// A coupon pass ends after this many cycles whatever the quantities say, so
+// that no quantity from the server can keep it going.
+constexpr int32_t kMaxCouponCycles = 100000;
+
+constexpr uint8_t kBillModifier = 0x10;
+constexpr uint8_t kBillPopup = 0x20;
+constexpr uint8_t kBillMarked = 0x40;
+constexpr uint8_t kBillPercent = 0x08;
+
+struct MergedLine {
+    uint16_t item;
+    uint8_t nibble;
+    uint8_t name;
+};
+
+struct EntryLine {
+    float quantity;
+    uint16_t item;
+    uint8_t name;
+    uint8_t flags;
+    float amount;
+    int32_t merged;
+};
+
+struct DivisionWork {
+    double quantity;
+    double levelCount;
+    double levelPrice;
+    double net;
+};
+
+// The work tables of one build, on the heap.
+struct BuildWork {
+    BillDataBlock block;
+    int32_t entries[100];
+    MergedLine merged[kMaxBillLines];
+    int32_t mergedCount;
+    float freeUnits[kMaxBillLines];
+    EntryLine lines[COrderDocument::kLines];
+    int32_t lineCount;
+    double popupAmounts[COrderDocument::kLines];
+    float exemptQuantity[kTaxes];
+    bool taxQuantityActive[kTaxes];
+    int32_t exemptionInForce[kTaxes];
+    DivisionWork divisions[kDivisions];
+    double taxBase[kTaxes];
+    double pairBase[kTaxes][kTaxes];
+};
+
+bool IsItemOfType(const CSaleItem& item, int32_t a, int32_t b) {
+    return item.GetType() == a || item.GetType() == b;
+}
+
+// Remarks, messages and misc messages never merge.
+bool IsMergeableType(const CSaleItem& item) {
+    return !item.IsRemark() && !item.IsMessage() && !item.IsMiscMessage();
+}
+
+struct TaxFactor {
+    double factor = 1.0;
+    bool included = false;
+};
+
+// The factor of the taxes included in the prices of what taxedBy accepts:
+// simple taxes add their rate, a tax on tax its rate on what is below it.
+template <typename TaxedBy> TaxFactor IncludedFactor(TaxedBy taxedBy) {
+    TaxFactor f;
+    double compound = 1.0;
+    for (int32_t t = 0; t < kTaxes; ++t) {
+        if (!taxedBy(t) || !g_taxTable.IsDefined(t))
+            continue;
+        const double rate = g_taxTable.GetRate(t);
+        const bool includedInPrice = g_taxTable.IsFlag02Set(t);
+        if (!g_taxTable.IsFlag01Clear(t)) {
+            if (includedInPrice) {
+                f.factor += rate;
+                f.included = true;
+            }
+            compound += rate;
+        } else {
+            if (includedInPrice) {
+                f.factor += compound * rate;
+                f.included = true;
+            }
+            compound = compound * (1.0 + rate);
+        }
+    }
+    return f;
+}
+
+TaxFactor ItemFactor(const CSaleItem& item, const int32_t inForce[kTaxes]) {
+    return IncludedFactor([&](int32_t t) { return item.IsTaxedBy(t, inForce[t]); });
+}
+
+// The leading digits of a text field, read within it.
+int32_t LeadingNumber(const uint8_t* text, size_t size) {
+    int32_t n = 0;
+    for (size_t i = 0; i < size && text[i] >= '0' && text[i] <= '9'; ++i)
+        n = n * 10 + (text[i] - '0');
+    return n;
+}
+
+} // namespace
+
+CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
+    // Value-initialised: every work table starts at zero.
+    auto work = std::make_unique<BuildWork>();
+    BuildWork& w = *work;
+    BillDataBlock& out = w.block;
+    OrderDataRecord& d = Live();
+    const int32_t b = Bill(bill);
+    if (mode < 0 || mode > 2)
+        mode = 0;
+
+    // Preparation.
+    m_builtBill.Clear();
+    std::memset(m_store->billLineNet, 0, sizeof m_store->billLineNet);
+    std::memset(m_store->billLineGross, 0, sizeof m_store->billLineGross);
+    m_billFirstLine = 0;
+    int32_t level = GetPriceLevel();
+    if (mode != 2) {
+        const int32_t byte = static_cast<int8_t>(d.GetBillByte(b, OrderBillRecord::kPriceLevel));
+        if (byte >= 1 && byte <= g_settings.GetPriceLevelCount())
+            level = byte - 1;
+    }
+
+    // Entries.
+    int32_t entryCount = 0;
+    if (mode == 0 && d.GetOrderNumber() != 50) {
+        for (int32_t i = 0; i < 100; ++i) {
+            const int32_t v = d.GetBillEntry(b, i);
+            if (v > 0) {
+                w.entries[i] = v;
+                ++entryCount;
+            }
+        }
+    } else if (mode == 2) {
+        if (HasBillLines(b)) {
+            w.entries[0] = b + 1;
+            entryCount = 1;
+        }
+    } else {
+        for (int32_t block = 0; block < kBlocks && entryCount < 100; ++block)
+            if (HasBillLines(block))
+                w.entries[entryCount++] = block + 1;
+    }
+    out.SetGuestCount(static_cast<int16_t>(entryCount));
+
+    const bool option155Clear = g_settings.IsOption155Clear();
+    const bool option194 = g_settings.IsOption194();
+    // The seat of an entry, -1 for one that brings no lines.
+    const auto entryBlock = [&](int32_t i) {
+        const int32_t e = w.entries[i];
+        if (e <= 0 || e == OrderBillRecord::kEntryWithoutLines || e % 1000 == 0)
+            return -1;
+        return e % 1000 - 1;
+    };
+    const auto loadItem = [&](int32_t block, int32_t l, CSaleItem& item, bool asChoice) {
+        const int32_t code = d.GetLineItem(block, l);
+        if (IsLineFlag64(block, l)) {
+            if (asChoice)
+                item.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
+                                        CPopupTable::GetQualifierOfCode(code),
+                                        CPopupTable::GetChoiceOfCode(code) - 1);
+            else
+                item.ResetAsPseudoItem();
+        } else {
+            g_itemTable.GetItem(code, item);
+        }
+        return item.IsLoaded();
+    };
+    const auto mayMerge = [&](int32_t block, int32_t l, const CSaleItem& item) {
+        return IsMergeableType(item) && !IsLineFlag64(block, l) && !IsLineFlag32(block, l) &&
+               (d.GetLinePacked(block, l) & OrderLineBlock::kPackedPercent) == 0 &&
+               option155Clear && mode != 2 && !IsFollowedByRemark(block, l);
+    };
+
+    // First pass: entry lines, the merge index and the two-for-one coupons.
+    CSaleItem item;
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t raw = entryBlock(i);
+        if (raw < 0)
+            continue;
+        const int32_t block = Block(raw);
+        w.lineCount = 0;
+        EvaluateBillPopups(level, block, w.popupAmounts);
+        int32_t priced = 0;
+        for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
+            if (!HasQuantity(block, l) || !loadItem(block, l, item, false))
+                continue;
+            const float quantity = d.GetLineQuantity(block, l);
+            const float taxQuantity = item.GetTaxQuantity() * quantity;
+            for (int32_t t = 0; t < kTaxes; ++t) {
+                if (item.IsTaxExempt(t))
+                    w.exemptQuantity[t] += taxQuantity;
+                if (item.IsTaxQuantityActive())
+                    w.taxQuantityActive[t] = true;
+            }
+            const uint8_t packed = d.GetLinePacked(block, l);
+            const int32_t lineMode = GetLinePriceMode(block, l);
+            const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+            const bool attached = IsLineFlag32(block, l) || IsLineFlag64(block, l);
+            const uint16_t id = d.GetLineItem(block, l);
+            const uint8_t name = d.GetLineName(block, l);
+            int32_t match = -1;
+            if (mayMerge(block, l, item))
+                for (int32_t m = 0; m < w.mergedCount && match < 0; ++m)
+                    if (w.merged[m].item == id && w.merged[m].name == name &&
+                        w.merged[m].nibble == lineMode)
+                        match = m;
+            if (!IsLineFlag16(block, l) && !percent && !attached)
+                w.divisions[item.GetDivision()].quantity += quantity;
+            if (match < 0) {
+                w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
+                match = w.mergedCount++;
+            }
+            const int32_t k = w.lineCount++;
+            if (!(option194 && attached))
+                priced = k;
+            EntryLine& e = w.lines[k];
+            e.merged = match;
+            e.quantity = quantity;
+            e.item = id;
+            e.name = name;
+            e.flags = static_cast<uint8_t>(packed % 16);
+            if (IsLineFlag32(block, l))
+                e.flags |= kBillModifier;
+            if (IsLineFlag64(block, l))
+                e.flags |= kBillPopup;
+            if (IsLineMarked(block, l))
+                e.flags |= kBillMarked;
+            const float price = IsLineFlag64(block, l) ? static_cast<float>(w.popupAmounts[l])
+                                                       : item.GetPrice(level, lineMode);
+            if (!percent)
+                w.lines[priced].amount += price;
+        }
+
+        // Two-for-one coupons, in cycles until one changes nothing.
+        for (int32_t cycle = 0; cycle < kMaxCouponCycles; ++cycle) {
+            int32_t coupon = -1;
+            CSaleItem couponItem;
+            for (int32_t k = 0; k < w.lineCount && coupon < 0; ++k) {
+                const EntryLine& e = w.lines[k];
+                if ((e.quantity < 0.999f && e.quantity > -0.999f) ||
+                    (e.flags & (kBillModifier | kBillPopup)) != 0)
+                    continue;
+                g_itemTable.GetItem(e.item, couponItem);
+                if (couponItem.IsLoaded() &&
+                    IsItemOfType(couponItem, kItemTypeTwoForOneCoupon, kItemTypeTwoForOneItem) &&
+                    couponItem.HasRemarkPages(1))
+                    coupon = k;
+            }
+            if (coupon < 0)
+                break;
+            int32_t keys[ItemRecord::kRemarkPageCount];
+            for (int32_t p = 0; p < static_cast<int32_t>(ItemRecord::kRemarkPageCount); ++p)
+                keys[p] = couponItem.GetRemarkPage(p) > 0 ? couponItem.GetRemarkPage(p) - 1 : -1;
+            const bool positive = w.lines[coupon].quantity >= 0.999f;
+            const float unit = positive ? 1.0f : -1.0f;
+            if (couponItem.GetType() == kItemTypeTwoForOneCoupon)
+                w.lines[coupon].quantity -= unit;
+            int32_t cheapest = -1;
+            int32_t dearest = -1;
+            for (int32_t k = 0; k < w.lineCount; ++k) {
+                const EntryLine& e = w.lines[k];
+                if ((e.flags & (kBillModifier | kBillPopup)) != 0)
+                    continue;
+                const int32_t position = g_itemTable.FindPosition(e.item, -1, -1);
+                if (position < 0)
+                    continue;
+                const int32_t key = position / 40;
+                bool onPage = false;
+                for (int32_t key0 : keys)
+                    onPage = onPage || (key0 >= 0 && key0 == key);
+                if (!onPage || (positive ? e.quantity < 0.999f : e.quantity > -0.999f))
+                    continue;
+                CSaleItem candidate;
+                g_itemTable.GetItem(e.item, candidate);
+                if (!candidate.IsLoaded() ||
+                    !IsItemOfType(candidate, kItemTypeRegular, kItemTypeTwoForOneItem))
+                    continue;
+                if (cheapest < 0) {
+                    cheapest = dearest = k;
+                    continue;
+                }
+                if (e.amount < w.lines[cheapest].amount)
+                    cheapest = k;
+                if (e.amount >= w.lines[dearest].amount && w.lines[dearest].quantity != 0.0f)
+                    dearest = k;
+            }
+            bool changed = false;
+            if (cheapest >= 0 && cheapest == dearest) {
+                EntryLine& e = w.lines[cheapest];
+                if (positive ? e.quantity >= 2.0f : e.quantity <= -2.0f) {
+                    w.freeUnits[e.merged] += unit;
+                    e.quantity -= 2.0f * unit;
+                    changed = true;
+                }
+            } else if (cheapest >= 0) {
+                w.freeUnits[w.lines[cheapest].merged] += unit;
+                w.lines[cheapest].quantity -= unit;
+                w.lines[dearest].quantity -= unit;
+                changed = true;
+            }
+            if (!changed)
+                break;
+        }
+    }
+
+    // Tax-quantity exemption.
+    for (int32_t t = 0; t < kTaxes; ++t)
+        w.exemptionInForce[t] =
+            w.taxQuantityActive[t] &&
+                    std::fabs(static_cast<double>(w.exemptQuantity[t])) > g_taxTable.GetByte69(t)
+                ? 1
+                : 0;
+
+    // Division quantity price levels: the last level reached wins.
+    for (int32_t division = 0; division < kDivisions; ++division) {
+        DivisionWork& dw = w.divisions[division];
+        const double n = std::trunc(std::fabs(dw.quantity));
+        for (int32_t k = 0; k < DivisionRecord::kLevels; ++k) {
+            const int32_t count = g_divisionTable.GetEntryByte(division, k);
+            if (count == 0 || count > n)
+                continue;
+            const uint32_t bits = g_divisionTable.GetEntryValue(division, k);
+            float price;
+            std::memcpy(&price, &bits, sizeof price);
+            if (!g_divisionTable.HasEntryFlag(division, k)) {
+                dw.levelCount = count;
+                dw.levelPrice = price;
+            } else {
+                dw.levelCount = n;
+                dw.levelPrice = RoundMoney(n * price);
+            }
+        }
+    }
+
+    // Header.
+    const int32_t owner = GetOwnerEmployee();
+    out.SetPriceLevel(static_cast<uint8_t>(level));
+    out.SetEmployee(static_cast<int16_t>(owner));
+    out.SetByEmployee(static_cast<int16_t>(GetLastEmployee()));
+    out.SetTrainingFlag(g_employeeTable.IsTrainee(owner) ? 1 : 0);
+    out.SetDepartment(static_cast<uint8_t>(g_employeeTable.HasNoDepartment(CEmployeeTable::kCurrent)
+                                               ? g_commerceSetup.GetDefaultDepartment()
+                                               : g_employeeTable.GetDepartment(owner)));
+    out.SetTableNumber(d.GetOrderNumber());
+    const int32_t serviceKind = GetServiceKind(0);
+    out.SetKind(static_cast<uint8_t>(serviceKind));
+    if (IsDelivery()) {
+        out.SetClientNumber(d.GetOrderState());
+        out.SetZoneNumber(static_cast<int16_t>(m_clientNumber));
+    }
+    if (IsQuickServiceMode5())
+        out.SetSubKind(5);
+    const int32_t invoice = d.GetBillInt32(b, OrderBillRecord::kInvoiceNumber);
+    int32_t discount = 0;
+    if (mode == 0) {
+        out.SetStationNumber(static_cast<uint8_t>(g_idStore.GetStationNumber()));
+        discount = d.GetBillByte(b, OrderBillRecord::kDiscountNumber);
+        out.SetBillNumber(invoice);
+        out.SetSegment(d.GetBillByte(b, OrderBillRecord::kByte200));
+        out.SetCopyCount(d.GetBillByte(b, OrderBillRecord::kByte214));
+        out.SetPaymentAdjustment(d.GetBillFloat(b, OrderBillRecord::kAdjustment));
+        out.SetMemberNumber(
+            static_cast<uint16_t>(d.GetBillInt16(b, OrderBillRecord::kMemberNumber)));
+        if (g_settings.IsOption31Set() &&
+            (IsQuickService() || IsQuickServiceMode5() || IsQuickServiceMode6()))
+            out.SetTicketNumber(static_cast<uint8_t>(
+                g_settings.IsOption31TwoOrThree() ? d.GetBillByte(b, OrderBillRecord::kCallNumber)
+                                                  : invoice % 100));
+    }
+    int32_t time;
+    if (g_settings.IsOption559() &&
+        (IsDelivery() || IsExistingTableOrder() || IsNewTableOrder() || IsExistingRunningBill()))
+        time = GetOpeningTime();
+    else if (mode == 0)
+        time = d.GetBillInt32(b, OrderBillRecord::kTime);
+    else
+        time = GetNowSeconds();
+    if (IsValidTime(time) == 0)
+        time = GetNowSeconds();
+    out.SetTime(time);
+
+    // Second pass: the bill lines.
+    const bool savingsKind = g_commerceSetup.IsModeBit64(serviceKind);
+    float savings = 0.0f;
+    bool showSavings = false;
+    float grossBeforeDiscountItems = 0.0f;
+    int32_t billLines = 0;
+    int32_t seats = 0;
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t raw = entryBlock(i);
+        if (raw < 0)
+            continue;
+        const int32_t block = Block(raw);
+        if (raw <= 99 && d.GetBlockPairAmount(raw) != 0.0f) {
+            for (int32_t slot = 0; slot < BillDataBlock::kTransfers; ++slot) {
+                if (out.GetTransferAmount(slot) == 0.0f) {
+                    out.SetTransfer(slot, d.GetBlockPairValue(raw), d.GetBlockPairAmount(raw));
+                    break;
+                }
+            }
+        }
+        if (seats < BillDataBlock::kSeats)
+            out.SetSeat(seats++, static_cast<uint8_t>(raw + 1));
+        EvaluateBillPopups(level, block, w.popupAmounts);
+        if (raw == b)
+            m_billFirstLine = billLines;
+        int32_t ladder = 0;
+        int32_t step = 0;
+        float lastFree = 0.0f;
+        for (int32_t l = 0; l < kLines && billLines < kMaxBillLines; ++l) {
+            if (!HasQuantity(block, l))
+                continue;
+            const bool attached = IsLineFlag32(block, l) || IsLineFlag64(block, l);
+            if (!attached)
+                lastFree = 0.0f;
+            if (!loadItem(block, l, item, true))
+                continue;
+            const uint16_t id = d.GetLineItem(block, l);
+            const uint8_t name = d.GetLineName(block, l);
+            const int32_t lineMode = GetLinePriceMode(block, l);
+            const uint8_t packed = d.GetLinePacked(block, l);
+            const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+            int32_t target = billLines;
+            if (mayMerge(block, l, item))
+                for (int32_t m = 0; m < billLines; ++m)
+                    if (out.GetLineItemId(m) == id && out.GetLinePopupNumber(m) == name &&
+                        out.GetLineFlags(m) % 16 == lineMode) {
+                        target = m;
+                        break;
+                    }
+
+            // Remark ladders of a seat's bill: the prices become the lines' own.
+            if (mode == 2) {
+                if (IsMergeableType(item) && !attached) {
+                    ladder = item.GetLevelValue(level);
+                    step = 0;
+                } else if (ladder >= 1 && item.IsRemarkByQuantity()) {
+                    if (g_remarkQuantityTable.GetEntryByte(ladder - 1, step) != 0) {
+                        const double value =
+                            item.GetPrice(level, lineMode) == 0.0f
+                                ? 0.0
+                                : g_remarkQuantityTable.GetEntryValue(ladder - 1, step, lineMode);
+                        d.SetLineFlags(block, l,
+                                       d.GetLineFlags(block, l) | OrderLineBlock::kFlagOwnPrice);
+                        d.SetLinePrice(block, l, static_cast<float>(value));
+                    }
+                    ++step;
+                }
+            }
+            if (out.GetKeyPageRef() == 0 && d.GetBlockInvoicePage(block) != 0)
+                out.SetKeyPageRef(static_cast<uint16_t>(d.GetBlockInvoicePage(block)));
+            if (item.IsByte163Set())
+                out.SetItemFlag163(1);
+
+            float f = w.freeUnits[target];
+            if (!attached || f != 0.0f)
+                lastFree = f;
+            else if (option194)
+                f = lastFree;
+
+            const double quantity = d.GetLineQuantity(block, l);
+            float amount;
+            if (!IsLineFlag16(block, l)) {
+                double q = quantity;
+                DivisionWork& dw = w.divisions[item.GetDivision()];
+                double a = 0.0;
+                if (!(dw.levelCount > 0.0) || attached) {
+                    if (f != 0.0f)
+                        q -= f;
+                } else {
+                    const double n = q > 0 ? std::fabs(std::trunc(q + 0.00001))
+                                           : std::fabs(std::trunc(q - 0.00001));
+                    const double whole = std::trunc(std::fabs(q));
+                    double used;
+                    if (whole < dw.levelCount) {
+                        const double unitPrice = RoundMoney(dw.levelPrice / dw.levelCount);
+                        a = RoundMoney(n * unitPrice);
+                        dw.levelPrice -= a;
+                        used = n;
+                    } else {
+                        used = std::trunc(dw.levelCount);
+                        a = dw.levelPrice;
+                    }
+                    if (q < 0)
+                        a = -a;
+                    dw.levelCount -= used;
+                    q = q > 0 ? q - used : q + used;
+                }
+                amount = static_cast<float>(a);
+                amount += static_cast<float>(q * item.GetPrice(level, lineMode));
+                if (IsLineFlag64(block, l))
+                    amount += static_cast<float>(q * w.popupAmounts[l]);
+                if (savingsKind) {
+                    savings += static_cast<float>(q * item.GetRegularPrice() - amount);
+                    showSavings = true;
+                }
+            } else {
+                amount = static_cast<float>((quantity - f) * d.GetLinePrice(block, l));
+            }
+            if (item.IsDiscountItem())
+                grossBeforeDiscountItems -= d.GetLinePrice(block, l);
+
+            uint8_t flags = static_cast<uint8_t>(lineMode);
+            if (percent)
+                flags |= kBillPercent;
+            if (IsLineMarked(block, l))
+                flags |= kBillMarked;
+            if (IsLineFlag64(block, l))
+                flags |= kBillPopup;
+            if (attached)
+                flags |= kBillModifier;
+            out.SetLineFlags(target, flags);
+            if (percent) {
+                const int32_t pct = static_cast<int32_t>(d.GetLinePrice(block, l));
+                amount = static_cast<float>(amount * (100 - pct) / 100.0);
+            }
+            out.SetLineAmount(target, out.GetLineAmount(target) + amount);
+            out.SetLineQuantity(target, out.GetLineQuantity(target) + static_cast<float>(quantity));
+            out.SetLineItemId(target, id);
+            out.SetLinePopupNumber(target, name);
+            if (item.IsMessage() || item.IsMiscMessage())
+                out.SetLineRemarkIndex(target, static_cast<uint8_t>(name + 1));
+            if (target == billLines)
+                ++billLines;
+            w.freeUnits[target] = 0.0f;
+
+            // The line's amount net of the taxes included in its price feeds
+            // the division and the tax bases.
+            const TaxFactor factor = ItemFactor(item, w.exemptionInForce);
+            float net = amount;
+            if (factor.included)
+                net = amount / static_cast<float>(factor.factor);
+            w.divisions[item.GetDivision()].net += net;
+            for (int32_t t = 0; t < kTaxes; ++t) {
+                if (!item.IsTaxedBy(t, w.exemptionInForce[t]) || !g_taxTable.IsDefined(t))
+                    continue;
+                w.taxBase[t] += net;
+                for (int32_t u = 0; u < t; ++u)
+                    if (g_taxTable.IsDefined(u) && item.IsTaxedBy(u, w.exemptionInForce[u]))
+                        w.pairBase[t][u] += net;
+            }
+        }
+    }
+
+    // Pair taxes and gross amounts.
+    for (int32_t line = 0; line < kMaxBillLines; ++line)
+        grossBeforeDiscountItems += static_cast<float>(RoundMoney(out.GetLineAmount(line)));
+    double pairTax[kTaxes][kTaxes] = {};
+    for (int32_t t = 0; t < kTaxes; ++t) {
+        if (!g_taxTable.IsDefined(t))
+            continue;
+        const bool taxOnTax = g_taxTable.IsFlag01Clear(t);
+        double acc = 0.0;
+        for (int32_t u = 0; u < t; ++u) {
+            const double base = w.pairBase[t][u] + (taxOnTax ? acc : 0.0);
+            pairTax[t][u] = g_taxTable.ComputeTax(u, base, 0, 1);
+            acc += pairTax[t][u];
+        }
+    }
+    for (int32_t t = 0; t < kTaxes; ++t) {
+        out.SetTaxBase(t, static_cast<float>(w.taxBase[t]));
+        for (int32_t u = 0; u < t; ++u)
+            out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
+    }
+    double grossSum = 0.0;
+    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+        const double gross = out.GetLineAmount(line);
+        m_store->billLineNet[line] = gross;
+        m_store->billLineGross[line] = gross;
+        grossSum += gross;
+        out.SetLineSecondAmount(line, out.GetLineAmount(line));
+    }
+    std::memcpy(out.Bytes() + BillDataBlock::kRemarkLineText, d.Bytes() + OrderDataRecord::kNames0,
+                static_cast<size_t>(OrderDataRecord::kNames * OrderDataRecord::kNameSize));
+
+    // Net line amounts.
+    int32_t lastIncluded = -1;
+    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+        float amount = out.GetLineAmount(line);
+        if (amount == 0.0f)
+            continue;
+        CSaleItem lineItem;
+        if ((out.GetLineFlags(line) & kBillPopup) != 0) {
+            const int32_t code = out.GetLineItemId(line);
+            lineItem.SetFromPopupChoice(&g_popupTable, out.GetLinePopupNumber(line),
+                                        CPopupTable::GetQualifierOfCode(code),
+                                        CPopupTable::GetChoiceOfCode(code) - 1);
+        } else {
+            g_itemTable.GetItem(out.GetLineItemId(line), lineItem);
+        }
+        const TaxFactor factor = ItemFactor(lineItem, w.exemptionInForce);
+        if (factor.included) {
+            amount = amount / static_cast<float>(factor.factor);
+            lastIncluded = line;
+        }
+        out.SetLineAmount(line, static_cast<float>(RoundMoney(amount)));
+    }
+
+    // Tip.
+    const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
+    out.SetTipLine(tipLine);
+    const float tip = static_cast<float>(m_builtBill.ComputeTipAmount(0, 0, &out));
+    double taxedTip = 0.0;
+    if (tipLine != 0 && g_settings.GetTaxFlag60(tipLine - 1)) {
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            if (!g_taxTable.IsFlag04Clear(t))
+                continue;
+            w.taxBase[t] += tip;
+            for (int32_t u = 0; u < t; ++u)
+                if (g_taxTable.IsDefined(u) && g_taxTable.IsFlag04Clear(u))
+                    pairTax[t][u] += g_taxTable.ComputeTax(u, tip, 0, 1);
+        }
+        taxedTip = tip;
+    }
+
+    // Discount tax exemption and taxes on taxes.
+    double baseWithout[kTaxes];
+    bool exempted[kTaxes] = {};
+    for (int32_t t = 0; t < kTaxes; ++t)
+        baseWithout[t] = w.taxBase[t];
+    if (discount >= 1 && discount <= 29 && g_discountTable.HasTaxException(discount - 1)) {
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            if (!g_discountTable.ReducesTaxBase(discount - 1, g_taxTable.GetGroup(t) - 1)) {
+                w.taxBase[t] = 0.0;
+                exempted[t] = true;
+            }
+        }
+    }
+    for (int32_t t = 0; t < kTaxes; ++t) {
+        if (!g_taxTable.IsDefined(t) || !g_taxTable.IsFlag01Clear(t))
+            continue;
+        double sum = 0.0;
+        for (int32_t u = 0; u < t; ++u)
+            sum += pairTax[t][u];
+        w.taxBase[t] += sum;
+        baseWithout[t] += sum;
+    }
+
+    // Taxes of the bill.
+    const bool fixedTaxes =
+        (d.GetBillByte(b, OrderBillRecord::kFlags) & OrderBillRecord::kFlagFixedTaxes) != 0;
+    double tax[kTaxes] = {};
+    if (fixedTaxes) {
+        for (int32_t t = 0; t < kTaxes; ++t)
+            tax[t] = d.GetBillFixedTax(b, t);
+    } else {
+        g_taxTable.GroupTaxes(w.taxBase, 0);
+        g_taxTable.GroupTaxes(baseWithout, 0);
+        double taxWithout[kTaxes] = {};
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            if (!g_taxTable.IsDefined(t))
+                continue;
+            if (g_taxTable.ComputeTax(t, w.taxBase[t], 1, 0) != 0.0 && !exempted[t])
+                tax[t] = g_taxTable.ComputeTax(t, w.taxBase[t], 0, 0);
+            taxWithout[t] = g_taxTable.ComputeTax(t, baseWithout[t], 1, 1);
+        }
+        if (lastIncluded >= 0) {
+            double netSum = 0.0;
+            for (int32_t line = 0; line < kMaxBillLines; ++line)
+                netSum += out.GetLineAmount(line);
+            if (taxedTip != 0.0) {
+                const TaxFactor tipFactor =
+                    IncludedFactor([](int32_t t) { return g_taxTable.IsFlag04Clear(t); });
+                if (tipFactor.included)
+                    grossSum += RoundMoney((tipFactor.factor - 1.0) * taxedTip);
+            }
+            for (int32_t t = 0; t < kTaxes; ++t)
+                if (g_taxTable.IsDefined(t) && g_taxTable.IsFlag02Set(t))
+                    grossSum -= taxWithout[t];
+            const float difference = static_cast<float>(grossSum - netSum);
+            out.SetLineAmount(lastIncluded, static_cast<float>(RoundMoney(
+                                                out.GetLineAmount(lastIncluded) + difference)));
+        }
+    }
+
+    // Subtotal and discount.
+    if (!g_settings.IsOption446())
+        for (int32_t line = 0; line < kMaxBillLines; ++line)
+            m_store->billLineNet[line] = out.GetLineAmount(line);
+    float subtotal = 0.0f;
+    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+        const float rounded = static_cast<float>(RoundMoney(out.GetLineAmount(line)));
+        out.SetLineAmount(line, rounded);
+        subtotal += rounded;
+    }
+    out.SetDiscountNumber(static_cast<uint8_t>(discount));
+    double divisionNet[kDivisions];
+    for (int32_t division = 0; division < kDivisions; ++division)
+        divisionNet[division] = w.divisions[division].net;
+    const double discountValue = d.GetBillFloat(b, OrderBillRecord::kDiscountValue);
+    float rate = static_cast<float>(
+        g_discountTable.ComputeRate(discount, subtotal, discountValue, divisionNet));
+    const bool discounted = discount >= 1 && discount <= 29;
+    const bool capped = discounted && g_discountTable.IsAmountCapped(discount - 1);
+    if (!fixedTaxes && capped)
+        for (int32_t t = 0; t < kTaxes; ++t)
+            if (g_taxTable.ComputeTax(t, RoundMoney(w.taxBase[t] * (1.0 - rate)), 1, 0) == 0.0)
+                tax[t] = 0.0;
+    if (discounted && subtotal != 0.0f && g_discountTable.IsKindThree(discount - 1)) {
+        double onTaxes = 0.0;
+        for (int32_t t = 0; t < kTaxes; ++t)
+            onTaxes += rate * tax[t];
+        rate = static_cast<float>(RoundMoney(subtotal * rate + onTaxes) / subtotal);
+    }
+    if (discounted && subtotal != 0.0f) {
+        double cap = subtotal;
+        if (!capped)
+            for (int32_t t = 0; t < kTaxes; ++t)
+                cap += tax[t];
+        const double taken = static_cast<double>(subtotal) * rate;
+        if ((cap > 0 && taken > cap) || (cap < 0 && taken < cap)) {
+            double r = cap / subtotal;
+            r = RoundMoney(r * subtotal) / subtotal;
+            rate = static_cast<float>(r);
+        }
+    }
+    if (!fixedTaxes && capped) {
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            double share = 0.0;
+            if (tipLine != 0 && !g_settings.GetTaxFlag65(tipLine - 1) &&
+                g_taxTable.IsFlag04Clear(t)) {
+                share = g_taxTable.ComputeTax(t, taxedTip, 0, 1);
+                if (g_taxTable.IsFlag01Clear(t)) {
+                    double acc = 0.0;
+                    for (int32_t u = 0; u < t; ++u) {
+                        if (!g_taxTable.IsDefined(u) || !g_taxTable.IsFlag04Clear(u))
+                            continue;
+                        acc += g_taxTable.IsFlag01Clear(u)
+                                   ? g_taxTable.ComputeTax(u, taxedTip + acc, 0, 1)
+                                   : g_taxTable.ComputeTax(u, taxedTip, 0, 1);
+                    }
+                    share += g_taxTable.ComputeTax(t, acc, 0, 1);
+                }
+            }
+            tax[t] = tax[t] - static_cast<float>((tax[t] - share) * rate);
+            tax[t] = static_cast<float>(RoundMoney(tax[t]));
+        }
+    }
+    for (int32_t t = 0; t < kTaxes; ++t)
+        out.SetTaxAmount(t, static_cast<float>(RoundMoney(tax[t])));
+    out.SetDiscountRate(rate);
+    out.SetSubtotal(subtotal);
+
+    // Payments, bill index, room charge and loading.
+    std::memcpy(out.Bytes() + BillDataBlock::kDiscountReference,
+                d.Bytes() + OrderDataRecord::BillAt(b) + OrderBillRecord::kDiscountRef,
+                OrderBillRecord::kDiscountRefSize);
+    bool roomCharge = false;
+    for (int32_t p = 0; p < OrderBillRecord::kPayments; ++p) {
+        out.SetPaymentReference(p, d.GetBillPaymentRef(b, p));
+        out.SetPaymentMode(p, d.GetBillPaymentMode(b, p));
+        out.SetPaymentTrxId(p, d.GetBillPaymentWord(b, p));
+        out.SetPaymentAmount(p, d.GetBillPaymentAmount(b, p));
+        if (d.GetBillPaymentAmount(b, p) != 0.0f && d.GetBillPaymentMode(b, p) == kRoomChargeMode)
+            roomCharge = true;
+    }
+    const bool deliveryMode3 = IsDeliveryMode3(1);
+    int32_t billIndex = deliveryMode3 ? -1 : b;
+    int32_t billCount = 0;
+    for (int32_t other = 0; other < kBills; ++other) {
+        if (!IsBillUsed(other, 0))
+            continue;
+        bool counts = !deliveryMode3;
+        for (int32_t e = 0; e < OrderBillRecord::kEntries && !counts; ++e) {
+            const int32_t ref = d.GetBillEntry(other, e);
+            if (ref > 0 && ref != OrderBillRecord::kEntryWithoutLines && ref % 1000 != 0 &&
+                HasBillLines(ref % 1000 - 1))
+                counts = true;
+        }
+        if (!counts)
+            continue;
+        ++billCount;
+        if (deliveryMode3 && other <= b)
+            ++billIndex;
+    }
+    if (savingsKind) {
+        savings += static_cast<float>(rate * subtotal);
+        showSavings = true;
+    }
+    out.SetSavedAmount(savings);
+    out.SetShowSavings(showSavings ? 1 : 0);
+    out.SetDiscountableAmount(grossBeforeDiscountItems);
+    if (roomCharge) {
+        const uint8_t* record = d.Bytes() + OrderDataRecord::BillAt(b);
+        char room[OrderBillRecord::kRoomTextSize + 1] = {};
+        std::memcpy(room, record + OrderBillRecord::kRoomNumber, OrderBillRecord::kRoomTextSize);
+        out.SetRoomNumber(room);
+        out.SetGuestNumber(static_cast<int16_t>(LeadingNumber(
+            record + OrderBillRecord::kGuestNumberText, OrderBillRecord::kGuestNumberSize)));
+        out.SetFolioNumber(static_cast<int16_t>(
+            LeadingNumber(record + OrderBillRecord::kFolioText, OrderBillRecord::kFolioSize)));
+        char guest[OrderBillRecord::kRoomTextSize + 1] = {};
+        std::memcpy(guest, record + OrderBillRecord::kGuestName, OrderBillRecord::kRoomTextSize);
+        out.SetRoomGuestName(guest);
+    }
+    out.SetTipAmount(static_cast<float>(m_builtBill.ComputeTipAmount(0, 1, &out)));
+    char name[OrderDataRecord::kOrderNameSize] = {};
+    d.CopyText(OrderDataRecord::kOrderName, OrderDataRecord::kOrderNameSize, name, sizeof name);
+    out.SetRunningBillName(name);
+    out.SetRecorderTime(d.GetBillInt32(b, OrderBillRecord::kValue353));
+    out.SetRecorderAmount(d.GetBillFloat(b, OrderBillRecord::kAmount357));
+
+    m_builtBill.LoadData(out);
+    m_builtBill.GetItemCountTotal();
+    m_builtBill.GetCustomerCount(0);
+    m_builtBill.SetBillIndex(billIndex);
+    m_builtBill.SetBillCount(billCount);
+    m_builtBill.SetDiscountAmount(discountValue);
+    return &m_builtBill;
+}

@@ -1,0 +1,167 @@
+// Saving an order on the server with or without kitchen orders, releasing it
+// without saving, the relay log of orders held by another region, and the
+// quick-service kitchen screen.
+#include "order/OrderDocument.h"
+
+#include "catalogue/CountdownTable.h"
+#include "data/Settings.h"
+#include "data/StationOptions.h"
+#include "delivery/Client.h"
+#include "delivery/DeliverySettings.h"
+#include "link/ServerLink.h"
+#include "order/OrderWire.h"
+#include "staff/EmployeeTable.h"
+
+#include <memory>
+#include <new>
+
+namespace {
+
+// The owner for the duration of a save: the current employee when his role
+// saves for others (4 or 9); the owner as it was is put back on every way
+// out, also when the request cannot be opened.
+class OwnerForSave {
+public:
+    explicit OwnerForSave(COrderDocument& order)
+        : m_order(order), m_kept(order.LiveData().GetOwnerEmployee()),
+          m_header(order.GetOwnerEmployee()) {
+        if (g_employeeTable.IsRole4Or9(CEmployeeTable::kCurrent))
+            order.SetOwnerEmployee(g_employeeTable.GetCurrent());
+    }
+    ~OwnerForSave() { m_order.LiveData().SetOwnerEmployee(m_kept); }
+    OwnerForSave(const OwnerForSave&) = delete;
+    OwnerForSave& operator=(const OwnerForSave&) = delete;
+    // The owner before the substitution, for the request header.
+    int16_t Header() const { return static_cast<int16_t>(m_header); }
+
+private:
+    COrderDocument& m_order;
+    int16_t m_kept;
+    int32_t m_header;
+};
+
+} // namespace
+
+int32_t COrderDocument::SendOrder() {
+    if (g_serverLink == nullptr)
+        return 0;
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[orderwire::kBufferSize]);
+    if (buffer == nullptr)
+        return 0;
+    int32_t length = 0;
+    PackOrder(buffer.get(), &length);
+    if (g_serverLink->SendBlock(&length, sizeof length) == 0 ||
+        g_serverLink->SendBlock(buffer.get(), length) == 0 ||
+        g_serverLink->SendBlock(m_store->orderMessage, orderwire::kMessageSize) == 0)
+        return 0;
+    return 1;
+}
+
+void COrderDocument::LogToRegion() {
+    const CDeliverySettings::RelayPart parts[] = {
+        {g_client.GetRecord(), g_client.GetRecordSize()},
+        {Live().Bytes(), kDataSize},
+    };
+    OrderDataRecord& d = Live();
+    if (IsSnapshotEmpty() || m_newDeliveryCreated != 0) {
+        if (IsDelivery() && m_region > 0) {
+            d.SetPostedRegion(0);
+            const int32_t id =
+                g_deliverySettings.SendCentralRequest(m_region - 1, "NEWORDER", 0, 0, parts, 2);
+            if (id >= 0) {
+                int32_t result = 0;
+                g_deliverySettings.QueryCentralReply(id, &result, nullptr, 0);
+                d.SetPostedRegion(static_cast<int16_t>(result));
+            }
+        }
+    } else if (d.GetPostedRegion() > 0) {
+        const char* command = d.GetOrderMode() == 1 ? "VOIDORDER" : "EXISTINGORDER";
+        const int32_t id =
+            g_deliverySettings.SendCentralRequest(d.GetPostedRegion() - 1, command, 0, 0, parts, 2);
+        if (id >= 0)
+            g_deliverySettings.QueryCentralReply(id, nullptr, nullptr, 0);
+        m_lockedAtRegion = 0;
+    }
+    m_newDeliveryCreated = 0;
+}
+
+int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
+    FlushVoidLog();
+    SetLastEmployee(g_employeeTable.GetCurrent());
+    OwnerForSave owner(*this);
+    if (log != 0 && g_stationOptions.HasMultipleRegions())
+        LogToRegion();
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest(unlock != 0 ? "PUTTABLEUNLOCK" : "PUTTABLE",
+                                  Live().GetOrderNumber(), owner.Header()) == 0)
+        return 0;
+    // A delivery's changed marks reach the server one save later.
+    const bool delivery = IsDelivery();
+    if (!delivery)
+        MarkChangedBills();
+    SendOrder();
+    if (delivery)
+        MarkChangedBills();
+    g_serverLink->CloseRequest();
+    g_countdownTable.ClearConsumed();
+    return 1;
+}
+
+int32_t COrderDocument::PutTableNoCommand(int32_t unlock, int32_t update) {
+    FlushVoidLog();
+    SetLastEmployee(g_employeeTable.GetCurrent());
+    OwnerForSave owner(*this);
+    const char* keyword = update != 0   ? "PUTTABLENOCOMMANDUPDATE"
+                          : unlock != 0 ? "PUTTABLEUNLOCKNOCOMMAND"
+                                        : "PUTTABLENOCOMMAND";
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest(keyword, Live().GetOrderNumber(), owner.Header()) == 0)
+        return 0;
+    SendOrder();
+    if (update != 0)
+        ReceiveOrder(1);
+    g_serverLink->CloseRequest();
+    g_countdownTable.ClearConsumed();
+    return 1;
+}
+
+int32_t COrderDocument::PutTableNoCommandUpdate() {
+    return PutTableNoCommand(0, 1);
+}
+
+int32_t COrderDocument::ReleaseTable() {
+    FlushVoidLog();
+    if (g_stationOptions.HasMultipleRegions() && m_region > 0 && m_lockedAtRegion != 0) {
+        const int32_t id = g_deliverySettings.SendCentralRequest(
+            m_region - 1, "UNLOCKORDER", Live().GetOrderNumber(), 0, nullptr, 0);
+        if (id >= 0)
+            g_deliverySettings.QueryCentralReply(id, nullptr, nullptr, 0);
+    }
+    m_lockedAtRegion = 0;
+    if (SendTableUnlock(Live().GetOrderNumber(), 0) == 0)
+        return 0;
+    g_countdownTable.ClearConsumed();
+    return 1;
+}
+
+int32_t COrderDocument::ClearKitchenScreen() {
+    if (!IsQuickService() || !g_settings.UsesKitchenScreen() || g_serverLink == nullptr)
+        return 0;
+    if (g_serverLink->OpenRequest("CLEARSERVICERAPIDEECRANCUISINE", 0, 0) != 0)
+        g_serverLink->CloseRequest();
+    return 1;
+}
+
+int32_t COrderDocument::SendToKitchenScreen() {
+    if (!IsQuickService() || !g_settings.UsesKitchenScreen() || g_serverLink == nullptr)
+        return 0;
+    if (!HasNonZeroLine())
+        return ClearKitchenScreen();
+    SetLastEmployee(g_employeeTable.GetCurrent());
+    if (g_serverLink->OpenRequest("SENDSERVICERAPIDEECRANCUISINE", Live().GetOrderNumber(),
+                                  static_cast<int16_t>(GetOwnerEmployee())) == 0)
+        return 0;
+    SendOrder();
+    g_serverLink->CloseRequest();
+    return 1;
+}

@@ -1,0 +1,252 @@
+// The order's packed form: the header map of both forms, PackOrder into the
+// sent form and UnpackOrder from the received form. Sections are written
+// and read column by column; a received section is read only when all its
+// bytes lie within the received length.
+#include "order/OrderWire.h"
+
+#include "base/Numbers.h"
+#include "order/OrderDocument.h"
+
+#include <cstring>
+
+namespace orderwire {
+namespace {
+
+using R = OrderDataRecord;
+
+constexpr int32_t kBill0CallNumber =
+    static_cast<int32_t>(R::kBillRecords + OrderBillRecord::kCallNumber);
+
+constexpr HeaderField kFields[] = {
+    {Source::kData, R::kOwnerEmployee, 0, 0, 1},
+    {Source::kData, R::kReprintFlag, 1, 1, 1},
+    {Source::kData, R::kReferenceOffset, 2, 2, 2},
+    {Source::kData, R::kOrderNumber, 4, 4, 2},
+    {Source::kData, R::kOrderState, 6, 6, 4},
+    {Source::kData, R::kOrderName, 10, 10, 25},
+    {Source::kData, R::kLastEmployee, 35, 35, 1},
+    {Source::kData, R::kCarried506, 36, 36, 1},
+    {Source::kData, R::kNameCount, 37, 37, 1},
+    {Source::kData, R::kOrderMode, 38, 38, 1},
+    {Source::kData, R::kRequestedTime, 39, 39, 4},
+    {Source::kData, kBill0CallNumber, 43, 43, 1},
+    {Source::kPlanSection, 0, 44, -1, 2},
+    {Source::kData, R::kClientRef, 46, 44, 11},
+    {Source::kRegion, 0, 57, -1, 2},
+    {Source::kData, R::kRegionMark, 59, 506, 2},
+    {Source::kData, R::kPostedRegion, 61, 508, 2},
+    {Source::kData, R::kNames0, 63, 55, 450},
+    {Source::kData, R::kPriceLevel, 513, 505, 1},
+    {Source::kData, R::kCarried348165, 514, 510, 1},
+    {Source::kData, R::kSettledRefId, 515, 511, 1000},
+    {Source::kData, R::kSettledRefTime, 1515, 1511, 1000},
+    {Source::kData, R::kSettledRefAmount, 2515, 2511, 1000},
+    {Source::kData, R::kEmailAddress, 3515, 3511, 40},
+    {Source::kData, R::kBillRefValue, 3555, 3551, 1000},
+    {Source::kData, R::kBillRefTime, 4555, 4551, 1000},
+    {Source::kData, R::kBillRefAmount, 5555, 5551, 1000},
+    {Source::kData, R::kBillRefOwner, 6555, 6551, 250},
+    {Source::kData, R::kCarried351456, 6805, 6801, 2},
+    {Source::kData, R::kOrderFlags, 6807, 6803, 1},
+};
+
+// The fields tile both headers exactly.
+constexpr bool TilesHeaders() {
+    int32_t sent = 0;
+    int32_t received = 0;
+    for (const HeaderField& f : kFields) {
+        if (f.sentOffset != sent)
+            return false;
+        sent += f.size;
+        if (f.receivedOffset >= 0)
+            received += f.size;
+    }
+    return sent == kSentHeaderSize && received == kReceivedHeaderSize;
+}
+static_assert(TilesHeaders());
+
+// A line section's columns after its tag: offset = fixed + perLine x n, then
+// the source column and its width (width 0: a block field of size bytes).
+struct LineColumn {
+    int32_t fixed;
+    int32_t perLine;
+    size_t blockOffset;
+    int32_t width; // per line; 0 for a block field
+    int32_t size;  // of a block field
+};
+
+constexpr LineColumn kLineColumns[] = {
+    {4, 0, OrderLineBlock::kLineItem, 2, 0},        {4, 2, OrderLineBlock::kLinePacked, 1, 0},
+    {4, 3, OrderLineBlock::kLineName, 1, 0},        {4, 4, OrderLineBlock::kLineQuantity, 4, 0},
+    {4, 8, OrderLineBlock::kBlockChanged, 0, 1},    {5, 8, OrderLineBlock::kBlockUsed, 0, 2},
+    {7, 8, OrderLineBlock::kInvoicePage, 0, 2},     {9, 8, OrderLineBlock::kLineFlags, 1, 0},
+    {9, 9, OrderLineBlock::kLinePrice, 4, 0},       {9, 13, OrderLineBlock::kLineSettledRef, 1, 0},
+    {9, 14, OrderLineBlock::kSettledId, 0, 4},      {13, 14, OrderLineBlock::kSettledTime, 0, 4},
+    {17, 14, OrderLineBlock::kSettledAmount, 0, 4}, {21, 14, OrderLineBlock::kLineFlags2, 1, 0},
+    {21, 15, OrderLineBlock::kPairValue, 0, 4},     {25, 15, OrderLineBlock::kPairAmount, 0, 4},
+};
+
+// A bill section's fields after its tag: offset = fixed + 2 c, the field's
+// offset in the bill record and its size (the entries are written apart).
+struct BillColumn {
+    int32_t fixed;
+    int32_t perEntry;
+    size_t billOffset;
+    int32_t size;
+};
+
+constexpr BillColumn kBillColumns[] = {
+    {2, 0, 202, 4},   {6, 0, 206, 4},   {10, 0, 214, 1},   {11, 0, 215, 1},  {12, 0, 216, 4},
+    {16, 0, 289, 2},  {18, 0, 220, 5},  {23, 0, 225, 20},  {43, 0, 265, 20}, {63, 0, 291, 10},
+    {73, 0, 245, 20}, {93, 2, 285, 4},  {97, 2, 301, 50},  {147, 2, 200, 1}, {148, 2, 351, 1},
+    {149, 2, 352, 1}, {150, 2, 353, 4}, {154, 2, 357, 4},  {158, 2, 362, 1}, {159, 2, 363, 4},
+    {163, 2, 367, 4}, {167, 2, 371, 4}, {171, 2, 375, 20},
+};
+
+// The number of leading non-zero entries of a bill, at most 100.
+int32_t EntryCount(const OrderDataRecord& d, int32_t bill) {
+    int32_t c = 0;
+    while (c < OrderBillRecord::kEntries && d.GetBillEntry(bill, c) != 0)
+        ++c;
+    return c;
+}
+
+int16_t ReadInt16(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+void WriteInt16(uint8_t* p, int16_t v) {
+    std::memcpy(p, &v, 2);
+}
+
+} // namespace
+
+const HeaderField* GetHeaderFields(int32_t* count) {
+    if (count != nullptr)
+        *count = static_cast<int32_t>(sizeof kFields / sizeof kFields[0]);
+    return kFields;
+}
+
+void SentToReceivedHeader(const uint8_t* sent, uint8_t* out) {
+    std::memset(out, 0, kReceivedHeaderSize);
+    for (const HeaderField& f : kFields)
+        if (f.receivedOffset >= 0)
+            std::memcpy(out + f.receivedOffset, sent + f.sentOffset, static_cast<size_t>(f.size));
+}
+
+} // namespace orderwire
+
+using namespace orderwire;
+
+int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
+    if (length != nullptr)
+        *length = 0;
+    if (buffer == nullptr)
+        return 0;
+    std::memset(buffer, 0, kBufferSize);
+    const OrderDataRecord& d = Live();
+    const uint8_t* data = d.Bytes();
+    for (const HeaderField& f : kFields) {
+        uint8_t* to = buffer + f.sentOffset;
+        if (f.source == Source::kPlanSection)
+            WriteInt16(to, m_planSection);
+        else if (f.source == Source::kRegion)
+            WriteInt16(to, m_region);
+        else
+            std::memcpy(to, data + f.dataOffset, static_cast<size_t>(f.size));
+    }
+    int32_t p = kSentHeaderSize;
+    for (int32_t b = 0; b < kBlocks; ++b) {
+        const int32_t n = ClampInt(0, m_store->lineCount[b], kLines);
+        if (n == 0)
+            continue;
+        buffer[p++] = kLineTag;
+        WriteInt16(buffer + p, static_cast<int16_t>(n));
+        WriteInt16(buffer + p + 2, static_cast<int16_t>(b));
+        const uint8_t* block = data + OrderDataRecord::BlockAt(b);
+        for (const LineColumn& c : kLineColumns) {
+            const size_t bytes =
+                c.width != 0 ? static_cast<size_t>(c.width * n) : static_cast<size_t>(c.size);
+            std::memcpy(buffer + p + c.fixed + c.perLine * n, block + c.blockOffset, bytes);
+        }
+        p += LineSectionSize(n);
+    }
+    for (int32_t bill = 0; bill < kBills; ++bill) {
+        const int32_t c = EntryCount(d, bill);
+        if (c == 0)
+            continue;
+        buffer[p++] = kBillTag;
+        WriteInt16(buffer + p, static_cast<int16_t>(c));
+        const uint8_t* record = data + OrderDataRecord::BillAt(bill);
+        std::memcpy(buffer + p + 93, record + OrderBillRecord::kBillEntries,
+                    static_cast<size_t>(2 * c));
+        for (const BillColumn& f : kBillColumns)
+            std::memcpy(buffer + p + f.fixed + f.perEntry * c, record + f.billOffset,
+                        static_cast<size_t>(f.size));
+        p += BillSectionSize(c);
+    }
+    buffer[p++] = kEndTag;
+    if (length != nullptr)
+        *length = p;
+    return 1;
+}
+
+int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
+    Clear();
+    if (bytes == nullptr || length <= 0)
+        return 1;
+    OrderDataRecord& d = Live();
+    uint8_t* data = d.Bytes();
+    // The header fields that fit in what was received.
+    for (const HeaderField& f : kFields) {
+        if (f.source != Source::kData || f.receivedOffset < 0)
+            continue;
+        if (f.receivedOffset + f.size > length)
+            continue;
+        std::memcpy(data + f.dataOffset, bytes + f.receivedOffset, static_cast<size_t>(f.size));
+    }
+    // The owner and the last employee travel as one byte each; the order's
+    // int16 keeps that byte as 0..255.
+    if (length >= 1)
+        d.SetOwnerEmployee(static_cast<int16_t>(bytes[0]));
+    if (length > 35)
+        d.SetLastEmployee(static_cast<int16_t>(bytes[35]));
+
+    int32_t p = kReceivedHeaderSize;
+    for (int32_t sections = 0; sections < kBlocks; ++sections) {
+        if (p >= length || bytes[p] != kLineTag || length - p < 5)
+            break;
+        const int32_t n = ReadInt16(bytes + p + 1);
+        // A count outside 0..200, or a section that runs past the received
+        // bytes, ends the reading before anything of it is copied.
+        if (n < 0 || n > kLines || LineSectionSize(n) > length - p - 1)
+            break;
+        const int32_t b = ClampInt(0, ReadInt16(bytes + p + 3), kBlocks - 1);
+        const uint8_t* section = bytes + p + 1;
+        uint8_t* block = data + OrderDataRecord::BlockAt(b);
+        for (const LineColumn& c : kLineColumns) {
+            const size_t size =
+                c.width != 0 ? static_cast<size_t>(c.width * n) : static_cast<size_t>(c.size);
+            std::memcpy(block + c.blockOffset, section + c.fixed + c.perLine * n, size);
+        }
+        p += 1 + LineSectionSize(n);
+    }
+    for (int32_t bill = 0; bill < kBills; ++bill) {
+        if (p >= length || bytes[p] != kBillTag || length - p < 3)
+            break;
+        const int32_t c = ReadInt16(bytes + p + 1);
+        if (c < 1 || c > OrderBillRecord::kEntries || BillSectionSize(c) > length - p - 1)
+            break;
+        const uint8_t* section = bytes + p + 1;
+        uint8_t* record = data + OrderDataRecord::BillAt(bill);
+        std::memcpy(record + OrderBillRecord::kBillEntries, section + 93,
+                    static_cast<size_t>(2 * c));
+        for (const BillColumn& f : kBillColumns)
+            std::memcpy(record + f.billOffset, section + f.fixed + f.perEntry * c,
+                        static_cast<size_t>(f.size));
+        p += 1 + BillSectionSize(c);
+    }
+    return 1;
+}
