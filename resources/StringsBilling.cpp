@@ -29,6 +29,9 @@ constexpr ResourceString kStrings[] = {
           "f\nRef"},
     {303, "Client\nClient"},
     {304, "Chambre\nRoom"},
+    {305, "Folio\nFolio"},
+    {306, "Touchez \"OUI\"\rpour imprimer\run re\xE7u\nTouch \"YES\" to\rprint a receipt"},
+    {310, "Annul. charge\nVoid charge"},
     {316, "Marge de cr\xE9"
           "dit\rd\xE9pass\xE9"
           "e\rCr\xE9"
@@ -44,6 +47,7 @@ constexpr ResourceString kStrings[] = {
     {1074, "Montant maximal d\xE9pass\xE9\nMaximum amount exceeded"},
     {1159, "Montant pr\xE9pay\xE9\radmissible=%s\rD\xE9sirez-vous\rl'appliquer?\n"
            "Acceptable prepaid\ramount=%s\rDo you want\rto apply it?"},
+    {1160, "Annulation charge\rpr\xE9pay\xE9 de\nVoid prepaid\rcharge of"},
     {1162, "Pr\xE9pay\xE9 membre\nMember's prepaid"},
     {1204, "T\xE9l.\nTel."},
     {1261, "R\xE9"

@@ -173,6 +173,9 @@ public:
     int32_t CheckPermission(int32_t operation, int32_t employee, int32_t* authoriser);
     int32_t GetPermittedEmployee() const { return m_permittedEmployee; }
     int32_t PromptEmployee(int32_t employee, int32_t askPassword, int32_t titleResId);
+    // Prints the employee meal voucher (MealSlip.cpp); nothing is printed yet.
+    int32_t PrintMealSlip(int32_t byEmployee, int32_t forEmployee, int32_t mealEmployee,
+                          double amount, int32_t billNumber);
     int32_t CheckPassword(int32_t keepScreen, int32_t employee);
     // The identification rules of every employee keypad, the login's too:
     // 1 to 3 digits of value n = 1..200 name employee n - 1; otherwise exactly
