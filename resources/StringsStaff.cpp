@@ -14,10 +14,70 @@ constexpr ResourceString kStrings[] = {
     {133, "Vous devez faire votre d\xE9p\xF4t\nYou should make your deposit"},
     {144, "Vous devez ouvrir un tiroir\nYou should open a drawer"},
     {176, "Non disponible\nNot available"},
+    {244, "PAR\nBY"},
+    {264, "RAISON\nREASON"},
     {334, "Num\xE9ro d'employ\xE9=>\nEmployee number=>"},
+    {337, "\xC0 CONSERVER\nTO KEEP"},
+    {441, "Rapport vide\nEmpty report"},
+    {575, "Horodateur occup\xE9\nTime and attendance busy"},
+    {576, "Horodateur ferm\xE9\nTime and attendance closed"},
+    {577, "La carte de temps est pleine\nThe time card is full"},
+    {578, "Nom: %s\rT\xE2"
+          "che: %s\rVoulez-vous continuer?\nName: %s\rTask: %s\rDo you want to continue?"},
+    {579, "Fin de pause\nCancel break"},
+    {580, "Modifier\nEdit"},
+    {581, "Effacer quart\nRemove shift"},
+    {582, "%ld msg\n%ld msg"},
+    {583, "Pause\nBreak"},
+    {584, "Pointer\nPunch"},
+    {585, "Carte de temps\nTime card"},
+    {586, "Effacer sortie\nRemove punch"},
     {587, "Choisir une pause\nSelect a break"},
+    {588, "Entr\xE9"
+          "e\nPunch-in"},
+    {589, "Sortie\nPunch-out"},
+    {590, "L'entr\xE9"
+          "e est apr\xE8s la sortie\nPunch-in is later than punch-out"},
+    {591, "Le quart existe d\xE9j\xE0\nShift already exist"},
     {593, "Choisir une raison\nSelect a reason"},
+    {594, "Montant repas = %s\rVoulez-vous\reffacer le quart?\nMeal amount = %s\rDo you want "
+          "to\rdelete the shift?"},
+    {595, "Montant avance = %s\rVoulez-vous\reffacer le quart?\nCash advance amount = %s\rDo you "
+          "want to\rdelete the shift?"},
+    {596, "D\xE9"
+          "but de pause \xE0 %s\nBreak starting at %s"},
+    {597, "fin \xE0 %s\nending at %s"},
+    {598, "Pause commenc\xE9"
+          "e \xE0 %s\nBreak started at %s"},
+    {599, "Pause\nBreak"},
+    {600, "Avance\nCash advance"},
+    {601, "Repas\nMeal charge"},
+    {602, "Cumulatif\nCumulative"},
+    {603, "Autre montant\nOther amount"},
+    {604, "Horaire \xE0 %s\rVoulez-vous continuer?\nSchedule at %s\rDo you want to continue?"},
+    {605, "Non pr\xE9vu \xE0 l'horaire\rVoulez-vous continuer?\nNot scheduled\rDo you want to "
+          "continue?"},
+    {606, "Dur\xE9"
+          "e maximale\rdu quart d\xE9pass\xE9"
+          "e\rVoulez-vous continuer?\nMaximum shift\rduration exceeded\rDo you want to continue?"},
+    {607, "Le retour du livreur\rest obligatoire\nDriver's arrival\ris mandatory"},
+    {608, "Erreur: il y a\rdes tables ouvertes\nError: There are\ropened tables"},
+    {609, "Tables ouvertes\nOpened tables"},
+    {615, "Pauses\nBreaks"},
+    {616, "Copie de l'employ\xE9\nEmployee's copy"},
+    {617, "Copie de l'administration\nAdministration's copy"},
+    {669, "Employ\xE9s absents\nAbsent employees"},
+    {670, "Employ\xE9s pr\xE9vus\nScheduled employees"},
+    {671, "Employ\xE9s en pause\nOn break employees"},
+    {672, "Employ\xE9s pr\xE9sents\nPresent employees"},
+    {674, "D\xE9"
+          "but\nBegin"},
     {675, "Non assign\xE9\nNot assigned"},
+    {1043, "Transaction non effectu\xE9"
+           "e\nTransaction not done"},
+    {1177, "Absents du jour\nDaily absents"},
+    {1178, "Horaire du jour\nDaily schedule"},
+    {1179, "Cartes de temps du jour\nDaily time cards"},
 };
 static_assert(IsSortedById(kStrings));
 

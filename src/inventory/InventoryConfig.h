@@ -25,6 +25,10 @@ public:
     int32_t GetCurrentItemNumber() const { return m_itemNumber; }
     int32_t GetCurrentRequisitionNumber() const { return m_requisitionNumber; }
 
+    // The inventory receipt of the employee's inventory location, printed
+    // after a recorded punch. Its least form: nothing is printed yet.
+    void PrintLocationInventory(int32_t /*employee*/) {}
+
 private:
     CByteRecord<kSize> m_record;
     int32_t m_itemNumber = kNone;

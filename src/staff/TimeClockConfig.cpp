@@ -1,7 +1,9 @@
 #include "staff/TimeClockConfig.h"
 
 #include "base/Numbers.h"
+#include "link/ServerLink.h"
 #include "staff/EmployeeTable.h"
+#include "staff/TimeCard.h"
 #include "widgets/CalendarFields.h"
 
 int32_t CTimeClockConfig::GetMinuteStep() const {
@@ -68,4 +70,50 @@ int32_t CTimeClockConfig::CheckClockIn(int32_t refresh, int32_t employee) const 
     if (refresh != 0)
         g_employeeTable.RefreshAccess(0);
     return g_employeeTable.IsClockedIn(employee) ? 1 : 0;
+}
+
+int32_t CTimeClockConfig::IsOpenAt(int32_t t) const {
+    const int32_t opening = GetOpeningMinute();
+    const int32_t closing = GetClosingMinute();
+    if (opening == closing)
+        return 1;
+    PlatCalendar local{};
+    if (!GetLocalFields(t, &local))
+        return 1;
+    const int32_t now = local.hour * 60 + local.minute;
+    if (opening < closing)
+        return opening <= now && now <= closing ? 1 : 0;
+    // A window over midnight.
+    return closing < now && now < opening ? 0 : 1;
+}
+
+int32_t CTimeClockConfig::FindScheduleEntry(int32_t start, int32_t end,
+                                            const ScheduleEntry* schedule) const {
+    if (schedule == nullptr)
+        return -1;
+    // 64-bit bounds, so that the +1 and -1 of the rules never wrap.
+    const int64_t a = start;
+    const int64_t b = end;
+    for (int32_t i = 0; i < CTimeCard::kScheduleCount; ++i) {
+        const ScheduleEntry& entry = schedule[i];
+        if (!entry.Counts())
+            continue;
+        const int64_t s = entry.GetStart();
+        const int64_t e = entry.GetEnd();
+        if ((s == a && e == b) || (s <= a && a <= e - 1) || (s + 1 <= b && b <= e) ||
+            (a + 1 <= s && s <= b - 1))
+            return i;
+    }
+    return -1;
+}
+
+int32_t CTimeClockConfig::ReleaseTimeCard(int32_t employee) const {
+    if (employee < 0 || employee >= CEmployeeTable::kCount)
+        return 0;
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest(CTimeCard::kKeyword, CTimeCard::kModeRelease,
+                                  static_cast<int16_t>(employee)) == 0)
+        return 0;
+    g_serverLink->CloseRequest();
+    return 1;
 }

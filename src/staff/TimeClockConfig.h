@@ -42,6 +42,8 @@ public:
 };
 static_assert(sizeof(TimeClockConfigRecord) == 243);
 
+class ScheduleEntry;
+
 class CTimeClockConfig : public CFixedRecord {
 public:
     static constexpr int32_t kSize = TimeClockConfigRecord::kSize;
@@ -109,6 +111,19 @@ public:
     int32_t AllowsPunchTimeChange() const { return Is(TimeClockConfigRecord::kAdjustAllowed, 1); }
     int32_t IsOption17() const { return Is(TimeClockConfigRecord::kPunchOutAtReading, 1); }
     int32_t IsOption26() const { return Is(TimeClockConfigRecord::kPasswordAtTimeClock, 1); }
+    int32_t GetOpeningMinute() const {
+        return m_record.GetInt32(TimeClockConfigRecord::kOpeningTime) / 60;
+    }
+    int32_t GetClosingMinute() const {
+        return m_record.GetInt32(TimeClockConfigRecord::kClosingTime) / 60;
+    }
+    // Snap exceptions: bit 0x01 an early punch keeps its time, 0x02 a late one.
+    int32_t GetPunchInSnapExceptions() const {
+        return m_record.GetUInt8(TimeClockConfigRecord::kPunchInSnapExceptions);
+    }
+    int32_t GetPunchOutSnapExceptions() const {
+        return m_record.GetUInt8(TimeClockConfigRecord::kPunchOutSnapExceptions);
+    }
 
     int32_t GetRoundingRule() const { return Byte(TimeClockConfigRecord::kRoundingRule); }
     // The step of the time-clock screen's minute arrows under the rounding
@@ -120,6 +135,31 @@ public:
     // 1 when the employee (a number or -99) may work without punching in
     // first, 0 when he must punch in.
     int32_t CheckClockIn(int32_t refresh, int32_t employee) const;
+
+    // Whether the time clock is open at time t: between the opening and the
+    // closing time of day (both inclusive, in local whole minutes), over
+    // midnight when the opening is the later one; always when they are equal.
+    int32_t IsOpenAt(int32_t t) const;
+    // The index of the first counting schedule entry (of 80) that overlaps
+    // the span start..end, or -1.
+    int32_t FindScheduleEntry(int32_t start, int32_t end, const ScheduleEntry* schedule) const;
+    // Releases the employee's card without saving it ("HORODATEUR" mode 2):
+    // 1, or 0 for a number outside 0..199 or a request that cannot be opened.
+    int32_t ReleaseTimeCard(int32_t employee) const;
+
+    // The time clock screen of employee 0..199: 1 when a punch was recorded
+    // and saved (or, without the screen, when the quick punch was saved),
+    // else 0.
+    int32_t RunTimeClock(int32_t employee);
+
+    // The attendance reports, printed on g_printJob from the server's reply.
+    void PrintAbsentEmployees();
+    void PrintDailyAbsents();
+    void PrintPresentEmployees();
+    void PrintDailyTimeCards();
+    void PrintScheduledEmployees();
+    void PrintDailySchedule();
+    void PrintOnBreakEmployees();
 
 private:
     int32_t Byte(int32_t offset) const { return m_record.GetInt8(static_cast<size_t>(offset)); }

@@ -6,6 +6,16 @@ bool HandleGetAccessSystem(CSession& session);
 bool HandleCheckTerminal(CSession& session);
 bool HandleCheckQueueLane(CSession& session);
 bool HandleGetDriverStatus(CSession& session);
+bool HandleTimeCard(CSession& session);
+bool HandleCheckEmail(CSession& session);
+bool HandleWhoHasTables(CSession& session);
+bool HandleAbsentEmployees(CSession& session);
+bool HandleDailyAbsents(CSession& session);
+bool HandlePresentEmployees(CSession& session);
+bool HandleDailyTimeCards(CSession& session);
+bool HandleScheduledEmployees(CSession& session);
+bool HandleDailySchedule(CSession& session);
+bool HandleOnBreakEmployees(CSession& session);
 
 namespace {
 
@@ -14,6 +24,16 @@ constexpr CommandEntry kStaffCommands[] = {
     {"CHECKTERMINAL", HandleCheckTerminal},
     {"CHECKQUEUELANE", HandleCheckQueueLane},
     {"GETDRIVERSTATUS", HandleGetDriverStatus},
+    {"HORODATEUR", HandleTimeCard},
+    {"CHECKEMAIL", HandleCheckEmail},
+    {"WHOHASTABLES", HandleWhoHasTables},
+    {"GETCEDULEPASPUNCHIN", HandleAbsentEmployees},
+    {"GETCEDULEPASPUNCHINJOUR", HandleDailyAbsents},
+    {"GETWORKINGEMPLOYEE", HandlePresentEmployees},
+    {"GETWORKINGEMPLOYEEJOUR", HandleDailyTimeCards},
+    {"GETCEDULEEMPLOYEE", HandleScheduledEmployees},
+    {"GETCEDULEEMPLOYEEJOUR", HandleDailySchedule},
+    {"GETPAUSEDEMPLOYEE", HandleOnBreakEmployees},
 };
 
 } // namespace
