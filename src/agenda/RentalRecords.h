@@ -113,6 +113,11 @@ public:
     void SetMemberNumber(int32_t member) { SetInt16(136, static_cast<int16_t>(member)); }
     void SetBillTime(int32_t t) { SetInt32(138, t); }
     void SetPrintCount(int32_t count) { SetInt8(146, static_cast<int8_t>(count)); }
+    // The bill printer's recorded print: its count, time and amount (the
+    // bits of a float).
+    void SetPrintValue1(uint32_t v) { SetUInt32(422, v); }
+    void SetPrintValue2(uint32_t v) { SetUInt32(426, v); }
+    void SetPrintFlag(int32_t v) { SetInt8(430, static_cast<int8_t>(v)); }
     void SetPayment(int32_t slot, int32_t mode, float amount, int32_t reference);
     void SetDiscountReference(const char* text) {
         SetText(kDiscountReferenceOffset, kDiscountReferenceSize, text);

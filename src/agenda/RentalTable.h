@@ -65,6 +65,16 @@ public:
     // started.
     int32_t GetElapsedSeconds(int32_t position);
 
+    // Rates of a rental item for its bill. Least forms until the rental
+    // charge is built: no rate slot applies (-1), every hour is an extra
+    // hour, the amounts are 0, names empty and no rental is taxed.
+    int32_t ChooseRateSlot(int32_t position, double hours, int32_t level);
+    double GetSlotPrice(int32_t position, int32_t slot, int32_t level);
+    const char* GetSlotName(int32_t position, int32_t slot);
+    int32_t IsTaxed(int32_t position);
+    double GetExtraHours(int32_t position, double hours, int32_t level);
+    double GetHourlyRate(int32_t position, int32_t level);
+
 private:
     void TakeReceivedRental(int32_t index);
 

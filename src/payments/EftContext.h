@@ -128,6 +128,11 @@ public:
     int32_t IsKind5WithOption1() const;
     int32_t IsKind5Option4() const;
     int32_t IsKind5Option8() const;
+    // The bill of the last card payment, and its terminal receipt text for
+    // the printed bill: least forms until the card requests are built (no
+    // bill, nothing appended, 0).
+    int32_t GetLastBillNumber() const;
+    int32_t PrintReceiptText(class CPrintJob& job) const;
     int32_t AcceptsCardType(int32_t billKind) const;
     int32_t TestConfigFlag4() const;
     int32_t TestConfigFlag8() const;

@@ -50,6 +50,8 @@ public:
     int32_t PrintsRoomChargeForm() const;
     int32_t TestByte31Bit(int32_t billKind) const;
     int32_t TestByte31Bit4() const;
+    int32_t TestByte31Bit16() const;
+    int32_t TestByte30Bit2() const;
 
     // Guests of the last room check: name index (clamped to the guest count
     // and to the eighth entry), at most 29 characters.

@@ -1,0 +1,990 @@
+// The sections of one printed copy of a bill: banners and heading, the seat
+// sections with their lines and totals, the payments and the closing
+// sections down to the cutter.
+#include "printing/BillPrintContext.h"
+#include "printing/BillPrinter.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintMarkup.h"
+#include "printing/ReceiptHeader.h"
+
+#include "agenda/RentalTable.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "billing/PaymentModeTable.h"
+#include "catalogue/DiscountTable.h"
+#include "catalogue/DivisionTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/KeyPageSet.h"
+#include "catalogue/PopupTable.h"
+#include "catalogue/PriceModeTable.h"
+#include "catalogue/SaleItem.h"
+#include "catalogue/TaxTable.h"
+#include "data/CommerceSetup.h"
+#include "data/Settings.h"
+#include "data/SmallTables.h"
+#include "delivery/Client.h"
+#include "delivery/DeliverySettings.h"
+#include "display/Draw.h"
+#include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "payments/ClubMember.h"
+#include "payments/EftContext.h"
+#include "payments/RoomLink.h"
+#include "staff/EmployeeTable.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CPrintJob& Job() {
+    return g_printJob;
+}
+
+const char* S(uint32_t id) {
+    return GetStationResText(id);
+}
+
+std::string Money(double amount, int32_t noSymbol = 0, int32_t mode = -1) {
+    return FormatMoney(amount, noSymbol, mode);
+}
+
+void LabelLine(const char* label, double amount) {
+    Job().AppendFormat(BillLabelLine, label, Money(amount).c_str());
+}
+
+void LabelLineText(const char* label, const std::string& amount) {
+    Job().AppendFormat(BillLabelLine, label, amount.c_str());
+}
+
+const char* Safe(const char* text, int32_t size) {
+    return PrintSafeText(text, size);
+}
+
+const char* PublicName(int32_t employee) {
+    return Safe(g_employeeTable.GetPublicName(employee), 40);
+}
+
+// Banner 6 and its repetition at the bottom.
+void AppendDeliveryNumber(const BillPrintContext& c, bool withOrdinal) {
+    const CBill& bill = *c.bill;
+    bool large = !g_deliverySettings.IsByte58One();
+    if (large)
+        Job().AppendText("[LARGE]");
+    Job().AppendText("[CENTER][ST]");
+    Job().AppendFormat("(%ld)", static_cast<long>(-bill.GetTableNumber()));
+    if (g_deliverySettings.HasWord28())
+        Job().AppendFormat(" %s#%ld", S(223), static_cast<long>(bill.GetZoneNumber()));
+    if (withOrdinal && g_deliverySettings.IsByte58One() && c.source == kBillSourceOrder &&
+        g_commerceSetup.IsModeBit4(3))
+        Job().AppendFormat(" %ld/%ld", static_cast<long>(c.ordinal + 1),
+                           static_cast<long>(c.count));
+    Job().AppendText("[/ST][/CENTER]");
+    if (large)
+        Job().AppendText("[/LARGE]");
+    Job().AppendText("[CR][LF]");
+}
+
+int32_t DuplicateNumber(const BillPrintContext& c) {
+    int32_t n = 0;
+    if (c.source == kBillSourceOrder)
+        n = OrderBillPrintFields(g_orderDoc, c.billIndex).GetPrintCount();
+    else if (c.source == kBillSourceRental)
+        n = g_rentals.GetCurrent().GetPrintCount();
+    else if (c.source == kBillSourceClosed)
+        n = c.bill->GetCopyCount();
+    if (c.recordCopy)
+        --n;
+    return n;
+}
+
+} // namespace
+
+void AppendBillBanners(BillPrintContext& c) {
+    const CBill& bill = *c.bill;
+    if (g_employeeTable.IsTrainee(bill.GetEmployeeIndex()))
+        Job().AppendText(S(222));
+    if (c.replacement)
+        Job().AppendFormat("[MAXSIZE][CENTER][ST]%s[/ST][/CENTER][/MAXSIZE][CR][LF]", S(221));
+    if (c.source == kBillSourceCancellation)
+        Job().AppendFormat("[LARGE][CENTER][ST]%s[/ST][/CENTER][/LARGE][CR][LF]", S(1315));
+    if (c.source == kBillSourceOrder && g_commerceSetup.IsModeBit4(g_orderDoc.GetServiceKind(0)) &&
+        (!g_orderDoc.IsDelivery() ||
+         (g_deliverySettings.IsByte26ZeroOrTwo() && !g_deliverySettings.IsByte58One())))
+        Job().AppendFormat("[LARGE][CENTER][ST]%ld/%ld[/ST][/CENTER][/LARGE][CR][LF]",
+                           static_cast<long>(c.ordinal + 1), static_cast<long>(c.count));
+    if (bill.IsQuickServiceBill() && g_settings.IsOption31Set() &&
+        (c.source != kBillSourceOrder || !g_orderDoc.IsQuickServiceMode6()))
+        Job().AppendFormat("[LF][LARGE][CENTER][ST]%s#%d[/ST][/CENTER][/LARGE][CR][LF][LF]", S(131),
+                           static_cast<int>(g_settings.IsOption31TwoOrThree()
+                                                ? bill.GetTicketNumber()
+                                                : bill.GetBillNumber()));
+    if (bill.IsDeliveryBill()) {
+        if (g_deliverySettings.IsByte26ZeroOrTwo())
+            AppendDeliveryNumber(c, true);
+    } else if (bill.IsTableBill() || bill.IsTakeOutBill() || bill.IsQuickServiceBill() ||
+               bill.IsRunningBill()) {
+        const char* name = bill.GetRunningBillName();
+        if (name != nullptr && name[0] != 0 && std::strcmp(name, "-NOPRINT-") != 0)
+            Job().AppendFormat("[MAXSIZE][CENTER][ST]%s[/ST][/CENTER][/MAXSIZE][CR][LF]",
+                               Safe(name, BillDataBlock::kRunningBillNameSize));
+    }
+    if (c.source == kBillSourceOrder) {
+        if (bill.IsDeliveryBill() && g_deliverySettings.TestByte42Bit1())
+            Job().AppendFormat("[BARCODE][ST]%ld[/ST][/BARCODE][CR][LF]",
+                               static_cast<long>(1000 - bill.GetTableNumber()));
+        else if (!bill.IsDeliveryBill() && g_settings.IsOption205Bit1())
+            Job().AppendFormat("[BARCODE][ST]%ld[/ST][/BARCODE][CR][LF]",
+                               static_cast<long>(bill.GetBillNumber()));
+    }
+    if ((c.source == kBillSourceOrder || c.source == kBillSourceRental ||
+         c.source == kBillSourceClosed) &&
+        !bill.IsVoidCopy() && !c.replacement && !c.reversal) {
+        int32_t n = DuplicateNumber(c);
+        if (n >= 1)
+            Job().AppendFormat("[LARGE][CENTER][ST]%s#%d[/ST][/CENTER][/LARGE][CR][LF][LF]", S(224),
+                               static_cast<int>(n));
+    }
+}
+
+void AppendBillHeading(BillPrintContext& c) {
+    const CBill& bill = *c.bill;
+    g_receiptHeader.AppendToJob(&Job());
+    if (bill.IsDeliveryBill() && g_deliverySettings.IsByte57One() &&
+        c.source != kBillSourceCancellation)
+        PrintClientSheet(g_client, Job(), PublicName(bill.GetEmployeeNumber()));
+    Job().AppendText("[LF]");
+    if (g_settings.IsRecorderOrOption571Bit1Clear()) {
+        int32_t t = GetNowSeconds();
+        if (g_settings.HasSalesRecorder())
+            t = c.record.GetTransactionTime();
+        else if (c.source == kBillSourceClosed)
+            t = bill.GetTime();
+        Job().AppendDateTimeLine(t, 1, 1);
+    }
+    bool numberLines = g_settings.IsRecorderOrOption571Bit2Clear();
+    long number = static_cast<long>(bill.GetBillNumber());
+    if (bill.IsTableBill() || bill.IsTakeOutBill()) {
+        if (g_settings.IsOption167() && numberLines)
+            Job().AppendFormat("[LARGE][CENTER][ST]%ld[/ST][/CENTER][/LARGE][CR][LF]", number);
+        Job().AppendText("[NCPOUND][CENTER][ST]");
+        if (!g_settings.IsOption167() && numberLines)
+            Job().AppendFormat("%ld ", number);
+        if (bill.IsTakeOutBill()) {
+            Job().AppendFormat("%s#[LARGE]%ld[/LARGE]", S(225),
+                               static_cast<long>(bill.GetTableNumber()));
+        } else {
+            Job().AppendFormat("%s#[LARGE]%ld[/LARGE]", S(226),
+                               static_cast<long>(bill.GetTableNumber() - 100));
+            const BillDataBlock& d = bill.Data();
+            if (d.GetSeat(0) != 0)
+                Job().AppendFormat("-%ld", static_cast<long>(d.GetSeat(0)));
+            for (int32_t i = 1; i <= 2; ++i)
+                if (d.GetSeat(i) != 0)
+                    Job().AppendFormat(",%ld", static_cast<long>(d.GetSeat(i)));
+            if (d.GetSeat(3) != 0) {
+                if (d.GetSeat(4) == 0)
+                    Job().AppendFormat(",%ld", static_cast<long>(d.GetSeat(3)));
+                else
+                    Job().AppendText(",...");
+            }
+        }
+        Job().AppendText("[/ST][/CENTER][CR][LF]");
+    } else if (numberLines) {
+        if (g_settings.IsOption167())
+            Job().AppendFormat("[LARGE][CENTER][ST]#%ld[/ST][/CENTER][/LARGE][CR][LF]", number);
+        else
+            Job().AppendFormat("[CENTER][ST]#%ld[/ST][/CENTER][CR][LF]", number);
+    }
+    Job().AppendText("[LF]");
+}
+
+namespace {
+
+// Lines of one seat section.
+class SectionLines {
+public:
+    explicit SectionLines(BillPrintContext& c) : m_c(c), m_bill(*c.bill) {}
+    void Print();
+
+private:
+    bool IsAttached(int32_t line);
+    int32_t LineDivision(int32_t line);
+    void FlushHeadings();
+    void PrintRental(int32_t line);
+    bool PrintItem(int32_t line);
+    void LineEnd(bool taxed);
+    void AppendHeading(const char* name);
+
+    BillPrintContext& m_c;
+    CBill& m_bill;
+    bool m_printed[BillDataBlock::kLines] = {};
+    bool m_divisionMarked[100] = {};
+    bool m_previousPrinted = false;
+    double m_lastMainQuantity = 0;
+    int32_t m_pass = 0;
+    int32_t m_division = 0;
+    bool m_servicePasses = false;
+    bool m_divisionPasses = false;
+    const char* m_pendingService = nullptr;
+    const char* m_pendingGroup = nullptr;
+    int32_t m_lastGroup = -1;
+};
+
+bool SectionLines::IsAttached(int32_t line) {
+    return m_bill.IsModifierLine(line) ||
+           (m_bill.IsItemLine(line) && g_itemTable.IsRemark(m_bill.GetLineItemId(line)));
+}
+
+int32_t SectionLines::LineDivision(int32_t line) {
+    if (m_bill.IsSpecialLine(line))
+        return 0;
+    if (m_bill.IsNonItemLine(line))
+        return g_popupTable.GetDivision(m_bill.GetLinePopupNumber(line));
+    CSaleItem item;
+    g_itemTable.GetItem(m_bill.GetLineItemId(line), item);
+    return ClampInt(0, item.GetDivision(), 99);
+}
+
+void SectionLines::AppendHeading(const char* name) {
+    if (m_c.largeMode)
+        Job().AppendFormat("[LF][CENTER][ST][%.14s][/ST][/CENTER][CR][LF]", Safe(name, 25));
+    else
+        Job().AppendFormat("[LF][CENTER][ST][%.25s][/ST][/CENTER][CR][LF]", Safe(name, 25));
+}
+
+void SectionLines::FlushHeadings() {
+    if (m_pendingService != nullptr)
+        AppendHeading(m_pendingService);
+    if (m_pendingGroup != nullptr)
+        AppendHeading(m_pendingGroup);
+    m_pendingService = nullptr;
+    m_pendingGroup = nullptr;
+}
+
+void SectionLines::LineEnd(bool taxed) {
+    if (g_settings.IsOption571Bit4())
+        Job().AppendFormat(m_c.largeMode ? "%2s[CR][LF]" : " %2s[CR][LF]", taxed ? S(1075) : "");
+    else
+        Job().AppendText(m_c.largeMode ? "[CR][LF]" : "   [CR][LF]");
+}
+
+void SectionLines::PrintRental(int32_t line) {
+    if (m_division != 0)
+        return;
+    m_printed[line] = true;
+    FlushHeadings();
+    bool large = m_c.largeMode;
+    int32_t n = m_bill.GetSpecialLineNumber(line);
+    int32_t service = m_bill.GetLineService(line);
+    Job().AppendFormat(large ? "[ST]  %s[/ST][CR][LF]" : "[ST]    %s[/ST][CR][LF]",
+                       Safe(g_rentals.GetNameAt(n), 40));
+    bool taxed = g_rentals.IsTaxed(n) != 0;
+    double hours = m_bill.GetLineQuantity(line);
+    int32_t slot = g_rentals.ChooseRateSlot(n, hours, service);
+    double amount = m_bill.GetLineAmount(line);
+    if (slot != -1) {
+        double slotPrice = g_rentals.GetSlotPrice(n, slot, service);
+        amount = RoundMoney(amount - slotPrice);
+        Job().AppendFormat(large ? "[ST]  %s[/ST] %5s" : "[ST]    %s[/ST] %7s",
+                           Safe(g_rentals.GetSlotName(n, slot), 21), Money(slotPrice).c_str());
+        LineEnd(taxed);
+    }
+    double extra = g_rentals.GetExtraHours(n, hours, service);
+    if (extra != 0 || amount != 0) {
+        long minutes = static_cast<long>(extra * 60);
+        Job().AppendText(large ? "[ST]  " : "[ST]    ");
+        std::string rate = Money(g_rentals.GetHourlyRate(n, service));
+        Job().AppendFormat("%ld:%02ld @ %s/%s[/ST]", minutes / 60, minutes % 60, rate.c_str(),
+                           S(1090));
+        Job().AppendFormat(large ? "%5s" : "%7s", Money(amount).c_str());
+        LineEnd(taxed);
+    }
+}
+
+bool SectionLines::PrintItem(int32_t line) {
+    if (!m_bill.IsLineBillable(line))
+        return false;
+    const bool large = m_c.largeMode;
+    const double amount = m_bill.GetLineAmount(line);
+    const double quantity = m_bill.GetLineQuantity(line);
+    const double second = m_bill.GetLineSecondAmount(line);
+    const bool cancellationShows = m_c.source == kBillSourceCancellation && second != 0;
+    const int32_t serviceKind = g_orderDoc.GetServiceKind(0);
+    const uint16_t itemId = m_bill.GetLineItemId(line);
+    CSaleItem item;
+    bool catalogueItem = false;
+    if (m_bill.IsNonItemLine(line)) {
+        item.SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
+                                CPopupTable::GetQualifierOfCode(itemId),
+                                CPopupTable::GetChoiceOfCode(itemId) - 1);
+        if (amount == 0 && !g_settings.TestOption153Bit(serviceKind) && !cancellationShows)
+            return false;
+    } else {
+        g_itemTable.GetItem(itemId, item);
+        catalogueItem = true;
+        if (m_bill.IsModifierLine(line) && amount == 0 && !g_settings.TestOption12Bit(serviceKind))
+            return false;
+    }
+
+    char suffix[300] = {};
+    const char* remark = catalogueItem ? m_bill.GetLineRemark(itemId) : nullptr;
+    if (catalogueItem) {
+        std::string s;
+        if (remark != nullptr && g_settings.IsOption571Bit64())
+            s += Safe(remark + 15, 9);
+        if (remark != nullptr && g_settings.IsOption571Bit32()) {
+            if (!s.empty())
+                s += "/";
+            s += Safe(remark, 14);
+        }
+        if (g_settings.IsOption571Bit128()) {
+            const char* secondName = Safe(
+                reinterpret_cast<const char*>(item.Record().Bytes() + ItemRecord::kSecondName), 19);
+            if (secondName[0] != 0) {
+                if (!s.empty())
+                    s += "/";
+                s += secondName;
+            }
+        }
+        std::snprintf(suffix, sizeof suffix, "%s", s.c_str());
+    }
+
+    if (!item.IsByte164Zero() && amount == 0 && !cancellationShows)
+        return false;
+    if (item.IsCustomerCounter() && amount == 0)
+        return false;
+
+    m_printed[line] = true;
+    FlushHeadings();
+
+    std::string name = Safe(item.GetName(), 25);
+    double unit = item.GetPrice(m_bill.GetPriceLevel(), m_bill.GetLineService(line));
+    if ((item.IsScaleItem() || unit == 0) && quantity != 0)
+        unit = amount / quantity;
+    const bool attached = IsAttached(line);
+    const bool suppressQuantity =
+        attached && quantity == m_lastMainQuantity && !g_settings.IsOption1639Bit1();
+    if (!attached)
+        m_lastMainQuantity = quantity;
+    const int32_t w = g_settings.GetWeightDecimals();
+    const char* unitName = g_settings.GetWeightUnit();
+    const std::string a = Money(amount, large ? 1 : 0);
+    const std::string u = Money(unit);
+    const std::string plain = Money(amount);
+    const bool whole = IsWholeNumber(quantity);
+
+    int32_t k = m_bill.GetLineRemarkIndex(line);
+    if ((item.IsMessage() || item.IsMiscMessage()) && k > 0) {
+        const char* text = m_bill.GetRemarkLine(k - 1);
+        if (text != nullptr && text[0] != 0)
+            name = Safe(text, 19);
+        if (amount == 0) {
+            if (quantity == 1)
+                Job().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name.c_str());
+            else if (whole)
+                Job().AppendFormat(large ? "[ST]%2.00f %s[/ST]" : "[ST]%5.00f %s[/ST]", quantity,
+                                   name.c_str());
+            else
+                Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name.c_str());
+            LineEnd(item.IsTaxable());
+            if (suffix[0] != 0) {
+                if (large)
+                    Job().AppendText("[/LARGE]");
+                Job().AppendFormat("[CENTER][ST](%s)[/ST][/CENTER][CR][LF]", suffix);
+                if (large)
+                    Job().AppendText("[LARGE]");
+            }
+            return true;
+        }
+    }
+
+    static const char* const kWeight[] = {"[ST]%.01f %s @ %s/%s[/ST]", "[ST]%.02f %s @ %s/%s[/ST]",
+                                          "[ST]%.03f %s @ %s/%s[/ST]"};
+    static const char* const kTare[] = {"[ST]%5.01f %s %s[/ST] %7s", "[ST]%5.02f %s %s[/ST] %7s",
+                                        "[ST]%5.03f %s %s[/ST] %7s"};
+    static const char* const kTareText[] = {"   tare %.01f %s", "   tare %.02f %s",
+                                            "   tare %.03f %s"};
+    const int32_t wi = ClampInt(1, w, 3) - 1;
+    if (item.IsScaleItem()) {
+        int32_t v = item.GetScaleValue();
+        if (v > 200)
+            v = 200 + (v - 200) * 10;
+        if (v != 0) {
+            char tare[64];
+            std::snprintf(tare, sizeof tare, kTareText[wi], v / 1000.0, unitName);
+            int32_t columns = Job().GetPrinterDefinition().GetNormalColumns();
+            if (static_cast<int32_t>(name.size() + std::strlen(tare)) <= columns)
+                name += tare;
+            else
+                Job().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
+        }
+        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+        Job().AppendFormat(kWeight[wi], quantity, unitName, u.c_str(), unitName);
+        Job().AppendFormat(" %7s", plain.c_str());
+    } else if (item.IsTare() && item.AsksQuantity()) {
+        Job().AppendFormat(kTare[wi], quantity, unitName, name.c_str(), plain.c_str());
+    } else if (whole) {
+        if (g_commerceSetup.IsOption477Bit1()) {
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+            Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
+                               u.c_str());
+            Job().AppendFormat(" %7s", plain.c_str());
+        } else if (suppressQuantity) {
+            Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
+                               name.c_str(), a.c_str());
+        } else {
+            Job().AppendFormat(large ? "[ST]%2.00f %s[/ST] %5s" : "[ST]%5.00f %s[/ST] %7s",
+                               quantity, name.c_str(), a.c_str());
+        }
+    } else {
+        if (g_commerceSetup.IsOption477Bit1()) {
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u.c_str());
+            Job().AppendFormat(" %7s", plain.c_str());
+        } else if (suppressQuantity) {
+            Job().AppendFormat(large ? "[ST]%5s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
+                               name.c_str(), a.c_str());
+        } else {
+            Job().AppendFormat(large ? "[ST]%5.02f %s[/ST] %5s" : "[ST]%5.02f %s[/ST] %7s",
+                               quantity, name.c_str(), a.c_str());
+        }
+    }
+    LineEnd(item.IsTaxable());
+    if (suffix[0] != 0) {
+        if (large)
+            Job().AppendText("[/LARGE]");
+        Job().AppendFormat("[CENTER][ST](%s)[/ST][/CENTER][CR][LF]", suffix);
+        if (large)
+            Job().AppendText("[LARGE]");
+    }
+    return true;
+}
+
+void SectionLines::Print() {
+    if (m_c.largeMode)
+        Job().AppendText("[LARGE]");
+    m_servicePasses = g_settings.IsOption160();
+    m_divisionPasses = g_settings.IsOption198();
+    const int32_t passes = m_servicePasses ? 4 : 1;
+    const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;
+    // Divisions that have a printable line.
+    for (int32_t line = 0; line < BillDataBlock::kLines; ++line)
+        if (m_bill.IsSpecialLine(line) || m_bill.IsLineBillable(line))
+            m_divisionMarked[LineDivision(line)] = true;
+    for (m_pass = 0; m_pass < passes; ++m_pass) {
+        m_pendingService = m_servicePasses ? g_priceModeTable.GetNameAt(m_pass) : nullptr;
+        m_lastGroup = -1;
+        for (int32_t dp = 0; dp < divisionPasses; ++dp) {
+            m_division = m_c.divisionCount > 0 ? m_c.divisionOrder[dp] : 0;
+            if (dp > 0 && !m_divisionMarked[m_division])
+                continue;
+            m_previousPrinted = false;
+            for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
+                if (m_printed[line])
+                    continue;
+                bool special = m_bill.IsSpecialLine(line);
+                if (!special && !m_bill.IsLineBillable(line))
+                    continue;
+                bool attached = !special && IsAttached(line);
+                bool followsPrinted = attached && m_previousPrinted;
+                if (!followsPrinted) {
+                    if (m_servicePasses && m_bill.GetLineService(line) != m_pass) {
+                        if (!attached)
+                            m_previousPrinted = false;
+                        continue;
+                    }
+                    if (m_divisionPasses && LineDivision(line) != m_division) {
+                        if (!attached)
+                            m_previousPrinted = false;
+                        continue;
+                    }
+                }
+                if (m_divisionPasses && !followsPrinted) {
+                    int32_t group = g_divisionTable.GetGroup(m_division);
+                    if (group != m_lastGroup) {
+                        m_lastGroup = group;
+                        m_pendingGroup = g_majorDivisions.GetNameAt(group);
+                    }
+                }
+                if (special) {
+                    PrintRental(line);
+                    continue;
+                }
+                bool printed = PrintItem(line);
+                if (!attached)
+                    m_previousPrinted = printed;
+            }
+        }
+    }
+}
+
+// Totals of one seat section.
+void AppendSectionTotals(BillPrintContext& c, bool allSeats) {
+    CBill& bill = *c.bill;
+    if (!allSeats) {
+        if (c.largeMode)
+            Job().AppendText("[/LARGE]");
+        Job().AppendText("    [ST]-----------------------------------------[/ST]   [CR][LF]");
+    }
+    LabelLine(S(229), bill.GetSubtotal(0, 0));
+    bool discountFirst = g_settings.IsSalesRecorderActive() ||
+                         (bill.GetDiscountNumber() > 0 &&
+                          g_discountTable.IsAmountCapped(bill.GetDiscountNumber() - 1));
+    auto discountStep = [&](bool first) {
+        double discount = bill.GetDiscountAmount();
+        if (discount == 0)
+            return;
+        const char* name = bill.GetDiscountNumber() > 0
+                               ? Safe(g_discountTable.GetNameAt(bill.GetDiscountNumber() - 1), 25)
+                               : S(231);
+        LabelLine(name, discount);
+        if (first)
+            LabelLine(GetResText(230), bill.GetSubtotal(1, 0));
+    };
+    auto taxStep = [&] {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+            if (bill.GetTaxAmount(t) != 0)
+                LabelLine(Safe(g_taxTable.GetNameAt(t), 25), bill.GetTaxAmount(t));
+    };
+    if (discountFirst) {
+        discountStep(true);
+        taxStep();
+    } else {
+        taxStep();
+        discountStep(false);
+    }
+    c.total = bill.GetSubtotal(1, 1);
+    c.grandTotal = 0;
+    if (c.source == kBillSourceOrder) {
+        bill.Data().SetTipAmount(
+            static_cast<float>(bill.ComputeTipAmount(bill.GetEmployeeNumber(), 1, nullptr)));
+        bill.ClearTipShareCache();
+    }
+    int32_t tipLine = bill.GetTipLine() > 0 ? bill.GetTipLine() - 1 : 0;
+    if ((g_employeeTable.HasTipFlag95(bill.GetEmployeeIndex()) && bill.GetTipAmount() != 0) ||
+        bill.GetTipLine() != 0) {
+        c.total += bill.GetTipAmount();
+        c.grandTotal = c.total;
+        c.tipFlag1 = g_settings.IsTipFlag1(tipLine);
+        double remaining = bill.GetTipAmount();
+        for (int32_t i = 0; i < 5; ++i) {
+            double share = bill.GetTipShare(i, &remaining);
+            if (share != 0) {
+                LabelLine(Safe(g_settings.GetTipName(i), 25), share);
+                c.tipLinePrinted = true;
+            }
+        }
+    } else {
+        c.grandTotal = c.total;
+    }
+    Job().AppendFormat("[LARGE][CENTER][ST]%s %s[/ST][/CENTER][/LARGE][CR][LF]", S(233),
+                       Money(c.total).c_str());
+    bool anyTransfer = false;
+    for (int32_t i = 0; i < BillDataBlock::kTransfers; ++i) {
+        double amount = bill.Data().GetTransferAmount(i);
+        if (RoundMoney(amount) == 0)
+            continue;
+        if (!anyTransfer)
+            Job().AppendText("[LF]");
+        anyTransfer = true;
+        c.total += amount;
+        char label[64];
+        std::snprintf(label, sizeof label, GetResText(1407),
+                      static_cast<long>(bill.Data().GetTransferReference(i)));
+        LabelLine(label, amount);
+    }
+    if (anyTransfer) {
+        Job().AppendFormat("[LARGE][CENTER][ST]%s %s[/ST][/CENTER][/LARGE][CR][LF]", S(1408),
+                           Money(c.total).c_str());
+        Job().AppendText("[LF]");
+    }
+    if (g_settings.IsOption558Bit1()) {
+        bool any = false;
+        for (int32_t mode = 0; mode < CPaymentModeTable::kModes; ++mode) {
+            if (!g_paymentModes.IsForeignCurrency(mode) || !g_paymentModes.IsUsed(mode))
+                continue;
+            if (!any)
+                Job().AppendFormat("[ST]%s:[/ST][CR][LF]", S(234));
+            any = true;
+            double value = g_paymentModes.ConvertAmount(mode, c.total, 1);
+            LabelLineText(Safe(g_paymentModes.GetNameAt(mode), 25), Money(value, 0, mode));
+        }
+        if (any)
+            Job().AppendText("[ST]************[/ST][CR][LF]");
+    }
+    Job().AppendText("[LF]");
+    double suggested = bill.ComputeSuggestedTip();
+    if (suggested != 0 && !c.tipLinePrinted) {
+        LabelLine(Safe(g_settings.GetSuggestedTipLabel(), 25), suggested);
+        Job().AppendText("[LF]");
+    }
+}
+
+} // namespace
+
+void AppendBillSeatSections(BillPrintContext& c) {
+    CBill& bill = *c.bill;
+    int32_t sections = 1;
+    if (c.source == kBillSourceOrder && bill.GetDetailedFlag() != 0) {
+        int32_t customers = bill.GetCustomerCount(1);
+        sections = customers == 1 ? 1 : customers + 1;
+        bill.SetDetailedFlag(0);
+    }
+    int32_t v = bill.GetKeyPageRef();
+    if (v > 0) {
+        CKeyPageSet* set = g_keyPageSets[ClampInt(0, (v - 1) / 100, 15)];
+        if (set != nullptr)
+            Job().AppendFormat(">>%.25s<<[CR][LF]", Safe(set->GetNameAt((v - 1) % 100), 25));
+    }
+    for (int32_t s = 0; s < sections; ++s) {
+        bill.CopyFrom(c.working);
+        bill.SetDetailedFlag(0);
+        bool allSeats = sections > 1 && s == sections - 1;
+        if (sections > 1 && !allSeats) {
+            int32_t r = g_orderDoc.GetBillBlockRef(c.billIndex, s);
+            CBill* seat = r > 0 ? g_orderDoc.BuildBill(2, r - 1) : nullptr;
+            if (seat != nullptr)
+                bill.CopyFrom(*seat);
+            Job().AppendFormat("[CENTER][ST]** %s # %ld **[/ST][/CENTER][CR][LF]", S(227),
+                               static_cast<long>(r));
+        } else if (allSeats) {
+            Job().AppendFormat("[CENTER][ST]** %s **[/ST][/CENTER][CR][LF]", S(228));
+        }
+        if (g_settings.IsOption1639Bit2()) {
+            const char* level = g_settings.GetPriceLevelName(bill.GetPriceLevel(), 0);
+            if (level[0] != 0)
+                Job().AppendFormat("[CENTER][ST][%.29s][/ST][/CENTER][CR][LF]", Safe(level, 29));
+        }
+        if (!allSeats) {
+            auto lines = std::make_unique<SectionLines>(c);
+            lines->Print();
+        }
+        AppendSectionTotals(c, allSeats);
+    }
+}
+
+void FetchTrackedSequences(BillPrintContext& c) {
+    const CBill& bill = *c.bill;
+    for (TrackedSequenceText& t : c.sequences)
+        t.text[0] = 0;
+    for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+        if (bill.GetPaymentAmount(slot) == 0 || bill.GetPaymentReference(slot) == 0 ||
+            !g_paymentModes.RequiresUniqueReference(bill.GetPaymentMode(slot)))
+            continue;
+        if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETTRACKEDPAYMODESEQ", 0, 0) == 0)
+            continue;
+        int32_t reference = bill.GetPaymentReference(slot);
+        int32_t found = 0;
+        char text[92] = {};
+        bool ok = g_serverLink->SendBlock(&reference, 4) != 0 &&
+                  g_serverLink->ReceiveBlock(&found, 4) != 0 &&
+                  g_serverLink->ReceiveBlock(text, 92) != 0;
+        g_serverLink->CloseRequest();
+        // The text is read within its 92-byte field: it may arrive without a NUL.
+        if (ok && found != 0)
+            std::snprintf(c.sequences[slot].text, sizeof c.sequences[slot].text, "%.19s",
+                          Safe(text, 19));
+    }
+}
+
+void AppendBillPayments(BillPrintContext& c) {
+    CBill& bill = *c.bill;
+    c.anyPayment = false;
+    c.roomCharge = false;
+    c.memberCharge = false;
+    c.signaturePrinted = false;
+    c.memberCharges = 0;
+    c.clubCharge = 0;
+    if (c.source == kBillSourceCancellation)
+        return;
+    bool prints = c.source != kBillSourceOrder || bill.IsQuickServiceBill() || c.reprintKind ||
+                  c.baseKind == 1 || c.baseKind == 2 || c.baseKind == 3;
+    bool printedAny = false;
+    if (c.total == 0) {
+        c.anyPayment = true;
+    } else {
+        int32_t lastMode = bill.GetPaymentMode(0);
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+            double amount = bill.GetPaymentAmount(slot);
+            if (amount == 0)
+                continue;
+            int32_t mode = bill.GetPaymentMode(slot);
+            lastMode = mode;
+            c.anyPayment = true;
+            if (mode == CPaymentModeTable::kRoomChargeMode)
+                c.roomCharge = true;
+            if (mode == CPaymentModeTable::kMemberChargeMode) {
+                c.memberCharges += amount;
+                c.memberCharge = true;
+            }
+            if (g_clubMember.HasChargePayMode() && mode == g_clubMember.GetChargePayModeIndex())
+                c.clubCharge = amount;
+            if (prints) {
+                LabelLine(Safe(g_paymentModes.GetNameAt(mode), 25), amount);
+                printedAny = true;
+                if (g_paymentModes.RequiresUniqueReference(mode))
+                    Job().AppendFormat("[CENTER][ST](%s)[/ST][/CENTER][CR][LF]",
+                                       c.sequences[slot].text);
+                if (g_paymentModes.IsForeignCurrency(mode))
+                    Job().AppendFormat(
+                        "[CENTER][ST]>>>%s<<<[/ST][/CENTER][CR][LF]",
+                        Money(g_paymentModes.ConvertAmount(mode, amount, 1), 0, mode).c_str());
+            }
+            c.total -= amount;
+            c.grandTotal -= amount;
+        }
+        if (prints && c.total <= -0.01) {
+            if (g_paymentModes.GivesNoChange(lastMode))
+                LabelLine(
+                    Safe(g_settings.GetTipName(bill.GetTipLine() > 0 ? bill.GetTipLine() - 1 : 0),
+                         25),
+                    -c.total);
+            else
+                LabelLine(S(235), -c.total);
+            printedAny = true;
+        }
+        if (printedAny)
+            Job().AppendText("[LF]");
+    }
+    if (!c.memberCharge)
+        c.memberCharges = c.grandTotal;
+
+    // Tip and grand-total blanks for a room or member charge.
+    const int32_t kind = c.billKind;
+    bool paidNothing = !c.anyPayment;
+    bool roomBlanks = ((g_settings.IsOption4() && g_commerceSetup.IsOption471Clear() &&
+                        g_roomLink.TestByte31Bit16()) ||
+                       g_roomLink.TestByte31Bit(kind)) &&
+                      c.roomCharge;
+    bool memberBlanks = ((g_settings.IsOption4() && g_commerceSetup.IsOption471Clear() &&
+                          g_clubMember.TestOptionByte78Bit16()) ||
+                         g_clubMember.TestOptionByte78Bit(kind)) &&
+                        (c.memberCharge || (g_clubMember.IsActive() && paidNothing)) &&
+                        bill.GetMemberNumber() > 0;
+    if (c.baseKind != kBillPrintInternal && !c.tipFlag1 && c.total > -0.01 &&
+        bill.GetSubtotal(1, 1) >= 0 && (roomBlanks || memberBlanks)) {
+        int32_t tipLine = bill.GetTipLine() > 0 ? bill.GetTipLine() - 1 : 0;
+        Job().AppendText("[LF]");
+        Job().AppendFormat("%18.18s[ST]______________________[/ST]  [CR][LF]",
+                           Safe(g_settings.GetTipName(tipLine), 25));
+        Job().AppendText("[LF]");
+        Job().AppendFormat("%18.18s[ST]______________________[/ST]  [CR][LF]", GetResText(237));
+        Job().AppendText("[LF]");
+    }
+
+    if (bill.GetMemberNumber() > 0) {
+        bool m = g_clubMember.IsActive() && (paidNothing || c.memberCharge);
+        if (m && c.source == kBillSourceOrder) {
+            for (int32_t i = 0; i < 4; ++i) {
+                const char* field =
+                    g_clubMember.FormatChargeFields(i, g_orderDoc.GetBillText(c.billIndex));
+                if (field != nullptr)
+                    Job().AppendFormat("[ST]%s[/ST][CR][LF]", Safe(field, 99));
+            }
+        }
+        if (g_clubMember.IsOptionByte13Bit1Clear())
+            Job().AppendFormat("[ST]%s:%s[/ST][CR][LF]", S(238), Safe(g_clubMember.GetCode(), 19));
+        Job().AppendFormat("[ST]%s:%s[/ST][CR][LF]", S(239), Safe(g_clubMember.GetName(), 39));
+        if (g_clubMember.TestOptionByte13Bit2())
+            for (int32_t i = 0; i < 3; ++i)
+                Job().AppendFormat("[ST]%s[/ST][CR][LF]", Safe(g_clubMember.GetAddressLine(i), 25));
+        Job().AppendText("[LF]");
+        if ((m || c.clubCharge != 0) && c.baseKind != kBillPrintInternal) {
+            Job().AppendText("[ST]X:_________________________________________[/ST][CR][LF]");
+            c.signaturePrinted = true;
+        }
+        if (c.clubCharge != 0)
+            Job().AppendFormat("[ST]%s: %s[/ST][CR][LF]", S(1164),
+                               Money(g_clubMember.GetPrepaidBalance() - c.clubCharge).c_str());
+        if (m && g_clubMember.IsMode1()) {
+            Job().AppendFormat("[ST]%s:[/ST][CR][LF]", S(240));
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", Money(g_clubMember.GetBalance()).c_str());
+        }
+        if (g_clubMember.IsMode2()) {
+            double d = g_clubMember.GetDiscountValue();
+            if (g_clubMember.GetDiscountNumber() != 0 &&
+                g_clubMember.GetDiscountNumber() == bill.GetDiscountNumber())
+                d -= bill.GetDiscountRate();
+            if (d < 0)
+                d = 0;
+            Job().AppendFormat("[ST]%s:[/ST][CR][LF]", S(241));
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", Money(d).c_str());
+        }
+        if (m) {
+            if (g_clubMember.IsMode3()) {
+                Job().AppendFormat("[ST]%s:[/ST][CR][LF]", S(242));
+                Job().AppendFormat("[ST]%s[/ST][CR][LF]",
+                                   Money(g_clubMember.GetBalance() + c.memberCharges).c_str());
+            } else if (g_clubMember.IsMode4() && g_clubMember.GetRecordFloat285() != 0) {
+                double credit = RoundMoney(g_clubMember.GetFloat285LessBalance() - c.memberCharges);
+                Job().AppendFormat("[ST]%s:[/ST][CR][LF]", S(1314));
+                Job().AppendFormat("[ST]%s[/ST][CR][LF]", Money(credit < 0 ? 0 : credit).c_str());
+            }
+            if (g_clubMember.WouldExceedCreditLimit(c.memberCharges)) {
+                Job().AppendText(S(203));
+                const char* title = Safe(g_clubMember.GetOptionTitle(), 32);
+                if (g_clubMember.IsTitleLarge())
+                    Job().AppendFormat("[MAXSIZE][ST]%s[/ST][/MAXSIZE][CR][LF]", title);
+                else
+                    Job().AppendFormat("[ST]%s[/ST][CR][LF]", title);
+                Job().AppendText(S(203));
+            }
+        }
+    } else if (c.roomCharge && c.baseKind != kBillPrintInternal) {
+        Job().AppendText("[LF]");
+        Job().AppendText("[ST]X:_________________________________________[/ST][CR][LF]");
+        c.signaturePrinted = true;
+    }
+}
+
+namespace {
+
+void AppendCoupon(BillPrintContext& c) {
+    CBill& bill = *c.bill;
+    if (c.source != kBillSourceOrder || c.baseKind == kBillPrintInternal || c.billIndex != 0)
+        return;
+    bool asks = bill.IsDeliveryBill() ||
+                (g_orderDoc.GetOrderState() > 0 &&
+                 ((g_orderDoc.IsQuickService() && g_deliverySettings.AsksClientForQuickService()) ||
+                  (bill.IsTakeOutBill() && g_deliverySettings.AsksClientForTables())));
+    if (!asks || !g_deliverySettings.HasOrderCycle())
+        return;
+    CBill* built = g_orderDoc.BuildBill(1, 0);
+    if (built == nullptr)
+        return;
+    if (g_deliverySettings.ReachesAmountThreshold(built->GetSubtotal(0, 0)) &&
+        g_orderDoc.IsBillPrintUnset()) {
+        int32_t a = 1;
+        if (g_client.GetOrdersToCycleEnd() == 1) {
+            g_orderDoc.SetBillPrintMode(1);
+            a = 2;
+        } else {
+            g_orderDoc.SetBillPrintMode(0);
+        }
+        if (g_serverLink != nullptr &&
+            g_serverLink->OpenRequest("INCREASECOUPONCOUNTLIV", static_cast<int16_t>(a), 0) != 0) {
+            int32_t state = g_orderDoc.GetOrderState() - (bill.IsDeliveryBill() ? 0 : 1);
+            g_serverLink->SendBlock(&state, 4);
+            g_serverLink->CloseRequest();
+            g_client.IncrementOrderCount();
+        }
+    }
+    Job().AppendText(S(203));
+    if (g_orderDoc.IsBillPrintMode2()) {
+        g_deliverySettings.PrintHeaderLines(&Job());
+        c.couponPrinted = true;
+    } else {
+        Job().AppendText("[CENTER][ST]");
+        Job().AppendFormat(S(515), static_cast<long>(g_client.GetOrdersToCycleEnd()));
+        Job().AppendText("[/ST][/CENTER][CR][LF]");
+    }
+}
+
+void AppendRoomLines(const BillPrintContext& c, const char* room, long guest, long folio,
+                     bool blank) {
+    (void)c;
+    Job().AppendText("[LF]");
+    Job().AppendText("[LARGE]");
+    if (blank) {
+        Job().AppendFormat("[ST] %s#___________________________[/ST][CR][LF]", S(245));
+        if (g_roomLink.AsksGuestNumber())
+            Job().AppendFormat("[ST] %s#___________________________[/ST][CR][LF]", S(246));
+        if (g_roomLink.AsksFolioNumber())
+            Job().AppendFormat("[ST] %s#___________________________[/ST][CR][LF]", S(247));
+    } else {
+        Job().AppendFormat("[ST] %s#%s[/ST][CR][LF]", S(245), room);
+        if (g_roomLink.AsksGuestNumber())
+            Job().AppendFormat("[ST] %s#%ld[/ST][CR][LF]", S(246), guest);
+        if (g_roomLink.AsksFolioNumber())
+            Job().AppendFormat("[ST] %s#%ld[/ST][CR][LF]", S(247), folio);
+    }
+    Job().AppendText("[/LARGE]");
+    Job().AppendText("[LF]");
+}
+
+} // namespace
+
+void AppendBillClosing(BillPrintContext& c) {
+    CBill& bill = *c.bill;
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
+        const char* number = g_taxTable.GetNumberText(t);
+        if (number != nullptr && number[0] != 0)
+            Job().AppendFormat("[CENTER][ST]%.5s #%s[/ST][/CENTER][CR][LF]",
+                               Safe(g_taxTable.GetNameAt(t), 25), Safe(number, 40));
+    }
+    if (!bill.IsDeliveryBill()) {
+        if ((c.source == kBillSourceOrder || c.source == kBillSourceClosed ||
+             c.source == kBillSourceCancellation) &&
+            (bill.IsTableBill() || bill.IsQuickServiceBill() || bill.IsRunningBill() ||
+             bill.IsTakeOutBill() || bill.IsQueueLaneBill()))
+            Job().AppendFormat("[CENTER][ST]%ld %s[/ST][/CENTER][CR][LF]",
+                               static_cast<long>(bill.GetCustomerCount(0)), GetResText(214));
+    } else if (g_deliverySettings.IsByte57NotOne() && c.source != kBillSourceCancellation) {
+        PrintClientSheet(g_client, Job(), PublicName(bill.GetEmployeeNumber()));
+    }
+    if (g_commerceSetup.IsModeBit8Clear(c.billKind) ||
+        (c.source == kBillSourceOrder && g_orderDoc.IsQuickServiceMode6())) {
+        Job().AppendText("[LF][CENTER][ST]");
+        Job().AppendResText(243, 1);
+        Job().AppendText("[/ST][/CENTER][CR][LF]");
+        Job().AppendText("[CENTER][ST]");
+        Job().AppendText(S(244));
+        Job().AppendFormat(": %s", PublicName(bill.GetEmployeeIndex()));
+        Job().AppendText("[/ST][/CENTER][CR][LF]");
+    }
+    Job().AppendText("[LF]");
+    g_commerceSetup.PrintFooter(Job());
+    if (c.roomCharge && c.baseKind != kBillPrintInternal)
+        AppendRoomLines(c, Safe(bill.GetRoomNumber(), BillDataBlock::kRoomNumberSize),
+                        bill.GetGuestNumber(), bill.GetFolioNumber(), false);
+    if (!c.anyPayment && c.signaturePrinted && g_roomLink.TestByte30Bit2() &&
+        c.baseKind != kBillPrintInternal)
+        AppendRoomLines(c, "", 0, 0, true);
+    if (bill.ShowsSavings() && RoundMoney(bill.GetSavedAmount()) >= 0.01)
+        Job().AppendFormat("[LF][ST]%s %s[/ST][CR][LF][LF]", S(250),
+                           Money(RoundMoney(bill.GetSavedAmount())).c_str());
+    if (c.baseKind == 2)
+        Job().AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]", S(248));
+    else if (c.baseKind == 3)
+        Job().AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]", S(249));
+    if (c.baseKind != 0 && c.baseKind != 4 && c.baseKind != 5 && !c.signaturePrinted) {
+        Job().AppendText("[LF]");
+        Job().AppendText("[ST]X:________________________________________________[/ST][CR][LF]");
+    }
+    if (bill.IsDeliveryBill() && g_deliverySettings.IsByte26OneOrTwo())
+        AppendDeliveryNumber(c, false);
+    if (c.source == kBillSourceOrder) {
+        if (g_orderDoc.IsDelivery() && g_deliverySettings.TestByte42Bit2())
+            Job().AppendFormat("[BARCODE][ST]%ld[/ST][/BARCODE][CR]",
+                               static_cast<long>(1000 - g_orderDoc.GetTableNumber()));
+        else if (!g_orderDoc.IsDelivery() && g_settings.IsOption205Bit2())
+            Job().AppendFormat("[BARCODE][ST]%ld[/ST][/BARCODE][CR]",
+                               static_cast<long>(bill.GetBillNumber()));
+        int32_t orderTime = g_orderDoc.GetOrderTime();
+        if (orderTime != 0 && g_orderDoc.IsPrintFlagClear()) {
+            if (Job().IsSpooled() && bill.IsDeliveryBill() && g_deliverySettings.IsDispatchMode()) {
+                Job().AppendText("[PRECMD]");
+            } else {
+                Job().AppendText("[RESET][LARGE][CENTER][ST]");
+                Job().AppendFormat("**%s %s**", S(335), FormatTime(orderTime, 0));
+                Job().AppendText("[/ST][/CENTER][/LARGE][CR][LF]");
+            }
+        }
+    }
+    if ((c.source == kBillSourceOrder && bill.IsQuickServiceBill() &&
+         g_eftContext.IsKind5WithOption1()) ||
+        c.source == kBillSourceClosed) {
+        if (g_eftContext.GetLastBillNumber() == bill.GetBillNumber() && !g_eftContext.IsKind6To8())
+            g_eftContext.PrintReceiptText(Job());
+    }
+    AppendCoupon(c);
+    if (c.baseKind == kBillPrintInternal || c.copyDuplicate ||
+        c.record.GetInt32(FiscalRecord::kDuplicate) == 1)
+        Job().AppendFormat("[LARGE][CENTER][ST]%s[/ST][/CENTER][/LARGE][CR][LF]", S(1305));
+    Job().AppendText("[FOOTERMEV][NOMEV]");
+    Job().AppendText(S(203));
+    Job().AppendText("[/NOMEV][IFMEV][LF][/IFMEV][CUTTER][/FOOTERMEV]");
+}

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "PrintTestSupport.h"
+#include "base/Text.h"
+#include "billing/Bill.h"
+#include "billing/PaymentModeTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/TaxCategoryTable.h"
+#include "catalogue/TaxTable.h"
+#include "data/CommerceSetup.h"
+#include "data/IdStore.h"
+#include "data/Settings.h"
+#include "delivery/DeliverySettings.h"
+#include "printing/BillPrintContext.h"
+#include "printing/BillPrinter.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleTaxes.h"
+#include "support/DataFolder.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Saves the configuration records a bill print reads and gives each test a
+// zeroed set, a spooled job and the sample catalogue.
+class BillPrint : public DataFolderTest {
+protected:
+    void SetUp() override {
+        DataFolderTest::SetUp();
+        setenv("TZ", "Europe/Paris", 1);
+        tzset();
+        Write("file93.dat", "");
+        Write("file1.dat", std::string(1, '\x07'));
+        g_idStore.Load();
+        SetStationLanguageSource(+[] { return int32_t{1}; });
+        Save(g_settings.GetData(), CSettings::kSize, m_settings);
+        Save(g_commerceSetup.GetData(), CCommerceSetup::kSize, m_commerce);
+        Save(g_deliverySettings.GetData(), g_deliverySettings.GetDataSize(), m_delivery);
+        std::memset(g_settings.GetData(), 0, CSettings::kSize);
+        std::memset(g_commerceSetup.GetData(), 0, CCommerceSetup::kSize);
+        std::memset(g_deliverySettings.GetData(), 0, g_deliverySettings.GetDataSize());
+        BuildSamplePaymentModes(g_paymentModes);
+        BuildSampleTaxes(g_taxTable);
+        BuildSampleTaxCategories(g_taxCategoryTable);
+        BuildSampleItems(g_itemTable);
+        g_printJob.SetEnabled(1);
+        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+        g_printJob.SetDefaultPrinter(1);
+        g_printJob.ResetText(nullptr);
+    }
+    void TearDown() override {
+        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
+        std::memcpy(g_commerceSetup.GetData(), m_commerce.data(), m_commerce.size());
+        std::memcpy(g_deliverySettings.GetData(), m_delivery.data(), m_delivery.size());
+        g_printJob.SetEnabled(0);
+        g_printJob.ResetText(nullptr);
+        SetStationLanguageSource(nullptr);
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    static void Save(const uint8_t* data, int32_t size, std::vector<uint8_t>& out) {
+        out.assign(data, data + size);
+    }
+    static FiscalRecord JobRecord() {
+        FiscalRecord record;
+        const uint8_t* text = g_printJob.GetText();
+        if (g_printJob.GetTextLength() >= kFiscalBlockSize)
+            std::memcpy(record.Bytes(), text + 9, FiscalRecord::kSize);
+        return record;
+    }
+    static std::string Markup() { return JobMarkup(g_printJob); }
+    static void RecorderOn() { g_settings.GetData()[571] |= 16; }
+    static size_t Count(const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    }
+
+    std::vector<uint8_t> m_settings, m_commerce, m_delivery;
+};
+
+TEST_F(BillPrint, ClosedBillMarkupAndRecord) {
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    EXPECT_EQ(PrintBill(bill, 0, kBillSourceClosed, kBillPrintWithPayments, 0, 0, nullptr, nullptr,
+                        nullptr),
+              1);
+    std::string markup = Markup();
+    EXPECT_NE(markup.find("TBL#[LARGE]5[/LARGE]-3,5[/ST]"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("[MAXSIZE][CENTER][ST]Table du fond[/ST]"), std::string::npos);
+    EXPECT_NE(markup.find("[CUTTER][/FOOTERMEV]"), std::string::npos);
+    FiscalRecord r = JobRecord();
+    EXPECT_EQ(r.GetRequestKind(), 0);
+    EXPECT_EQ(r.GetTransactionNumber(), kSampleClosedInvoice);
+    EXPECT_EQ(r.GetServer(), kSampleClosedEmployee + 1);
+    EXPECT_EQ(r.GetTable(), kSampleClosedTable);
+    EXPECT_DOUBLE_EQ(r.GetAmountBeforeTaxes(), 37.5);
+    // The closed bill's print is counted and its payments saved for a later reversal.
+    EXPECT_EQ(bill.GetCopyCount(), 1);
+    EXPECT_EQ(bill.GetRecorderSlotByte(0), kSampleModeCard);
+    EXPECT_FLOAT_EQ(GetSavedPaymentAmount(bill, 1), 23.12f);
+    EXPECT_FALSE(bill.IsClosed());
+}
+
+TEST_F(BillPrint, SeatNumbersOnTheTableLine) {
+    struct Case {
+        std::vector<uint8_t> seats;
+        const char* expected;
+    } cases[] = {
+        {{}, "TBL#[LARGE]5[/LARGE][/ST]"},
+        {{1, 2, 3, 4}, "TBL#[LARGE]5[/LARGE]-1,2,3,4[/ST]"},
+        {{1, 2, 3, 4, 5}, "TBL#[LARGE]5[/LARGE]-1,2,3,...[/ST]"},
+    };
+    for (const Case& c : cases) {
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        for (int32_t i = 0; i < 5; ++i)
+            bill.Data().SetSeat(i, i < static_cast<int32_t>(c.seats.size()) ? c.seats[i] : 0);
+        PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
+        EXPECT_NE(Markup().find(c.expected), std::string::npos) << c.expected;
+    }
+}
+
+TEST_F(BillPrint, DataTextsCannotOpenTags) {
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    bill.Data().SetRunningBillName("[CUTTER]Fond");
+    PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
+    std::string markup = Markup();
+    EXPECT_NE(markup.find("(CUTTER]Fond"), std::string::npos);
+    EXPECT_EQ(Count(markup, "[CUTTER]"), 1u);
+}
+
+TEST_F(BillPrint, RefundOrTipOfAnOverpayment) {
+    struct Case {
+        int32_t mode;
+        float paid;
+        const char* expected;
+        bool printed;
+    } cases[] = {
+        {kSampleModeCash, 50.0f, "REFUND OF", true},
+        {kSampleModeNoChange, 50.0f, "REFUND OF", false},
+        // Exactly 0.01 over is change.
+        {kSampleModeCash, 43.13f, "REFUND OF", true},
+        {kSampleModeCash, 43.12f, "REFUND OF", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paid);
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetPaymentAmount(0, 0);
+        bill.Data().SetPaymentMode(1, static_cast<uint8_t>(c.mode));
+        bill.Data().SetPaymentAmount(1, c.paid);
+        bill.Normalize();
+        PrintBill(bill, 0, kBillSourceClosed, kBillPrintWithPayments, 0, 0, nullptr, nullptr,
+                  nullptr);
+        EXPECT_EQ(Markup().find(c.expected) != std::string::npos, c.printed) << Markup();
+    }
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    bill.Data().SetPaymentAmount(0, 0);
+    bill.Data().SetPaymentAmount(1, 50.0f);
+    bill.Normalize();
+    PrintBill(bill, 0, kBillSourceClosed, kBillPrintWithPayments, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_NE(Markup().find("6.88"), std::string::npos) << Markup();
+}
+
+TEST_F(BillPrint, CopyKindsAndDuplicateRecords) {
+    RecorderOn();
+    struct Case {
+        int32_t kind;
+        const char* banner;
+        int32_t duplicate;
+        bool internal;
+    } cases[] = {
+        {kBillPrintRecordedCustomer, "** CUSTOMER'S COPY **", 0, false},
+        {kBillPrintRecordedMerchant, "** MERCHANT'S COPY **", 1, true},
+        {kBillPrintInternal, "*INTERNAL USE*", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetClosedMarker(0);
+        bill.Data().SetRecorderTime(1797320000);
+        PrintBill(bill, 0, kBillSourceClosed, c.kind, 0, 0, nullptr, nullptr, nullptr);
+        std::string markup = Markup();
+        EXPECT_NE(markup.find(c.banner), std::string::npos);
+        EXPECT_EQ(markup.find("*INTERNAL USE*") != std::string::npos, c.internal);
+        FiscalRecord r = JobRecord();
+        EXPECT_EQ(r.GetInt32(FiscalRecord::kDuplicate), c.duplicate);
+        if (c.duplicate == 1)
+            EXPECT_EQ(r.GetTransactionTime(), 1797320000);
+    }
+}
+
+TEST_F(BillPrint, ClosedReprintWithNothingRecordedPrintsNothing) {
+    RecorderOn();
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    bill.Data().SetRecorderTime(0);
+    g_printJob.ResetText(nullptr);
+    int32_t before = g_printJob.GetTextLength();
+    EXPECT_EQ(PrintBill(bill, 0, kBillSourceClosed, kBillPrintClosedReprint, 0, 0, nullptr, nullptr,
+                        nullptr),
+              0);
+    EXPECT_EQ(g_printJob.GetTextLength(), before);
+    EXPECT_EQ(bill.GetCopyCount(), 0);
+    EXPECT_EQ(Read("file93.dat").size(), 0u);
+}
+
+TEST_F(BillPrint, JobThatDidNotBeginKeepsTheBillAndItsCounters) {
+    g_printJob.SetEnabled(0);
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    EXPECT_EQ(
+        PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr),
+        1);
+    // No "DUPLICATE #1" on the guest's first paper, no recording named.
+    EXPECT_EQ(bill.GetCopyCount(), 0);
+    EXPECT_EQ(bill.GetRecorderTime(), 0);
+    EXPECT_TRUE(bill.IsClosed());
+    EXPECT_EQ(Read("file93.dat").size(), 0u);
+}
+
+TEST_F(BillPrint, SecondPrintSaysDuplicate) {
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Markup().find("DUPLICATE"), std::string::npos);
+    PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
+    EXPECT_NE(Markup().find("DUPLICATE#1"), std::string::npos);
+}
+
+TEST_F(BillPrint, ReferenceCountIsClampedToTheRecord) {
+    // A count beyond the record's 100 references writes only those 100.
+    std::vector<int32_t> bills(1000, 5001), times(1000, 1797320000);
+    std::vector<float> amounts(1000, 37.5f);
+    for (int32_t i = 0; i < 1000; ++i)
+        bills[i] = 7000 + i;
+    CBill bill;
+    BuildSampleClosedBill(bill);
+    bill.Data().SetClosedMarker(0);
+    PrintBill(bill, 0, kBillSourceCancellation, kBillPrintOrdinary, 0, 1000, bills.data(),
+              times.data(), amounts.data());
+    FiscalRecord r = JobRecord();
+    EXPECT_EQ(r.GetReferenceNumber(0), 7000);
+    EXPECT_EQ(r.GetReferenceNumber(99), 7099);
+    EXPECT_NE(Markup().find("CANCEL INVOICE"), std::string::npos);
+}
+
+TEST_F(BillPrint, PaymentKindByRecordingCategory) {
+    struct Case {
+        std::vector<std::pair<int32_t, uint8_t>> payments; // mode, category
+        int32_t kind;
+    } cases[] = {
+        {{{0, 0}}, 5},         {{{0, 1}}, 2},         {{{0, 2}}, 3}, {{{0, 3}}, 1},
+        {{{0, 1}, {1, 1}}, 2}, {{{0, 1}, {1, 3}}, 4}, {{}, 0},
+    };
+    for (const Case& c : cases) {
+        CBill bill;
+        bill.Clear();
+        for (size_t i = 0; i < c.payments.size(); ++i) {
+            int32_t mode = c.payments[i].first;
+            g_paymentModes.GetRecord(mode)[PaymentModeRecord::kFiscalCategory] =
+                c.payments[i].second;
+            bill.Data().SetPaymentMode(static_cast<int32_t>(i), static_cast<uint8_t>(mode));
+            bill.Data().SetPaymentAmount(static_cast<int32_t>(i), 10.0f);
+        }
+        EXPECT_EQ(ComputePaymentKind(bill), c.kind);
+    }
+}
+
+TEST_F(BillPrint, ReceiptAndNumberTicket) {
+    struct Ticket {
+        int32_t billNumber;
+        int32_t ticket;
+        uint8_t option31;
+        const char* expected;
+    } tickets[] = {
+        {1234, 0, 0, "[LARGE][CENTER][ST]12 34[/ST]"},
+        {7, 0, 0, "[LARGE][CENTER][ST]0 07[/ST]"},
+        {1234, 5, 2, "[LARGE][CENTER][ST]05[/ST]"},
+    };
+    for (const Ticket& t : tickets) {
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetBillNumber(t.billNumber);
+        bill.Data().SetTicketNumber(static_cast<uint8_t>(t.ticket));
+        g_settings.GetData()[31] = t.option31;
+        EXPECT_EQ(PrintNumberTicket(bill), 1);
+        EXPECT_NE(Markup().find(t.expected), std::string::npos) << Markup();
+    }
+    // 30.00 paid 40.00 in cash: a refund of 10.00; with a no-change mode a tip.
+    for (int32_t mode : {kSampleModeCash, kSampleModeNoChange}) {
+        CBill bill;
+        bill.Clear();
+        bill.Data().SetLineItemId(0, kSampleItemSoup);
+        bill.Data().SetLineQuantity(0, 1);
+        bill.Data().SetLineAmount(0, 30.0f);
+        bill.Data().SetSubtotal(30.0f);
+        bill.Data().SetPaymentMode(0, static_cast<uint8_t>(mode));
+        bill.Data().SetPaymentAmount(0, 40.0f);
+        bill.Normalize();
+        EXPECT_EQ(PrintPaymentReceipt(bill, 3), 1);
+        std::string markup = Markup();
+        EXPECT_EQ(markup.find("REFUND OF") != std::string::npos, mode == kSampleModeCash);
+        EXPECT_NE(markup.find("10.00"), std::string::npos);
+        EXPECT_NE(markup.find("** MERCHANT'S COPY **"), std::string::npos);
+        EXPECT_NE(markup.find("[CENTER][ST]CHECK#"), std::string::npos);
+    }
+    g_printJob.SetEnabled(0);
+    CBill bill;
+    EXPECT_EQ(PrintPaymentReceipt(bill, 0), 0);
+    EXPECT_EQ(PrintNumberTicket(bill), 0);
+}
+
+} // namespace
