@@ -148,6 +148,11 @@ public:
     int32_t GetPriceLevelCount() const;
     const char* GetPriceLevelName(int32_t level, uint8_t numbered);
     int32_t ChoosePriceLevel(int32_t titleResId);
+    // Admission tickets (printing/Tickets.cpp): the server's verdict on a
+    // scanned ticket, 1 valid, 2 used, 3 expired, 4 not yet in force, 0
+    // invalid (also when the request cannot be made or the answer is
+    // unknown).
+    uint8_t ValidateTicket(int32_t item, int32_t ticketNumber, int16_t employee);
     const char* GetQueueLaneLabel() const;
     bool IsOption720Bit1() const { return Bits(720, 1); }
     bool IsOption720Bit4() const { return Bits(720, 4); }

@@ -3,11 +3,21 @@
 #include "Commands.h"
 
 bool HandleGetLogicalPrinters(CSession& session);
+bool HandleGetTrackedPayModeSeq(CSession& session);
+bool HandleIncreaseCouponCount(CSession& session);
+bool HandleGetInvoiceAmount(CSession& session);
+bool HandlePrintTickets(CSession& session);
+bool HandleValidateTicket(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kPrintingCommands[] = {
+    {"GETFACTUREAMOUNT", HandleGetInvoiceAmount},
     {"GETIMPRIMANTELOGIQUE", HandleGetLogicalPrinters},
+    {"GETTRACKEDPAYMODESEQ", HandleGetTrackedPayModeSeq},
+    {"INCREASECOUPONCOUNTLIV", HandleIncreaseCouponCount},
+    {"PRINTTICKETS", HandlePrintTickets},
+    {"VALIDATETICKET", HandleValidateTicket},
 };
 
 } // namespace
