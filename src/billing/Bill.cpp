@@ -117,7 +117,10 @@ void CBill::CopyFrom(const CBill& source) {
     m_lineRemarksPresent = source.m_lineRemarksPresent;
     if (m_lineRemarksPresent != 0)
         std::memcpy(m_lineRemarks, source.m_lineRemarks, sizeof m_lineRemarks);
-    Normalize();
+    // The line amounts are rounded from the source's, in one pass.
+    NormalizeExceptLines();
+    RoundStoredFloatsToCents(source.m_data.Bytes() + BillDataBlock::kLineAmount,
+                             m_data.Bytes() + BillDataBlock::kLineAmount, BillDataBlock::kLines);
 }
 
 void CBill::NormalizeExceptLines() {

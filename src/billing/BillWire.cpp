@@ -79,6 +79,45 @@ constexpr WireField kToHandheld[] = {
     {B::kSeatList, W::kSeatList, 100}, {B::kGuestCount, W::kGuestCount, 2},
 };
 
+// A copy of a field: the small sizes of the layout inline, the line arrays
+// through memcpy.
+inline void CopyField(uint8_t* to, const uint8_t* from, size_t size) {
+    switch (size) {
+    case 1:
+        *to = *from;
+        return;
+    case 2:
+        std::memcpy(to, from, 2);
+        return;
+    case 4:
+        std::memcpy(to, from, 4);
+        return;
+    case 5:
+        std::memcpy(to, from, 5);
+        return;
+    case 10:
+        std::memcpy(to, from, 10);
+        return;
+    case 16:
+        std::memcpy(to, from, 16);
+        return;
+    case 20:
+        std::memcpy(to, from, 20);
+        return;
+    default:
+        std::memcpy(to, from, size);
+    }
+}
+
+inline void ZeroField(uint8_t* at, size_t size) {
+    if (size <= 8) {
+        for (size_t i = 0; i < size; ++i)
+            at[i] = 0;
+        return;
+    }
+    std::memset(at, 0, size);
+}
+
 // Copies text of at most maxChars characters from a field of fieldSize bytes
 // into a field of the same size, ended by a NUL and zero-filled behind.
 void CopyCutText(uint8_t* to, const uint8_t* from, size_t fieldSize, size_t maxChars) {
@@ -159,15 +198,15 @@ int32_t CBill::ConvertWireRecord(CBill& bill, BillWireRecord& record, int32_t un
         // Clear, with the block zeroed only where the record writes nothing.
         bill.ClearHeader();
         for (const Gap& gap : DataGaps())
-            std::memset(data + gap.offset, 0, gap.size);
+            ZeroField(data + gap.offset, gap.size);
         // The line amounts are rounded on their way in; the other amounts
         // after the copy.
         for (const WireField& f : kBothWays)
             if (f.data != B::kLineAmount)
-                std::memcpy(data + f.data, wire + f.wire, f.size);
+                CopyField(data + f.data, wire + f.wire, f.size);
         RoundStoredFloatsToCents(wire + W::kLineAmount, data + B::kLineAmount, B::kLines);
         for (const WireField& f : kToHandheld)
-            std::memcpy(data + f.data, wire + f.wire, f.size);
+            CopyField(data + f.data, wire + f.wire, f.size);
         CopyCutText(data + B::kRoomNumber, wire + W::kRoomNumber, B::kRoomNumberSize, 16);
         CopyCutText(data + B::kRunningBillName, wire + W::kRunningBillName, B::kRunningBillNameSize,
                     24);
@@ -183,14 +222,17 @@ int32_t CBill::ConvertWireRecord(CBill& bill, BillWireRecord& record, int32_t un
         return 1;
     }
     for (const Gap& gap : WireGaps())
-        std::memset(wire + gap.offset, 0, gap.size);
+        ZeroField(wire + gap.offset, gap.size);
     for (const WireField& f : kBothWays)
-        std::memcpy(wire + f.wire, data + f.data, f.size);
+        CopyField(wire + f.wire, data + f.data, f.size);
     CopyCutText(wire + W::kRoomNumber, data + B::kRoomNumber, B::kRoomNumberSize, 16);
     record.SetUInt8(W::kFlagByte, static_cast<uint8_t>(bill.m_receivedFlagByte & 0xFF));
     bill.m_tipSharesValid = 0;
     bill.m_customerCountCache = 0;
     bill.m_customerCountValid = 0;
-    bill.Normalize();
+    // The record holds the line amounts as they were: they are rounded from
+    // there into the bill.
+    bill.NormalizeExceptLines();
+    RoundStoredFloatsToCents(wire + W::kLineAmount, data + B::kLineAmount, B::kLines);
     return 1;
 }
