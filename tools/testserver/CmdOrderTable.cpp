@@ -2,4 +2,35 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_orderCommands = {nullptr, 0};
+bool HandleGetTable(CSession& session);
+bool HandleNewDelivery(CSession& session);
+bool HandlePutTable(CSession& session);
+bool HandleTransferLock(CSession& session);
+bool HandleTransferUnlock(CSession& session);
+bool HandleRegionPosted(CSession& session);
+bool HandleVoidLog(CSession& session);
+bool HandleKitchenSend(CSession& session);
+bool HandleKitchenClear(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"ADDTRANSACTIONANNULEE", HandleVoidLog},
+    {"CLEARSERVICERAPIDEECRANCUISINE", HandleKitchenClear},
+    {"GETREGIONPOSTED", HandleRegionPosted},
+    {"GETTABLE", HandleGetTable},
+    {"GETTABLE1", HandleGetTable},
+    {"NEWLIVRAISON", HandleNewDelivery},
+    {"PUTTABLE", HandlePutTable},
+    {"PUTTABLENOCOMMAND", HandlePutTable},
+    {"PUTTABLENOCOMMANDUPDATE", HandlePutTable},
+    {"PUTTABLEUNLOCK", HandlePutTable},
+    {"PUTTABLEUNLOCKNOCOMMAND", HandlePutTable},
+    {"SENDSERVICERAPIDEECRANCUISINE", HandleKitchenSend},
+    {"TRANSFERTABLELOCK", HandleTransferLock},
+    {"TRANSFERTABLEUNLOCK", HandleTransferUnlock},
+};
+
+} // namespace
+
+const CommandTable g_orderCommands = MakeCommandTable(kCommands);

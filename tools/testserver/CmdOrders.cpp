@@ -1,0 +1,366 @@
+// The order store of the test server: orders by number with their sent form
+// as last saved, the station and employee that hold each lock, and the
+// requests that open, create, save, lock and release them. It starts with
+// the sample's table 12.
+//   "GETTABLE", "GETTABLE1" (order, employee): the countdown table, the
+//     50-byte reply word and, after "TABLEOK", the int32 length and the
+//     received form (its header rewritten from the stored sent header, the
+//     sections copied unchanged). "TABLEOPENED" when another station holds
+//     the lock. Switches: "reply ORDER WORD [EMPLOYEE [STATION]]" answers
+//     that word; "order-length N" sends N as the length (and no order);
+//     "order-cut N" leaves the last N bytes of the order out.
+//   "NEWLIVRAISON" (0, 0): countdowns, the int32 client id in, "TABLEOK",
+//     the int16 new delivery number and the int32 opening time.
+//   "PUTTABLE", "PUTTABLEUNLOCK", "PUTTABLENOCOMMAND",
+//     "PUTTABLEUNLOCKNOCOMMAND", "PUTTABLENOCOMMANDUPDATE" (order, owner):
+//     the int32 length, the packed order and the 30-byte message; the
+//     unlocking forms release the lock, the update form answers the
+//     received form of what it stored.
+//   "TRANSFERTABLELOCK" (first, second): two int16 per table, the state
+//     (0 locked, 254 held by another station, or "lock-state TABLE STATE")
+//     and a second word; "TRANSFERTABLEUNLOCK" (first, second) releases.
+//   "GETREGIONPOSTED" (order, 0): the int16 of "region ORDER REGION", else 0.
+//   "ADDTRANSACTIONANNULEE": the 3,413-byte void log.
+//   "SENDSERVICERAPIDEECRANCUISINE" (order, owner): as a save, not stored;
+//   "CLEARSERVICERAPIDEECRANCUISINE": nothing.
+// Notes give the decoded order (lines per seat, changed marks, bill
+// entries), the lock changes and the void-log entries.
+#include "Session.h"
+#include "catalogue/CountdownTable.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
+#include "sampledata/SampleOrders.h"
+#include "sampledata/SamplePricing.h"
+#include "tables/VoidLogRecord.h"
+
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct StoredOrder {
+    std::vector<uint8_t> sent; // the packed order as last saved
+};
+
+struct Lock {
+    int32_t station;
+    int32_t employee;
+};
+
+struct OrderStore {
+    std::map<int32_t, StoredOrder> orders;
+    std::map<int32_t, Lock> locks;
+    int32_t deliveries = 0;
+
+    OrderStore() {
+        auto order = std::make_unique<COrderDocument>(true);
+        BuildSampleTableOrder(*order);
+        std::vector<uint8_t> buffer(orderwire::kBufferSize);
+        int32_t length = 0;
+        order->PackOrder(buffer.data(), &length);
+        buffer.resize(static_cast<size_t>(length));
+        orders[kSampleOrderTable].sent = buffer;
+    }
+};
+
+OrderStore& Store() {
+    static OrderStore store;
+    return store;
+}
+
+int16_t Int16At(const uint8_t* p) {
+    int16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+
+// The received form of a stored sent form: the header through the field
+// map, the sections as they are.
+std::vector<uint8_t> ReceivedForm(const std::vector<uint8_t>& sent) {
+    std::vector<uint8_t> out(static_cast<size_t>(orderwire::kReceivedHeaderSize));
+    if (sent.size() >= static_cast<size_t>(orderwire::kSentHeaderSize)) {
+        orderwire::SentToReceivedHeader(sent.data(), out.data());
+        out.insert(out.end(), sent.begin() + orderwire::kSentHeaderSize, sent.end());
+    }
+    return out;
+}
+
+// An order the server never saw: nobody owns it.
+std::vector<uint8_t> EmptyOrder(int32_t number) {
+    std::vector<uint8_t> sent(static_cast<size_t>(orderwire::kSentHeaderSize) + 1);
+    sent[0] = 255;
+    const int16_t n = static_cast<int16_t>(number);
+    std::memcpy(sent.data() + 4, &n, 2);
+    sent.back() = orderwire::kEndTag;
+    return sent;
+}
+
+// "seats 0:3/1 1:1/1 bills 0:[1,2] owner 1 msg ..." of a packed form with a
+// header of headerSize bytes.
+std::string Describe(const std::vector<uint8_t>& bytes, int32_t headerSize) {
+    std::ostringstream out;
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    if (size < 5)
+        return "short";
+    out << "owner " << static_cast<int>(bytes[0]) << " number " << Int16At(bytes.data() + 4)
+        << " seats";
+    int32_t p = headerSize;
+    while (p + 5 <= size && bytes[static_cast<size_t>(p)] == orderwire::kLineTag) {
+        const int32_t n = Int16At(bytes.data() + p + 1);
+        if (n < 0 || n > 200 || p + 1 + orderwire::LineSectionSize(n) > size)
+            break;
+        const int32_t block = Int16At(bytes.data() + p + 3);
+        const uint8_t changed = bytes[static_cast<size_t>(p + 1 + 4 + 8 * n)];
+        out << " " << block << ":" << n << "/" << static_cast<int>(changed);
+        p += 1 + orderwire::LineSectionSize(n);
+    }
+    out << " bills";
+    while (p + 3 <= size && bytes[static_cast<size_t>(p)] == orderwire::kBillTag) {
+        const int32_t c = Int16At(bytes.data() + p + 1);
+        if (c < 1 || c > 100 || p + 1 + orderwire::BillSectionSize(c) > size)
+            break;
+        out << " [";
+        for (int32_t e = 0; e < c; ++e)
+            out << (e > 0 ? "," : "") << Int16At(bytes.data() + p + 1 + 93 + 2 * e);
+        out << "]";
+        p += 1 + orderwire::BillSectionSize(c);
+    }
+    out << " end " << (p < size ? static_cast<int>(bytes[static_cast<size_t>(p)]) : -1);
+    return out.str();
+}
+
+bool SendCountdowns(CSession& session) {
+    static std::unique_ptr<CCountdownTable> s_table;
+    if (s_table == nullptr) {
+        s_table = std::make_unique<CCountdownTable>();
+        BuildSampleCountdowns(*s_table);
+    }
+    return session.SendField(s_table->GetData(), CCountdownTable::kDataSize);
+}
+
+bool SendWord(CSession& session, const std::string& word, int32_t employee, int32_t station) {
+    uint8_t reply[COrderDocument::kReplyWordSize] = {};
+    std::memcpy(reply, word.data(), word.size() < 20 ? word.size() : 20);
+    const std::string e = std::to_string(employee);
+    const std::string s = std::to_string(station);
+    std::memcpy(reply + 20, e.data(), e.size() < 4 ? e.size() : 4);
+    std::memcpy(reply + 24, s.data(), s.size() < 26 ? s.size() : 26);
+    return session.SendField(reply, sizeof reply);
+}
+
+// The received form with its int32 length, shaped by the fault switches.
+bool SendReceivedForm(CSession& session, const std::vector<uint8_t>& sent, std::string* note) {
+    std::vector<uint8_t> form = ReceivedForm(sent);
+    const int64_t cut = session.Switch("order-cut", 0);
+    if (cut > 0 && static_cast<size_t>(cut) < form.size())
+        form.resize(form.size() - static_cast<size_t>(cut));
+    const int64_t forced = session.Switch("order-length", -1);
+    if (forced != -1) {
+        const int32_t length = static_cast<int32_t>(forced);
+        *note += " length " + std::to_string(length);
+        return session.SendField(&length, sizeof length);
+    }
+    const int32_t length = static_cast<int32_t>(form.size());
+    *note +=
+        " length " + std::to_string(length) + " " + Describe(form, orderwire::kReceivedHeaderSize);
+    return session.SendField(&length, sizeof length) &&
+           (length == 0 || session.SendField(form.data(), length));
+}
+
+// Receives a packed order with its length and message; false when the
+// connection broke or the length cannot be right.
+bool ReceivePacked(CSession& session, std::vector<uint8_t>* bytes, std::string* message) {
+    int32_t length = 0;
+    if (!session.ReceiveField(&length, sizeof length))
+        return false;
+    if (length < 0 || length > orderwire::kBufferSize) {
+        session.Note("bad length " + std::to_string(length));
+        return false;
+    }
+    bytes->assign(static_cast<size_t>(length), 0);
+    if (length > 0 && !session.ReceiveField(bytes->data(), length))
+        return false;
+    char text[orderwire::kMessageSize + 1] = {};
+    if (!session.ReceiveField(text, orderwire::kMessageSize))
+        return false;
+    *message = text;
+    return true;
+}
+
+bool HandleOpen(CSession& session) {
+    OrderStore& store = Store();
+    const int32_t number = session.A();
+    const int32_t employee = session.B();
+    if (!SendCountdowns(session))
+        return false;
+    for (const std::string& line : session.SwitchLines("reply")) {
+        std::istringstream in(line);
+        long order = 0;
+        std::string word;
+        long who = 0;
+        long station = 0;
+        in >> order >> word >> who >> station;
+        if (order == number && !word.empty()) {
+            session.Note("order " + std::to_string(number) + " " + word);
+            return SendWord(session, word, static_cast<int32_t>(who),
+                            static_cast<int32_t>(station));
+        }
+    }
+    auto held = store.locks.find(number);
+    if (held != store.locks.end() && held->second.station != session.Station()) {
+        session.Note("order " + std::to_string(number) + " TABLEOPENED by station " +
+                     std::to_string(held->second.station));
+        return SendWord(session, "TABLEOPENED", held->second.employee, held->second.station);
+    }
+    store.locks[number] = {session.Station(), employee};
+    if (!SendWord(session, "TABLEOK", employee, session.Station()))
+        return false;
+    auto found = store.orders.find(number);
+    const std::vector<uint8_t> sent =
+        found != store.orders.end() ? found->second.sent : EmptyOrder(number);
+    std::string note =
+        "order " + std::to_string(number) + " TABLEOK lock " + std::to_string(session.Station());
+    const bool ok = SendReceivedForm(session, sent, &note);
+    session.Note(note);
+    return ok;
+}
+
+} // namespace
+
+bool HandleGetTable(CSession& session) {
+    return HandleOpen(session);
+}
+
+bool HandleNewDelivery(CSession& session) {
+    OrderStore& store = Store();
+    if (!SendCountdowns(session))
+        return false;
+    int32_t client = 0;
+    if (!session.ReceiveField(&client, sizeof client))
+        return false;
+    const int16_t number = static_cast<int16_t>(-(++store.deliveries));
+    const int32_t opening = static_cast<int32_t>(std::time(nullptr));
+    store.locks[number] = {session.Station(), 0};
+    session.Note("client " + std::to_string(client) + " delivery " + std::to_string(number));
+    return SendWord(session, "TABLEOK", 0, session.Station()) &&
+           session.SendField(&number, sizeof number) && session.SendField(&opening, sizeof opening);
+}
+
+bool HandlePutTable(CSession& session) {
+    OrderStore& store = Store();
+    std::vector<uint8_t> bytes;
+    std::string message;
+    if (!ReceivePacked(session, &bytes, &message))
+        return false;
+    const int32_t number = session.A();
+    const std::string& keyword = session.Keyword();
+    store.orders[number].sent = bytes;
+    std::string note = "order " + std::to_string(number) + " header-owner " +
+                       std::to_string(session.B()) + " " +
+                       Describe(bytes, orderwire::kSentHeaderSize) + " msg \"" + message + "\"";
+    if (keyword.find("UNLOCK") != std::string::npos) {
+        store.locks.erase(number);
+        note += " unlocked";
+    }
+    if (keyword == "PUTTABLENOCOMMANDUPDATE") {
+        note += " update";
+        const bool ok = SendReceivedForm(session, bytes, &note);
+        session.Note(note);
+        return ok;
+    }
+    session.Note(note);
+    return true;
+}
+
+bool HandleTransferLock(CSession& session) {
+    OrderStore& store = Store();
+    const int32_t tables[2] = {session.A(), session.B()};
+    std::string note = "lock";
+    for (int32_t i = 0; i < 2; ++i) {
+        const int32_t table = tables[i];
+        if (i == 1 && table == 0)
+            break;
+        int16_t state = 0;
+        for (const std::string& line : session.SwitchLines("lock-state")) {
+            std::istringstream in(line);
+            long wanted = 0;
+            long value = 0;
+            if (in >> wanted >> value && wanted == table)
+                state = static_cast<int16_t>(value);
+        }
+        auto held = store.locks.find(table);
+        if (state == 0 && held != store.locks.end() && held->second.station != session.Station())
+            state = 254;
+        if (state == 0)
+            store.locks[table] = {session.Station(), 0};
+        note += " " + std::to_string(table) + ":" + std::to_string(state);
+        const int16_t words[2] = {state, 0};
+        if (!session.SendField(&words[0], 2) || !session.SendField(&words[1], 2))
+            return false;
+    }
+    session.Note(note);
+    return true;
+}
+
+bool HandleTransferUnlock(CSession& session) {
+    OrderStore& store = Store();
+    store.locks.erase(session.A());
+    if (session.B() != 0)
+        store.locks.erase(session.B());
+    session.Note("unlock " + std::to_string(session.A()) + " " + std::to_string(session.B()));
+    return true;
+}
+
+bool HandleRegionPosted(CSession& session) {
+    int16_t region = 0;
+    for (const std::string& line : session.SwitchLines("region")) {
+        std::istringstream in(line);
+        long order = 0;
+        long value = 0;
+        if (in >> order >> value && order == session.A())
+            region = static_cast<int16_t>(value);
+    }
+    session.Note("order " + std::to_string(session.A()) + " region " + std::to_string(region));
+    return session.SendField(&region, sizeof region);
+}
+
+bool HandleVoidLog(CSession& session) {
+    VoidLogRecord log;
+    if (!session.ReceiveField(log.Bytes(), VoidLogRecord::kSize))
+        return false;
+    std::ostringstream note;
+    note << "order " << log.GetInt16(VoidLogRecord::kOrderNumber) << " new "
+         << static_cast<int>(log.GetUInt8(VoidLogRecord::kNewOrder)) << " owner "
+         << log.GetInt16(VoidLogRecord::kOwner) << " employee "
+         << log.GetInt16(VoidLogRecord::kEmployee) << " department "
+         << static_cast<int>(log.GetInt8(VoidLogRecord::kDepartment)) << " level "
+         << static_cast<int>(log.GetInt8(VoidLogRecord::kPriceLevel)) << " count "
+         << log.GetCount();
+    const int32_t count = log.GetCount() < 0 ? 0 : (log.GetCount() > 200 ? 200 : log.GetCount());
+    for (int32_t i = 0; i < count; ++i)
+        note << " [" << log.GetEntrySeat(i) << " " << log.GetEntryItem(i) << " "
+             << log.GetEntryQuantity(i) << " " << log.GetEntryPrice(i) << " "
+             << static_cast<int>(log.GetEntryMode(i)) << "]";
+    session.Note(note.str());
+    return true;
+}
+
+bool HandleKitchenSend(CSession& session) {
+    std::vector<uint8_t> bytes;
+    std::string message;
+    if (!ReceivePacked(session, &bytes, &message))
+        return false;
+    session.Note("order " + std::to_string(session.A()) + " " +
+                 Describe(bytes, orderwire::kSentHeaderSize));
+    return true;
+}
+
+bool HandleKitchenClear(CSession& session) {
+    session.Note("cleared");
+    return true;
+}
