@@ -174,15 +174,19 @@ protected:
 
     // Runs the terminal headless on the share with the script; killed after
     // limitSeconds of real time (status -1).
-    TerminalRun RunTerminal(const std::string& script, int limitSeconds = 60) const {
-        m_dir.WriteFile("script.txt", script);
+    // With scriptPath given, the script is that file and script is unused.
+    TerminalRun RunTerminal(const std::string& script, int limitSeconds = 60,
+                            const std::string& scriptPath = "") const {
+        if (scriptPath.empty())
+            m_dir.WriteFile("script.txt", script);
+        const std::string scriptFile = scriptPath.empty() ? m_dir.Join("script.txt") : scriptPath;
         const std::string program = BuildFolder() + "/src/app/dravinquorin";
         const std::string errors = m_dir.Join("terminal.err");
         pid_t pid = fork();
         if (pid == 0) {
             setenv("DRAVINQUORIN_DISPLAY", "headless", 1);
             setenv("DRAVINQUORIN_REGISTRY", (Share() + "/registry.ini").c_str(), 1);
-            setenv("DRAVINQUORIN_SCRIPT", m_dir.Join("script.txt").c_str(), 1);
+            setenv("DRAVINQUORIN_SCRIPT", scriptFile.c_str(), 1);
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
             setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);

@@ -191,4 +191,37 @@ TEST_F(StartupFlow, ChangedStampFetchesOnlyItsTable) {
     }
 }
 
+TEST_F(StartupFlow, ScriptThatCannotBeFollowedStopsBeforeTheStart) {
+    MakeSampleShare();
+    ASSERT_TRUE(StartServer());
+    const std::string missing = m_dir.Join("no-such-script.txt");
+    TerminalRun unreadable = RunTerminal("", 30, missing);
+    EXPECT_EQ(unreadable.status, 2);
+    EXPECT_EQ(unreadable.errors, "script line 0: cannot read " + missing + "\n");
+
+    TerminalRun misspelt = RunTerminal("# the login\nwait 10\ntapp 1 2\nkey ENTER\n", 30);
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_EQ(misspelt.errors, "script line 3: not understood: tapp 1 2\n");
+    // Neither run reached the server.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(ParseLog(LogPath()).empty());
+    EXPECT_TRUE(ReadFilm().empty());
+}
+
+TEST_F(StartupFlow, UnreachableServerKeepsTheStartupTextsWhileTheLinkRetries) {
+    MakeSampleShare();
+    // The server writes its address into the share, then goes away.
+    ASSERT_TRUE(StartServer());
+    m_server.Stop();
+    TerminalRun run = RunTerminal(kExitAtLogin, 3);
+    EXPECT_EQ(run.status, -1); // still retrying when stopped
+    std::vector<std::vector<uint16_t>> film = ReadFilm();
+    ASSERT_FALSE(film.empty());
+    const int connecting = FindInFilm(film, 0, "startup_connecting");
+    EXPECT_GE(connecting, 0);
+    EXPECT_GT(FindInFilm(film, 0, "startup_server_unreachable"), connecting);
+    EXPECT_TRUE(
+        MatchesRefImage(film.back().data(), 240, 320, "flows", "startup_server_unreachable"));
+}
+
 } // namespace
