@@ -221,6 +221,14 @@ private:
     BillPrintContext& m_c;
     CBill& m_bill;
     bool m_printed[BillDataBlock::kLines] = {};
+    // Per line, computed once per section: printable at all, special,
+    // attached, service and division.
+    bool m_candidate[BillDataBlock::kLines] = {};
+    bool m_special[BillDataBlock::kLines] = {};
+    bool m_attached[BillDataBlock::kLines] = {};
+    int8_t m_service[BillDataBlock::kLines] = {};
+    int8_t m_lineDivision[BillDataBlock::kLines] = {};
+    int32_t m_lastCandidate = -1;
     bool m_divisionMarked[100] = {};
     bool m_previousPrinted = false;
     double m_lastMainQuantity = 0;
@@ -470,10 +478,19 @@ void SectionLines::Print() {
     m_divisionPasses = g_settings.IsOption198();
     const int32_t passes = m_servicePasses ? 4 : 1;
     const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;
-    // Divisions that have a printable line.
-    for (int32_t line = 0; line < BillDataBlock::kLines; ++line)
-        if (m_bill.IsSpecialLine(line) || m_bill.IsLineBillable(line))
-            m_divisionMarked[LineDivision(line)] = true;
+    for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
+        bool special = m_bill.IsSpecialLine(line);
+        if (!special && !m_bill.IsLineBillable(line))
+            continue;
+        m_candidate[line] = true;
+        m_lastCandidate = line;
+        m_special[line] = special;
+        m_attached[line] = !special && IsAttached(line);
+        m_service[line] = static_cast<int8_t>(m_bill.GetLineService(line));
+        m_lineDivision[line] = static_cast<int8_t>(LineDivision(line));
+        // Divisions that have a printable line.
+        m_divisionMarked[m_lineDivision[line]] = true;
+    }
     for (m_pass = 0; m_pass < passes; ++m_pass) {
         m_pendingService = m_servicePasses ? g_priceModeTable.GetNameAt(m_pass) : nullptr;
         m_lastGroup = -1;
@@ -482,21 +499,19 @@ void SectionLines::Print() {
             if (dp > 0 && !m_divisionMarked[m_division])
                 continue;
             m_previousPrinted = false;
-            for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
-                if (m_printed[line])
+            for (int32_t line = 0; line <= m_lastCandidate; ++line) {
+                if (m_printed[line] || !m_candidate[line])
                     continue;
-                bool special = m_bill.IsSpecialLine(line);
-                if (!special && !m_bill.IsLineBillable(line))
-                    continue;
-                bool attached = !special && IsAttached(line);
+                bool special = m_special[line];
+                bool attached = m_attached[line];
                 bool followsPrinted = attached && m_previousPrinted;
                 if (!followsPrinted) {
-                    if (m_servicePasses && m_bill.GetLineService(line) != m_pass) {
+                    if (m_servicePasses && m_service[line] != m_pass) {
                         if (!attached)
                             m_previousPrinted = false;
                         continue;
                     }
-                    if (m_divisionPasses && LineDivision(line) != m_division) {
+                    if (m_divisionPasses && m_lineDivision[line] != m_division) {
                         if (!attached)
                             m_previousPrinted = false;
                         continue;
