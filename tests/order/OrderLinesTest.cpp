@@ -277,13 +277,8 @@ TEST_F(OrderLines, IncludedItemsNeedTheirMainItems) {
     Item({22, kItemTypeIncluded});
     Item({23, kItemTypeMessage});
     Item({24, kItemTypeIncluded}); // on no menu page
-    // Place 21 and 22 on page 12 of menu 0 (position page x 40 + slot).
-    ItemRecord r21;
-    std::memcpy(r21.Bytes(), g_itemTable.GetRecord(21), ItemRecord::kSize);
-    ASSERT_EQ(g_itemTable.StoreItem(r21.Bytes(), 21, 12 * 40 + 1), 1);
-    ItemRecord r22;
-    std::memcpy(r22.Bytes(), g_itemTable.GetRecord(22), ItemRecord::kSize);
-    ASSERT_EQ(g_itemTable.StoreItem(r22.Bytes(), 22, 12 * 40 + 2), 1);
+    Place(21, 12, 1);
+    Place(22, 12, 2);
     struct Case {
         const char* what;
         float mainQuantity; // 0: no main line

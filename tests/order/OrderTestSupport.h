@@ -93,6 +93,8 @@ protected:
     }
     void TearDown() override {
         const uint8_t zeros[ItemRecord::kSize] = {};
+        for (int32_t position : m_positions)
+            g_itemTable.ClearPosition(position);
         for (int32_t id : m_items)
             g_itemTable.StoreItem(zeros, id, -1);
         ZeroTables();
@@ -153,6 +155,15 @@ protected:
         ASSERT_EQ(g_itemTable.StoreItem(r.Bytes(), t.id, -1), 1);
         m_items.push_back(t.id);
     }
+    // Puts the stored item on a button: page of menu 0 (0..99) and slot.
+    void Place(int32_t id, int32_t page, int32_t slot) {
+        const int32_t position = page * 40 + slot;
+        ItemRecord copy;
+        std::memcpy(copy.Bytes(), g_itemTable.GetRecord(id), ItemRecord::kSize);
+        ASSERT_EQ(g_itemTable.StoreItem(copy.Bytes(), id, position), 1);
+        m_positions.push_back(position);
+    }
+
     // A tax of rate percent; simple or on tax, included in prices or not.
     static void Tax(int32_t t, float percent, bool onTax = false, bool included = false) {
         TaxRecord& r = g_taxTable.Record(t);
@@ -167,4 +178,5 @@ protected:
     static constexpr int64_t kNowSeconds = kNowMillis / 1000;
 
     std::vector<int32_t> m_items;
+    std::vector<int32_t> m_positions;
 };
