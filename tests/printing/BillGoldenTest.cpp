@@ -14,6 +14,7 @@
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "delivery/DeliverySettings.h"
+#include "platform/Clock.h"
 #include "printing/BillPrinter.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
@@ -85,6 +86,9 @@ protected:
         Write("file93.dat", "");
         Write("file1.dat", std::string(1, '\x07'));
         g_idStore.Load();
+        // Tuesday 15 December 2026, 10:20 UTC: the recorded prints date
+        // their paper with the current time.
+        PlatSetUtcMillis(1797330000000LL);
         SetStationLanguageSource(+[] { return int32_t{1}; });
         m_settings.assign(g_settings.GetData(), g_settings.GetData() + CSettings::kSize);
         m_commerce.assign(g_commerceSetup.GetData(),
@@ -200,6 +204,10 @@ TEST_F(BillGolden, ClosedBills) {
              b.Data().SetPaymentAmount(1, 50.0f);
          },
          kBillPrintWithPayments},
+        // 29 March 2026 01:30 UTC is 03:30 in Paris, just after the change
+        // to summer time.
+        {"summer_time_change_day", [](CBill& b) { b.Data().SetTime(1774747800); },
+         kBillPrintOrdinary},
         {"name_with_a_tag", [](CBill& b) { b.Data().SetRunningBillName("[CUTTER]Fond"); },
          kBillPrintOrdinary},
         {"merchant_copy_recorded", [](CBill&) { g_settings.GetData()[571] = 16; },
