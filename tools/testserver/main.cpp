@@ -151,6 +151,10 @@ int main(int argc, char** argv) {
         PlatSocket client = PlatSocketAccept(listener, 200);
         if (client == kNoSocket)
             continue;
+        // Fields go out as soon as they are written, as the terminal's do:
+        // a small field held back for an acknowledgement would stall every
+        // exchange of several small fields.
+        PlatSocketSetNoDelay(client);
         CSession session(client, faults.NextConnection(), share);
         std::string line = session.Run(++connection);
         if (log != nullptr) {
