@@ -11,6 +11,7 @@
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "delivery/DeliverySettings.h"
+#include "order/OrderDocument.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
 #include "sampledata/SampleBilling.h"
@@ -317,6 +318,124 @@ TEST_F(BillPrint, ReceiptAndNumberTicket) {
     CBill bill;
     EXPECT_EQ(PrintPaymentReceipt(bill, 0), 0);
     EXPECT_EQ(PrintNumberTicket(bill), 0);
+}
+
+// Bills of the open order: the slot's counters, recorded values and line
+// blocks.
+class OrderBillPrint : public BillPrint {
+protected:
+    void SetUp() override {
+        BillPrint::SetUp();
+        g_orderDoc.Clear();
+        // Bills 0 and 2 refer to line blocks 1 and 3 (entries are block + 1).
+        g_orderDoc.LiveData().SetBillEntry(0, 0, 1);
+        g_orderDoc.LiveData().SetBillEntry(2, 0, 3);
+        g_orderDoc.LiveData().SetBlockChanged(0, 1);
+        g_orderDoc.LiveData().SetBlockChanged(2, 1);
+    }
+    void TearDown() override {
+        g_orderDoc.Clear();
+        BillPrint::TearDown();
+    }
+    static CBill OpenBill() {
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetClosedMarker(0);
+        bill.Normalize();
+        return bill;
+    }
+};
+
+TEST_F(OrderBillPrint, BillIndexNamesTheSlot) {
+    struct Case {
+        int32_t index;
+        int32_t slot;
+    } cases[] = {{-1, 0}, {-3, 2}, {1000, 0}, {2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetBillEntry(c.slot, 0, static_cast<int16_t>(c.slot + 1));
+        g_orderDoc.LiveData().SetBlockChanged(c.slot, 1);
+        CBill bill = OpenBill();
+        EXPECT_EQ(PrintBill(bill, c.index, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr,
+                            nullptr, nullptr),
+                  1);
+        EXPECT_EQ(OrderBillPrintFields(g_orderDoc, c.slot).GetPrintCount(), 1);
+        EXPECT_EQ(g_orderDoc.LiveData().GetBlockChanged(c.slot), 0);
+        EXPECT_EQ(bill.GetRecorderTime(), JobRecord().GetTransactionTime());
+    }
+}
+
+TEST_F(OrderBillPrint, SecondPrintOfTheSlotSaysDuplicate) {
+    CBill bill = OpenBill();
+    PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Markup().find("DUPLICATE"), std::string::npos);
+    PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+    EXPECT_NE(Markup().find("[LARGE][CENTER][ST]DUPLICATE#1[/ST]"), std::string::npos);
+    EXPECT_EQ(OrderBillPrintFields(g_orderDoc, 0).GetPrintCount(), 2);
+}
+
+TEST_F(OrderBillPrint, BookkeepingBySource) {
+    struct Case {
+        int32_t kind;
+        bool jobEnabled;
+        bool printed;
+        int32_t printCount;
+        bool recorded;
+    } cases[] = {
+        // A record copy whose bill kind has no flagged device is skipped but
+        // still records its references; it is not counted as a print.
+        {kBillPrintDispatchFirst, true, false, 0, true},
+        // The internal copy keeps no bookkeeping at all.
+        {kBillPrintInternal, true, true, 0, false},
+        // A print that was to be made but did not begin keeps none either.
+        {kBillPrintOrdinary, false, false, 0, false},
+        {kBillPrintOrdinary, true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        g_orderDoc.LiveData().SetBillByte(0, OrderBillPrintFields::kPrintCount, 0);
+        g_printJob.SetEnabled(c.jobEnabled ? 1 : 0);
+        Write("file93.dat", "");
+        CBill bill = OpenBill();
+        EXPECT_EQ(PrintBill(bill, 0, kBillSourceOrder, c.kind, 1, 0, nullptr, nullptr, nullptr), 1);
+        EXPECT_EQ(!Read("file93.dat").empty(), c.printed);
+        EXPECT_EQ(OrderBillPrintFields(g_orderDoc, 0).GetPrintCount(), c.printCount);
+        EXPECT_EQ(bill.GetRecorderTime() != 0, c.recorded);
+    }
+}
+
+TEST_F(OrderBillPrint, PrintBySeatGivesASectionPerSeatAndOneForAll) {
+    for (int32_t seat = 0; seat < 4; ++seat)
+        g_orderDoc.LiveData().SetBillEntry(0, seat, static_cast<int16_t>(seat + 1));
+    CBill bill = OpenBill();
+    bill.Data().SetGuestCount(4);
+    bill.SetDetailedFlag(1);
+    PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+    std::string markup = Markup();
+    for (int32_t seat = 1; seat <= 4; ++seat)
+        EXPECT_NE(markup.find("** SEAT # " + std::to_string(seat) + " **"), std::string::npos);
+    EXPECT_EQ(Count(markup, "** ALL SEATS **"), 1u);
+    EXPECT_EQ(Count(markup, "SUB-TOTAL"), 5u);
+    // The bill comes back as it was given.
+    EXPECT_EQ(bill.GetDetailedFlag(), 1);
+}
+
+TEST_F(OrderBillPrint, QuickServiceOrderNumber) {
+    struct Case {
+        uint8_t option31;
+        const char* expected;
+    } cases[] = {{1, "CMD#5001"}, {2, "CMD#42"}};
+    for (const Case& c : cases) {
+        g_settings.GetData()[31] = c.option31;
+        CBill bill = OpenBill();
+        bill.Data().SetKind(1);
+        bill.Data().SetTicketNumber(42);
+        bill.Normalize();
+        ASSERT_TRUE(bill.IsQuickServiceBill());
+        PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+        EXPECT_NE(Markup().find(c.expected), std::string::npos) << c.expected;
+    }
 }
 
 } // namespace
