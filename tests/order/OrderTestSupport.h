@@ -26,6 +26,7 @@
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
 #include "data/StationOptions.h"
+#include "delivery/DeliverySettings.h"
 #include "display/MessageBox.h"
 #include "link/LinkScreenFixture.h"
 #include "order/OrderDocument.h"
@@ -58,6 +59,27 @@ public:
     int32_t IsPanelClicked() override { return 0; }
     void KeepOnScreen() override {}
 };
+
+// Zeroes the reference tables the order reads and forgets the current
+// employee.
+inline void ZeroOrderTables() {
+    std::memset(g_settings.GetData(), 0, static_cast<size_t>(g_settings.GetDataSize()));
+    std::memset(g_commerceSetup.GetData(), 0, static_cast<size_t>(g_commerceSetup.GetDataSize()));
+    std::memset(g_taxTable.GetData(), 0, CTaxTable::kDataSize);
+    std::memset(g_divisionTable.GetData(), 0, CDivisionTable::kDataSize);
+    std::memset(g_popupTable.GetData(), 0, CPopupTable::kDataSize);
+    std::memset(g_remarkQuantityTable.GetData(), 0, CRemarkQuantityTable::kDataSize);
+    std::memset(g_discountTable.GetData(), 0, static_cast<size_t>(g_discountTable.GetDataSize()));
+    std::memset(g_countdownTable.GetData(), 0, CCountdownTable::kDataSize);
+    g_countdownTable.ClearConsumed();
+    std::memset(g_employeeTable.GetData(), 0, CEmployeeTable::kDataSize);
+    CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+    std::memset(profiles.GetData(), 0, static_cast<size_t>(profiles.GetDataSize()));
+    g_employeeTable.ClearCurrent();
+    g_priceModeTable.SetCurrentMode(0);
+    std::memset(g_stationOptions.GetData(), 0, CStationOptions::kSize);
+    std::memset(g_deliverySettings.GetData(), 0, CDeliverySettings::kRecordSize);
+}
 
 // Sets TZ=Europe/Paris while it lives, then gives back the zone before it.
 class ParisTime {
@@ -112,24 +134,7 @@ protected:
         return RunCall(call);
     }
 
-    static void ZeroTables() {
-        std::memset(g_settings.GetData(), 0, static_cast<size_t>(g_settings.GetDataSize()));
-        std::memset(g_commerceSetup.GetData(), 0,
-                    static_cast<size_t>(g_commerceSetup.GetDataSize()));
-        std::memset(g_taxTable.GetData(), 0, CTaxTable::kDataSize);
-        std::memset(g_divisionTable.GetData(), 0, CDivisionTable::kDataSize);
-        std::memset(g_popupTable.GetData(), 0, CPopupTable::kDataSize);
-        std::memset(g_remarkQuantityTable.GetData(), 0, CRemarkQuantityTable::kDataSize);
-        std::memset(g_discountTable.GetData(), 0,
-                    static_cast<size_t>(g_discountTable.GetDataSize()));
-        std::memset(g_countdownTable.GetData(), 0, CCountdownTable::kDataSize);
-        g_countdownTable.ClearConsumed();
-        std::memset(g_employeeTable.GetData(), 0, CEmployeeTable::kDataSize);
-        CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
-        std::memset(profiles.GetData(), 0, static_cast<size_t>(profiles.GetDataSize()));
-        g_employeeTable.ClearCurrent();
-        g_priceModeTable.SetCurrentMode(0);
-    }
+    static void ZeroTables() { ZeroOrderTables(); }
 
     // Stores the item, live and named, and removes it when the test ends;
     // more sets further fields of the record first.

@@ -262,7 +262,7 @@ bool HandlePutTable(CSession& session) {
     store.orders[number].sent = bytes;
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
-                       Describe(bytes, orderwire::kSentHeaderSize) + " msg \"" + message + "\"";
+                       Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
     if (keyword.find("UNLOCK") != std::string::npos) {
         store.locks.erase(number);
         note += " unlocked";

@@ -1,0 +1,371 @@
+// The order against the test server: opening and locking, the refusals,
+// local orders, new deliveries, saving with and without kitchen orders,
+// the void log before a save or a release, the kitchen screen, the owner of
+// a cashier's save, the transfer locks, the least region relay, and
+// received orders whose length cannot be right.
+#include "OrderTestSupport.h"
+
+#include "base/Numbers.h"
+#include "flows/LinkFixture.h"
+#include "order/OrderWire.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleOrders.h"
+#include "sampledata/SampleStaff.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class OrderFlow : public OrderTest {
+protected:
+    void SetUp() override {
+        OrderTest::SetUp();
+        std::u16string disk;
+        for (char c : m_share.Path() + "/")
+            disk.push_back(static_cast<char16_t>(c));
+        SetFolders(u"", disk.c_str(), u"station");
+        m_share.MakeFolder("station");
+        SetMasterStationSource(nullptr);
+        BuildSampleStaff(g_employeeTable);
+        g_employeeTable.SetCurrent(kSampleWaiter);
+    }
+    void TearDown() override {
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+        OrderTest::TearDown();
+    }
+
+    // The server with the control switches, and the link of station.
+    void Start(const std::string& switches = "", int32_t station = 2) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+        ASSERT_TRUE(m_server.Start(m_share.Path(), m_share.Join("server.log"),
+                                   {"--control", m_share.Join("control.txt")}));
+        Station(station);
+    }
+    void Switches(const std::string& switches) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+    }
+    static void Station(int32_t station) {
+        delete g_serverLink;
+        g_serverLink = new CServerLink;
+        ASSERT_EQ(g_serverLink->Initialize(station), 1);
+    }
+
+    std::vector<std::string> Log(size_t count) const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 1000; ++i) {
+            lines.clear();
+            std::ifstream in(m_share.Join("server.log"));
+            std::string line;
+            while (std::getline(in, line))
+                lines.push_back(line);
+            if (lines.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+    // "KEYWORD a b" of the first count requests.
+    Lines Requests(size_t count) const {
+        Lines out;
+        for (const std::string& line : Log(count))
+            out.push_back(JsonField(line, "keyword") + " " + JsonField(line, "a") + " " +
+                          JsonField(line, "b"));
+        return out;
+    }
+    std::string Note(size_t index) const {
+        const std::vector<std::string> lines = Log(index + 1);
+        return index < lines.size() ? JsonField(lines[index], "note") : "";
+    }
+
+    // Opens table number (shown + 100) for the waiter.
+    static int32_t Open(int32_t table, int32_t kind = 0, int32_t answers = 0) {
+        return Answered(answers, [=] {
+            return g_orderDoc.OpenTable(table, kSampleWaiter, kind, 1, nullptr, 0, 0);
+        });
+    }
+
+    CTempDir m_share;
+    CFlowServer m_server;
+};
+
+} // namespace
+
+TEST_F(OrderFlow, OpensTableAndLocksIt) {
+    Start();
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    EXPECT_EQ(g_orderDoc.GetTableNumber(), kSampleOrderTable);
+    EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
+    EXPECT_EQ(g_orderDoc.IsOpenedEmpty(), 0);
+    EXPECT_EQ(g_orderDoc.GetLineCount(0), 3);
+    EXPECT_EQ(g_orderDoc.GetLineCount(1), 1);
+    EXPECT_EQ(g_orderDoc.GetSentQuantity(0, 0), 2.0f);
+    EXPECT_EQ(g_orderDoc.GetLineItem(1, 0), kSampleItemSalmon);
+    EXPECT_STREQ(g_orderDoc.GetRunningBillName(), "Famille Roy");
+    EXPECT_EQ(g_orderDoc.LiveData().GetBillEntry(0, 1), 2);
+    // The order as opened is kept.
+    EXPECT_EQ(g_orderDoc.OpenedData().GetLineQuantity(0, 0), 2.0f);
+    EXPECT_EQ(Requests(1), (Lines{"GETTABLE 112 1"}));
+    EXPECT_NE(Note(0).find("TABLEOK lock 2"), std::string::npos) << Note(0);
+    EXPECT_NE(Note(0).find("seats 0:3/1 1:1/1 bills [1,2]"), std::string::npos) << Note(0);
+    // A table operation asks GETTABLE1 and completes nothing.
+    g_orderDoc.Clear();
+    ASSERT_EQ(Open(130, 2), 1);
+    EXPECT_EQ(g_orderDoc.GetTableNumber(), 130);
+    EXPECT_EQ(g_orderDoc.IsOpenedEmpty(), 1);
+    EXPECT_EQ(Requests(2)[1], "GETTABLE1 130 1");
+}
+
+TEST_F(OrderFlow, RefusesTableOpenedElsewhere) {
+    Start("reply 140 TABLEOPENED 3 255\n", 2);
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    Station(3);
+    std::vector<uint8_t> closed(COrderDocument::kClosedBillSize, 0x11);
+    EXPECT_EQ(Answered(1,
+                       [&] {
+                           return g_orderDoc.OpenTable(kSampleOrderTable, kSampleCashier, 0, 1,
+                                                       closed.data(), 0, 0);
+                       }),
+              0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Table opened by Paul Girard\ron the workstation#2"}));
+    int32_t marked = 0;
+    std::memcpy(&marked, closed.data() + 2, 4);
+    EXPECT_EQ(marked, -1);
+    // The document keeps what it held.
+    EXPECT_EQ(g_orderDoc.GetTableNumber(), kSampleOrderTable);
+    // At the central office.
+    OrderMessages::Texts().clear();
+    EXPECT_EQ(Open(140, 0, 1), 0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Table opened\rat the central"}));
+    // Silent: no message.
+    OrderMessages::Texts().clear();
+    EXPECT_EQ(g_orderDoc.OpenTable(140, kSampleWaiter, 0, 1, nullptr, 0, 1), 0);
+    EXPECT_TRUE(OrderMessages::Texts().empty());
+}
+
+TEST_F(OrderFlow, RefusesTableOfAnotherWaiter) {
+    Start("reply 141 TABLEOCCUPIED 7\nreply 142 TABLECLOSED\n");
+    EXPECT_EQ(Open(141, 0, 1), 0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"This table belongs to\rSam Petit"}));
+    // A closed table is refused without a message when the opening asked.
+    OrderMessages::Texts().clear();
+    EXPECT_EQ(Open(142), 0);
+    EXPECT_TRUE(OrderMessages::Texts().empty());
+}
+
+TEST_F(OrderFlow, QueueLaneOpensWithoutServerOrder) {
+    Start();
+    g_countdownTable.SubtractConsumed(2, -3);
+    ASSERT_EQ(Open(52), 1);
+    EXPECT_EQ(g_orderDoc.GetTableNumber(), 50);
+    EXPECT_TRUE(g_orderDoc.IsQuickServiceMode5());
+    EXPECT_FALSE(g_orderDoc.IsQuickService());
+    EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
+    EXPECT_EQ(g_countdownTable.GetQuantity(2, 1), g_countdownTable.GetQuantity(2, 0));
+    ASSERT_EQ(Open(51), 1);
+    EXPECT_TRUE(g_orderDoc.IsQuickServiceMode6());
+    EXPECT_EQ(Requests(2), (Lines{"GETCOUNTDOWNS 0 0", "GETCOUNTDOWNS 0 0"}));
+}
+
+TEST_F(OrderFlow, CreatesNewDelivery) {
+    Start();
+    ASSERT_EQ(Open(COrderDocument::kNewDelivery), 1);
+    EXPECT_EQ(g_orderDoc.GetTableNumber(), -1);
+    EXPECT_TRUE(g_orderDoc.IsDelivery());
+    EXPECT_EQ(g_orderDoc.IsNewDeliveryCreated(), 1);
+    EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
+    EXPECT_TRUE(IsValidTime(g_orderDoc.LiveData().GetOpeningTime()));
+    EXPECT_EQ(Requests(1), (Lines{"NEWLIVRAISON 0 0"}));
+    EXPECT_EQ(Note(0), "client -1 delivery -1");
+    // Its first save, then it is held by the server like any order.
+    ASSERT_EQ(g_orderDoc.AddLine(0, kSampleItemSoup, 0, 1.0f, 0, 4.0, nullptr, 0), 1);
+    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
+    EXPECT_EQ(Requests(2)[1], "PUTTABLEUNLOCK -1 1");
+    // A delivery's changed marks go one save later: sent as changed now.
+    EXPECT_NE(Note(1).find("seats 0:1/1"), std::string::npos) << Note(1);
+}
+
+TEST_F(OrderFlow, SavesWithAndWithoutKitchenOrders) {
+    Start();
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    const int32_t line = g_orderDoc.GetLineCount(1);
+    ASSERT_EQ(g_orderDoc.AddLine(1, kSampleItemSteak, 0, 2.0f, 0, 12.0, nullptr, 0), 1);
+    std::strcpy(g_orderDoc.GetOrderMessage(), "Sans sel");
+    // Without kitchen orders the new line stays new.
+    ASSERT_EQ(g_orderDoc.PutTableNoCommand(0, 0), 1);
+    EXPECT_EQ(g_orderDoc.GetSentQuantity(1, line), 0.0f);
+    EXPECT_EQ(g_orderDoc.GetLastEmployee(), kSampleWaiter);
+    // With them, it counts as sent; the saved seat carries its changed mark.
+    ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
+    EXPECT_EQ(g_orderDoc.GetSentQuantity(1, line), 2.0f);
+    EXPECT_EQ(Requests(3), (Lines{"GETTABLE 112 1", "PUTTABLENOCOMMAND 112 1", "PUTTABLE 112 1"}));
+    EXPECT_NE(Note(1).find("seats 0:3/1 1:2/1"), std::string::npos) << Note(1);
+    EXPECT_NE(Note(2).find("msg [Sans sel]"), std::string::npos) << Note(2);
+    // The saved order comes back whole on the next opening.
+    g_orderDoc.Clear();
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    EXPECT_EQ(g_orderDoc.GetLineItem(1, line), kSampleItemSteak);
+    EXPECT_EQ(g_orderDoc.GetSentQuantity(1, line), 2.0f);
+    EXPECT_EQ(g_orderDoc.GetLinePrice(1, line), 12.0);
+}
+
+TEST_F(OrderFlow, UpdateVariantTakesServerCopy) {
+    Start();
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    ASSERT_EQ(g_orderDoc.AddLine(0, kSampleItemSteak, 0, 1.0f, 0, 12.0, nullptr, 0), 1);
+    ASSERT_EQ(g_orderDoc.PutTableNoCommandUpdate(), 1);
+    for (int32_t l = 0; l < 4; ++l)
+        EXPECT_EQ(g_orderDoc.GetSentQuantity(0, l), g_orderDoc.GetQuantity(0, l)) << l;
+    EXPECT_EQ(g_orderDoc.GetLineCount(0), 4);
+    EXPECT_EQ(Requests(2)[1], "PUTTABLENOCOMMANDUPDATE 112 1");
+}
+
+TEST_F(OrderFlow, SaveAndReleaseFlushVoidLogFirst) {
+    Start();
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    ASSERT_EQ(g_orderDoc.LogVoidedLine(0, kSampleItemSoup, 0, -1.0f, 4.5), 1);
+    // While another request is open, the flush fails and keeps the log.
+    ASSERT_EQ(g_serverLink->OpenRequest("GETREGIONPOSTED", 1, 0), 1);
+    EXPECT_EQ(g_orderDoc.FlushVoidLog(), 0);
+    int16_t region = 0;
+    g_serverLink->ReceiveBlock(&region, 2);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(g_orderDoc.GetVoidLog().GetCount(), 1);
+    ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
+    EXPECT_EQ(g_orderDoc.GetVoidLog().GetCount(), 0);
+    ASSERT_EQ(g_orderDoc.LogVoidedLine(1, kSampleItemSalmon, 1, -2.0f, 17.0), 1);
+    ASSERT_EQ(g_orderDoc.ReleaseTable(), 1);
+    EXPECT_EQ(Requests(6),
+              (Lines{"GETTABLE 112 1", "GETREGIONPOSTED 1 0", "ADDTRANSACTIONANNULEE 0 0",
+                     "PUTTABLE 112 1", "ADDTRANSACTIONANNULEE 0 0", "TRANSFERTABLEUNLOCK 112 0"}));
+    EXPECT_EQ(Note(2), "order 112 new 0 owner 1 employee 1 department 0 level 0 count 1 "
+                       "[0 1 -1 4.5 0]");
+    EXPECT_EQ(Note(4), "order 112 new 0 owner 1 employee 1 department 0 level 0 count 1 "
+                       "[1 7 -2 17 1]");
+    // Released: another station may open the table.
+    Station(3);
+    EXPECT_EQ(Open(kSampleOrderTable), 1);
+    // An empty log sends nothing.
+    EXPECT_EQ(g_orderDoc.FlushVoidLog(), 1);
+    EXPECT_EQ(Log(7).size(), 7u);
+}
+
+TEST_F(OrderFlow, KitchenScreenClearedWhenEmpty) {
+    Start();
+    SetByte(6, 8);
+    g_stationOptions.GetData()[57] = 1;
+    // Quick service asks a name (settings byte 7 clear): none is given.
+    ASSERT_EQ(Open(50, 0, 1), 1);
+    EXPECT_EQ(g_orderDoc.SendToKitchenScreen(), 1);
+    ASSERT_EQ(g_orderDoc.AddLine(0, kSampleItemSoup, 0, 1.0f, 0, 4.0, nullptr, 0), 1);
+    EXPECT_EQ(g_orderDoc.SendToKitchenScreen(), 1);
+    // A table order never feeds the kitchen screen.
+    g_orderDoc.LiveData().SetOrderNumber(105);
+    EXPECT_EQ(g_orderDoc.SendToKitchenScreen(), 0);
+    EXPECT_EQ(g_orderDoc.ClearKitchenScreen(), 0);
+    EXPECT_EQ(Requests(3), (Lines{"GETCOUNTDOWNS 0 0", "CLEARSERVICERAPIDEECRANCUISINE 0 0",
+                                  "SENDSERVICERAPIDEECRANCUISINE 50 1"}));
+    EXPECT_NE(Note(2).find("seats 0:1/1"), std::string::npos) << Note(2);
+    // Quick-service saves leave every line unsent.
+    g_orderDoc.LiveData().SetOrderNumber(50);
+    ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
+    EXPECT_EQ(g_orderDoc.GetSentQuantity(0, 0), 0.0f);
+}
+
+TEST_F(OrderFlow, CashierSaveKeepsOwner) {
+    Start();
+    g_employeeTable.GetProfileTable()
+        .At(kSampleProfileCashier)
+        .SetInt8(JobProfileRecord::kRoleCode, 9);
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    g_employeeTable.SetCurrent(kSampleCashier);
+    ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
+    // The cashier is the owner on the wire, the waiter in the header.
+    EXPECT_EQ(Requests(2)[1], "PUTTABLE 112 1");
+    EXPECT_EQ(Note(1).substr(0, 38), "order 112 header-owner 1 owner 2 numbe");
+    EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
+    EXPECT_EQ(g_orderDoc.GetLastEmployee(), kSampleCashier);
+    // Also when the request cannot be opened, the owner is put back.
+    ASSERT_EQ(g_serverLink->OpenRequest("GETREGIONPOSTED", 1, 0), 1);
+    EXPECT_EQ(g_orderDoc.PutTable(0, 0), 0);
+    EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
+    int16_t region = 0;
+    g_serverLink->ReceiveBlock(&region, 2);
+    g_serverLink->CloseRequest();
+}
+
+TEST_F(OrderFlow, LocksAndUnlocks) {
+    Start("lock-state 300 255\nlock-state 301 254\nlock-state 12001 254\n");
+    // Quick service cannot be locked: refused before anything is sent.
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(50, 0); }), 0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Illegal data"}));
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(105, 1000); }), 0);
+    // A running bill is locked; with no second table two words are read.
+    EXPECT_EQ(g_orderDoc.LockTransferTables(12000, 0), 1);
+    EXPECT_EQ(g_orderDoc.LockTransferTables(105, 106), 1);
+    OrderMessages::Texts().clear();
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(105, 300); }), 0);
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(301, 0); }), 0);
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(12001, 0); }), 0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"The table does not exist anymore",
+                                             "Table being accessed", "Table being accessed"}));
+    // Unlocks refuse what no lock takes, without a request.
+    EXPECT_EQ(g_orderDoc.UnlockTransferTables(50, 0), 0);
+    EXPECT_EQ(g_orderDoc.UnlockTransferTables(105, 1200), 0);
+    EXPECT_EQ(g_orderDoc.UnlockTransferTables(-4, 12000), 1);
+    EXPECT_EQ(Requests(9), (Lines{"TRANSFERTABLELOCK 12000 0", "TRANSFERTABLELOCK 105 106",
+                                  "TRANSFERTABLELOCK 105 300", "TRANSFERTABLEUNLOCK 105 300",
+                                  "TRANSFERTABLELOCK 301 0", "TRANSFERTABLEUNLOCK 301 0",
+                                  "TRANSFERTABLELOCK 12001 0", "TRANSFERTABLEUNLOCK 12001 0",
+                                  "TRANSFERTABLEUNLOCK -4 12000"}));
+    EXPECT_EQ(Note(0), "lock 12000:0");
+    EXPECT_EQ(Note(1), "lock 105:0 106:0");
+    EXPECT_EQ(Note(2), "lock 105:0 300:255");
+    // Another station finds the running bill locked.
+    Station(4);
+    EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(106, 0); }), 0);
+}
+
+TEST_F(OrderFlow, RegionOrdersWithTheLeastRelay) {
+    Start("region 115 2\n");
+    g_stationOptions.GetData()[14] = 1;
+    g_stationOptions.GetData()[39] = 3;
+    // The relay gives no request id: the local lock is released and the
+    // order refused.
+    EXPECT_EQ(g_orderDoc.OpenTable(115, kSampleWaiter, 0, 1, nullptr, 1, 0), 0);
+    EXPECT_EQ(Requests(3), (Lines{"GETREGIONPOSTED 115 0", "TRANSFERTABLELOCK 115 0",
+                                  "TRANSFERTABLEUNLOCK 115 0"}));
+    // A table of the own region opens as ever.
+    ASSERT_EQ(g_orderDoc.OpenTable(116, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
+    EXPECT_EQ(Requests(5)[4], "GETTABLE 116 1");
+    // The first save of a delivery of region 3: no relay, the save goes on.
+    ASSERT_EQ(Open(COrderDocument::kNewDelivery), 1);
+    g_orderDoc.SetRegion(3);
+    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
+    EXPECT_EQ(g_orderDoc.LiveData().GetPostedRegion(), 0);
+    EXPECT_EQ(Requests(7)[6], "PUTTABLEUNLOCK -1 1");
+    g_orderDoc.SetRegion(0);
+}
+
+TEST_F(OrderFlow, ReceivedLengthsThatCannotBeRight) {
+    Start("order-cut 10\n");
+    // The last section is cut: the seats before it are read.
+    ASSERT_EQ(Open(kSampleOrderTable), 1);
+    EXPECT_EQ(g_orderDoc.GetLineCount(0), 3);
+    EXPECT_EQ(g_orderDoc.GetLineCount(1), 1);
+    EXPECT_EQ(g_orderDoc.LiveData().GetBillEntry(0, 0), 0);
+    g_orderDoc.ReleaseTable();
+    // A length beyond any order is a broken transfer: nothing is read into
+    // the buffer and the program ends.
+    Switches("order-length 400000\n");
+    const ChildOutcome outcome = LinkFlow::RunInChild(
+        [] { g_orderDoc.OpenTable(kSampleOrderTable, kSampleWaiter, 0, 1, nullptr, 0, 0); });
+    ASSERT_TRUE(outcome.exited) << outcome.stderrText;
+    EXPECT_EQ(outcome.status, 255) << outcome.stderrText;
+}
