@@ -36,6 +36,32 @@ const FoldTable& Folds() {
     return table;
 }
 
+// Copies count bytes and tells whether any is 128 or above: only those have
+// a fold. Eight bytes go at a time, the last eight overlapping the ones
+// before, so that short runs take no loop of their own.
+bool CopyNoticingHighBytes(char* out, const uint8_t* in, int32_t count) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    if (count < 8) {
+        uint8_t any = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            out[i] = static_cast<char>(in[i]);
+            any |= in[i];
+        }
+        return (any & 0x80) != 0;
+    }
+    uint64_t any = 0;
+    uint64_t word;
+    for (int32_t i = 0; i + 8 < count; i += 8) {
+        std::memcpy(&word, in + i, sizeof word);
+        std::memcpy(out + i, &word, sizeof word);
+        any |= word;
+    }
+    std::memcpy(&word, in + count - 8, sizeof word);
+    std::memcpy(out + count - 8, &word, sizeof word);
+    any |= word;
+    return (any & kHighBits) != 0;
+}
+
 // Removes the CDATA splits from bytes taken out of a CDATA section, so that
 // they are the printer bytes again.
 int32_t RemoveCdataSplits(uint8_t* bytes, int32_t count) {
@@ -73,6 +99,11 @@ void CPrintJob::ResetRenderState() {
         s.largeColumns = m_definition.GetLargeColumns();
         s.compressedColumns = m_definition.GetCompressedColumns();
     }
+    for (int32_t i = 0; i < RenderState::kCommandCount; ++i) {
+        const PrinterCommand command = static_cast<PrinterCommand>(i);
+        s.commands[i].bytes = reinterpret_cast<const char*>(m_definition.GetCommand(command));
+        s.commands[i].length = m_definition.GetCommandLength(command);
+    }
     s.fiscal.Clear();
     s.fiscalMode = false;
     s.reopen = false;
@@ -96,7 +127,8 @@ void CPrintJob::AppendPending(const void* bytes, int32_t count) {
 }
 
 void CPrintJob::AppendCommand(PrinterCommand command) {
-    AppendPending(m_definition.GetCommand(command), m_definition.GetCommandLength(command));
+    const RenderState::Command& c = m_render->Get(command);
+    AppendPending(c.bytes, c.length);
 }
 
 void CPrintJob::FlushPending() {
@@ -186,12 +218,15 @@ void CPrintJob::AddTextRun(const uint8_t* text, int32_t length) {
         return;
     // The run keeps at most 249 characters, accents folded; the job text
     // itself is replaced by the printer bytes at the end.
-    const FoldTable& folds = Folds();
     TextRun& run = s.runs[s.runCount++];
     run.length = length < TextRun::kMaxLength ? length : TextRun::kMaxLength;
-    for (int32_t i = 0; i < run.length; ++i)
-        run.text[i] = static_cast<char>(folds.map[text[i]]);
+    const bool folds = CopyNoticingHighBytes(run.text, text, run.length);
     run.text[run.length] = 0;
+    if (folds) {
+        const FoldTable& table = Folds();
+        for (int32_t i = 0; i < run.length; ++i)
+            run.text[i] = static_cast<char>(table.map[text[i]]);
+    }
     run.font = s.fontStack[s.fontDepth - 1];
     run.pendingBefore = s.pendingLength;
     int32_t align = s.alignStack[s.alignDepth - 1];
@@ -219,6 +254,9 @@ void CPrintJob::LineAppendPending(int32_t upTo) {
 
 void CPrintJob::PreviewAppend(const char* text, int32_t count) {
     RenderState& s = *m_render;
+    // Only a preview keeps the text of its lines.
+    if (s.forPreview == 0)
+        return;
     int32_t n = Fit(count, RenderState::kPreviewTextSize - s.previewLength);
     if (n > 0)
         std::memcpy(s.previewText + s.previewLength, text, static_cast<size_t>(n));
@@ -277,22 +315,17 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
         break;
     case RenderState::kFontMaxSize:
         if (n <= s.largeColumns) {
-            LineAppend(
-                reinterpret_cast<const char*>(m_definition.GetCommand(PrinterCommand::LargeOn)),
-                m_definition.GetCommandLength(PrinterCommand::LargeOn));
+            LineAppend(s.Get(PrinterCommand::LargeOn).bytes, s.Get(PrinterCommand::LargeOn).length);
             columns = s.largeColumns;
             s.lineFont = 1;
             resolvedLarge = true;
         } else if (n <= s.normalColumns) {
-            LineAppend(
-                reinterpret_cast<const char*>(m_definition.GetCommand(PrinterCommand::Reset)),
-                m_definition.GetCommandLength(PrinterCommand::Reset));
+            LineAppend(s.Get(PrinterCommand::Reset).bytes, s.Get(PrinterCommand::Reset).length);
             columns = s.normalColumns;
             s.lineFont = 0;
         } else {
-            LineAppend(reinterpret_cast<const char*>(
-                           m_definition.GetCommand(PrinterCommand::CompressedOn)),
-                       m_definition.GetCommandLength(PrinterCommand::CompressedOn));
+            LineAppend(s.Get(PrinterCommand::CompressedOn).bytes,
+                       s.Get(PrinterCommand::CompressedOn).length);
             columns = s.compressedColumns;
             s.lineFont = 2;
             resolvedCompressed = true;
@@ -317,15 +350,13 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
             int32_t pad = n < w ? (w - n) / 2 : 0;
             int32_t d = w - n;
             if (largeCentring && d > 0 && (d % 2) == 1) {
-                LineAppend(reinterpret_cast<const char*>(
-                               m_definition.GetCommand(PrinterCommand::LargeOff)),
-                           m_definition.GetCommandLength(PrinterCommand::LargeOff));
+                LineAppend(s.Get(PrinterCommand::LargeOff).bytes,
+                           s.Get(PrinterCommand::LargeOff).length);
                 char blanks[100];
                 std::memset(blanks, ' ', static_cast<size_t>(d));
                 LineAppend(blanks, d);
-                LineAppend(
-                    reinterpret_cast<const char*>(m_definition.GetCommand(PrinterCommand::LargeOn)),
-                    m_definition.GetCommandLength(PrinterCommand::LargeOn));
+                LineAppend(s.Get(PrinterCommand::LargeOn).bytes,
+                           s.Get(PrinterCommand::LargeOn).length);
                 s.noFit = true;
                 std::memset(blanks, ' ', static_cast<size_t>(pad / 2));
                 PreviewAppend(blanks, pad / 2);
@@ -370,12 +401,10 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
         PreviewAppend(buffer, length < kPreviewColumns ? length : kPreviewColumns);
     }
     if (resolvedLarge)
-        LineAppend(reinterpret_cast<const char*>(m_definition.GetCommand(PrinterCommand::LargeOff)),
-                   m_definition.GetCommandLength(PrinterCommand::LargeOff));
+        LineAppend(s.Get(PrinterCommand::LargeOff).bytes, s.Get(PrinterCommand::LargeOff).length);
     if (resolvedCompressed)
-        LineAppend(
-            reinterpret_cast<const char*>(m_definition.GetCommand(PrinterCommand::CompressedOff)),
-            m_definition.GetCommandLength(PrinterCommand::CompressedOff));
+        LineAppend(s.Get(PrinterCommand::CompressedOff).bytes,
+                   s.Get(PrinterCommand::CompressedOff).length);
 }
 
 void CPrintJob::EndLine() {

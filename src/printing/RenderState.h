@@ -60,4 +60,14 @@ struct CPrintJob::RenderState {
     // The preview font of the line being composed.
     int32_t lineFont = 0;
     int32_t pendingCopied = 0;
+    // The printer's command bytes, looked up once per rendering.
+    struct Command {
+        const char* bytes = nullptr;
+        int32_t length = 0;
+    };
+    static constexpr int32_t kCommandCount = static_cast<int32_t>(PrinterCommand::DrawerStatus) + 1;
+    Command commands[kCommandCount];
+    const Command& Get(PrinterCommand command) const {
+        return commands[static_cast<int32_t>(command)];
+    }
 };
