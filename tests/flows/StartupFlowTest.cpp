@@ -1,5 +1,15 @@
 #include "StartupFixture.h"
 
+#include "app/Bindings.h"
+#include "app/HandheldApp.h"
+#include "app/MainLoop.h"
+#include "base/MessageHook.h"
+#include "display/Draw.h"
+#include "display/MessageBox.h"
+#include "platform/Headless.h"
+#include "support/ChildProcess.h"
+#include "widgets/MessagePanel.h"
+
 #include <algorithm>
 
 namespace {
@@ -222,6 +232,45 @@ TEST_F(StartupFlow, UnreachableServerKeepsTheStartupTextsWhileTheLinkRetries) {
     EXPECT_GT(FindInFilm(film, 0, "startup_server_unreachable"), connecting);
     EXPECT_TRUE(
         MatchesRefImage(film.back().data(), 240, 320, "flows", "startup_server_unreachable"));
+}
+
+// Runs the program's start in a child of this test, with a tap recorded by
+// the window before the start-up sequence when tapBefore is set; the
+// script then answers the login. 0 when the login loop ended on the exit
+// code, 3 when the script was used up first.
+int StartWithTap(const std::string& share, const std::string& runtime, bool tapBefore,
+                 const std::string& script) {
+    return RunInChild(
+        [&] {
+            setenv("DRAVINQUORIN_REGISTRY", (share + "/registry.ini").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+            PlatUseHeadless();
+            BindStartupHooks();
+            BindConfigurationHooks();
+            SetShowMessageHook(ShowMessage);
+            InstallMessagePanel();
+            StartDisplay(0, u"", kShowNormal);
+            if (!IsDisplayStarted() || !ReadRegistryFolders())
+                return 100;
+            if (tapBefore) {
+                PlatInjectTap(40, 117); // the keypad's "1"
+                PumpMessages(0);
+            }
+            PlatLoadScript(script);
+            { CMainLoop loop; }
+            return 0;
+        },
+        60);
+}
+
+TEST_F(StartupFlow, TapMadeDuringTheStartupNeverReachesTheLogin) {
+    MakeSampleShare();
+    ASSERT_TRUE(StartServer());
+    // A tap on "1" at the keypad makes the exit code typed after it wrong...
+    EXPECT_EQ(
+        StartWithTap(Share(), m_dir.Path(), false, "tap 40 117\n" + std::string(kExitAtLogin)), 3);
+    // ...but the same tap made before the start is dropped.
+    EXPECT_EQ(StartWithTap(Share(), m_dir.Path(), true, kExitAtLogin), 0);
 }
 
 } // namespace
