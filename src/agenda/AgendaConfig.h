@@ -42,6 +42,13 @@ public:
     bool IsDepositLookupOn() const { return U8(146) > 0; }
     bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
     bool IsDepositLookupForMembers() const { return U8(146) == 3; }
+    // The deposit of a reservation (SettlementDeposit.cpp): asks the phone
+    // number (empty when cancelled); finds the reservation by its key and
+    // marks its deposit, giving the deposit amount (0 when none). The
+    // reservation look-up is not available yet: no phone, no deposit.
+    const char* PromptPhoneNumber();
+    double MarkReservationDeposit(int32_t byMember, const char* key, int32_t byCodeOrPhone,
+                                  int32_t* reservationNumber);
     // A deposit is used only when the reservation starts within a day.
     bool IsDepositLimitedToOneDay() const { return U8(149) != 0; }
     bool IsKeyTypedAsText() const { return U8(152) == 1; }

@@ -131,7 +131,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 expiryPad.SetNumericMode(4);
                 if (expiryPad.Run() != kEnter)
                     return false;
-                const int32_t v = ReadInt(expiryPad.GetText());
+                const int32_t v = ClampInt(0, ReadInt(expiryPad.GetText()), 9999);
                 std::snprintf(cardExpiry, 10, "%02ld%02ld", static_cast<long>(v % 100),
                               static_cast<long>(v / 100));
                 if (IsKeyedExpiryPast(v)) {

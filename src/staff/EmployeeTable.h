@@ -177,6 +177,8 @@ public:
     int32_t PrintMealSlip(int32_t byEmployee, int32_t forEmployee, int32_t mealEmployee,
                           double amount, int32_t billNumber);
     int32_t CheckPassword(int32_t keepScreen, int32_t employee);
+    // Opens the employee's cash drawer, logging eventCode (manager/CashDrawer.cpp).
+    void OpenCashDrawer(int32_t employee, int32_t eventCode);
     // The identification rules of every employee keypad, the login's too:
     // 1 to 3 digits of value n = 1..200 name employee n - 1; otherwise exactly
     // 4 characters are a code. A card read (fromCard 1) is first padded or cut

@@ -1,0 +1,856 @@
+// The settlement screen: entry, one pass per input (the screen is rebuilt
+// each time), the tender step and the completion of the bill.
+#include "billing/SettlementScreen.h"
+
+#include "agenda/AgendaConfig.h"
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "billing/Bill.h"
+#include "billing/BillSummary.h"
+#include "billing/InvoiceRequests.h"
+#include "billing/PaymentModeTable.h"
+#include "billing/SettlementHelpers.h"
+#include "billing/SettlementPayments.h"
+#include "billing/SettlementPrompts.h"
+#include "billing/SettlementState.h"
+#include "billing/SettlementTender.h"
+#include "data/IdStore.h"
+#include "data/Settings.h"
+#include "delivery/Client.h"
+#include "delivery/DeliverySettings.h"
+#include "display/Colours.h"
+#include "display/InputState.h"
+#include "display/InputWait.h"
+#include "display/MessageBox.h"
+#include "order/OrderDocument.h"
+#include "payments/ClubMember.h"
+#include "payments/EftContext.h"
+#include "payments/RoomLink.h"
+#include "printing/BillPrinter.h"
+#include "staff/EmployeeTable.h"
+#include "widgets/Button.h"
+#include "widgets/IconLibrary.h"
+#include "widgets/Panel.h"
+#include "widgets/ScreenWindow.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kResQuickService = 105;
+constexpr uint32_t kResExit = 110;
+constexpr uint32_t kResTable = 123;
+constexpr uint32_t kResDelivery = 125;
+constexpr uint32_t kResNotAvailable = 176;
+constexpr uint32_t kResMemberCharge = 270;
+constexpr uint32_t kResRoomCharge = 271;
+constexpr uint32_t kResEmployeeMeal = 272;
+constexpr uint32_t kResAllCash = 273;
+constexpr uint32_t kResSkip = 275;
+constexpr uint32_t kResCancelPayment = 276;
+constexpr uint32_t kResReprint = 277;
+constexpr uint32_t kResTransfer = 279;
+constexpr uint32_t kResDeposit = 281;
+constexpr uint32_t kResAccept = 325;
+constexpr uint32_t kResChangeDue = 338;
+constexpr uint32_t kResPaidIn = 403;
+constexpr uint32_t kResMemberAccount = 438;
+constexpr uint32_t kResVoid = 495;
+constexpr uint32_t kResAdjustPayment = 567;
+constexpr uint32_t kResReservationDeposit = 1138;
+constexpr uint32_t kResMemberPrepaid = 1162;
+constexpr uint32_t kResGiftCardSale = 1250;
+constexpr uint32_t kResOrderMode = 1252;
+constexpr uint32_t kResReferenceUsed = 1261;
+constexpr uint32_t kResRunningBill = 1275;
+constexpr uint32_t kResInternalCopy = 1306;
+constexpr uint32_t kResFidelity = 1387;
+constexpr uint32_t kResPromoCard = 1417;
+
+constexpr double kNoPresetAmount = 1000000000.0;
+constexpr int32_t kLastGridMode = 26;
+constexpr int32_t kGridPageSize = 6;
+
+int32_t Colour(int32_t id) {
+    return GetUiColor(id);
+}
+
+bool IsSettledMode(int32_t mode) {
+    return mode == 0 || mode == 1 || mode == 6;
+}
+
+bool IsQuickServiceOrder() {
+    return g_orderDoc.IsQuickService() || g_orderDoc.IsQuickServiceMode5() ||
+           g_orderDoc.IsQuickServiceMode6();
+}
+
+void EmptySlot(CBill& bill, int32_t slot) {
+    BillDataBlock& data = bill.Data();
+    data.SetPaymentMode(slot, 0);
+    data.SetPaymentAmount(slot, 0);
+    data.SetPaymentReference(slot, 0);
+    data.SetPaymentTrxId(slot, 0);
+}
+
+// The header of the mode; numbered tells that the bill lists its blocks.
+void BuildHeader(const SettlementState& s, char* out, size_t size, bool* numbered) {
+    const CBill& bill = *s.bill;
+    *numbered = false;
+    out[0] = 0;
+    switch (s.mode) {
+    case 2:
+        std::snprintf(out, size, "%s", GetResText(kResPaidIn));
+        return;
+    case 3:
+        std::snprintf(out, size, "%s", GetResText(kResReservationDeposit));
+        return;
+    case 4:
+        std::snprintf(out, size, "%s", GetResText(kResMemberAccount));
+        return;
+    case 10:
+        std::snprintf(out, size, "%s", GetResText(kResMemberPrepaid));
+        return;
+    case 13:
+    case 14:
+        std::snprintf(out, size, "%s", GetResText(kResGiftCardSale));
+        return;
+    case 0:
+    case 6:
+        break;
+    default:
+        return;
+    }
+    const long table = static_cast<long>(bill.GetTableNumber());
+    if (bill.IsTableBill()) {
+        std::snprintf(out, size, "%s#%ld", GetResText(kResTable), table - 100);
+        *numbered = true;
+    } else if (bill.IsRunningBill()) {
+        std::snprintf(out, size, "%s %.10s", GetResText(kResRunningBill),
+                      bill.GetRunningBillName());
+        *numbered = true;
+    } else if (bill.IsTakeOutBill()) {
+        std::snprintf(out, size, "%s#%ld", g_settings.GetTakeOutLabel(0), table - 100);
+        *numbered = true;
+    } else if (bill.IsQueueLaneBill()) {
+        std::snprintf(out, size, "%s", g_settings.GetQueueLaneLabel());
+    } else if (bill.IsQuickServiceBill()) {
+        int32_t used = std::snprintf(out, size, "%s", GetResText(kResQuickService));
+        if (bill.GetTicketNumber() != 0 && g_settings.IsOption31TwoOrThree() &&
+            (s.mode != 0 || !g_orderDoc.IsQuickServiceMode6()))
+            std::snprintf(out + used, size - static_cast<size_t>(used), "#%d",
+                          static_cast<int>(bill.GetTicketNumber()));
+    } else if (bill.IsDeliveryBill()) {
+        std::snprintf(out, size, "%s#%ld", GetResText(kResDelivery), -table);
+        *numbered = true;
+    }
+}
+
+// Entry steps, once per call.
+void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
+    CBill& bill = *s.bill;
+    bill.ClearPendingMessage();
+    g_clubMember.Detach();
+    if (s.mode == 0) {
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+            if (bill.GetPaymentAmount(slot) != 0 &&
+                bill.GetPaymentMode(slot) == CPaymentModeTable::kTransferMode) {
+                bill.Data().SetPaymentMode(slot, 0);
+                bill.Data().SetPaymentAmount(slot, 0);
+                bill.Data().SetPaymentReference(slot, 0);
+                SavePaymentLines(bill, s.mode, s.billIndex);
+            }
+        }
+    }
+    if (s.mode == 8 && bill.GetPaymentMode(0) == CPaymentModeTable::kQueueLaneMode) {
+        s.placeholderSetAside = true;
+        s.placeholderAmount = bill.GetPaymentAmount(0);
+        bool used = false;
+        for (int32_t slot = 1; slot < BillDataBlock::kSlots; ++slot)
+            if (bill.GetPaymentAmount(slot) != 0 || bill.GetPaymentMode(slot) != 0)
+                used = true;
+        if (!used) {
+            for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
+                EmptySlot(bill, slot);
+        } else {
+            s.hadPayments = true;
+            if (bill.GetPaymentAmount(0) == 0) {
+                bill.Data().SetPaymentMode(0, 0);
+                s.changed = true;
+            }
+        }
+    } else {
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
+            if (bill.GetPaymentAmount(slot) != 0 || bill.GetPaymentMode(slot) != 0)
+                s.hadPayments = true;
+    }
+    if (s.mode == 7 || s.mode == 8 || s.mode == 9)
+        s.mode = 6;
+    if (s.mode == 6) {
+        if (bill.IsDeliveryBill())
+            g_client.Fetch(bill.GetClientNumber() - 1);
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
+            if (bill.GetPaymentAmount(slot) != 0)
+                s.selectedSlot = slot + 1;
+    }
+    s.gridPage = 0;
+    bool transfers = false;
+    if (s.mode == 0) {
+        double sum = 0;
+        for (int32_t i = 0; i < BillDataBlock::kTransfers; ++i)
+            sum += bill.Data().GetTransferAmount(i);
+        sum = RoundMoney(sum);
+        if (sum != 0) {
+            bill.Data().SetPaymentMode(4, CPaymentModeTable::kTransferMode);
+            bill.Data().SetPaymentAmount(4, static_cast<float>(-sum));
+            bill.Data().SetPaymentReference(4, 0);
+            SavePaymentLines(bill, s.mode, s.billIndex);
+            s.transferReceived = true;
+            transfers = true;
+        }
+    }
+    if (!transfers && g_idStore.GetPendingPaymentValue() != 0 &&
+        g_idStore.GetPendingPaymentAmount() != 0 && !(presetMode != 0 && presetAmount == 0) &&
+        s.mode == 0) {
+        bill.Data().SetPaymentMode(4, CPaymentModeTable::kTransferMode);
+        bill.Data().SetPaymentAmount(4, static_cast<float>(-g_idStore.GetPendingPaymentAmount()));
+        bill.Data().SetPaymentReference(4, g_idStore.GetPendingPaymentValue());
+        s.selectedSlot = 5;
+        SavePaymentLines(bill, s.mode, s.billIndex);
+        s.transferReceived = true;
+    }
+    if (s.mode == 0 && (g_orderDoc.IsDispatchedDelivery() ||
+                        (g_orderDoc.IsQuickService() && g_settings.IsOption6Bit4())))
+        s.noSkip = true;
+    g_clubMember.SnapshotBillTotals(bill, s.mode == 6 ? 0 : 1);
+    g_eftContext.ResetForOperation(0);
+    if (s.mode == 0 && bill.IsQuickServiceBill() && g_eftContext.IsKind5WithOption1() != 0 &&
+        !bill.HasItemWithFlag176Bit16() && g_settings.IsOption258Clear() &&
+        g_orderDoc.GetPendingCount() == 0)
+        g_eftContext.ResetForOperation(1);
+}
+
+// What the buttons of one pass are; built, shown or hidden, and read.
+struct PassButtons {
+    std::vector<std::unique_ptr<CButton>> grid; // index = mode - page
+    std::vector<int32_t> gridModes;
+    CButton* lines[BillDataBlock::kSlots] = {};
+    std::unique_ptr<CButton> pageBack, pageForward, promo, fidelity, allCash, memberCharge,
+        roomCharge, meal, skip, adjust, cancel, reprint, internalCopy, accept, transfer, deposit,
+        orderMode, exit, upper, lower, voidBill;
+};
+
+std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    int32_t fill, int32_t ink, uint32_t resId, bool shown) {
+    auto button =
+        std::make_unique<CButton>(x1, y1, x2, y2, Colour(fill), resId, Colour(ink), &window, 0);
+    // A hidden button is disarmed and never drawn, so it cannot be touched.
+    if (shown)
+        button->Draw();
+    else
+        button->SetVisible(0);
+    return button;
+}
+
+std::unique_ptr<CButton> MakeImageButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2,
+                                         int32_t y2, int32_t image, bool shown) {
+    auto button = std::make_unique<CButton>(x1, y1, x2, y2, Colour(53), "", Colour(53), &window, 0);
+    button->SetImage(g_iconLibrary.GetBuiltIn(image), 1);
+    // A hidden button is disarmed and never drawn, so it cannot be touched.
+    if (shown)
+        button->Draw();
+    else
+        button->SetVisible(0);
+    return button;
+}
+
+bool Touched(const std::unique_ptr<CButton>& button) {
+    return button && button->IsActive() && button->IsClicked();
+}
+
+bool RefusedMode(int32_t employee, int32_t mode) {
+    return g_employeeTable.HasRight119(employee) && g_paymentModes.IsActive(mode);
+}
+
+} // namespace
+
+SettlementSlots ReadSettlementSlots(const SettlementState& s) {
+    SettlementSlots out;
+    const CBill& bill = *s.bill;
+    const bool prepaidMode = g_clubMember.HasChargePayMode() != 0;
+    for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+        if (bill.GetPaymentAmount(slot) == 0)
+            continue;
+        const int32_t mode = bill.GetPaymentMode(slot);
+        if (mode != CPaymentModeTable::kTransferMode)
+            out.hasPayments = true;
+        out.hasDeposit |= mode == CPaymentModeTable::kDepositMode;
+        out.hasRoomCharge |= mode == CPaymentModeTable::kRoomChargeMode;
+        out.hasMemberCharge |= mode == CPaymentModeTable::kMemberChargeMode;
+        out.hasCardPayment |= g_paymentModes.IsEftMode(mode);
+        out.hasPrepaid |= prepaidMode && mode == g_clubMember.GetChargePayModeIndex();
+    }
+    out.hasPrepaid |= s.prepaidAdded;
+    return out;
+}
+
+int32_t OpenSettlementDrawer(const CBill& bill) {
+    const int32_t current = g_employeeTable.GetCurrent();
+    const int32_t employee =
+        g_employeeTable.IsRole4Or9(current) ? current : bill.GetEmployeeIndex();
+    g_employeeTable.OpenCashDrawer(employee, -1);
+    if (g_employeeTable.MustWaitForDrawer(employee))
+        return g_employeeTable.GetDrawer(employee) + 1;
+    return 0;
+}
+
+namespace {
+
+// The change message, shown now or left as the bill's pending message.
+void ShowChange(SettlementState& s) {
+    CBill& bill = *s.bill;
+    const double change = bill.GetChangeDue();
+    if (!(change > 0) || !g_settings.IsOption8Clear())
+        return;
+    char text[kScratchBufferSize];
+    std::snprintf(text, sizeof text, GetResText(kResChangeDue),
+                  FormatMoney(bill.GetPaidAmount(), 0, -1), FormatMoney(change, 0, -1));
+    if (s.mode == 0 && IsQuickServiceOrder())
+        bill.SetPendingMessage(text);
+    else
+        ShowMessage(text, 0);
+}
+
+// Completion of a bill whose balance reached 0 (modes 0, 1 and 6).
+int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
+    CBill& bill = *s.bill;
+    bool openDrawer = true;
+    if (bill.GetSubtotal(0, 0) == 0)
+        openDrawer = false;
+    if (s.mode == 0) {
+        if (g_orderDoc.IsDelivery() && g_deliverySettings.IsByte14Clear() == 0)
+            openDrawer = false;
+        if (g_orderDoc.IsQuickServiceMode5() || g_orderDoc.IsQuickServiceMode6() ||
+            g_orderDoc.IsQuickService())
+            openDrawer = false;
+    }
+    if (openDrawer)
+        OpenSettlementDrawer(bill);
+    bill.Data().SetClosedMarker(1);
+    if (s.mode == 6 && !s.hadPayments) {
+        OpenSettlementDrawer(bill);
+        int32_t first = 0;
+        if (bill.IsQueueLaneBill()) {
+            bill.Data().SetClosedMarker(0);
+            int32_t skipBill = 0;
+            first = ReprintPaymentReceipts(bill, s.mode, s.billIndex, &skipBill, 0);
+            if (skipBill == 0 &&
+                (g_settings.IsOption258Clear() ||
+                 (slots.hasMemberCharge && g_clubMember.TestOptionByte52Bit1() != 0) ||
+                 g_settings.HasSalesRecorder()))
+                PrintBill(bill, s.billIndex, s.placeholderSetAside ? 8 : s.mode,
+                          kBillPrintRecordedReprint, 0, 0, nullptr, nullptr, nullptr);
+        }
+        ReprintPaymentReceipts(bill, s.mode, s.billIndex, nullptr, first);
+        SendBill(bill, s.recalledFrom);
+    } else if (s.mode == 6) {
+        ReprintPaymentReceipts(bill, s.mode, s.billIndex, nullptr, 0);
+        SendBill(bill, s.recalledFrom);
+    }
+    ShowChange(s);
+    return kSettleDone;
+}
+
+// The tender step of a pass. Returns a result to leave with, or -1.
+int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
+                    const char* swipedNumber, const char* swipedExpiry) {
+    CBill& bill = *s.bill;
+    const int32_t current = g_employeeTable.GetCurrent();
+    const bool prepaidAdded = s.prepaidAdded && s.chosenMode < 0;
+    if (g_employeeTable.CannotSettle(current)) {
+        ShowMessageRes(kResNotAvailable, 0);
+        return -1;
+    }
+    bool accepted = false;
+    bool cancelled = false;
+    int32_t slot = -1;
+    if (!prepaidAdded) {
+        if (s.chosenMode < 0 || s.chosenMode >= CPaymentModeTable::kModes)
+            return -1;
+        int32_t mustBalance = 0;
+        int16_t trx = 0;
+        if (s.adjustedSlot >= 0) {
+            slot = s.adjustedSlot;
+            mustBalance = 1;
+            trx = static_cast<int16_t>(bill.GetPaymentTrxId(slot));
+        } else {
+            for (int32_t i = 0; i < BillDataBlock::kSlots && slot < 0; ++i)
+                if (bill.GetPaymentAmount(i) == 0)
+                    slot = i;
+            if (slot < 0)
+                return -1; // five payments at most
+            mustBalance = 1;
+            for (int32_t i = slot + 1; i < BillDataBlock::kSlots; ++i)
+                if (bill.GetPaymentAmount(i) == 0)
+                    mustBalance = 0;
+        }
+        char cardNumber[20] = {};
+        char cardExpiry[10] = {};
+        if (swipedMode != 0) {
+            std::snprintf(cardNumber, sizeof cardNumber, "%.19s", swipedNumber);
+            std::snprintf(cardExpiry, sizeof cardExpiry, "%.4s", swipedExpiry);
+        }
+        int32_t paymentMode = s.chosenMode;
+        double preset = s.presetAmount;
+        if (g_paymentModes.HasDefaultAmount(paymentMode))
+            preset = g_paymentModes.GetDefaultAmount(paymentMode);
+        const int32_t refund = (s.mode != 4 && s.mode != 10 && bill.GetSubtotal(1, 1) < 0) ? 1 : 0;
+        int32_t reference = 0;
+        double amount = 0;
+        double tip = 0;
+        const int32_t result = RunTenderEntry(
+            bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber,
+            cardExpiry, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
+            refund, swipedMode, slot, IsSettledMode(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
+        if (result == 0) {
+            if (bill.GetLastPaymentSlot() == slot + 1)
+                bill.SetLastPayment(0, "");
+            cancelled = true;
+        } else {
+            bool reused = false;
+            if (g_paymentModes.RequiresUniqueReference(paymentMode)) {
+                for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
+                    if (i != slot && bill.GetPaymentAmount(i) != 0 &&
+                        g_paymentModes.RequiresUniqueReference(bill.GetPaymentMode(i)) &&
+                        bill.GetPaymentReference(i) == reference)
+                        reused = true;
+            }
+            if (reused) {
+                ShowMessageRes(kResReferenceUsed, 0);
+                cancelled = true;
+            } else {
+                BillDataBlock& data = bill.Data();
+                data.SetPaymentReference(slot, paymentMode == CPaymentModeTable::kDepositMode
+                                                   ? s.depositReservation
+                                                   : reference);
+                data.SetPaymentAmount(slot, static_cast<float>(amount));
+                data.SetPaymentMode(slot, static_cast<uint8_t>(paymentMode));
+                data.SetPaymentTrxId(slot, trx);
+                data.SetPaymentAdjustment(static_cast<float>(tip));
+                s.selectedSlot = slot + 1;
+                if (paymentMode == CPaymentModeTable::kRoomChargeMode)
+                    s.roomSlot = slot + 1;
+                if (paymentMode == CPaymentModeTable::kMemberChargeMode) {
+                    s.hasMemberCharge = true;
+                    s.memberSlot = slot + 1;
+                }
+                accepted = true;
+            }
+        }
+    }
+    const bool wasAdjusting = s.adjustedSlot >= 0;
+    s.adjustedSlot = -1;
+    s.minimumAmount = 0;
+    if (accepted || prepaidAdded) {
+        const double balance = bill.GetBalanceDue(s.mode, -1);
+        SavePaymentLines(bill, s.mode, s.billIndex);
+        s.changed = true;
+        if (RoundMoney(balance) != 0)
+            return -1;
+        if (accepted) {
+            const int32_t used = [&] {
+                int32_t n = 0;
+                for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
+                    if (bill.GetPaymentAmount(i) != 0)
+                        ++n;
+                return n;
+            }();
+            const bool slotPaid = bill.GetPaymentAmount(slot) != 0;
+            if ((s.mode == 2 && used >= 4) || (s.mode == 3 && used >= 1) ||
+                ((s.mode == 4 || s.mode == 10 || s.mode == 13 || s.mode == 14) && slotPaid)) {
+                OpenSettlementDrawer(bill);
+                return kSettleDone;
+            }
+        }
+        const SettlementSlots slots = ReadSettlementSlots(s);
+        if (s.mode == 0 || s.mode == 1) {
+            if (!slots.hasMemberCharge)
+                g_clubMember.SyncBillCharge(bill);
+            int32_t assigned = 0;
+            if (g_clubMember.TestOptionByte273Bit1() != 0)
+                assigned = AssignPromoCard(bill);
+            else if (g_eftContext.TestConfigFlag4() != 0)
+                assigned = AssignFidelityCard(bill);
+            if (assigned != 0) {
+                SavePaymentLines(bill, s.mode, s.billIndex);
+                s.changed = true;
+            }
+        }
+        if (IsSettledMode(s.mode)) {
+            if (s.transferReceived)
+                g_idStore.SavePendingPayment(0, 0);
+            if (!wasAdjusting)
+                return CompleteBill(s, slots);
+        }
+        return -1;
+    }
+    if (cancelled && s.quickServicePreset) {
+        const SettlementSlots slots = ReadSettlementSlots(s);
+        if (s.roomSlot == 0 && s.memberSlot == 0 && !slots.hasCardPayment && !slots.hasPrepaid &&
+            !slots.hasDeposit && !s.noSkip)
+            return kSettleExit;
+    }
+    return -1;
+}
+
+} // namespace
+
+int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_t presetMode,
+                            double presetAmount) {
+    SettlementState s;
+    s.bill = &bill;
+    s.mode = mode;
+    s.recalledFrom = mode;
+    s.billIndex = billIndex;
+    EnterScreen(s, presetMode, presetAmount);
+    bool presetPending = presetMode != 0;
+
+    for (;;) {
+        const int32_t current = g_employeeTable.GetCurrent();
+        if (s.mode == 0 || s.mode == 6) {
+            bill.Data().SetTipAmount(
+                static_cast<float>(bill.ComputeTipAmount(bill.GetEmployeeIndex(), 1, nullptr)));
+            bill.ClearTipShareCache();
+        }
+        if (bill.GetMemberNumber() > 0)
+            g_clubMember.LoadById(bill.GetMemberNumber() - 1, 0, 0);
+        const double balance = bill.GetBalanceDue(s.mode, -1);
+        const double subtotal = bill.GetSubtotal(1, 1);
+        bool payable = !bill.IsRedistributed() && !bill.IsCancelled();
+        bool editable = payable;
+        if (s.mode == 6) {
+            if ((balance <= 0 && subtotal > 0) || (balance >= 0 && subtotal < 0))
+                payable = false;
+            editable = editable && s.recalledFrom != 9 &&
+                       (bill.GetServerFlag() == 0 || g_employeeTable.HasRight148Bit1(current)) &&
+                       bill.HasValidBillNumber() &&
+                       bill.GetPaymentMode(0) != CPaymentModeTable::kDepositMode;
+        }
+        const bool gridOffered = payable && editable;
+        const SettlementSlots slots = ReadSettlementSlots(s);
+        const bool recalled = s.recalledFrom >= 7 && s.recalledFrom <= 9;
+        const bool balanceZero = RoundMoney(balance) == 0;
+
+        char header[kScratchBufferSize];
+        bool numbered = false;
+        BuildHeader(s, header, sizeof header, &numbered);
+
+        int32_t leave = -1;
+        int32_t swipedMode = 0;
+        char swipedNumber[20] = {};
+        char swipedExpiry[10] = {};
+        {
+            CScreenWindow window(0, 1, 0, 0);
+            window.SetUseInnerCoords(0);
+            char text[kScratchBufferSize];
+            std::snprintf(text, sizeof text, "%.15s",
+                          g_employeeTable.GetNameAt(bill.GetEmployeeIndex()));
+            window.DrawText(3, 5, 5, Colour(89), text, -1, 0, 0);
+            window.DrawTextRight(231, 5, 5, Colour(89), header, -1, 0, 0);
+            window.DrawTextCentred(197, 13, 5, Colour(89),
+                                   FormatTime(s.mode == 6 ? bill.GetTime() : GetNowSeconds(), 0),
+                                   -1, 0);
+            if (bill.GetBillNumber() > 0) {
+                std::snprintf(text, sizeof text, "#%ld", static_cast<long>(bill.GetBillNumber()));
+                window.DrawTextCentred(197, 22, 5, Colour(89), text, -1, 0);
+            }
+
+            PassButtons b;
+            CPanel summary(3, 13, 159, 117, Colour(83), &window, 0, 0);
+            summary.Draw();
+            CButton* lineButtons[BillDataBlock::kSlots] = {};
+            ShowBillSummary(bill, s.mode, summary, (s.mode == 0 || s.mode == 6) ? 1 : 0,
+                            lineButtons, s.selectedSlot, 0);
+            std::unique_ptr<CButton> ownedLines[BillDataBlock::kSlots];
+            for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
+                ownedLines[i].reset(lineButtons[i]);
+
+            CPanel right(159, recalled ? 88 : 31, 236, 117, Colour(88), &window, 0, 0);
+            right.Draw();
+            if (numbered && s.mode == 0) {
+                int32_t x = 10;
+                int32_t y = 5;
+                for (int32_t entry = 0; entry < 100; ++entry) {
+                    const int32_t ref = g_orderDoc.GetBillBlockRef(s.billIndex, entry);
+                    if (ref == 0)
+                        continue;
+                    std::snprintf(text, sizeof text, "%ld", static_cast<long>(ref));
+                    right.DrawText(x, y, 5, Colour(89), text, -1, 0, 0);
+                    x += 25;
+                    if (x + 10 > right.GetWidth(1)) {
+                        x = 10;
+                        y += 8;
+                    }
+                }
+            }
+
+            for (int32_t r = 0; r < 3; ++r) {
+                for (int32_t c = 0; c < 2; ++c) {
+                    const int32_t m = s.gridPage + 3 * c + r;
+                    if (m > kLastGridMode)
+                        continue;
+                    const int32_t x1 = static_cast<int32_t>(3 + c * 116.5f);
+                    const int32_t x2 = static_cast<int32_t>(3 + (c + 1) * 116.5f);
+                    const int32_t y1 = static_cast<int32_t>(117 + r * 28.33f);
+                    const int32_t y2 = static_cast<int32_t>(117 + (r + 1) * 28.33f);
+                    auto button = std::make_unique<CButton>(x1, y1, x2, y2, Colour(85),
+                                                            g_paymentModes.GetNameAt(m), Colour(84),
+                                                            &window, 0);
+                    if (g_paymentModes.HasIcon(m))
+                        button->SetImage(g_paymentModes.GetIcon(m), 1);
+                    const bool hidden = (g_clubMember.HasChargePayMode() != 0 &&
+                                         m == g_clubMember.GetChargePayModeIndex()) ||
+                                        g_paymentModes.IsOption281Set(m);
+                    if (gridOffered && !hidden)
+                        button->Draw();
+                    else
+                        button->SetVisible(0);
+                    b.grid.push_back(std::move(button));
+                    b.gridModes.push_back(m);
+                }
+            }
+
+            const int32_t X[] = {3, 61, 119, 177, 236};
+            const int32_t Y[] = {202, 231, 259, 288, 316};
+            const bool flagsClear = (bill.Data().GetStatusFlags() & 0x28) == 0;
+            const bool promoBase = !gridOffered && s.mode == 6 && flagsClear &&
+                                   bill.HasValidBillNumber() && !bill.IsCancelled() &&
+                                   !bill.IsRedistributed();
+            const bool promoShown = promoBase && g_clubMember.TestOptionByte273Bit2() != 0 &&
+                                    CollectPromoCardLines(bill, 0) != 0;
+            const bool fidelityShown =
+                promoBase && !promoShown && g_eftContext.IsConfigFlag10Clear() != 0 &&
+                GetFidelityEligibleAmount(bill, 0) != 0 && g_eftContext.GetFidelityInterface() != 0;
+            const bool chargeModes = s.mode == 0 || s.mode == 1 || s.mode == 2 || s.mode == 3 ||
+                                     s.mode == 6 || s.mode == 13 || s.mode == 14;
+            const bool training = bill.IsTrainingBill();
+            const bool exitOffered =
+                (s.mode == 6 || (s.roomSlot == 0 && s.memberSlot == 0 && !slots.hasCardPayment &&
+                                 !slots.hasPrepaid && !slots.hasDeposit)) &&
+                !s.noSkip && (balanceZero || !s.hadPayments) &&
+                (!slots.hasPayments || s.hadPayments);
+            const bool cancelOffered =
+                s.selectedSlot > 0 && !g_employeeTable.CannotSettle(current) && editable;
+            const bool reprintOffered =
+                g_employeeTable.ProfileAllows35(current) && bill.HasValidBillNumber() &&
+                bill.HasBillableLine() && !bill.IsRedistributed() &&
+                (balanceZero || !s.hadPayments) &&
+                (slots.hasPayments ? s.hadPayments : (!bill.IsQueueLaneBill() || s.hadPayments)) &&
+                ((s.mode == 0 && !IsQuickServiceOrder()) || s.mode == 1 || s.mode == 6);
+            const bool depositShown = s.mode == 0 && g_agendaConfig.IsDepositLookupOn() &&
+                                      !slots.hasDeposit && gridOffered && !cancelOffered;
+
+            b.pageBack =
+                MakeImageButton(window, X[0], Y[0], X[1], Y[1], kImgArrowLeft, gridOffered);
+            b.pageForward =
+                MakeImageButton(window, X[3], Y[0], X[4], Y[1], kImgArrowRight, gridOffered);
+            b.promo = MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResPromoCard, promoShown);
+            b.fidelity =
+                MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResFidelity, fidelityShown);
+            b.allCash =
+                MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResAllCash,
+                           s.mode == 0 && g_employeeTable.ProfileAllows140Bit8(current) &&
+                               !s.transferReceived && gridOffered && !RefusedMode(current, 0));
+            b.memberCharge =
+                MakeButton(window, X[0], Y[1], X[1], Y[2], 94, 95, kResMemberCharge,
+                           chargeModes && !slots.hasMemberCharge && !training && gridOffered &&
+                               !RefusedMode(current, CPaymentModeTable::kMemberChargeMode));
+            b.roomCharge = MakeButton(
+                window, X[0], Y[2], X[1], Y[3], 94, 95, kResRoomCharge,
+                chargeModes && g_roomLink.IsEnabled() != 0 && !slots.hasRoomCharge && !training &&
+                    gridOffered && !RefusedMode(current, CPaymentModeTable::kRoomChargeMode));
+            b.meal =
+                MakeButton(window, X[0], Y[3], X[1], Y[4], 94, 95, kResEmployeeMeal,
+                           (s.mode == 0 || s.mode == 6) && g_employeeTable.MayChargeMeal(current) &&
+                               !training && gridOffered &&
+                               !RefusedMode(current, CPaymentModeTable::kEmployeeMealMode));
+            b.skip =
+                MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResSkip,
+                           s.mode == 0 && !slots.hasCardPayment && !slots.hasPrepaid &&
+                               !slots.hasDeposit && !s.noSkip && (balanceZero || !s.hadPayments) &&
+                               (!slots.hasPayments || s.hadPayments));
+            b.adjust = MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResAdjustPayment,
+                                  s.mode == 6 && !payable && editable && s.selectedSlot > 0 &&
+                                      !g_employeeTable.CannotSettle(current));
+            b.cancel = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResCancelPayment,
+                                  cancelOffered);
+            b.reprint =
+                MakeButton(window, X[3], Y[2], X[4], Y[3], 90, 91, kResReprint, reprintOffered);
+            b.internalCopy = MakeButton(
+                window, X[2], Y[2], X[3], Y[3], 92, 93, kResInternalCopy,
+                reprintOffered && g_employeeTable.HasRight2318Bit2(current) &&
+                    !(s.mode == 6 && (bill.IsClosed() || (bill.GetRecorderTime() == 0 &&
+                                                          g_settings.IsSalesRecorderActive()))));
+            b.accept =
+                MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept,
+                           (s.mode == 2 || s.mode == 13 || s.mode == 14) && slots.hasPayments);
+            b.transfer = MakeButton(window, X[2], Y[1], X[3], Y[2], 92, 93, kResTransfer,
+                                    (s.mode == 0 || s.mode == 1) &&
+                                        g_employeeTable.HasRight140Bit4(current) && gridOffered);
+            b.deposit =
+                MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResDeposit, depositShown);
+            b.orderMode = MakeButton(
+                window, X[3], Y[1], X[4], Y[2], 92, 93, kResOrderMode,
+                s.mode == 0 &&
+                    ((bill.IsTableBill() && g_employeeTable.MayUseTables(current)) ||
+                     (bill.IsTakeOutBill() && g_employeeTable.MayUseTakeOut(current))) &&
+                    g_employeeTable.HasRight140Bit128(current) && !cancelOffered && !depositShown);
+            b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], 36, 37, kResExit, exitOffered);
+            b.upper = MakeImageButton(window, 159, 31, 236, 60, kImgArrowUp,
+                                      recalled && exitOffered &&
+                                          (bill.GetInvoiceCursor() > 0 || s.recalledFrom == 9));
+            b.lower = MakeImageButton(window, 159, 60, 236, 88, kImgArrowDown,
+                                      recalled && exitOffered &&
+                                          (!bill.IsLastInList() || s.recalledFrom == 9));
+            b.voidBill =
+                MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoid,
+                           s.mode == 6 && exitOffered && bill.IsRecalled() &&
+                               !bill.IsRedistributed() && !payable && bill.GetBillNumber() >= 1000);
+
+            // Input of the pass.
+            g_eftContext.ParseCardSwipe("", -1);
+            bool awaited = false;
+            if (!balanceZero && IsSettledMode(s.mode) && !s.depositOffered &&
+                ((bill.GetMemberNumber() > 0 && g_agendaConfig.IsDepositLookupForMembers()) ||
+                 g_agendaConfig.IsDepositLookupAutomatic())) {
+                s.depositOffered = true;
+                s.depositByMember =
+                    bill.GetMemberNumber() > 0 && g_agendaConfig.IsDepositLookupForMembers();
+                if (b.deposit->IsActive())
+                    b.deposit->PressByKey(1);
+            } else if (presetPending) {
+                presetPending = false;
+                s.chosenMode = ClampInt(0, presetMode - 1, CPaymentModeTable::kModes - 1);
+                if (presetAmount == kNoPresetAmount) {
+                    s.presetAmount = 0;
+                } else if (presetAmount == 0) {
+                    s.presetAmount = CPaymentModeTable::kWholeBalance;
+                    s.memberAutoCharge = s.chosenMode == CPaymentModeTable::kMemberChargeMode;
+                } else {
+                    s.presetAmount = presetAmount;
+                }
+                if (s.mode == 0 && g_orderDoc.IsQuickService())
+                    s.quickServicePreset = true;
+            } else {
+                EnableCharKeys(1);
+                WaitForInput(1, 0);
+                awaited = true;
+            }
+
+            // Handlers, in their order.
+            if (awaited) {
+                for (size_t i = 0; i < b.grid.size(); ++i) {
+                    const int32_t m = b.gridModes[i];
+                    if (!Touched(b.grid[i]) || g_paymentModes.GetNameAt(m)[0] == 0)
+                        continue;
+                    if (RefusedMode(current, m)) {
+                        ShowMessageRes(kResNotAvailable, 0);
+                    } else {
+                        s.chosenMode = m;
+                        s.presetAmount = 0;
+                    }
+                }
+                for (int32_t i = 0; i < BillDataBlock::kSlots; ++i) {
+                    if (ownedLines[i] && ownedLines[i]->IsClicked()) {
+                        // The summary numbers its lines by slot.
+                        s.selectedSlot = i + 1;
+                    }
+                }
+                if (Touched(b.pageBack) && s.gridPage > 0)
+                    s.gridPage -= kGridPageSize;
+                if (Touched(b.pageForward) && s.gridPage + kGridPageSize <= kLastGridMode)
+                    s.gridPage += kGridPageSize;
+                if (Touched(b.fidelity) && AssignFidelityCard(bill) != 0) {
+                    SavePaymentLines(bill, s.mode, s.billIndex);
+                    s.changed = true;
+                }
+                if (Touched(b.promo) && AssignPromoCard(bill) != 0) {
+                    SavePaymentLines(bill, s.mode, s.billIndex);
+                    s.changed = true;
+                }
+            }
+            if (awaited && Touched(b.reprint)) {
+                ReprintFromSettlement(s, false);
+                ConsumeTouch(1);
+            }
+            if (awaited && Touched(b.internalCopy)) {
+                ReprintFromSettlement(s, true);
+                ConsumeTouch(1);
+            }
+            if (awaited && Touched(b.orderMode))
+                leave = kSettleOrderMode + g_orderDoc.GetBillBlockRef(s.billIndex, 0);
+            if (leave < 0 && awaited && Touched(b.allCash)) {
+                if (!g_employeeTable.CannotSettle(current))
+                    leave = kSettleAllCash;
+                else
+                    ShowMessageRes(kResNotAvailable, 0);
+            }
+            int32_t arrowResult = kSettleExit;
+            bool exitPressed = false;
+            if (leave < 0 && awaited && Touched(b.lower)) {
+                arrowResult = kSettleAllCash;
+                exitPressed = true;
+            }
+            if (leave < 0 && awaited && !exitPressed && Touched(b.upper)) {
+                arrowResult = kSettleSkip;
+                exitPressed = true;
+            }
+            if (leave < 0 && awaited && (exitPressed || Touched(b.exit)) && b.exit->IsActive()) {
+                if (balanceZero && s.mode == 6 && s.changed)
+                    SendBill(bill, s.recalledFrom);
+                leave = arrowResult;
+            }
+            if (leave < 0 && awaited && Touched(b.accept)) {
+                OpenSettlementDrawer(bill);
+                leave = kSettleDone;
+            }
+            if (leave < 0 && awaited && Touched(b.skip))
+                leave = kSettleSkip;
+            if (leave < 0 && awaited && Touched(b.voidBill)) {
+                if (g_employeeTable.CheckPermission(0, -99, nullptr) != 0)
+                    leave = kSettleVoid;
+                else
+                    ShowMessageRes(kResNotAvailable, 0);
+            }
+            if (leave < 0) {
+                if (awaited && Touched(b.cancel))
+                    CancelSettlementPayment(s);
+                if (awaited && Touched(b.adjust))
+                    AdjustSettlementPayment(s);
+                if (awaited && Touched(b.roomCharge))
+                    ChargeRoomFromSettlement(s);
+                if ((awaited && Touched(b.memberCharge)) ||
+                    (s.chosenMode == CPaymentModeTable::kMemberChargeMode && s.adjustedSlot < 0))
+                    ChargeMemberFromSettlement(s, slots);
+                if (Touched(b.deposit))
+                    TakeSettlementDeposit(s);
+                if (awaited && Touched(b.meal))
+                    ChargeMealFromSettlement(s);
+                if (awaited && Touched(b.transfer))
+                    TransferSettlementBalance(s);
+                if (s.leaveWith >= 0)
+                    leave = s.leaveWith;
+            }
+        }
+
+        if (leave < 0 && (s.chosenMode >= 0 || s.prepaidAdded))
+            leave = TakePayment(s, header, swipedMode, swipedNumber, swipedExpiry);
+        s.chosenMode = -1;
+        s.presetAmount = 0;
+        s.prepaidAdded = false;
+        if (leave >= 0)
+            return leave;
+    }
+}
