@@ -8,6 +8,7 @@
 #include "printing/OpenReceipt.h"
 #include "printing/Tickets.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -90,6 +91,42 @@ TEST_F(BillPrintFlow, TrackedSequenceTextsAreReadWithinTheirField) {
     std::vector<std::string> log = WaitLog(2);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(JsonField(log[0], "keyword"), "GETTRACKEDPAYMODESEQ");
+}
+
+TEST_F(BillPrintFlow, TicketOrderFieldsByteForByte) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    TicketOrder order;
+    order.item = 17;
+    order.begin = 1797330000;
+    order.expiry = 1797465600;
+    order.quantity = 25;
+    order.mode = 2;
+    order.level = 1;
+    order.member = 43; // member 42
+    order.consignment = true;
+    std::snprintf(order.comments[0], sizeof order.comments[0], "Concert");
+    // A comment filled to its last byte without a NUL goes as 39 characters.
+    std::memset(order.comments[2], 'C', sizeof order.comments[2]);
+    EXPECT_EQ(SendTicketPrintRequest(12, order), 1);
+    std::vector<std::string> log = WaitLog(1);
+    ASSERT_EQ(log.size(), 1u);
+    std::string comments(240, '0');
+    std::string concert = "436f6e63657274";
+    comments.replace(0, concert.size(), concert);
+    for (int32_t i = 0; i < 39; ++i)
+        comments.replace(160 + 2 * i, 2, "43");
+    std::string expected =
+        "employee 12 quantity 25 item 17 begin 1797330000 expiry 1797465600 mode 2 "
+        "level 1 comments " +
+        comments + " member 43";
+    EXPECT_NE(log[0].find(expected), std::string::npos) << log[0];
+    // The consignment flag is not sent: the request holds exactly the seven fields.
+    EXPECT_EQ(JsonField(log[0], "keyword"), "PRINTTICKETS");
+}
+
+TEST_F(BillPrintFlow, TicketOrderWithoutALinkSendsNothing) {
+    EXPECT_EQ(SendTicketPrintRequest(12, TicketOrder{}), 0);
 }
 
 } // namespace
