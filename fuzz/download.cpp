@@ -1,0 +1,330 @@
+// The versioned download and the cache load fed by fuzzer bytes. The first
+// byte picks the case:
+//  - even: LoadLocalData over cache files written from the input, each cut
+//    to a length the input chooses or left out;
+//  - odd: Download against a server in this process that follows the
+//    request protocol with the input's values where the terminal decides
+//    something from the reply: the stamps of "GETNEWIDS", the menu count
+//    byte and the chunk flags and stamps of "GETMENU", the employee chunk
+//    stamps, the printer markers and the printer fields. Bulk tables are
+//    zeros.
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "base/DataFiles.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/KeyPageSet.h"
+#include "data/IdStore.h"
+#include "data/ReferenceData.h"
+#include "link/Protocol.h"
+#include "link/ServerLink.h"
+#include "platform/Headless.h"
+#include "platform/Socket.h"
+#include "staff/EmployeeTable.h"
+
+namespace {
+
+// The input read front to back; past its end every read gives zeros.
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
+    void Bytes(uint8_t* out, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = Byte();
+    }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+    size_t m_at = 0;
+};
+
+std::string g_folder;
+PlatSocket g_listener = kNoSocket;
+uint16_t g_port = 0;
+
+void WriteFile(const std::string& name, const void* bytes, size_t size) {
+    std::ofstream out(g_folder + name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+void Setup() {
+    if (!g_folder.empty())
+        return;
+    PlatUseHeadless(); // the virtual clock: the link's pauses cost nothing
+    char pattern[] = "/dev/shm/quorin-fuzz-download-XXXXXX";
+    char* made = mkdtemp(pattern);
+    if (made == nullptr) {
+        char fallback[] = "/tmp/quorin-fuzz-download-XXXXXX";
+        made = mkdtemp(fallback);
+    }
+    g_folder = std::string(made) + "/";
+    std::u16string disk(g_folder.begin(), g_folder.end());
+    SetFolders(u"", disk.c_str(), u"");
+    const uint8_t loopback[4] = {127, 0, 0, 1};
+    uint32_t net = 0;
+    std::memcpy(&net, loopback, 4);
+    g_listener = PlatSocketListen(net, 0, &g_port);
+    CServerAddressFile address;
+    address.SetHostName("127.0.0.1");
+    address.SetAddress(127, 0, 0, 1);
+    address.SetPortHost(g_port);
+    WriteFile("tcpip.dat", address.Bytes(), CServerAddressFile::kSize);
+    g_serverLink = new CServerLink;
+    g_serverLink->LocateServer(1);
+}
+
+// One connection of the fake server, with the protocol's framing.
+class Connection {
+public:
+    explicit Connection(PlatSocket s) : m_socket(s) {}
+    ~Connection() { PlatSocketClose(m_socket); }
+    bool Move(uint8_t* bytes, int32_t count, bool send) {
+        int32_t done = 0;
+        while (done < count) {
+            int32_t n = send ? PlatSocketSend(m_socket, bytes + done, count - done)
+                             : PlatSocketReceive(m_socket, bytes + done, count - done, 5000);
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    bool Send(const void* bytes, int32_t count) {
+        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)), 0);
+        std::memcpy(block.data(), bytes, static_cast<size_t>(count));
+        return Move(block.data(), static_cast<int32_t>(block.size()), true);
+    }
+    bool SendZeros(int32_t count) {
+        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)), 0);
+        return Move(block.data(), static_cast<int32_t>(block.size()), true);
+    }
+    bool Receive(void* bytes, int32_t count) {
+        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)));
+        if (!Move(block.data(), static_cast<int32_t>(block.size()), false))
+            return false;
+        std::memcpy(bytes, block.data(), static_cast<size_t>(count));
+        return true;
+    }
+    // Handshake, request header, reply header; the keyword and argument b.
+    bool Open(std::string* keyword, int16_t* b) {
+        uint8_t byte = kHandshakeByte;
+        if (!Move(&byte, 1, true) || !Move(&byte, 1, false))
+            return false;
+        std::vector<uint8_t> block(kSmallestBlock);
+        if (!Move(block.data(), kSmallestBlock, false))
+            return false;
+        CRequestHeader header;
+        std::memcpy(header.Bytes(), block.data(), CRequestHeader::kSize);
+        char word[kKeywordFieldSize];
+        header.GetKeyword(word);
+        *keyword = word;
+        *b = header.GetB();
+        CReplyHeader reply;
+        reply.SetVersion(kProtocolVersion);
+        return Send(reply.Bytes(), CReplyHeader::kSize);
+    }
+
+private:
+    PlatSocket m_socket;
+};
+
+// The chunk vector of "GETMENU": stamps in, fuzzed stamps and flags out, and
+// the chunks whose flag is 1.
+bool ChunkVector(Connection& c, Input& in, int32_t count, int32_t chunkSize) {
+    std::vector<uint8_t> stamps(static_cast<size_t>(count) * 2);
+    if (!c.Receive(stamps.data(), static_cast<int32_t>(stamps.size())))
+        return false;
+    in.Bytes(stamps.data(), stamps.size());
+    std::vector<uint8_t> flags(static_cast<size_t>(count));
+    for (uint8_t& f : flags)
+        f = in.Byte() % 3; // 0, 1 and a value that is not 1
+    if (!c.Send(stamps.data(), static_cast<int32_t>(stamps.size())) || !c.Send(flags.data(), count))
+        return false;
+    for (uint8_t f : flags)
+        if (f == download::kChunkFollows && !c.SendZeros(chunkSize))
+            return false;
+    return true;
+}
+
+bool Answer(Connection& c, const std::string& keyword, int16_t b, Input& in) {
+    if (keyword == "GETNEWIDS") {
+        NewIdsReplyRecord reply;
+        in.Bytes(reply.Bytes(), NewIdsReplyRecord::kSize);
+        if (!c.Send(reply.Bytes(), NewIdsReplyRecord::kSize))
+            return false;
+        return (b & 1) == 0 || c.SendZeros(kCallerIdLinesSize);
+    }
+    if (keyword == "GETMENU") {
+        int8_t countByte = static_cast<int8_t>(in.Byte());
+        if (!c.Send(&countByte, 1))
+            return false;
+        const int32_t tables[] = {800, 9600, 3600, 1200, 250, 3500, 5120, 296, 13800, 75640};
+        for (int32_t size : tables)
+            if (!c.SendZeros(size))
+                return false;
+        if (!ChunkVector(c, in, download::kItemChunks, 640 * 279))
+            return false;
+        for (int32_t m = 0; m <= download::LastMenuFromCountByte(countByte); ++m)
+            if (!c.SendZeros(7600) || !ChunkVector(c, in, download::kPositionChunks, 1200) ||
+                !ChunkVector(c, in, download::kKeyPageGroups, 220590))
+                return false;
+        return true;
+    }
+    if (keyword == "GETEMPLOYES") {
+        uint8_t station[20], server[20];
+        if (!c.Receive(station, 20))
+            return false;
+        in.Bytes(server, 20);
+        if (!c.Send(server, 20))
+            return false;
+        for (int32_t i = 0; i < download::kEmployeeChunks; ++i) {
+            int16_t mine = static_cast<int16_t>(station[2 * i] | (station[2 * i + 1] << 8));
+            int16_t theirs = static_cast<int16_t>(server[2 * i] | (server[2 * i + 1] << 8));
+            if (download::StampDiffers(mine, theirs) && !c.SendZeros(56560))
+                return false;
+        }
+        return true;
+    }
+    if (keyword == "GETPRINTER") {
+        const int32_t blocks[] = {1001, 243, 206848, 12500, 9200, 341, 297};
+        for (int32_t size : blocks)
+            if (!c.SendZeros(size))
+                return false;
+        for (int job = 0; job < 2; ++job) {
+            // Mostly 99, so that the fields follow.
+            uint8_t pick = in.Byte();
+            int16_t marker = pick < 200 ? download::kPrinterDefinitionFollows
+                                        : static_cast<int16_t>(pick | (in.Byte() << 8));
+            if (!c.Send(&marker, 2))
+                return false;
+            if (marker != download::kPrinterDefinitionFollows)
+                continue;
+            const download::PrinterField* fields =
+                job == 0 ? download::kMainPrinterFields : download::kSecondPrinterFields;
+            int32_t count =
+                job == 0 ? download::kMainPrinterFieldCount : download::kSecondPrinterFieldCount;
+            for (int32_t i = 0; i < count; ++i) {
+                uint8_t field[25];
+                in.Bytes(field, static_cast<size_t>(fields[i].size));
+                if (!c.Send(field, fields[i].size))
+                    return false;
+            }
+        }
+        return true;
+    }
+    // The other requests: their objects whole, zeros.
+    struct Reply {
+        const char* keyword;
+        std::vector<int32_t> sizes;
+    };
+    static const Reply kReplies[] = {
+        {"GETTIME", {1710}},
+        {"GETLOCATIONS", {24800}},
+        {"GETRAISONAJUSTEMENT", {1500}},
+        {"GETPOPUP", {44040, 93600}},
+        {"GETPAYMODES", {10150, 2001, 14560, 4372, 395, 2625}},
+        {"GETAGENDACFG", {10007, 1270, 119000}},
+        {"GETCOMMERCE", {209, 105, 2334, 41}},
+        {"GETDISTRIBUTOR", {1400, 125, 283}},
+        {"GETINVENTORYCFG", {447}},
+        {"GETINVENTORYPOSCFG", {102}},
+        {"GETEFTCONFIG", {721}},
+    };
+    for (const Reply& r : kReplies) {
+        if (keyword != r.keyword)
+            continue;
+        for (int32_t size : r.sizes)
+            if (!c.SendZeros(size))
+                return false;
+        return true;
+    }
+    return false;
+}
+
+void Serve(Input* in, std::atomic<bool>* stop) {
+    while (!stop->load()) {
+        PlatSocket s = PlatSocketAccept(g_listener, 50);
+        if (s == kNoSocket)
+            continue;
+        Connection c(s);
+        std::string keyword;
+        int16_t b = 0;
+        if (c.Open(&keyword, &b))
+            Answer(c, keyword, b, *in);
+        // Wait for the terminal to close its side.
+        uint8_t scrap[64];
+        PlatSocketReceive(s, scrap, sizeof scrap, 5000);
+    }
+}
+
+void FuzzCacheFiles(Input& in) {
+    struct File {
+        const char* name;
+        int32_t size;
+    };
+    static const File kFiles[] = {
+        {"setup.dat", 1710},      {"ids.dat", 1832},         {"file1802.dat", 279 * 80},
+        {"file1000.dat", 768000}, {"file1801.dat", 44040},   {"file166.dat", 93600},
+        {"file1100.dat", 13800},  {"file1200.dat", 2205900}, {"file1201.dat", 2205900},
+        {"employes.dat", 86400},  {"emplcfg.dat", 479200},   {"divers.dat", 34103},
+        {"trxpaym.dat", 18},      {"plntable.dat", 1000}};
+    uint8_t station = in.Byte();
+    WriteFile("file1.dat", &station, 1);
+    std::vector<uint8_t> bytes;
+    for (const File& f : kFiles) {
+        const uint8_t choice = in.Byte();
+        if (choice < 32) {
+            unlink((g_folder + f.name).c_str());
+            continue;
+        }
+        // Whole, or cut after a length the input gives; the first bytes
+        // come from the input, the rest are zeros.
+        size_t length = static_cast<size_t>(f.size);
+        if (choice < 128)
+            length = (static_cast<size_t>(in.Byte()) << 8 | in.Byte()) % (length + 1);
+        bytes.assign(length, 0);
+        in.Bytes(bytes.data(), std::min<size_t>(length, 256));
+        WriteFile(f.name, bytes.data(), bytes.size());
+    }
+    g_idStore.ResetStamps();
+    g_referenceData.LoadLocalData();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    Setup();
+    Input in(data + 1, size - 1);
+    if ((data[0] & 1) == 0) {
+        FuzzCacheFiles(in);
+        return 0;
+    }
+    // A station that starts from nothing but its number.
+    for (const char* name : {"setup.dat", "ids.dat", "file1802.dat", "file1000.dat", "file1200.dat",
+                             "file1201.dat", "employes.dat", "emplcfg.dat"})
+        unlink((g_folder + name).c_str());
+    const uint8_t station = 1;
+    WriteFile("file1.dat", &station, 1);
+    g_idStore.ResetStamps();
+    g_referenceData.forceMenu = 1;
+    g_referenceData.LoadLocalData();
+    std::atomic<bool> stop{false};
+    std::thread server(Serve, &in, &stop);
+    g_referenceData.Download(static_cast<int8_t>(data[0] >> 1), data[0] >> 7);
+    stop = true;
+    server.join();
+    return 0;
+}
