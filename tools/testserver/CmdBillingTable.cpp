@@ -9,6 +9,9 @@ bool HandleAddRedistribution(CSession& session);
 bool HandleAddCancelled(CSession& session);
 bool HandleItemRemarks(CSession& session);
 bool HandleAmountByReference(CSession& session);
+bool HandleIncreaseCopy(CSession& session);
+bool HandleTableEmployee(CSession& session);
+bool HandleTransferDestination(CSession& session);
 
 namespace {
 
@@ -18,8 +21,11 @@ constexpr CommandEntry kCommands[] = {
     {"GETAMOUNTBYREFERENCE", HandleAmountByReference},
     {"GETCOMPLEMENTARYITEMINFO", HandleItemRemarks},
     {"GETTABLEBYFACTURE", HandleTableByInvoice},
+    {"INCREASECOPIECLOSEDFACTURE", HandleIncreaseCopy},
     {"PUTCLOSEDTABLE", HandlePutClosedTable},
     {"PUTINVOICE", HandlePutInvoice},
+    {"QUELEMPLOYETABLE", HandleTableEmployee},
+    {"TRANSFERTPAIEMENTDESTINATION", HandleTransferDestination},
 };
 
 } // namespace

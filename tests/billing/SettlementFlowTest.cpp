@@ -1,0 +1,165 @@
+// The settlement's requests against the test server: the balance moved to a
+// seat of another table, and the copy count of a closed bill reprinted as
+// its receipt.
+#include "BillFlowSupport.h"
+#include "BillTestSupport.h"
+#include "base/DataFiles.h"
+#include "billing/SettlementPayments.h"
+#include "billing/SettlementScreen.h"
+#include "data/IdStore.h"
+#include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "sampledata/SampleBilling.h"
+#include "support/TempDir.h"
+#include "widgets/DialogScreen.h"
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class SettlementFlow : public DialogScreen {
+protected:
+    static constexpr const char* kTransferCell = "tap 148 245\n";
+    static constexpr const char* kExitCell = "tap 206 302\n";
+
+    void SetUp() override {
+        DialogScreen::SetUp();
+        std::u16string disk;
+        for (char c : m_share.Path() + "/")
+            disk.push_back(static_cast<char16_t>(c));
+        SetFolders(u"", disk.c_str(), u"station");
+        m_share.MakeFolder("station");
+        m_share.WriteFile("station/trxpaym.dat", std::string(18, '\0'));
+        SetMasterStationSource(nullptr);
+        ResetBillTables(m_items);
+        BuildSamplePaymentModes(g_paymentModes);
+        g_orderDoc.Clear();
+        g_idStore.SavePendingPayment(0, 0);
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 1;      // may settle
+        profile[140] = 0x04;  // transfer
+        profile[2323] = 0x01; // to another table
+        m_bill = NewBill();
+        SetLine(*m_bill, 0, 0x0101, 1, 20, BillDataBlock::kNonItemLine);
+        m_bill->Data().SetBillNumber(4321);
+    }
+    void TearDown() override {
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 0;
+        profile[140] = 0;
+        profile[2323] = 0;
+        g_idStore.SavePendingPayment(0, 0);
+        ResetBillTables(m_items);
+        DialogScreen::TearDown();
+    }
+
+    void StartServer(const std::string& switches) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+        ASSERT_TRUE(m_server.Start(m_share.Path(), m_share.Join("server.log"),
+                                   {"--control", m_share.Join("control.txt")}));
+        g_serverLink = new CServerLink;
+        g_serverLink->Initialize(5);
+    }
+
+    std::vector<std::string> Log(size_t count) const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 500 && lines.size() < count; ++i) {
+            lines.clear();
+            std::ifstream in(m_share.Join("server.log"));
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+            if (lines.size() < count)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return lines;
+    }
+
+    int32_t Settle(const std::string& script, int32_t mode) {
+        Script(script);
+        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, 1000000000.0); });
+    }
+
+    CTempDir m_share;
+    CFlowServer m_server;
+    std::vector<int32_t> m_items;
+    std::unique_ptr<CBill> m_bill;
+};
+
+TEST_F(SettlementFlow, TransfersTheBalanceToASeatOfAnotherTable) {
+    StartServer("");
+    // Yes, table 5 (number 105), seat 2: held by the current employee 0.
+    EXPECT_EQ(Settle(std::string(kTransferCell) + "key ENTER\ntype 5\nkey ENTER\ntype 2\n" +
+                         "key ENTER\n",
+                     1),
+              kSettleDone);
+    EXPECT_EQ(m_bill->GetPaymentMode(0), CPaymentModeTable::kTransferMode);
+    EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 20.0f);
+    EXPECT_EQ(g_idStore.GetPendingPaymentValue(), 0); // a table took it
+    const auto log = Log(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "QUELEMPLOYETABLE");
+    EXPECT_EQ(JsonField(log[0], "a"), "105");
+    EXPECT_EQ(JsonField(log[1], "keyword"), "TRANSFERTPAIEMENTDESTINATION");
+    EXPECT_EQ(JsonField(log[1], "a"), "105");
+    EXPECT_EQ(JsonField(log[1], "b"), "1");
+    const auto fields = LoggedFields(log[1]);
+    ASSERT_GE(fields.size(), 3u);
+    EXPECT_EQ(fields[0].hex, "e1100000"); // bill 4321
+    EXPECT_EQ(fields[1].hex, "0000a041"); // 20.0f
+}
+
+TEST_F(SettlementFlow, RefusedTransfersLeaveTheBillAsItWas) {
+    struct Case {
+        const char* name;
+        std::string switches;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"table 900 is illegal", "", "key ENTER\ntype 900\nkey ENTER\nkey ENTER\n"},
+        {"seat 0 is illegal", "", "key ENTER\ntype 5\nkey ENTER\ntype 0\nkey ENTER\nkey ENTER\n"},
+        {"no such table", "table-missing 105\n",
+         "key ENTER\ntype 5\nkey ENTER\ntype 2\nkey ENTER\nkey ENTER\n"},
+        {"table being accessed", "transfer-status 254\n",
+         "key ENTER\ntype 5\nkey ENTER\ntype 2\nkey ENTER\nkey ENTER\n"},
+        {"guest already has a transfer", "transfer-status 1\n",
+         "key ENTER\ntype 5\nkey ENTER\ntype 2\nkey ENTER\nkey ENTER\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartServer(c.switches);
+        EXPECT_EQ(Settle(std::string(kTransferCell) + c.script + kExitCell, 1), kSettleExit);
+        EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 0.0f);
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+        m_share.WriteFile("server.log", "");
+    }
+}
+
+TEST_F(SettlementFlow, ClosedBillReprintedAsReceiptCountsOneCopy) {
+    StartServer("");
+    BuildSampleClosedBill(*m_bill);
+    PaymentModeRecord& card = g_paymentModes.Record(kSampleModeCard);
+    card.SetInt8(PaymentModeRecord::kReceipt, 2); // prints without asking
+    card.SetUInt8(PaymentModeRecord::kReprintsBill, 1);
+    card.SetUInt8(PaymentModeRecord::kTwoCopies, 1);
+    Script("");
+    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*m_bill, 6, 0, nullptr, 0); }), 1);
+    const auto log = Log(1);
+    ASSERT_GE(log.size(), 1u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "INCREASECOPIECLOSEDFACTURE");
+    EXPECT_EQ(LoggedFields(log[0])[0].hex, "89130000"); // invoice 5001
+    size_t copies = 0;
+    for (const auto& line : log)
+        copies += JsonField(line, "keyword") == "INCREASECOPIECLOSEDFACTURE" ? 1 : 0;
+    EXPECT_EQ(copies, 1u);
+}
+
+} // namespace
