@@ -98,7 +98,8 @@ protected:
         Marker();
         for (int i = 0; i < 1000; ++i) {
             const std::vector<std::string> lines = WaitLog(1);
-            if (!lines.empty() && JsonField(lines.back(), "keyword") == "TESTECHO")
+            if (!lines.empty() && JsonField(lines.back(), "keyword") == "TESTECHO" &&
+                JsonField(lines.back(), "b") == std::to_string(kMarker))
                 return lines.size();
             usleep(10000);
         }

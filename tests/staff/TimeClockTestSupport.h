@@ -251,8 +251,10 @@ protected:
                           JsonField(line, "b"));
         return out;
     }
-    // An echo request, so that the log shows everything before it.
-    void Marker() { Echo(*g_serverLink, "TESTECHO", 0, 0, Pattern(4)); }
+    // An echo request with b = kMarker, so that the log shows everything
+    // before it.
+    static constexpr int16_t kMarker = 777;
+    void Marker() { Echo(*g_serverLink, "TESTECHO", 0, kMarker, Pattern(4)); }
 
     // The spool records the share's "file93.dat" holds.
     int32_t SpooledRecords() const {
