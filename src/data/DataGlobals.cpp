@@ -60,7 +60,7 @@ CDistributorRecord g_distributorRecord;
 CTimeSlotTable g_timeSlots;
 CPrinterReplyTable g_printerReplyTable;
 CAgendaConfigBlock g_agendaConfigBlock;
-// Creates the menus' key-page sets and page tables; destroyed after them all.
+// Creates the menus' key-page sets and page tables at construction.
 CReferenceData g_referenceData;
 
 // Catalogue (catalogue/).
