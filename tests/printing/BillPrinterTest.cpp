@@ -19,6 +19,7 @@
 #include "sampledata/SampleTaxes.h"
 #include "support/DataFolder.h"
 
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -197,6 +198,26 @@ TEST_F(BillPrint, CopyKindsAndDuplicateRecords) {
         if (c.duplicate == 1)
             EXPECT_EQ(r.GetTransactionTime(), 1797320000);
     }
+}
+
+TEST_F(BillPrint, ReRecordedBillPrintsItsReversalFirst) {
+    RecorderOn();
+    CBill bill;
+    BuildSampleClosedBill(bill); // closed: its payments changed since the recording
+    bill.Data().SetRecorderTime(1797320000);
+    bill.Data().SetRecorderSlotByte(0, kSampleModeCash);
+    bill.Data().SetRecorderSlotValue(0, std::bit_cast<int32_t>(20.0f));
+    EXPECT_EQ(PrintBill(bill, 0, kBillSourceClosed, kBillPrintRecordedReprint, 0, 0, nullptr,
+                        nullptr, nullptr),
+              1);
+    // Two jobs: the reversal, then the new bill.
+    std::string spool = Read("file93.dat");
+    ASSERT_EQ(spool.size(), 2u * 25111u);
+    std::string reversal = spool.substr(0, 25111);
+    EXPECT_NE(reversal.find("$-20.00"), std::string::npos);
+    EXPECT_EQ(Markup().find("$-20.00"), std::string::npos);
+    EXPECT_FALSE(bill.IsClosed());
+    EXPECT_EQ(bill.GetRecorderSlotByte(1), kSampleModeCash);
 }
 
 TEST_F(BillPrint, ClosedReprintWithNothingRecordedPrintsNothing) {
