@@ -63,6 +63,9 @@ constexpr ResourceString kStrings[] = {
     {567, "Ajuster\rPaiement\nAdjust\rPayment"},
     {568, "Minimum\nMinimum"},
     {569, "Montant minimum=%s\nMinimum amount=%s"},
+    {570, "Aucune facture ferm\xE9"
+          "e\nNo closed invoice"},
+    {571, "Aucune file d\'attente\nNo queue lane"},
     {885, "Membre obligatoire\nMandatory member"},
     {1005, "Solde\nBalance"},
     {1063, "Remboursement\nRefund"},

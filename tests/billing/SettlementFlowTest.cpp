@@ -4,6 +4,7 @@
 #include "BillFlowSupport.h"
 #include "BillTestSupport.h"
 #include "base/DataFiles.h"
+#include "billing/InvoiceRecall.h"
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
 #include "data/IdStore.h"
@@ -160,6 +161,63 @@ TEST_F(SettlementFlow, ClosedBillReprintedAsReceiptCountsOneCopy) {
     for (const auto& line : log)
         copies += JsonField(line, "keyword") == "INCREASECOPIECLOSEDFACTURE" ? 1 : 0;
     EXPECT_EQ(copies, 1u);
+}
+
+} // namespace
+
+namespace {
+
+class RecallFlow : public SettlementFlow {
+protected:
+    static constexpr const char* kUpperArrow = "tap 197 45\n";
+    static constexpr const char* kLowerArrow = "tap 197 74\n";
+
+    std::vector<std::string> Notes(size_t count) const {
+        std::vector<std::string> notes;
+        for (const auto& line : Log(count))
+            notes.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
+        return notes;
+    }
+};
+
+TEST_F(RecallFlow, ClosedInvoicesStepBackFromTheLatestAndStopAtTheEnds) {
+    StartServer("");
+    int32_t voided = -1;
+    // Latest (place 2), previous twice to place 0, where the upper arrow is
+    // gone, then next once and Exit.
+    Script(std::string(kUpperArrow) + kUpperArrow + kUpperArrow + kLowerArrow + kExitCell);
+    EXPECT_EQ(RunCall([&] { return RecallClosedBill(*m_bill, 7, &voided); }), 1);
+    EXPECT_EQ(voided, 0);
+    EXPECT_EQ(m_bill->GetBillNumber(), 5002);
+    const std::vector<std::string> expected = {
+        "GETINVOICE first 0 employee 7 cursor 999999999 place 2",
+        "GETINVOICE first 0 employee 7 cursor 1 place 1",
+        "GETINVOICE first 0 employee 7 cursor 0 place 0",
+        "GETINVOICE first 0 employee 7 cursor 1 place 1",
+    };
+    EXPECT_EQ(Notes(expected.size()), expected);
+}
+
+TEST_F(RecallFlow, QueueLaneWithoutInvoicesShowsNoScreen) {
+    StartServer("recall-invoices 0\n");
+    Script("key ENTER\n"); // "No queue lane"
+    EXPECT_EQ(RunCall([&] { return RecallQueueLaneBill(*m_bill, 3, nullptr); }), 0);
+    EXPECT_EQ(Notes(1), std::vector<std::string>{"GETINVOICE first 1 employee 3 cursor 0 place 0"});
+}
+
+TEST_F(RecallFlow, BrowsingStartsAtTheLatestAndAsksByReference) {
+    StartServer("");
+    // In browsing both arrows are always offered: previous, then Exit.
+    Script(std::string(kUpperArrow) + kExitCell);
+    EXPECT_EQ(RunCall([&] { return BrowseClosedBills(*m_bill, 0, 0); }), 1);
+    EXPECT_EQ(m_bill->GetBillNumber(), 5002);
+    const std::vector<std::string> expected = {
+        "GETFACTURECHRONO position 2 found",
+        "GETINVOICE first 0 employee 7 cursor -5004 place 2",
+        "GETFACTURECHRONO position 1 found",
+        "GETINVOICE first 0 employee 7 cursor -5003 place 1",
+    };
+    EXPECT_EQ(Notes(expected.size()), expected);
 }
 
 } // namespace

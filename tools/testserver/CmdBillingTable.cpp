@@ -12,6 +12,9 @@ bool HandleAmountByReference(CSession& session);
 bool HandleIncreaseCopy(CSession& session);
 bool HandleTableEmployee(CSession& session);
 bool HandleTransferDestination(CSession& session);
+bool HandleGetInvoice(CSession& session);
+bool HandleOrderChrono(CSession& session);
+bool HandleInvoiceChrono(CSession& session);
 
 namespace {
 
@@ -20,6 +23,9 @@ constexpr CommandEntry kCommands[] = {
     {"ADDREDISTRIBUEE", HandleAddRedistribution},
     {"GETAMOUNTBYREFERENCE", HandleAmountByReference},
     {"GETCOMPLEMENTARYITEMINFO", HandleItemRemarks},
+    {"GETFACTURECHRONO", HandleInvoiceChrono},
+    {"GETINVOICE", HandleGetInvoice},
+    {"GETORDERCHRONO", HandleOrderChrono},
     {"GETTABLEBYFACTURE", HandleTableByInvoice},
     {"INCREASECOPIECLOSEDFACTURE", HandleIncreaseCopy},
     {"PUTCLOSEDTABLE", HandlePutClosedTable},

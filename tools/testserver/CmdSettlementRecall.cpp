@@ -1,0 +1,84 @@
+// The invoices the recall loops walk: the sample's closed invoice 5001 and
+// the next ones up to the switch "recall-invoices N" (default 3), in time
+// order, all of employee 7; the switch "recall-invoices 0" leaves none.
+//   "GETINVOICE" (first, employee): the int32 cursor (999,999,999 the
+//     latest, 0.. a place in the list, -r - 1 invoice r), then the int16
+//     status (1 found) and the 19,236-byte record with its place as the
+//     cursor (bytes 11229) and the last-in-list flag (byte 11233).
+//   "GETORDERCHRONO" (0, 0): an invoice number, then its place (-1 none).
+//   "GETFACTURECHRONO" (0, 0): a place (-1 the latest), then the 21-byte
+//     entry (invoice number, not-found flag at byte 8, employee at 9) and
+//     the place answered.
+#include "Session.h"
+#include "billing/Bill.h"
+#include "billing/BillWireRecord.h"
+#include "sampledata/SampleBilling.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+int32_t InvoiceCount(const CSession& session) {
+    return static_cast<int32_t>(session.Switch("recall-invoices", 3));
+}
+
+} // namespace
+
+bool HandleGetInvoice(CSession& session) {
+    int32_t cursor = 0;
+    if (!session.ReceiveField(&cursor, sizeof cursor))
+        return false;
+    const int32_t count = InvoiceCount(session);
+    int32_t place = cursor;
+    if (cursor == 999999999)
+        place = count - 1;
+    else if (cursor < 0)
+        place = -cursor - 1 - kSampleClosedInvoice;
+    session.Note("first " + std::to_string(session.A()) + " employee " +
+                 std::to_string(session.B()) + " cursor " + std::to_string(cursor) + " place " +
+                 std::to_string(place));
+    const int16_t status = (place >= 0 && place < count) ? 1 : 0;
+    if (!session.SendField(&status, sizeof status))
+        return false;
+    if (status != 1)
+        return true;
+    auto bill = std::make_unique<CBill>();
+    auto wire = std::make_unique<BillWireRecord>();
+    BuildSampleClosedBill(*bill);
+    bill->Data().SetBillNumber(kSampleClosedInvoice + place);
+    CBill::ConvertWireRecord(*bill, *wire, 0);
+    wire->SetInt32(BillWireRecord::kInvoiceCursor, place);
+    wire->SetUInt8(BillWireRecord::kLastInList, place == count - 1 ? 1 : 0);
+    return session.SendField(wire->Bytes(), BillWireRecord::kSize);
+}
+
+bool HandleOrderChrono(CSession& session) {
+    int32_t invoice = 0;
+    if (!session.ReceiveField(&invoice, sizeof invoice))
+        return false;
+    const int32_t place = invoice - kSampleClosedInvoice;
+    const int32_t position = (place >= 0 && place < InvoiceCount(session)) ? place : -1;
+    session.Note("invoice " + std::to_string(invoice) + " position " + std::to_string(position));
+    return session.SendField(&position, sizeof position);
+}
+
+bool HandleInvoiceChrono(CSession& session) {
+    int32_t position = 0;
+    if (!session.ReceiveField(&position, sizeof position))
+        return false;
+    const int32_t count = InvoiceCount(session);
+    if (position == -1)
+        position = count - 1;
+    uint8_t entry[21] = {};
+    const bool found = position >= 0 && position < count;
+    const int32_t invoice = kSampleClosedInvoice + position;
+    const int16_t employee = kSampleClosedEmployee;
+    std::memcpy(entry, &invoice, sizeof invoice);
+    entry[8] = found ? 0 : 1;
+    std::memcpy(entry + 9, &employee, sizeof employee);
+    session.Note("position " + std::to_string(position) + (found ? " found" : " none"));
+    return session.SendField(entry, sizeof entry) && session.SendField(&position, sizeof position);
+}
