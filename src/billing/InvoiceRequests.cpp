@@ -6,6 +6,7 @@
 #include "billing/BillWireRecord.h"
 #include "data/CommerceSetup.h"
 #include "link/ServerLink.h"
+#include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "staff/EmployeeTable.h"
 
@@ -14,37 +15,12 @@
 
 namespace {
 
-constexpr int32_t kReplyWordSize = 50;
-
-bool WordIs(const uint8_t* reply, const char* word) {
-    return std::memcmp(reply, word, std::strlen(word)) == 0;
-}
-
 // The department a request reports for an employee: the employee's own, or
 // the station's default when the employee has none.
 int32_t DepartmentOf(int32_t employee) {
     if (g_employeeTable.HasNoDepartment(employee))
         return g_commerceSetup.GetDefaultDepartment();
     return g_employeeTable.GetDepartment(employee);
-}
-
-// The table-opening reply that follows the invoice number: "TABLECLOSED"
-// brings the closed bill into record; "TABLEOPENED" and "TABLEOCCUPIED" mark
-// the record's bill number -1. Closes the request; true for "TABLECLOSED".
-// An order answer ("TABLEOK") is left to the order document, which cannot
-// take it yet: it counts as not found.
-bool ReceiveTableReply(BillWireRecord& record) {
-    uint8_t reply[kReplyWordSize] = {};
-    g_serverLink->ReceiveBlock(reply, kReplyWordSize);
-    bool closed = false;
-    if (WordIs(reply, "TABLECLOSED")) {
-        g_serverLink->ReceiveBlock(record.Bytes(), BillWireRecord::kSize);
-        closed = true;
-    } else if (WordIs(reply, "TABLEOPENED") || WordIs(reply, "TABLEOCCUPIED")) {
-        record.SetBillNumber(-1);
-    }
-    g_serverLink->CloseRequest();
-    return closed;
 }
 
 } // namespace
@@ -80,8 +56,11 @@ int32_t FetchBillByInvoice(CBill& bill, int32_t invoiceNumber, int32_t employee)
             0)
         return 0;
     g_serverLink->SendBlock(&invoiceNumber, sizeof invoiceNumber);
+    // The order document reads the reply as a table opening: a closed bill
+    // into record, an open order into the document, or who holds the table
+    // (the record's bill number then -1). It closes the request.
     auto record = std::make_unique<BillWireRecord>();
-    if (ReceiveTableReply(*record)) {
+    if (g_orderDoc.OpenTable(0, employee, 2, 0, record->Bytes(), 0, 0) != 0) {
         if (record->GetBillNumber() != 0) {
             CBill::ConvertWireRecord(bill, *record, 1);
             return 1;

@@ -5,6 +5,7 @@
 #include "billing/BillWireRecord.h"
 #include "billing/InvoiceRequests.h"
 #include "data/CommerceSetup.h"
+#include "order/OrderDocument.h"
 #include "sampledata/SampleBilling.h"
 
 #include <fstream>
@@ -16,7 +17,7 @@ protected:
     void SetUp() override {
         LinkFlow::SetUp();
         std::ofstream(m_share.Join("control.txt"))
-            << "invoice-occupied 7001\ninvoice-opened 7002\n";
+            << "invoice-occupied 7001\ninvoice-opened 7002\ninvoice-open 7003\n";
         ASSERT_TRUE(StartServer({"--control", m_share.Join("control.txt")}));
         StartLink(5);
     }
@@ -107,21 +108,36 @@ TEST_F(InvoiceFlow, FetchBillByInvoiceTellsClosedHeldAndUnknownInvoices) {
     EXPECT_EQ(bill->GetBillNumber(), kSampleClosedInvoice);
     EXPECT_EQ(bill->GetRequestEmployee(), 199);
 
-    EXPECT_EQ(FetchBillByInvoice(*bill, 7001, -5), 3); // "TABLEOCCUPIED"
-    EXPECT_EQ(bill->GetRequestEmployee(), -1);
-    EXPECT_EQ(FetchBillByInvoice(*bill, 7002, 3), 3);       // "TABLEOPENED"
+    // Who holds the table is shown in a message box: in a child whose boxes
+    // are answered by Enter, which reports the result as its exit status.
+    for (int32_t invoice : {7001, 7002}) {
+        ChildOutcome child = RunInChild([&] {
+            const int32_t got = FetchBillByInvoice(*bill, invoice, invoice == 7001 ? -5 : 3);
+            std::fflush(nullptr);
+            _exit(got == 3 && bill->GetRequestEmployee() == (invoice == 7001 ? -1 : 3) ? 0 : 1);
+        });
+        EXPECT_TRUE(child.exited) << invoice;
+        EXPECT_EQ(child.status, 0) << invoice;
+    }
     EXPECT_EQ(FetchBillByInvoice(*bill, 9999, 3), 0);       // unknown
     EXPECT_EQ(bill->GetBillNumber(), kSampleClosedInvoice); // left as it was
+    // The invoice of an open order: the order comes into the document.
+    g_orderDoc.Clear();
+    EXPECT_EQ(FetchBillByInvoice(*bill, 7003, 7), 2);
+    EXPECT_EQ(bill->GetBillNumber(), kSampleClosedInvoice);
+    EXPECT_EQ(g_orderDoc.GetLineItem(0, 0), 12);
+    g_orderDoc.Clear();
 
-    std::vector<std::string> log = WaitLog(6);
-    ASSERT_EQ(log.size(), 6u);
-    const std::string b[] = {"7", "199", "-1", "3", "3"};
-    const int32_t invoices[] = {6002, kSampleClosedInvoice, 7001, 7002, 9999};
-    for (size_t i = 0; i < 5; ++i) {
+    std::vector<std::string> log = WaitLog(7);
+    ASSERT_EQ(log.size(), 7u);
+    const std::string b[] = {"7", "199", "-5", "3", "3", "7"};
+    const int32_t invoices[] = {6002, kSampleClosedInvoice, 7001, 7002, 9999, 7003};
+    for (size_t i = 0; i < 6; ++i) {
         const std::string& line = log[i + 1];
+        SCOPED_TRACE(invoices[i]);
         EXPECT_EQ(JsonField(line, "keyword"), "GETTABLEBYFACTURE");
         EXPECT_EQ(JsonField(line, "a"), "0");
-        EXPECT_EQ(JsonField(line, "b"), b[i]);
+        EXPECT_EQ(JsonField(line, "b"), b[i] == "-5" ? "-1" : b[i]);
         std::vector<LoggedField> fields = LoggedFields(line);
         ASSERT_GE(fields.size(), 2u);
         EXPECT_EQ(fields[0].hex, HexOf(&invoices[i], 4));

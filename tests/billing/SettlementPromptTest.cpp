@@ -117,6 +117,8 @@ protected:
         ASSERT_TRUE(m_server.Start(m_share.Path(), m_share.Join("server.log"), {}));
         g_serverLink = new CServerLink;
         g_serverLink->Initialize(5);
+        // The link writes its start-up line on the screen: the backdrop again.
+        PaintBackdrop();
     }
     void TearDown() override {
         delete g_serverLink;
@@ -138,17 +140,28 @@ protected:
         return lines;
     }
 
+    void ExpectPicture(const std::string& name) const {
+        std::vector<uint16_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_EQ(PlatReadPng565(shots_ + "/" + name + ".png", &pixels, &width, &height), 1);
+        EXPECT_TRUE(MatchesRefImage(pixels.data(), width, height, "billing", name));
+    }
+
     CTempDir m_share;
     CFlowServer m_server;
 };
 
 TEST_F(AmountByReferenceFlow, ShowsThePaymentFoundByItsReference) {
-    EXPECT_EQ(Run("type TRX-000000-123456789\nkey ENTER\ntap 120 185\n",
+    // The waits let the request end before the next input is given.
+    EXPECT_EQ(Run("type TRX-000000-123456789\nkey ENTER\nwait 3000\nshot amount_found\n"
+                  "tap 120 185\n",
                   [] {
                       ShowAmountByReference();
                       return 0;
                   }),
               0);
+    ExpectPicture("amount_found");
     std::vector<std::string> log = Log(1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(JsonField(log[0], "keyword"), "GETAMOUNTBYREFERENCE");
@@ -162,7 +175,7 @@ TEST_F(AmountByReferenceFlow, ShowsThePaymentFoundByItsReference) {
 }
 
 TEST_F(AmountByReferenceFlow, AnEmptyReferenceAsksTheInvoiceNumber) {
-    EXPECT_EQ(Run("key ENTER\ntype 5001\nkey ENTER\ntap 120 185\n",
+    EXPECT_EQ(Run("key ENTER\ntype 5001\nkey ENTER\nwait 3000\ntap 120 185\n",
                   [] {
                       ShowAmountByReference();
                       return 0;
@@ -176,7 +189,7 @@ TEST_F(AmountByReferenceFlow, AnEmptyReferenceAsksTheInvoiceNumber) {
 }
 
 TEST_F(AmountByReferenceFlow, AnUnknownReferenceIsNotFound) {
-    EXPECT_EQ(Run("type NOPE\nkey ENTER\nkey ENTER\n",
+    EXPECT_EQ(Run("type NOPE\nkey ENTER\nwait 3000\nkey ENTER\n",
                   [] {
                       ShowAmountByReference();
                       return 0;

@@ -9,7 +9,9 @@
 //     the record for a kept invoice or the sample's closed invoice;
 //     "TABLEOCCUPIED" with employee "7" at byte 20 for the invoices of the
 //     switch "invoice-occupied N"; "TABLEOPENED" with workstation "255" at
-//     byte 24 for those of "invoice-opened N"; an empty word for any other.
+//     byte 24 for those of "invoice-opened N"; "TABLEOK", the int32 length and
+//     an order in its received form (a zero header and one line of item 12
+//     in seat 0) for those of "invoice-open N"; an empty word for any other.
 //   "ADDREDISTRIBUEE" (owner, last): invoice number, 400-byte table, value,
 //     department, trainee flag; every field in the note.
 //   "ADDCANCELLED" (employee, value): bill number, table number, sub-kind,
@@ -26,6 +28,8 @@
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "billing/FoundPaymentRecord.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
 #include "sampledata/SampleBilling.h"
 
 #include <cstdio>
@@ -117,6 +121,25 @@ bool HandleTableByInvoice(CSession& session) {
         return SendWord(session, "TABLEOCCUPIED", 20, "7");
     if (Listed(session, "invoice-opened", invoice))
         return SendWord(session, "TABLEOPENED", 24, "255");
+    if (Listed(session, "invoice-open", invoice)) {
+        auto order = std::make_unique<COrderDocument>(true);
+        order->Clear();
+        order->LiveData().SetLineItem(0, 0, 12);
+        order->LiveData().SetLineQuantity(0, 0, 2);
+        order->LiveData().SetBlockUsed(0, 1);
+        order->SetLineCount(0, 1);
+        std::vector<uint8_t> sent(orderwire::kBufferSize);
+        int32_t sentLength = 0;
+        order->PackOrder(sent.data(), &sentLength);
+        // The sections travel unchanged behind the received form's header.
+        std::vector<uint8_t> packed(orderwire::kReceivedHeaderSize, 0);
+        packed.insert(packed.end(), sent.begin() + orderwire::kSentHeaderSize,
+                      sent.begin() + sentLength);
+        int32_t length = static_cast<int32_t>(packed.size());
+        return SendWord(session, "TABLEOK", 0, nullptr) &&
+               session.SendField(&length, sizeof length) &&
+               session.SendField(packed.data(), length);
+    }
     auto kept = KeptInvoices().find(invoice);
     std::vector<uint8_t> record;
     if (kept != KeptInvoices().end()) {
