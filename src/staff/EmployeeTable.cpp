@@ -35,7 +35,20 @@ int32_t FieldLength(const EmployeeRecord& record, int32_t offset, int32_t size) 
 } // namespace
 
 CEmployeeTable::CEmployeeTable()
-    : CRecordTable(0, kCount, 0), m_records(std::make_unique<EmployeeRecord[]>(kCount)) {}
+    : CRecordTable(0, kCount, 0), m_records(std::make_unique<EmployeeRecord[]>(kCount)) {
+    NoteProfiles(-1);
+}
+
+void CEmployeeTable::NoteProfiles(int32_t n) {
+    const int32_t first = n < 0 ? 0 : Resolve(n);
+    const int32_t end = n < 0 ? kCount : first + 1;
+    for (int32_t k = first; k < end; ++k) {
+        ProfileMemo& memo = m_profileMemo[k];
+        memo.profiles = m_records[k].GetProfileWord();
+        memo.slot = m_shiftSlot[k];
+        memo.profile = FindProfile(memo.profiles, memo.slot);
+    }
+}
 
 CEmployeeTable::~CEmployeeTable() = default;
 
@@ -59,6 +72,7 @@ void CEmployeeTable::Save() {
 void CEmployeeTable::Load() {
     LoadCacheFile(kFileName, GetData(), kDataSize, 0);
     m_profiles.Load();
+    NoteProfiles(-1);
 }
 
 const char* CEmployeeTable::GetName(int32_t employee) {
@@ -76,11 +90,13 @@ int32_t CEmployeeTable::StoreDownloadItem(int32_t number, const uint8_t* item) {
     std::memcpy(m_records[number].Bytes(), item, EmployeeRecord::kSize);
     std::memcpy(m_profiles.At(number).Bytes(), item + EmployeeRecord::kSize,
                 JobProfileRecord::kSize);
+    NoteProfiles(number);
     return 1;
 }
 
 int32_t CEmployeeTable::SetCurrent(int32_t employee) {
     m_currentEmployee = Resolve(employee);
+    NoteProfiles(m_currentEmployee);
     return 1;
 }
 
@@ -195,6 +211,7 @@ int32_t CEmployeeTable::SetAccessStates(const uint8_t* block) {
         m_depositDue[k] = (b & 0x02) != 0 ? 1 : 0;
         m_drawerOpen[k] = (b & 0x04) != 0 ? 1 : 0;
     }
+    NoteProfiles(-1);
     m_lastAccessRefresh = GetNowSeconds();
     return 1;
 }

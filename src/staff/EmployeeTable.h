@@ -200,20 +200,15 @@ public:
     // replacement of his shift slot 1..5 when it names one. Never null.
     const JobProfileRecord* GetProfile(int32_t employee) const {
         const int32_t n = Resolve(employee);
-        // The five replacements and the default profile lie side by side
-        // (bytes 80..85): one read of the eight bytes from 80 gives them all,
-        // so the slot and the record are read at once.
-        static_assert(EmployeeRecord::kProfileNumber ==
-                      EmployeeRecord::kShiftProfiles + EmployeeRecord::kShiftProfileCount);
         const uint64_t profiles = m_records[n].GetProfileWord();
-        int32_t profile = static_cast<int32_t>((profiles >> 40) & 0xFF);
-        const uint32_t index = static_cast<uint32_t>(m_shiftSlot[n]) - 1;
-        if (index < EmployeeRecord::kShiftProfileCount) {
-            const int32_t replacement = static_cast<int32_t>((profiles >> (8 * index)) & 0xFF);
-            if (replacement != 0)
-                profile = replacement - 1;
-        }
-        return &m_profiles.At(profile);
+        const int32_t slot = m_shiftSlot[n];
+        // The profile found last time holds while bytes 80..87 and the slot
+        // are those it was found from; the check is off the path of the
+        // reads that follow, which can start from the noted record at once.
+        const ProfileMemo& memo = m_profileMemo[n];
+        if (memo.profiles == profiles && memo.slot == slot)
+            return memo.profile;
+        return FindProfile(profiles, slot);
     }
 
     // Role codes.
@@ -466,6 +461,23 @@ private:
     int32_t Resolve(int32_t employee) const {
         return Clamp(employee == kCurrent ? m_currentEmployee : employee, 0, kCount - 1);
     }
+    // The profile of bytes 80..87 of a record and a shift slot.
+    const JobProfileRecord* FindProfile(uint64_t profiles, int32_t slot) const {
+        // The five replacements and the default profile lie side by side
+        // (bytes 80..85): one read of the eight bytes from 80 gives them all.
+        static_assert(EmployeeRecord::kProfileNumber ==
+                      EmployeeRecord::kShiftProfiles + EmployeeRecord::kShiftProfileCount);
+        int32_t profile = static_cast<int32_t>((profiles >> 40) & 0xFF);
+        const uint32_t index = static_cast<uint32_t>(slot) - 1;
+        if (index < EmployeeRecord::kShiftProfileCount) {
+            const int32_t replacement = static_cast<int32_t>((profiles >> (8 * index)) & 0xFF);
+            if (replacement != 0)
+                profile = replacement - 1;
+        }
+        return &m_profiles.At(profile);
+    }
+    // Notes the profile in force of employee n, or of every employee (-1).
+    void NoteProfiles(int32_t n);
     // The shared readers of the profile in force: the byte read signed, and
     // a bit test.
     int32_t Byte(int32_t e, int32_t offset) const { return GetProfile(e)->GetInt8(offset); }
@@ -491,6 +503,16 @@ private:
     int32_t m_drawerOpen[kCount] = {};
     int32_t m_assigned[kCount] = {};
     int32_t m_shiftSlot[kCount] = {};
+    // Per employee, the profile in force as last worked out and what it was
+    // worked out from. Noted whenever the table itself changes the records
+    // or the slots; bytes written through GetRecord only make GetProfile
+    // work it out again.
+    struct ProfileMemo {
+        uint64_t profiles = 0;
+        int32_t slot = 0;
+        const JobProfileRecord* profile = nullptr;
+    };
+    ProfileMemo m_profileMemo[kCount];
 };
 
 extern CEmployeeTable g_employeeTable;
