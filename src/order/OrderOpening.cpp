@@ -31,25 +31,10 @@ constexpr uint32_t kResTableOpenedBy = 142;
 constexpr uint32_t kResTableBelongsTo = 143;
 constexpr uint32_t kResOrderClosedAtBranch = 1263;
 constexpr uint32_t kResTableOpenedAtCentral = 1265;
-constexpr int32_t kCentralStation = 255;
 constexpr int32_t kStatusClosed = 255;
 constexpr int32_t kStatusInAccess = 254;
 
-// The reply word: the word in bytes 0..19, the employee concerned as
-// decimal text from byte 20, the workstation from byte 24.
-struct ReplyWord {
-    uint8_t bytes[COrderDocument::kReplyWordSize] = {};
-
-    bool Is(const char* word) const { return std::memcmp(bytes, word, std::strlen(word)) == 0; }
-    // A decimal text read within its field.
-    int32_t Number(size_t offset, size_t size) const {
-        char text[32] = {};
-        std::memcpy(text, bytes + offset, size < sizeof text - 1 ? size : sizeof text - 1);
-        return static_cast<int32_t>(std::strtol(text, nullptr, 10));
-    }
-    int32_t Employee() const { return ClampInt(0, Number(20, 4), 199); }
-    int32_t Workstation() const { return Number(24, COrderDocument::kReplyWordSize - 24); }
-};
+using orderwire::ReplyWord;
 
 // A refused table shows who holds it; the closed-bill buffer is marked.
 void ShowRefusal(const ReplyWord& reply, bool opened, int32_t silent, uint8_t* closedBill) {
@@ -61,7 +46,7 @@ void ShowRefusal(const ReplyWord& reply, bool opened, int32_t silent, uint8_t* c
         return;
     const char* name = g_employeeTable.GetNameAt(reply.Employee());
     char text[300];
-    if (opened && reply.Workstation() == kCentralStation) {
+    if (opened && reply.Workstation() == ReplyWord::kCentralStation) {
         ShowMessageRes(kResTableOpenedAtCentral, -1);
         return;
     }
@@ -86,7 +71,7 @@ int32_t COrderDocument::ReceiveOrder(int32_t takeSnapshot) {
         return 0;
     // A length the buffer cannot hold is a broken transfer: nothing of it is
     // read, and the program ends as on any broken transfer.
-    if (length < 0 || length > orderwire::kBufferSize) {
+    if (!orderwire::IsReceivableLength(length)) {
         ShowMessage("Communication error!", -1);
         ShutdownApp(-1);
         return 0;
@@ -155,7 +140,7 @@ int32_t COrderDocument::OpenFromServer(int32_t& table, int32_t employee, int32_t
         }
     }
     ReplyWord reply;
-    g_serverLink->ReceiveBlock(reply.bytes, kReplyWordSize);
+    g_serverLink->ReceiveBlock(reply.Bytes(), ReplyWord::kSize);
 
     if (reply.Is("TABLEOK")) {
         if (!newDelivery) {

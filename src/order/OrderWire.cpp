@@ -7,6 +7,8 @@
 #include "base/Numbers.h"
 #include "order/OrderDocument.h"
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace orderwire {
@@ -129,6 +131,26 @@ const HeaderField* GetHeaderFields(int32_t* count) {
     return kFields;
 }
 
+bool ReplyWord::Is(const char* word) const {
+    const size_t n = std::strlen(word);
+    return n <= 20 && std::memcmp(m_bytes, word, n) == 0;
+}
+
+int32_t ReplyWord::Number(size_t offset, size_t size) const {
+    char text[32] = {};
+    std::memcpy(text, m_bytes + offset, size < sizeof text - 1 ? size : sizeof text - 1);
+    const long n = std::strtol(text, nullptr, 10);
+    return n < INT32_MIN ? INT32_MIN : n > INT32_MAX ? INT32_MAX : static_cast<int32_t>(n);
+}
+
+int32_t ReplyWord::Employee() const {
+    return ClampInt(0, Number(20, 4), 199);
+}
+
+int32_t ReplyWord::Workstation() const {
+    return Number(24, kSize - 24);
+}
+
 void SentToReceivedHeader(const uint8_t* sent, uint8_t* out) {
     std::memset(out, 0, kReceivedHeaderSize);
     for (const HeaderField& f : kFields)
@@ -145,7 +167,6 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
         *length = 0;
     if (buffer == nullptr)
         return 0;
-    std::memset(buffer, 0, kBufferSize);
     const OrderDataRecord& d = Live();
     const uint8_t* data = d.Bytes();
     for (const HeaderField& f : kFields) {
@@ -188,6 +209,10 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
         p += BillSectionSize(c);
     }
     buffer[p++] = kEndTag;
+    // The header and the sections write every byte up to the end tag; the
+    // rest of the buffer is zeroed, so the whole buffer is as if zeroed
+    // first.
+    std::memset(buffer + p, 0, static_cast<size_t>(kBufferSize - p));
     if (length != nullptr)
         *length = p;
     return 1;

@@ -48,6 +48,32 @@ struct HeaderField {
 // Every header field, in the order of the sent form.
 const HeaderField* GetHeaderFields(int32_t* count);
 
+// A received order's length that the 351,481-byte buffers hold; any other
+// is a broken transfer.
+constexpr bool IsReceivableLength(int32_t length) {
+    return length >= 0 && length <= kBufferSize;
+}
+
+// The 50-byte reply word of an opening: the word in bytes 0..19, compared
+// by its own length, the employee concerned as decimal text from byte 20
+// and the workstation from byte 24, each read within its field.
+class ReplyWord {
+public:
+    static constexpr int32_t kSize = 50;
+    static constexpr int32_t kCentralStation = 255;
+
+    uint8_t* Bytes() { return m_bytes; }
+    bool Is(const char* word) const;
+    // 0..199.
+    int32_t Employee() const;
+    int32_t Workstation() const;
+
+private:
+    int32_t Number(size_t offset, size_t size) const;
+
+    uint8_t m_bytes[kSize] = {};
+};
+
 // Rewrites a sent header into the received form, the bytes of the data
 // fields copied and the document fields dropped. out holds 6,804 bytes.
 void SentToReceivedHeader(const uint8_t* sent, uint8_t* out);

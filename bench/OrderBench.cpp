@@ -1,0 +1,114 @@
+// The order's packed form and bill building, each beside a plain copy of the
+// bytes it moves, measured in the same benchmark: packing and unpacking a
+// full order (100 seats of 200 lines, 100 bills of 100 entries) beside a
+// memcpy of its 349,009 packed bytes, and building the bill of one seat of
+// 200 priced and taxed lines beside a memcpy of the 19,370-byte bill block.
+// The counter "x_memcpy" is the operation's time over the copy's.
+#include "billing/BillDataBlock.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
+#include "catalogue/TaxTable.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The operation's time beside the copy of size bytes, in alternating rounds
+// so that both see the same load of the machine; the fastest round counts.
+template <typename Body> void Measure(benchmark::State& state, size_t size, Body&& body) {
+    std::vector<uint8_t> from(size, 7);
+    std::vector<uint8_t> to(size);
+    auto copy = [&] {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    };
+    auto fastest = [](auto&& run, double best, int32_t calls) {
+        auto start = std::chrono::steady_clock::now();
+        for (int32_t i = 0; i < calls; ++i)
+            run();
+        std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+        const double each = took.count() / calls;
+        return each < best ? each : best;
+    };
+    double baseline = 1e18;
+    double operation = 1e18;
+    for (auto _ : state) {
+        baseline = fastest(copy, baseline, 20);
+        operation = fastest(body, operation, 20);
+    }
+    state.counters["memcpy_ns"] = baseline;
+    state.counters["op_ns"] = operation;
+    state.counters["x_memcpy"] = operation / baseline;
+}
+
+void BM_OrderPackUnpack(benchmark::State& state) {
+    auto order = std::make_unique<COrderDocument>(true);
+    auto back = std::make_unique<COrderDocument>(true);
+    for (int32_t b = 0; b < COrderDocument::kBlocks; ++b)
+        for (int32_t l = 0; l < COrderDocument::kLines; ++l)
+            order->AddLine(b, 1 + l, l % 4, 1.0f + static_cast<float>(l % 3), 0, 2.5, nullptr, 0);
+    for (int32_t bill = 0; bill < COrderDocument::kBills; ++bill)
+        for (int32_t e = 0; e < 100; ++e)
+            order->LiveData().SetBillEntry(bill, e, static_cast<int16_t>(1 + (bill + e) % 100));
+    std::vector<uint8_t> sent(orderwire::kBufferSize);
+    std::vector<uint8_t> received(orderwire::kBufferSize);
+    int32_t length = 0;
+    order->PackOrder(sent.data(), &length);
+    if (length != orderwire::kMaxPackedSize)
+        state.SkipWithError("not a full order");
+    Measure(state, static_cast<size_t>(length), [&] {
+        order->PackOrder(sent.data(), &length);
+        // The server's form differs only in its header.
+        orderwire::SentToReceivedHeader(sent.data(), received.data());
+        back->UnpackOrder(received.data(), length - 4);
+        benchmark::DoNotOptimize(back->LiveData().Bytes());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_OrderPackUnpack);
+
+void BM_BuildSeatBill(benchmark::State& state) {
+    // Twenty items with two taxes, one of them included in the prices.
+    TaxRecord& tax0 = g_taxTable.Record(0);
+    tax0.SetNameText("TPS");
+    tax0.SetRatePercent(5.0f);
+    tax0.SetFlags(0x01 | 0x02);
+    TaxRecord& tax1 = g_taxTable.Record(1);
+    tax1.SetNameText("TVQ");
+    tax1.SetRatePercent(9.975f);
+    tax1.SetFlags(0x00);
+    for (int32_t id = 1; id <= 20; ++id) {
+        ItemRecord r;
+        r.SetText(ItemRecord::kName, ItemRecord::kNameSize, "Item");
+        for (int32_t level = 0; level < 4; ++level)
+            for (int32_t mode = 0; mode < 4; ++mode)
+                r.SetFloat(ItemRecord::PriceOffset(level, mode), 1.25f * static_cast<float>(id));
+        r.SetUInt8(ItemRecord::kTaxFlags, 1);
+        r.SetUInt8(ItemRecord::kTaxFlags + 1, 1);
+        r.SetInt32(ItemRecord::kState, 1);
+        g_itemTable.StoreItem(r.Bytes(), id, -1);
+    }
+    g_orderDoc.Clear();
+    g_orderDoc.LiveData().SetOrderNumber(105);
+    for (int32_t l = 0; l < COrderDocument::kLines; ++l)
+        g_orderDoc.AddLine(0, 1 + l % 20, 0, 1.0f + static_cast<float>(l % 3), 0,
+                           COrderDocument::kKeepPrice, nullptr, 0);
+    Measure(state, BillDataBlock::kSize, [&] {
+        CBill* bill = g_orderDoc.BuildBill(2, 0);
+        benchmark::DoNotOptimize(bill->Data().Bytes());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_BuildSeatBill);
+
+} // namespace
+
+BENCHMARK_MAIN();
