@@ -127,6 +127,11 @@ public:
     double GetAmountCeiling(int32_t mode) const;
     bool HasAmountCeiling(int32_t mode) const { return GetAmountCeiling(mode) > 0; }
     int32_t GetFiscalCategory(int32_t mode) const;
+    // Reports an amount moved from one mode to another for an employee with
+    // "TRANSFERPAYMENT" (PaymentTransfer.cpp); 0 when the request did not open.
+    static int32_t TransferPayment(CPaymentModeTable& table, int32_t fromMode, int32_t toMode,
+                                   int32_t tag, int32_t operatorEmployee, int32_t employee,
+                                   double tip, double amount, int32_t negate, int32_t extra);
 
 private:
     static int32_t Map(int32_t mode);

@@ -4,13 +4,17 @@
 #include "BillFlowSupport.h"
 #include "BillTestSupport.h"
 #include "base/DataFiles.h"
+#include "base/Text.h"
 #include "billing/InvoiceRecall.h"
+#include "billing/PaymentTransfer.h"
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
 #include "data/IdStore.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
 #include "sampledata/SampleBilling.h"
+#include "staff/JobProfileTable.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
 
@@ -218,6 +222,98 @@ TEST_F(RecallFlow, BrowsingStartsAtTheLatestAndAsksByReference) {
         "GETINVOICE first 0 employee 7 cursor -5003 place 1",
     };
     EXPECT_EQ(Notes(expected.size()), expected);
+}
+
+} // namespace
+
+namespace {
+
+// Transfers between payment modes, with their slip spooled to the share.
+class PaymentTransferFlow : public SettlementFlow {
+protected:
+    void SetUp() override {
+        SettlementFlow::SetUp();
+        m_share.WriteFile("file93.dat", "");
+        SetStationLanguageSource(+[] { return int32_t{1}; });
+        g_printJob.SetEnabled(1);
+        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+        g_printJob.SetDefaultPrinter(1);
+        g_printJob.ResetText(nullptr);
+    }
+    void TearDown() override {
+        g_printJob.SetEnabled(0);
+        g_printJob.ResetText(nullptr);
+        SetStationLanguageSource(nullptr);
+        g_employeeTable.GetProfileTable().GetRecord(0)[JobProfileRecord::kRoleCode] = 0;
+        SettlementFlow::TearDown();
+    }
+    // The slip's markup after the sales-recording block.
+    static std::string Markup() {
+        const char* text = reinterpret_cast<const char*>(g_printJob.GetText());
+        const int32_t length = g_printJob.GetTextLength();
+        return length > 1697 ? std::string(text + 1697, static_cast<size_t>(length - 1697))
+                             : std::string();
+    }
+    // 115.00 from the first listed mode (cash) to the first one left (card).
+    static constexpr const char* kTransferScript = "type 11500\nkey ENTER\ntap 60 28\n"
+                                                   "tap 60 28\nkey ENTER\n";
+};
+
+TEST_F(PaymentTransferFlow, HeaderWordsCarryTheTagAndTheNegatedEmployee) {
+    StartServer("");
+    struct Case {
+        int32_t tag;
+        int32_t employee;
+        int32_t negate;
+        const char* header;
+    };
+    const Case cases[] = {
+        {0, 5, 0, "a 0 b 5"},        {200, 5, 0, "a -56 b 5"}, {254, 0, 0, "a -2 b 0"},
+        {300, 250, 0, "a -2 b 199"}, {0, 5, 1, "a 0 b -6"},    {0, 0, 1, "a 0 b -1"},
+        {0, 199, 1, "a 0 b -200"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPaymentModeTable::TransferPayment(g_paymentModes, 0, 38, c.tag, 3, c.employee,
+                                                     1.5, 10.25, c.negate, 0),
+                  1);
+    const auto log = Log(std::size(cases));
+    ASSERT_EQ(log.size(), std::size(cases));
+    for (size_t i = 0; i < log.size(); ++i)
+        EXPECT_EQ(JsonField(log[i], "note"),
+                  std::string(cases[i].header) +
+                      " from 0 to 38 amount 10.25 tip 1.50 by 3 extra 0");
+}
+
+TEST_F(PaymentTransferFlow, ManagerTransferSendsAndPrintsItsSlip) {
+    StartServer("");
+    g_employeeTable.GetProfileTable().GetRecord(0)[JobProfileRecord::kRoleCode] = 1;
+    Script(kTransferScript);
+    EXPECT_EQ(RunCall([&] { return RunPaymentTransferScreen(g_paymentModes, 4); }), 1);
+    // The station access check may ask the server first.
+    std::string transfer;
+    for (const auto& line : Log(2))
+        if (JsonField(line, "keyword") == "TRANSFERPAYMENT")
+            transfer = JsonField(line, "note");
+    EXPECT_EQ(transfer, "a 0 b 4 from 0 to 1 amount 115.00 tip 0.00 by 0 extra 0");
+    const std::string markup = Markup();
+    EXPECT_EQ(markup.find("TRAINING"), std::string::npos);
+    EXPECT_NE(markup.find("[CENTER][ST]Payment transfer[/ST][/CENTER][CR][LF][LF]"),
+              std::string::npos);
+    EXPECT_NE(markup.find("[ST]Comptant->Visa[/ST][CR][LF][ST]$115.00[/ST][CR][LF]"
+                          "[LF][LF][LF][ST]X:"),
+              std::string::npos);
+    EXPECT_NE(markup.find("[CUTTER]"), std::string::npos);
+}
+
+TEST_F(PaymentTransferFlow, TraineeGetsTheSlipWithItsBannerAndNothingIsSent) {
+    StartServer("");
+    Script(kTransferScript);
+    EXPECT_EQ(RunCall([&] { return RunPaymentTransferScreen(g_paymentModes, 4); }), 1);
+    EXPECT_NE(Markup().find("****TRAINING****"), std::string::npos);
+    EXPECT_EQ(m_share.ReadFile("server.log"), "");
+    // An amount of 0 ends before the lists.
+    Script("key ENTER\n");
+    EXPECT_EQ(RunCall([&] { return RunPaymentTransferScreen(g_paymentModes, 4); }), 0);
 }
 
 } // namespace

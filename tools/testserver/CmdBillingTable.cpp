@@ -15,6 +15,7 @@ bool HandleTransferDestination(CSession& session);
 bool HandleGetInvoice(CSession& session);
 bool HandleOrderChrono(CSession& session);
 bool HandleInvoiceChrono(CSession& session);
+bool HandleTransferPayment(CSession& session);
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr CommandEntry kCommands[] = {
     {"PUTCLOSEDTABLE", HandlePutClosedTable},
     {"PUTINVOICE", HandlePutInvoice},
     {"QUELEMPLOYETABLE", HandleTableEmployee},
+    {"TRANSFERPAYMENT", HandleTransferPayment},
     {"TRANSFERTPAIEMENTDESTINATION", HandleTransferDestination},
 };
 
