@@ -84,11 +84,15 @@ int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t contr
     int32_t handle = OpenShared(kSpoolFile);
     if (!IsFileHandleValid(handle))
         return 0;
-    int64_t lengthBefore = GetDataFileSize(handle);
     int32_t total = records * SpoolRecord::kSize;
-    if (WriteDataFile(handle, m_spoolRecords[0].Bytes(), static_cast<uint32_t>(total)) != total) {
+    int32_t written =
+        WriteDataFile(handle, m_spoolRecords[0].Bytes(), static_cast<uint32_t>(total));
+    if (written != total) {
         // A partial record would shift every later station's records: the
-        // file goes back to its length before this job.
+        // file goes back to its length before this job. The open holds the
+        // file alone and appends, so that length is the present one less
+        // what this write added.
+        int64_t lengthBefore = GetDataFileSize(handle) - (written > 0 ? written : 0);
         SetDataFileLength(handle, lengthBefore);
         CloseDataFile(handle);
         ShowMessageRes(kPrinterNotAccessible, 0);
