@@ -6,9 +6,11 @@
 #include "base/DataFiles.h"
 #include "base/Text.h"
 #include "billing/InvoiceRecall.h"
+#include "billing/PaidOut.h"
 #include "billing/PaymentTransfer.h"
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
+#include "catalogue/TaxTable.h"
 #include "data/IdStore.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
@@ -314,6 +316,84 @@ TEST_F(PaymentTransferFlow, TraineeGetsTheSlipWithItsBannerAndNothingIsSent) {
     // An amount of 0 ends before the lists.
     Script("key ENTER\n");
     EXPECT_EQ(RunCall([&] { return RunPaymentTransferScreen(g_paymentModes, 4); }), 0);
+}
+
+} // namespace
+
+namespace {
+
+void PutTax(int32_t tax, const char* name, float rate, uint8_t flags) {
+    TaxRecord& record = g_taxTable.Record(tax);
+    record.SetText(TaxRecord::kName, TaxRecord::kNameSize, name);
+    record.SetFloat(TaxRecord::kRate, rate);
+    record.SetUInt8(TaxRecord::kFlags, flags);
+}
+
+class PaidOutSplit : public BillRulesTest {};
+
+TEST_F(PaidOutSplit, IncludedTaxesComeOutOfTheAmount) {
+    struct Case {
+        const char* name;
+        double amount;
+        bool secondApplied;
+        uint8_t secondFlags;
+        double net;
+        double tax0;
+        double tax1;
+    };
+    // Tax 0 at 15 %; tax 1 at 10 %, on the amount alone (0x01) or on the
+    // amount with tax 0 (compound).
+    const Case cases[] = {
+        {"one tax of 15 %", 115.00, false, 0x01, 100.00, 15.00, 0},
+        {"negative keeps its sign", -115.00, false, 0x01, -100.00, -15.00, 0},
+        {"two taxes on the amount alone", 125.00, true, 0x01, 100.00, 15.00, 10.00},
+        {"compound second tax", 126.50, true, 0x00, 100.00, 15.00, 11.50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PutTax(0, "TPS", 15.0f, 0x01);
+        PutTax(1, "TVQ", 10.0f, c.secondFlags);
+        const bool applied[5] = {true, c.secondApplied, false, false, false};
+        double taxes[5];
+        EXPECT_NEAR(SplitIncludedTaxes(c.amount, applied, taxes), c.net, 1e-9);
+        EXPECT_NEAR(taxes[0], c.tax0, 1e-9);
+        EXPECT_NEAR(taxes[1], c.tax1, 1e-9);
+    }
+}
+
+class PaidOutFlow : public PaymentTransferFlow {};
+
+TEST_F(PaidOutFlow, BooksTheCashRecordsTheExpenseAndPrintsItsSlip) {
+    StartServer("");
+    g_employeeTable.GetProfileTable().GetRecord(0)[JobProfileRecord::kRoleCode] = 1;
+    SetSettingsByte(444, 2); // a reference is asked and the expense recorded
+    // 20.00, a reference that holds markup, YES.
+    Script("type 2000\nkey ENTER\ntype AB[CUTTER]\nkey ENTER\nkey ENTER\n");
+    EXPECT_EQ(RunCall([&] { return RunPaidOut(nullptr, 38, nullptr, -99, -1); }), 1);
+    std::string transfer;
+    std::string expense;
+    for (const auto& line : Log(3)) {
+        if (JsonField(line, "keyword") == "TRANSFERPAYMENT")
+            transfer = JsonField(line, "note");
+        if (JsonField(line, "keyword") == "PUTPAIDOUT")
+            expense = JsonField(line, "note");
+    }
+    EXPECT_EQ(transfer, "a 0 b 0 from 0 to 38 amount 20.00 tip 0.00 by 0 extra 0");
+    EXPECT_EQ(expense.substr(0, 75),
+              "operator 0 employee 0 net 20.00 taxes 0.00 0.00 0.00 0.00 0.00 reference AB");
+    const std::string markup = Markup();
+    EXPECT_NE(markup.find("[LARGE][CENTER][ST]PAID-OUT[/ST][/CENTER][/LARGE]"), std::string::npos);
+    EXPECT_NE(markup.find("[ST]REF: AB(CUTTER][/ST][CR][LF]"), std::string::npos);
+    EXPECT_EQ(markup.find("TOTAL"), std::string::npos); // no taxes apart
+}
+
+TEST_F(PaidOutFlow, TraineeIsSimulatedWithTheBanner) {
+    StartServer("");
+    Script("type 1500\ntap 185 107\nkey ENTER\n"); // Negative, then YES
+    EXPECT_EQ(RunCall([&] { return RunPaidOut(nullptr, 38, nullptr, -99, -1); }), 1);
+    EXPECT_NE(Markup().find("****TRAINING****"), std::string::npos);
+    EXPECT_NE(Markup().find("$-15.00"), std::string::npos);
+    EXPECT_EQ(m_share.ReadFile("server.log"), "");
 }
 
 } // namespace

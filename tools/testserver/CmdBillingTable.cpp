@@ -16,6 +16,7 @@ bool HandleGetInvoice(CSession& session);
 bool HandleOrderChrono(CSession& session);
 bool HandleInvoiceChrono(CSession& session);
 bool HandleTransferPayment(CSession& session);
+bool HandlePutPaidOut(CSession& session);
 
 namespace {
 
@@ -31,6 +32,7 @@ constexpr CommandEntry kCommands[] = {
     {"INCREASECOPIECLOSEDFACTURE", HandleIncreaseCopy},
     {"PUTCLOSEDTABLE", HandlePutClosedTable},
     {"PUTINVOICE", HandlePutInvoice},
+    {"PUTPAIDOUT", HandlePutPaidOut},
     {"QUELEMPLOYETABLE", HandleTableEmployee},
     {"TRANSFERPAYMENT", HandleTransferPayment},
     {"TRANSFERTPAIEMENTDESTINATION", HandleTransferDestination},
