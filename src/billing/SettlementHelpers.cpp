@@ -59,7 +59,7 @@ void SaveIntoOrderBill(const CBill& bill, int32_t index) {
     order.SetBillByte(b, R::kTipLine, static_cast<uint8_t>(bill.GetTipLine()));
     order.SetBillByte(b, R::kDiscountNumber, bill.Data().GetDiscountNumber());
     order.SetBillFloat(b, R::kDiscountValue, static_cast<float>(bill.GetFixedDiscount()));
-    order.SetText(at + R::kDiscountRef, R::kDiscountRefSize, nullptr);
+    std::memset(order.Bytes() + at + R::kDiscountRef, 0, R::kDiscountRefSize);
     std::memcpy(order.Bytes() + at + R::kDiscountRef, bill.GetDiscountReference(),
                 std::strlen(bill.GetDiscountReference()));
     if (HasRoomCharge(bill)) {
