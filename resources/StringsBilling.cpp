@@ -52,6 +52,8 @@ constexpr ResourceString kStrings[] = {
     {318, "Transaction interrompue\nInterrupted transaction"},
     {321, "D\xE9sirez-vous la\rcharge \xE0 la chambre?\nDo you want\ra room charge?"},
     {322, "D\xE9sirez-vous la\rcharge au membre?\nDo you want\ra member charge?"},
+    {323, "S\xE9lection du pourboire\nTip selection"},
+    {326, "S\xE9lection du segment\nSegment selection"},
     {333, "D\xE9sirez-vous\rla charge employ\xE9\nDo you want\rthe employee charge?"},
     {360, "Nouveau num\xE9ro table=>\nNew table number=>"},
     {388, "Num\xE9ro de carte=>\nCard number=>"},

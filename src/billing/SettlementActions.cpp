@@ -12,6 +12,7 @@
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementPrompts.h"
 #include "billing/SettlementState.h"
+#include "billing/TipSelection.h"
 #include "data/IdStore.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -61,6 +62,16 @@ bool Ask(uint32_t resId) {
 
 void Refuse() {
     ShowMessageRes(kResNotAvailable, 0);
+}
+
+// "INCREASECOPIECLOSEDFACTURE": one more copy of a closed bill.
+void CountClosedCopy(const CBill& bill) {
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest("INCREASECOPIECLOSEDFACTURE", 0, 0) == 0)
+        return;
+    int32_t number = bill.GetBillNumber();
+    g_serverLink->SendBlock(&number, sizeof number);
+    g_serverLink->CloseRequest();
 }
 
 // "INSERTEVENEMENTDIVERS" with header 1: a bill printed before is reprinted.
@@ -128,6 +139,38 @@ bool IsPrepaidMode(int32_t mode) {
 }
 
 } // namespace
+
+void ChooseSettlementTip(SettlementState& s) {
+    CBill& bill = *s.bill;
+    const int32_t line = RunTipSelection(bill, s.mode, s.billIndex);
+    if (line == -1)
+        return;
+    bill.Data().SetTipLine(static_cast<uint8_t>(line));
+    if (s.mode == 0) {
+        SavePaymentLines(bill, s.mode, s.billIndex);
+        CBill* built = g_orderDoc.BuildBill(0, s.billIndex);
+        if (built != nullptr)
+            bill.CopyFrom(*built);
+    } else if (s.mode == 6) {
+        bill.Recalculate();
+    }
+    const bool quickService = g_orderDoc.IsQuickService() || g_orderDoc.IsQuickServiceMode5() ||
+                              g_orderDoc.IsQuickServiceMode6();
+    if (!(s.mode == 0 && quickService)) {
+        if (s.mode == 6)
+            CountClosedCopy(bill);
+        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
+                  nullptr);
+    }
+    ConsumeTouch(1);
+}
+
+void ChooseSettlementSegment(SettlementState& s) {
+    const int32_t segment = RunSegmentSelection(*s.bill, s.mode, s.billIndex, 0);
+    if (segment != -1)
+        s.bill->Data().SetSegment(static_cast<uint8_t>(segment & 0xFF));
+    ConsumeTouch(1);
+}
 
 void ReprintFromSettlement(SettlementState& s, bool internalCopy) {
     CBill& bill = *s.bill;

@@ -52,8 +52,10 @@ constexpr uint32_t kResAllCash = 273;
 constexpr uint32_t kResSkip = 275;
 constexpr uint32_t kResCancelPayment = 276;
 constexpr uint32_t kResReprint = 277;
+constexpr uint32_t kResSegment = 278;
 constexpr uint32_t kResTransfer = 279;
 constexpr uint32_t kResDeposit = 281;
+constexpr uint32_t kResTip = 282;
 constexpr uint32_t kResAccept = 325;
 constexpr uint32_t kResChangeDue = 338;
 constexpr uint32_t kResPaidIn = 403;
@@ -238,8 +240,8 @@ struct PassButtons {
     std::vector<int32_t> gridModes;
     CButton* lines[BillDataBlock::kSlots] = {};
     std::unique_ptr<CButton> pageBack, pageForward, promo, fidelity, allCash, memberCharge,
-        roomCharge, meal, skip, adjust, cancel, reprint, internalCopy, accept, transfer, deposit,
-        orderMode, exit, upper, lower, voidBill;
+        roomCharge, meal, skip, adjust, cancel, reprint, internalCopy, segment, accept, tip,
+        transfer, deposit, orderMode, exit, upper, lower, voidBill;
 };
 
 std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -693,6 +695,9 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 reprintOffered && g_employeeTable.HasRight2318Bit2(current) &&
                     !(s.mode == 6 && (bill.IsClosed() || (bill.GetRecorderTime() == 0 &&
                                                           g_settings.IsSalesRecorderActive()))));
+            b.segment = MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResSegment,
+                                   (s.mode == 0 || s.mode == 6) &&
+                                       g_settings.IsOption201Positive() && gridOffered);
             b.accept =
                 MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept,
                            (s.mode == 2 || s.mode == 13 || s.mode == 14) && slots.hasPayments);
@@ -707,6 +712,10 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     ((bill.IsTableBill() && g_employeeTable.MayUseTables(current)) ||
                      (bill.IsTakeOutBill() && g_employeeTable.MayUseTakeOut(current))) &&
                     g_employeeTable.HasRight140Bit128(current) && !cancelOffered && !depositShown);
+            b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip,
+                               (s.mode == 0 || (s.mode == 6 && !g_settings.HasSalesRecorder())) &&
+                                   g_employeeTable.HasTipFlag95(current) && !slots.hasPayments &&
+                                   gridOffered);
             b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], 36, 37, kResExit, exitOffered);
             b.upper = MakeImageButton(window, 159, 31, 236, 60, kImgArrowUp,
                                       recalled && exitOffered &&
@@ -781,6 +790,10 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     s.changed = true;
                 }
             }
+            if (awaited && Touched(b.tip))
+                ChooseSettlementTip(s);
+            if (awaited && Touched(b.segment))
+                ChooseSettlementSegment(s);
             if (awaited && Touched(b.reprint)) {
                 ReprintFromSettlement(s, false);
                 ConsumeTouch(1);

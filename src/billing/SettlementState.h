@@ -53,6 +53,8 @@ SettlementSlots ReadSettlementSlots(const SettlementState& s);
 int32_t OpenSettlementDrawer(const CBill& bill);
 
 // The side actions (SettlementActions.cpp).
+void ChooseSettlementTip(SettlementState& s);
+void ChooseSettlementSegment(SettlementState& s);
 void ReprintFromSettlement(SettlementState& s, bool internalCopy);
 void CancelSettlementPayment(SettlementState& s);
 void AdjustSettlementPayment(SettlementState& s);

@@ -131,6 +131,8 @@ public:
     void SnapshotBillTotals(const CBill& bill, int32_t clear);
     // 1 when the totals last charged hold lines (SettlementClub.cpp).
     int32_t HasChargedLines() const;
+    // 1 when the member's plan allows tip line 0..4 (SettlementClub.cpp).
+    int32_t AllowsTipLine(int32_t line) const;
     void SyncBillCharge(const CBill& bill);
     int32_t ChargeAccount(int32_t memberId, int32_t discountNumber, double subtotal,
                           const double taxes[5], double discount, double payment, double adjustment,

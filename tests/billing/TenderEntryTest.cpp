@@ -357,3 +357,53 @@ TEST_F(TenderEntryTest, ChannelsNotBuiltYetStoreNothing) {
 }
 
 } // namespace
+
+#include "billing/TipSelection.h"
+#include "data/SmallTables.h"
+
+namespace {
+
+class SelectionScreenTest : public TenderEntryTest {
+protected:
+    void TearDown() override {
+        std::memset(g_segmentTable.GetData(), 0, static_cast<size_t>(g_segmentTable.GetDataSize()));
+        TenderEntryTest::TearDown();
+    }
+    int32_t Tip(const std::string& script) {
+        Script(script);
+        return RunCall([&] { return RunTipSelection(*m_bill, 2, 0); });
+    }
+};
+
+TEST_F(SelectionScreenTest, TipLineIsChosenAndTheBillKeepsItsOwn) {
+    SetTipLine(0, 10.0f, 0x01);
+    SetTipName(0, "Service");
+    SetTipLine(1, 5.0f, 0x02); // shares the line before: not selectable
+    SetTipName(1, "Cuisine");
+    SetTipLine(2, 15.0f, 0x01);
+    SetTipName(2, "Groupe");
+    m_bill->Data().SetTipLine(3);
+    // Line 1, then Accept.
+    EXPECT_EQ(Tip("tap 60 188\nshot tip_selection\ntap 120 302\n"), 1);
+    ExpectPicture("tip_selection");
+    EXPECT_EQ(m_bill->GetTipLine(), 3);
+    // The shared line and an unset line do nothing; "None" then Accept.
+    EXPECT_EQ(Tip("tap 60 216\ntap 60 274\ntap 60 159\ntap 120 302\n"), 0);
+    // Exit leaves the bill's line as it was.
+    EXPECT_EQ(Tip("tap 60 188\ntap 197 302\n"), -1);
+    EXPECT_EQ(m_bill->GetTipLine(), 3);
+}
+
+TEST_F(SelectionScreenTest, SegmentPagesAndNamedSegmentsOnly) {
+    std::memcpy(g_segmentTable.GetData(), "Affaires", 9); // 35 bytes a name
+    std::memcpy(g_segmentTable.GetData() + 12 * 35, "Touristes", 10);
+    Script("shot segment_selection\ntap 60 156\n");
+    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, 0, 0, 0); }), 0);
+    ExpectPicture("segment_selection");
+    // Previous on page 0 does nothing; an unnamed segment does nothing; next
+    // page, then segment 12 (choice 2).
+    Script("tap 60 274\ntap 60 179\ntap 177 274\ntap 60 202\n");
+    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, 0, 0, 1); }), 12);
+}
+
+} // namespace
