@@ -63,6 +63,11 @@ struct DivisionWork {
     double net;
 };
 
+struct TaxFactor {
+    double factor = 1.0;
+    bool included = false;
+};
+
 // The work tables of one build, on the heap.
 struct BuildWork {
     BillDataBlock block;
@@ -79,7 +84,33 @@ struct BuildWork {
     DivisionWork divisions[kDivisions];
     double taxBase[kTaxes];
     double pairBase[kTaxes][kTaxes];
+    // The included-tax factor of each bill line's item, written with it.
+    TaxFactor lineFactor[kMaxBillLines];
+
+    // The tables that accumulate start at zero; the others are written
+    // before they are read.
+    void Reset() {
+        block.Clear();
+        std::memset(entries, 0, sizeof entries);
+        mergedCount = 0;
+        std::memset(freeUnits, 0, sizeof freeUnits);
+        lineCount = 0;
+        std::memset(exemptQuantity, 0, sizeof exemptQuantity);
+        std::memset(taxQuantityActive, 0, sizeof taxQuantityActive);
+        std::memset(exemptionInForce, 0, sizeof exemptionInForce);
+        std::memset(divisions, 0, sizeof divisions);
+        std::memset(taxBase, 0, sizeof taxBase);
+        std::memset(pairBase, 0, sizeof pairBase);
+    }
 };
+
+// One work area for every build, on the heap; builds run on the UI thread
+// one at a time.
+BuildWork& Work() {
+    static const std::unique_ptr<BuildWork> s_work = std::make_unique<BuildWork>();
+    s_work->Reset();
+    return *s_work;
+}
 
 bool IsItemOfType(const CSaleItem& item, int32_t a, int32_t b) {
     return item.GetType() == a || item.GetType() == b;
@@ -90,22 +121,36 @@ bool IsMergeableType(const CSaleItem& item) {
     return !item.IsRemark() && !item.IsMessage() && !item.IsMiscMessage();
 }
 
-struct TaxFactor {
-    double factor = 1.0;
-    bool included = false;
+// The five taxes as one build reads them.
+struct TaxInfo {
+    bool defined[kTaxes];
+    double rate[kTaxes];
+    bool onTax[kTaxes];    // bit 0x01 clear
+    bool included[kTaxes]; // bit 0x02 set
+    bool onTips[kTaxes];   // bit 0x04 clear
+
+    TaxInfo() {
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            defined[t] = g_taxTable.IsDefined(t);
+            rate[t] = g_taxTable.GetRate(t);
+            onTax[t] = g_taxTable.IsFlag01Clear(t);
+            included[t] = g_taxTable.IsFlag02Set(t);
+            onTips[t] = g_taxTable.IsFlag04Clear(t);
+        }
+    }
 };
 
 // The factor of the taxes included in the prices of what taxedBy accepts:
 // simple taxes add their rate, a tax on tax its rate on what is below it.
-template <typename TaxedBy> TaxFactor IncludedFactor(TaxedBy taxedBy) {
+template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, TaxedBy taxedBy) {
     TaxFactor f;
     double compound = 1.0;
     for (int32_t t = 0; t < kTaxes; ++t) {
-        if (!taxedBy(t) || !g_taxTable.IsDefined(t))
+        if (!taxes.defined[t] || !taxedBy(t))
             continue;
-        const double rate = g_taxTable.GetRate(t);
-        const bool includedInPrice = g_taxTable.IsFlag02Set(t);
-        if (!g_taxTable.IsFlag01Clear(t)) {
+        const double rate = taxes.rate[t];
+        const bool includedInPrice = taxes.included[t];
+        if (!taxes.onTax[t]) {
             if (includedInPrice) {
                 f.factor += rate;
                 f.included = true;
@@ -122,8 +167,14 @@ template <typename TaxedBy> TaxFactor IncludedFactor(TaxedBy taxedBy) {
     return f;
 }
 
-TaxFactor ItemFactor(const CSaleItem& item, const int32_t inForce[kTaxes]) {
-    return IncludedFactor([&](int32_t t) { return item.IsTaxedBy(t, inForce[t]); });
+TaxFactor ItemFactor(const TaxInfo& taxes, const CSaleItem& item, const int32_t inForce[kTaxes]) {
+    return IncludedFactor(taxes, [&](int32_t t) { return item.IsTaxedBy(t, inForce[t]); });
+}
+
+// The price mode of a packed byte, as the order reads it.
+int32_t LinePriceMode(uint8_t packed) {
+    const int32_t mode = packed % 8;
+    return mode > 3 ? 3 : mode;
 }
 
 // The leading digits of a text field, read within it.
@@ -137,20 +188,18 @@ int32_t LeadingNumber(const uint8_t* text, size_t size) {
 } // namespace
 
 CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
-    // Value-initialised: every work table starts at zero.
-    auto work = std::make_unique<BuildWork>();
-    BuildWork& w = *work;
+    BuildWork& w = Work();
     BillDataBlock& out = w.block;
     OrderDataRecord& d = Live();
     const int32_t b = Bill(bill);
     if (mode < 0 || mode > 2)
         mode = 0;
 
-    // Preparation.
-    m_builtBill.Clear();
-    std::memset(m_store->billLineNet, 0, sizeof m_store->billLineNet);
-    std::memset(m_store->billLineGross, 0, sizeof m_store->billLineGross);
+    // Preparation. The bill object is emptied when the finished block is
+    // loaded into it, and the line amounts the document keeps are all
+    // written below.
     m_billFirstLine = 0;
+    const TaxInfo taxes;
     int32_t level = GetPriceLevel();
     if (mode != 2) {
         const int32_t byte = static_cast<int8_t>(d.GetBillByte(b, OrderBillRecord::kPriceLevel));
@@ -191,7 +240,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     };
     const auto loadItem = [&](int32_t block, int32_t l, CSaleItem& item, bool asChoice) {
         const int32_t code = d.GetLineItem(block, l);
-        if (IsLineFlag64(block, l)) {
+        if (((d.GetLineFlags(block, l) & 64) != 0)) {
             if (asChoice)
                 item.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
                                         CPopupTable::GetQualifierOfCode(code),
@@ -204,7 +253,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         return item.IsLoaded();
     };
     const auto mayMerge = [&](int32_t block, int32_t l, const CSaleItem& item) {
-        return IsMergeableType(item) && !IsLineFlag64(block, l) && !IsLineFlag32(block, l) &&
+        return IsMergeableType(item) && !((d.GetLineFlags(block, l) & 64) != 0) &&
+               !((d.GetLineFlags(block, l) & 32) != 0) &&
                (d.GetLinePacked(block, l) & OrderLineBlock::kPackedPercent) == 0 &&
                option155Clear && mode != 2 && !IsFollowedByRemark(block, l);
     };
@@ -220,7 +270,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         EvaluateBillPopups(level, block, w.popupAmounts);
         int32_t priced = 0;
         for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
-            if (!HasQuantity(block, l) || !loadItem(block, l, item, false))
+            if (!(d.GetLineQuantity(block, l) != 0.0f) || !loadItem(block, l, item, false))
                 continue;
             const float quantity = d.GetLineQuantity(block, l);
             const float taxQuantity = item.GetTaxQuantity() * quantity;
@@ -231,9 +281,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                     w.taxQuantityActive[t] = true;
             }
             const uint8_t packed = d.GetLinePacked(block, l);
-            const int32_t lineMode = GetLinePriceMode(block, l);
+            const int32_t lineMode = LinePriceMode(d.GetLinePacked(block, l));
             const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
-            const bool attached = IsLineFlag32(block, l) || IsLineFlag64(block, l);
+            const bool attached =
+                ((d.GetLineFlags(block, l) & 32) != 0) || ((d.GetLineFlags(block, l) & 64) != 0);
             const uint16_t id = d.GetLineItem(block, l);
             const uint8_t name = d.GetLineName(block, l);
             int32_t match = -1;
@@ -242,7 +293,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                     if (w.merged[m].item == id && w.merged[m].name == name &&
                         w.merged[m].nibble == lineMode)
                         match = m;
-            if (!IsLineFlag16(block, l) && !percent && !attached)
+            if (!((d.GetLineFlags(block, l) & 16) != 0) && !percent && !attached)
                 w.divisions[item.GetDivision()].quantity += quantity;
             if (match < 0) {
                 w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
@@ -252,19 +303,21 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             if (!(option194 && attached))
                 priced = k;
             EntryLine& e = w.lines[k];
+            e.amount = 0.0f;
             e.merged = match;
             e.quantity = quantity;
             e.item = id;
             e.name = name;
             e.flags = static_cast<uint8_t>(packed % 16);
-            if (IsLineFlag32(block, l))
+            if (((d.GetLineFlags(block, l) & 32) != 0))
                 e.flags |= kBillModifier;
-            if (IsLineFlag64(block, l))
+            if (((d.GetLineFlags(block, l) & 64) != 0))
                 e.flags |= kBillPopup;
-            if (IsLineMarked(block, l))
+            if (((d.GetLineFlags2(block, l) & 0x01) != 0))
                 e.flags |= kBillMarked;
-            const float price = IsLineFlag64(block, l) ? static_cast<float>(w.popupAmounts[l])
-                                                       : item.GetPrice(level, lineMode);
+            const float price = ((d.GetLineFlags(block, l) & 64) != 0)
+                                    ? static_cast<float>(w.popupAmounts[l])
+                                    : item.GetPrice(level, lineMode);
             if (!percent)
                 w.lines[priced].amount += price;
         }
@@ -277,6 +330,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                 const EntryLine& e = w.lines[k];
                 if ((e.quantity < 0.999f && e.quantity > -0.999f) ||
                     (e.flags & (kBillModifier | kBillPopup)) != 0)
+                    continue;
+                const uint8_t* record = g_itemTable.GetRecord(e.item);
+                if (record == nullptr || (record[ItemRecord::kType] != kItemTypeTwoForOneCoupon &&
+                                          record[ItemRecord::kType] != kItemTypeTwoForOneItem))
                     continue;
                 g_itemTable.GetItem(e.item, couponItem);
                 if (couponItem.IsLoaded() &&
@@ -446,16 +503,17 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         int32_t step = 0;
         float lastFree = 0.0f;
         for (int32_t l = 0; l < kLines && billLines < kMaxBillLines; ++l) {
-            if (!HasQuantity(block, l))
+            if (!(d.GetLineQuantity(block, l) != 0.0f))
                 continue;
-            const bool attached = IsLineFlag32(block, l) || IsLineFlag64(block, l);
+            const bool attached =
+                ((d.GetLineFlags(block, l) & 32) != 0) || ((d.GetLineFlags(block, l) & 64) != 0);
             if (!attached)
                 lastFree = 0.0f;
             if (!loadItem(block, l, item, true))
                 continue;
             const uint16_t id = d.GetLineItem(block, l);
             const uint8_t name = d.GetLineName(block, l);
-            const int32_t lineMode = GetLinePriceMode(block, l);
+            const int32_t lineMode = LinePriceMode(d.GetLinePacked(block, l));
             const uint8_t packed = d.GetLinePacked(block, l);
             const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
             int32_t target = billLines;
@@ -498,7 +556,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
             const double quantity = d.GetLineQuantity(block, l);
             float amount;
-            if (!IsLineFlag16(block, l)) {
+            if (!((d.GetLineFlags(block, l) & 16) != 0)) {
                 double q = quantity;
                 DivisionWork& dw = w.divisions[item.GetDivision()];
                 double a = 0.0;
@@ -526,7 +584,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                 }
                 amount = static_cast<float>(a);
                 amount += static_cast<float>(q * item.GetPrice(level, lineMode));
-                if (IsLineFlag64(block, l))
+                if (((d.GetLineFlags(block, l) & 64) != 0))
                     amount += static_cast<float>(q * w.popupAmounts[l]);
                 if (savingsKind) {
                     savings += static_cast<float>(q * item.GetRegularPrice() - amount);
@@ -541,9 +599,9 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             uint8_t flags = static_cast<uint8_t>(lineMode);
             if (percent)
                 flags |= kBillPercent;
-            if (IsLineMarked(block, l))
+            if (((d.GetLineFlags2(block, l) & 0x01) != 0))
                 flags |= kBillMarked;
-            if (IsLineFlag64(block, l))
+            if (((d.GetLineFlags(block, l) & 64) != 0))
                 flags |= kBillPopup;
             if (attached)
                 flags |= kBillModifier;
@@ -564,30 +622,31 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
             // The line's amount net of the taxes included in its price feeds
             // the division and the tax bases.
-            const TaxFactor factor = ItemFactor(item, w.exemptionInForce);
+            const TaxFactor factor = ItemFactor(taxes, item, w.exemptionInForce);
+            w.lineFactor[target] = factor;
             float net = amount;
             if (factor.included)
                 net = amount / static_cast<float>(factor.factor);
             w.divisions[item.GetDivision()].net += net;
             for (int32_t t = 0; t < kTaxes; ++t) {
-                if (!item.IsTaxedBy(t, w.exemptionInForce[t]) || !g_taxTable.IsDefined(t))
+                if (!taxes.defined[t] || !item.IsTaxedBy(t, w.exemptionInForce[t]))
                     continue;
                 w.taxBase[t] += net;
                 for (int32_t u = 0; u < t; ++u)
-                    if (g_taxTable.IsDefined(u) && item.IsTaxedBy(u, w.exemptionInForce[u]))
+                    if (taxes.defined[u] && item.IsTaxedBy(u, w.exemptionInForce[u]))
                         w.pairBase[t][u] += net;
             }
         }
     }
 
-    // Pair taxes and gross amounts.
-    for (int32_t line = 0; line < kMaxBillLines; ++line)
+    // Pair taxes and gross amounts; the lines beyond the bill's are zero.
+    for (int32_t line = 0; line < billLines; ++line)
         grossBeforeDiscountItems += static_cast<float>(RoundMoney(out.GetLineAmount(line)));
     double pairTax[kTaxes][kTaxes] = {};
     for (int32_t t = 0; t < kTaxes; ++t) {
-        if (!g_taxTable.IsDefined(t))
+        if (!taxes.defined[t])
             continue;
-        const bool taxOnTax = g_taxTable.IsFlag01Clear(t);
+        const bool taxOnTax = taxes.onTax[t];
         double acc = 0.0;
         for (int32_t u = 0; u < t; ++u) {
             const double base = w.pairBase[t][u] + (taxOnTax ? acc : 0.0);
@@ -601,32 +660,28 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
     }
     double grossSum = 0.0;
-    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+    for (int32_t line = 0; line < billLines; ++line) {
         const double gross = out.GetLineAmount(line);
         m_store->billLineNet[line] = gross;
         m_store->billLineGross[line] = gross;
         grossSum += gross;
         out.SetLineSecondAmount(line, out.GetLineAmount(line));
     }
+    for (int32_t line = billLines; line < kMaxBillLines; ++line) {
+        m_store->billLineNet[line] = 0.0;
+        m_store->billLineGross[line] = 0.0;
+    }
     std::memcpy(out.Bytes() + BillDataBlock::kRemarkLineText, d.Bytes() + OrderDataRecord::kNames0,
                 static_cast<size_t>(OrderDataRecord::kNames * OrderDataRecord::kNameSize));
 
-    // Net line amounts.
+    // Net line amounts. A bill line's item, and so its factor, is the one
+    // the second pass found for it.
     int32_t lastIncluded = -1;
-    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+    for (int32_t line = 0; line < billLines; ++line) {
         float amount = out.GetLineAmount(line);
         if (amount == 0.0f)
             continue;
-        CSaleItem lineItem;
-        if ((out.GetLineFlags(line) & kBillPopup) != 0) {
-            const int32_t code = out.GetLineItemId(line);
-            lineItem.SetFromPopupChoice(&g_popupTable, out.GetLinePopupNumber(line),
-                                        CPopupTable::GetQualifierOfCode(code),
-                                        CPopupTable::GetChoiceOfCode(code) - 1);
-        } else {
-            g_itemTable.GetItem(out.GetLineItemId(line), lineItem);
-        }
-        const TaxFactor factor = ItemFactor(lineItem, w.exemptionInForce);
+        const TaxFactor& factor = w.lineFactor[line];
         if (factor.included) {
             amount = amount / static_cast<float>(factor.factor);
             lastIncluded = line;
@@ -641,11 +696,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     double taxedTip = 0.0;
     if (tipLine != 0 && g_settings.GetTaxFlag60(tipLine - 1)) {
         for (int32_t t = 0; t < kTaxes; ++t) {
-            if (!g_taxTable.IsFlag04Clear(t))
+            if (!taxes.onTips[t])
                 continue;
             w.taxBase[t] += tip;
             for (int32_t u = 0; u < t; ++u)
-                if (g_taxTable.IsDefined(u) && g_taxTable.IsFlag04Clear(u))
+                if (taxes.defined[u] && taxes.onTips[u])
                     pairTax[t][u] += g_taxTable.ComputeTax(u, tip, 0, 1);
         }
         taxedTip = tip;
@@ -694,11 +749,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
         if (lastIncluded >= 0) {
             double netSum = 0.0;
-            for (int32_t line = 0; line < kMaxBillLines; ++line)
+            for (int32_t line = 0; line < billLines; ++line)
                 netSum += out.GetLineAmount(line);
             if (taxedTip != 0.0) {
                 const TaxFactor tipFactor =
-                    IncludedFactor([](int32_t t) { return g_taxTable.IsFlag04Clear(t); });
+                    IncludedFactor(taxes, [&](int32_t t) { return taxes.onTips[t]; });
                 if (tipFactor.included)
                     grossSum += RoundMoney((tipFactor.factor - 1.0) * taxedTip);
             }
@@ -713,10 +768,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
     // Subtotal and discount.
     if (!g_settings.IsOption446())
-        for (int32_t line = 0; line < kMaxBillLines; ++line)
+        for (int32_t line = 0; line < billLines; ++line)
             m_store->billLineNet[line] = out.GetLineAmount(line);
     float subtotal = 0.0f;
-    for (int32_t line = 0; line < kMaxBillLines; ++line) {
+    for (int32_t line = 0; line < billLines; ++line) {
         const float rounded = static_cast<float>(RoundMoney(out.GetLineAmount(line)));
         out.SetLineAmount(line, rounded);
         subtotal += rounded;

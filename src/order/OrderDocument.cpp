@@ -81,6 +81,12 @@ bool COrderDocument::Flag(int32_t block, int32_t line, uint8_t mask) const {
 }
 
 void COrderDocument::Clear() {
+    ClearState();
+    m_store->liveData.Clear();
+    m_store->liveData.SetOwnerEmployee(OrderDataRecord::kNoOwner);
+}
+
+void COrderDocument::ClearState() {
     Store& s = *m_store;
     m_modified = 0;
     s.memberEntryCount = 0;
@@ -94,10 +100,8 @@ void COrderDocument::Clear() {
     std::memset(s.lineCount, 0, sizeof s.lineCount);
     std::memset(s.sentQuantity, 0, sizeof s.sentQuantity);
     std::memset(s.comboUsedQuantity, 0, sizeof s.comboUsedQuantity);
-    s.liveData.Clear();
     m_showStatusPanel = 1;
     s.screen.barMode = g_barConfig.GetMode();
-    s.liveData.SetOwnerEmployee(OrderDataRecord::kNoOwner);
     ClearPageHistory();
 }
 

@@ -356,6 +356,8 @@ private:
     static int32_t Line(int32_t line);
     static int32_t Bill(int32_t bill);
     bool Flag(int32_t block, int32_t line, uint8_t mask) const;
+    // Clear without the order data, which its caller empties.
+    void ClearState();
     const OrderDataRecord& Live() const { return m_store->liveData; }
     OrderDataRecord& Live() { return m_store->liveData; }
 

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace orderwire {
 namespace {
@@ -67,48 +69,91 @@ constexpr bool TilesHeaders() {
 }
 static_assert(TilesHeaders());
 
-// A line section's columns after its tag: offset = fixed + perLine x n, then
-// the source column and its width (width 0: a block field of size bytes).
-struct LineColumn {
+// A line section's fields after its tag: offset = fixed + perLine x n, the
+// field's offset in the seat and its size (per line for the columns).
+struct SectionField {
     int32_t fixed;
     int32_t perLine;
-    size_t blockOffset;
-    int32_t width; // per line; 0 for a block field
-    int32_t size;  // of a block field
-};
-
-constexpr LineColumn kLineColumns[] = {
-    {4, 0, OrderLineBlock::kLineItem, 2, 0},        {4, 2, OrderLineBlock::kLinePacked, 1, 0},
-    {4, 3, OrderLineBlock::kLineName, 1, 0},        {4, 4, OrderLineBlock::kLineQuantity, 4, 0},
-    {4, 8, OrderLineBlock::kBlockChanged, 0, 1},    {5, 8, OrderLineBlock::kBlockUsed, 0, 2},
-    {7, 8, OrderLineBlock::kInvoicePage, 0, 2},     {9, 8, OrderLineBlock::kLineFlags, 1, 0},
-    {9, 9, OrderLineBlock::kLinePrice, 4, 0},       {9, 13, OrderLineBlock::kLineSettledRef, 1, 0},
-    {9, 14, OrderLineBlock::kSettledId, 0, 4},      {13, 14, OrderLineBlock::kSettledTime, 0, 4},
-    {17, 14, OrderLineBlock::kSettledAmount, 0, 4}, {21, 14, OrderLineBlock::kLineFlags2, 1, 0},
-    {21, 15, OrderLineBlock::kPairValue, 0, 4},     {25, 15, OrderLineBlock::kPairAmount, 0, 4},
-};
-
-// A bill section's fields after its tag: offset = fixed + 2 c, the field's
-// offset in the bill record and its size (the entries are written apart).
-struct BillColumn {
-    int32_t fixed;
-    int32_t perEntry;
-    size_t billOffset;
+    size_t recordOffset;
     int32_t size;
 };
 
-constexpr BillColumn kBillColumns[] = {
-    {2, 0, 202, 4},   {6, 0, 206, 4},   {10, 0, 214, 1},   {11, 0, 215, 1},  {12, 0, 216, 4},
-    {16, 0, 289, 2},  {18, 0, 220, 5},  {23, 0, 225, 20},  {43, 0, 265, 20}, {63, 0, 291, 10},
-    {73, 0, 245, 20}, {93, 2, 285, 4},  {97, 2, 301, 50},  {147, 2, 200, 1}, {148, 2, 351, 1},
-    {149, 2, 352, 1}, {150, 2, 353, 4}, {154, 2, 357, 4},  {158, 2, 362, 1}, {159, 2, 363, 4},
-    {163, 2, 367, 4}, {167, 2, 371, 4}, {171, 2, 375, 20},
+// The columns: n values each.
+constexpr SectionField kLineColumns[] = {
+    {4, 0, OrderLineBlock::kLineItem, 2},        {4, 2, OrderLineBlock::kLinePacked, 1},
+    {4, 3, OrderLineBlock::kLineName, 1},        {4, 4, OrderLineBlock::kLineQuantity, 4},
+    {9, 8, OrderLineBlock::kLineFlags, 1},       {9, 9, OrderLineBlock::kLinePrice, 4},
+    {9, 13, OrderLineBlock::kLineSettledRef, 1}, {21, 14, OrderLineBlock::kLineFlags2, 1},
 };
 
-// The number of leading non-zero entries of a bill, at most 100.
-int32_t EntryCount(const OrderDataRecord& d, int32_t bill) {
+// The seat's own fields, the block's pair (3017..3024) as one run.
+constexpr SectionField kBlockFields[] = {
+    {4, 8, OrderLineBlock::kBlockChanged, 1},  {5, 8, OrderLineBlock::kBlockUsed, 2},
+    {7, 8, OrderLineBlock::kInvoicePage, 2},   {9, 14, OrderLineBlock::kSettledId, 4},
+    {13, 14, OrderLineBlock::kSettledTime, 4}, {17, 14, OrderLineBlock::kSettledAmount, 4},
+    {21, 15, OrderLineBlock::kPairValue, 8},
+};
+
+// A bill section's fields after its tag: offset = fixed + perEntry x c
+// (perEntry 2 after the entries, 0 before), the field's offset in the bill
+// record and its size, in runs that lie together in both.
+constexpr SectionField kBillFields[] = {
+    {2, 0, 202, 8},   {10, 0, 214, 6},  {16, 0, 289, 2},   {18, 0, 220, 25},
+    {43, 0, 265, 20}, {63, 0, 291, 10}, {73, 0, 245, 20},  {93, 2, 285, 4},
+    {97, 2, 301, 50}, {147, 2, 200, 1}, {148, 2, 351, 10}, {158, 2, 362, 33},
+};
+
+// The fields cover both sections exactly.
+constexpr bool TilesSections() {
+    int32_t line = 4; // n and the seat number
+    for (const SectionField& f : kLineColumns)
+        line += f.size * 100;
+    for (const SectionField& f : kBlockFields)
+        line += f.size;
+    int32_t bill = 2; // c
+    for (const SectionField& f : kBillFields)
+        bill += f.size;
+    return line == LineSectionSize(100) && bill == BillSectionSize(0);
+}
+static_assert(TilesSections());
+
+// Copies the fixed-size fields from a record into its section (Put) or back
+// (Take), each copy of a size known when compiling.
+template <const SectionField* kFields, size_t... I>
+void PutFields(uint8_t* section, const uint8_t* record, int32_t n, std::index_sequence<I...>) {
+    (std::memcpy(section + kFields[I].fixed + kFields[I].perLine * n,
+                 record + kFields[I].recordOffset, static_cast<size_t>(kFields[I].size)),
+     ...);
+}
+
+template <const SectionField* kFields, size_t... I>
+void TakeFields(const uint8_t* section, uint8_t* record, int32_t n, std::index_sequence<I...>) {
+    (std::memcpy(record + kFields[I].recordOffset,
+                 section + kFields[I].fixed + kFields[I].perLine * n,
+                 static_cast<size_t>(kFields[I].size)),
+     ...);
+}
+
+using BlockFieldIndexes = std::make_index_sequence<std::size(kBlockFields)>;
+using BillFieldIndexes = std::make_index_sequence<std::size(kBillFields)>;
+
+void PutBlockFields(uint8_t* section, const uint8_t* block, int32_t n) {
+    PutFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
+}
+void TakeBlockFields(const uint8_t* section, uint8_t* block, int32_t n) {
+    TakeFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
+}
+void PutBillFields(uint8_t* section, const uint8_t* record, int32_t c) {
+    PutFields<kBillFields>(section, record, c, BillFieldIndexes{});
+}
+void TakeBillFields(const uint8_t* section, uint8_t* record, int32_t c) {
+    TakeFields<kBillFields>(section, record, c, BillFieldIndexes{});
+}
+
+// The number of leading non-zero entries of a bill record, at most 100.
+int32_t EntryCount(const uint8_t* record) {
     int32_t c = 0;
-    while (c < OrderBillRecord::kEntries && d.GetBillEntry(bill, c) != 0)
+    while (c < OrderBillRecord::kEntries && (record[2 * c] | record[2 * c + 1]) != 0)
         ++c;
     return c;
 }
@@ -187,25 +232,22 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
         WriteInt16(buffer + p, static_cast<int16_t>(n));
         WriteInt16(buffer + p + 2, static_cast<int16_t>(b));
         const uint8_t* block = data + OrderDataRecord::BlockAt(b);
-        for (const LineColumn& c : kLineColumns) {
-            const size_t bytes =
-                c.width != 0 ? static_cast<size_t>(c.width * n) : static_cast<size_t>(c.size);
-            std::memcpy(buffer + p + c.fixed + c.perLine * n, block + c.blockOffset, bytes);
-        }
+        for (const SectionField& c : kLineColumns)
+            std::memcpy(buffer + p + c.fixed + c.perLine * n, block + c.recordOffset,
+                        static_cast<size_t>(c.size * n));
+        PutBlockFields(buffer + p, block, n);
         p += LineSectionSize(n);
     }
     for (int32_t bill = 0; bill < kBills; ++bill) {
-        const int32_t c = EntryCount(d, bill);
+        const uint8_t* record = data + OrderDataRecord::BillAt(bill);
+        const int32_t c = EntryCount(record);
         if (c == 0)
             continue;
         buffer[p++] = kBillTag;
         WriteInt16(buffer + p, static_cast<int16_t>(c));
-        const uint8_t* record = data + OrderDataRecord::BillAt(bill);
         std::memcpy(buffer + p + 93, record + OrderBillRecord::kBillEntries,
                     static_cast<size_t>(2 * c));
-        for (const BillColumn& f : kBillColumns)
-            std::memcpy(buffer + p + f.fixed + f.perEntry * c, record + f.billOffset,
-                        static_cast<size_t>(f.size));
+        PutBillFields(buffer + p, record, c);
         p += BillSectionSize(c);
     }
     buffer[p++] = kEndTag;
@@ -219,12 +261,78 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
 }
 
 int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
-    Clear();
-    if (bytes == nullptr || length <= 0)
-        return 1;
+    // The result is that of Clear followed by the copies below; the order
+    // data is not zeroed first, but every byte that no section or header
+    // field writes is zeroed where it lies.
+    ClearState();
     OrderDataRecord& d = Live();
     uint8_t* data = d.Bytes();
-    // The header fields that fit in what was received.
+    std::memset(data, 0, OrderDataRecord::kBillRecords);
+    std::memset(data + OrderDataRecord::kClientRef, 0,
+                static_cast<size_t>(OrderDataRecord::kSize) - OrderDataRecord::kClientRef);
+    d.SetOwnerEmployee(OrderDataRecord::kNoOwner);
+    if (bytes == nullptr)
+        length = 0;
+
+    bool blockTouched[kBlocks] = {};
+    int32_t p = kReceivedHeaderSize;
+    for (int32_t sections = 0; sections < kBlocks; ++sections) {
+        if (p >= length || bytes[p] != kLineTag || length - p < 5)
+            break;
+        const int32_t n = ReadInt16(bytes + p + 1);
+        // A count outside 0..200, or a section that runs past the received
+        // bytes, ends the reading before anything of it is copied.
+        if (n < 0 || n > kLines || LineSectionSize(n) > length - p - 1)
+            break;
+        const int32_t b = ClampInt(0, ReadInt16(bytes + p + 3), kBlocks - 1);
+        const uint8_t* section = bytes + p + 1;
+        uint8_t* block = data + OrderDataRecord::BlockAt(b);
+        if (!blockTouched[b]) {
+            // What this first section of the seat leaves: the columns'
+            // lines from n on and the unused tail.
+            for (const SectionField& c : kLineColumns)
+                std::memset(block + c.recordOffset + static_cast<size_t>(c.size * n), 0,
+                            static_cast<size_t>(c.size * (kLines - n)));
+            std::memset(block + OrderLineBlock::kPairAmount + 4, 0,
+                        OrderLineBlock::kSize - (OrderLineBlock::kPairAmount + 4));
+            blockTouched[b] = true;
+        }
+        for (const SectionField& c : kLineColumns)
+            std::memcpy(block + c.recordOffset, section + c.fixed + c.perLine * n,
+                        static_cast<size_t>(c.size * n));
+        TakeBlockFields(section, block, n);
+        p += 1 + LineSectionSize(n);
+    }
+    int32_t bills = 0;
+    for (; bills < kBills; ++bills) {
+        if (p >= length || bytes[p] != kBillTag || length - p < 3)
+            break;
+        const int32_t c = ReadInt16(bytes + p + 1);
+        if (c < 1 || c > OrderBillRecord::kEntries || BillSectionSize(c) > length - p - 1)
+            break;
+        const uint8_t* section = bytes + p + 1;
+        uint8_t* record = data + OrderDataRecord::BillAt(bills);
+        // The bytes no bill section carries.
+        std::memset(record + 2 * c, 0, static_cast<size_t>(2 * (OrderBillRecord::kEntries - c)));
+        record[OrderBillRecord::kCallNumber] = 0;
+        std::memset(record + 210, 0, 4);
+        record[OrderBillRecord::kLocalByte] = 0;
+        std::memset(record + 395, 0, OrderBillRecord::kSize - 395);
+        std::memcpy(record + OrderBillRecord::kBillEntries, section + 93,
+                    static_cast<size_t>(2 * c));
+        TakeBillFields(section, record, c);
+        p += 1 + BillSectionSize(c);
+    }
+    for (int32_t b = 0; b < kBlocks; ++b)
+        if (!blockTouched[b])
+            std::memset(data + OrderDataRecord::BlockAt(b), 0, OrderLineBlock::kSize);
+    if (bills < kBills)
+        std::memset(data + OrderDataRecord::BillAt(bills), 0,
+                    static_cast<size_t>(OrderBillRecord::kSize) *
+                        static_cast<size_t>(kBills - bills));
+
+    // The header fields that fit in what was received; the call number of
+    // bill 0 among them, after the bill sections.
     for (const HeaderField& f : kFields) {
         if (f.source != Source::kData || f.receivedOffset < 0)
             continue;
@@ -238,40 +346,5 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
         d.SetOwnerEmployee(static_cast<int16_t>(bytes[0]));
     if (length > 35)
         d.SetLastEmployee(static_cast<int16_t>(bytes[35]));
-
-    int32_t p = kReceivedHeaderSize;
-    for (int32_t sections = 0; sections < kBlocks; ++sections) {
-        if (p >= length || bytes[p] != kLineTag || length - p < 5)
-            break;
-        const int32_t n = ReadInt16(bytes + p + 1);
-        // A count outside 0..200, or a section that runs past the received
-        // bytes, ends the reading before anything of it is copied.
-        if (n < 0 || n > kLines || LineSectionSize(n) > length - p - 1)
-            break;
-        const int32_t b = ClampInt(0, ReadInt16(bytes + p + 3), kBlocks - 1);
-        const uint8_t* section = bytes + p + 1;
-        uint8_t* block = data + OrderDataRecord::BlockAt(b);
-        for (const LineColumn& c : kLineColumns) {
-            const size_t size =
-                c.width != 0 ? static_cast<size_t>(c.width * n) : static_cast<size_t>(c.size);
-            std::memcpy(block + c.blockOffset, section + c.fixed + c.perLine * n, size);
-        }
-        p += 1 + LineSectionSize(n);
-    }
-    for (int32_t bill = 0; bill < kBills; ++bill) {
-        if (p >= length || bytes[p] != kBillTag || length - p < 3)
-            break;
-        const int32_t c = ReadInt16(bytes + p + 1);
-        if (c < 1 || c > OrderBillRecord::kEntries || BillSectionSize(c) > length - p - 1)
-            break;
-        const uint8_t* section = bytes + p + 1;
-        uint8_t* record = data + OrderDataRecord::BillAt(bill);
-        std::memcpy(record + OrderBillRecord::kBillEntries, section + 93,
-                    static_cast<size_t>(2 * c));
-        for (const BillColumn& f : kBillColumns)
-            std::memcpy(record + f.billOffset, section + f.fixed + f.perEntry * c,
-                        static_cast<size_t>(f.size));
-        p += 1 + BillSectionSize(c);
-    }
     return 1;
 }

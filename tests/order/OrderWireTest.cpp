@@ -209,12 +209,21 @@ TEST_F(OrderWire, ReceivedSectionsThatCannotBeRightEndTheReading) {
         {"bill cut by the length", 0, 0, bill + 100, true, false},
         {"header only", 0, 0, 6804, false, false},
     };
+    auto fresh = std::make_unique<COrderDocument>(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<uint8_t> form = good;
         if (c.at != 0)
             std::memcpy(form.data() + c.at, &c.value, 2);
+        // Whatever the document held before, unpacking leaves the bytes of
+        // a cleared document that received the same form.
+        std::memset(m_back->LiveData().Bytes(), 0x5A, OrderDataRecord::kSize);
         m_back->UnpackOrder(form.data(), static_cast<int32_t>(c.length));
+        fresh->Clear();
+        fresh->UnpackOrder(form.data(), static_cast<int32_t>(c.length));
+        EXPECT_EQ(std::memcmp(m_back->LiveData().Bytes(), fresh->LiveData().Bytes(),
+                              OrderDataRecord::kSize),
+                  0);
         EXPECT_EQ(m_back->GetQuantity(0, 0), c.length > second ? 1.0 : 0.0);
         EXPECT_EQ(m_back->GetQuantity(1, 1), c.seat1 ? 3.0 : 0.0);
         EXPECT_EQ(m_back->LiveData().GetBillEntry(0, 0), c.bill0 ? 1 : 0);
