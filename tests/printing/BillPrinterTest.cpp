@@ -10,6 +10,7 @@
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
+#include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "order/OrderDocument.h"
 #include "printing/BillPrintContext.h"
@@ -457,6 +458,25 @@ TEST_F(OrderBillPrint, QuickServiceOrderNumber) {
         PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
         EXPECT_NE(Markup().find(c.expected), std::string::npos) << c.expected;
     }
+}
+
+TEST_F(OrderBillPrint, DeliveryBarcodeAndCouponCount) {
+    uint8_t* delivery = g_deliverySettings.GetData();
+    delivery[DeliverySettingsRecord::kBarcodeFlags] = 1;
+    delivery[DeliverySettingsRecord::kOrderCycle] = 5;
+    // Two orders of five counted: three before the coupon.
+    g_client.GetRecord()[ClientRecord::kOrderCount] = 2;
+    CBill bill = OpenBill();
+    bill.Data().SetKind(3);
+    bill.Data().SetTableNumber(-25);
+    bill.Normalize();
+    ASSERT_TRUE(bill.IsDeliveryBill());
+    PrintBill(bill, 0, kBillSourceOrder, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+    std::string markup = Markup();
+    EXPECT_NE(markup.find("[BARCODE][ST]1025[/ST][/BARCODE]"), std::string::npos);
+    EXPECT_NE(markup.find("[CENTER][ST]3 ORDERS BEFORE COUPON[/ST][/CENTER]"), std::string::npos)
+        << markup;
+    g_client.GetRecord()[ClientRecord::kOrderCount] = 0;
 }
 
 } // namespace
