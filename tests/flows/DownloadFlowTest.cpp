@@ -153,8 +153,9 @@ TEST_F(DownloadFlow, MenuCountByteIsClampedAndNewMenusCreateTheirFiles) {
             SCOPED_TRACE(name);
             FileStamp file = StampOf(Station(name));
             EXPECT_EQ(file.exists, m < c.keyPageFiles);
-            if (file.exists)
+            if (file.exists) {
                 EXPECT_EQ(file.size, 2205900);
+            }
         }
         const std::vector<std::string> unkeptRows = {
             "GETNEWIDS",          "GETLOCATIONS", "GETRAISONAJUSTEMENT", "GETMENU",
@@ -225,10 +226,12 @@ TEST_F(DownloadFlow, PrinterDefinitionsArriveFieldByFieldForBothJobs) {
             const bool carried = !(i >= 125 && i < 135) && i != 9 && i != 145;
             EXPECT_EQ(second[i], c.secondMarker == 99 && carried ? secondPrinter.Bytes()[i] : 0xA5);
         }
-        if (c.mainMarker == 99)
+        if (c.mainMarker == 99) {
             EXPECT_EQ(g_printJob.GetDefaultPrinter(), 1);
-        if (c.secondMarker == 99)
+        }
+        if (c.secondMarker == 99) {
             EXPECT_EQ(g_secondPrintJob.GetDefaultPrinter(), 2);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include "app/MainLoop.h"
 #include "base/MessageHook.h"
 #include "display/Draw.h"
+#include "display/MainWindow.h"
 #include "display/MessageBox.h"
+#include "platform/Display.h"
 #include "platform/Headless.h"
 #include "support/ChildProcess.h"
 #include "widgets/MessagePanel.h"
@@ -185,10 +187,12 @@ TEST_F(StartupFlow, ChangedStampFetchesOnlyItsTable) {
         ASSERT_EQ(log.size(), 12 + c.requests.size());
         EXPECT_EQ(Keywords(log, 12), c.requests);
         const LoggedRequest& fetched = log.back();
-        if (c.note[0] != 0)
+        if (c.note[0] != 0) {
             EXPECT_EQ(fetched.note, c.note);
-        if (c.chunkSize != 0)
+        }
+        if (c.chunkSize != 0) {
             EXPECT_EQ(CountSize(fetched, c.chunkSize), c.chunks);
+        }
 
         std::vector<std::string> rewritten = c.rewritten;
         rewritten.push_back("file1100.dat");
@@ -245,6 +249,14 @@ int StartWithTap(const std::string& share, const std::string& runtime, bool tapB
             setenv("DRAVINQUORIN_REGISTRY", (share + "/registry.ini").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             PlatUseHeadless();
+            // A display an earlier test of this process opened is not the
+            // program's: start from none, as the program does.
+            PlatCloseDisplay();
+            FreeBackBuffer();
+            PlatResetWindowing();
+            g_mainWindow = 0;
+            delete g_statusBanner;
+            g_statusBanner = nullptr;
             BindStartupHooks();
             BindConfigurationHooks();
             SetShowMessageHook(ShowMessage);
