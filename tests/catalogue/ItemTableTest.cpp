@@ -322,13 +322,17 @@ TEST(ItemTable, StoreItemPlacesLiveItemsAndUnplacesDeletedOnes) {
 TEST(ItemTable, IsOnPageNeedsTheMenusPageTable) {
     auto table = std::make_unique<CItemTable>();
     Place(*table, 2 * 4000 + 7 * 40 + 39, 6);
+    // The reference data creates every menu's page table at start-up; the
+    // test takes menu 2's away for the first question and gives it back.
+    CMenuPageTable* kept = g_menuPageTables[2];
+    g_menuPageTables[2] = nullptr;
     EXPECT_FALSE(table->IsOnPage(5, 2, 7)); // no page table for menu 2
     auto pages = std::make_unique<CMenuPageTable>(2);
     g_menuPageTables[2] = pages.get();
     EXPECT_TRUE(table->IsOnPage(5, 2, 7));
     EXPECT_FALSE(table->IsOnPage(5, 2, 8));
     EXPECT_FALSE(table->IsOnPage(4, 2, 7));
-    g_menuPageTables[2] = nullptr;
+    g_menuPageTables[2] = kept;
 }
 
 } // namespace
