@@ -35,15 +35,20 @@ protected:
         BuildSampleMenuNames(g_menuNameTable);
         BuildSampleKeyPages(*lunch);
         BuildSampleKeyPages(*dinner);
+        // The reference data owns the sets it created; they come back after the test.
+        keptLunch = g_keyPageSets[kSampleMenuLunch];
+        keptDinner = g_keyPageSets[kSampleMenuDinner];
         g_keyPageSets[kSampleMenuLunch] = lunch.get();
         g_keyPageSets[kSampleMenuDinner] = dinner.get();
     }
     void TearDown() override {
-        g_keyPageSets[kSampleMenuLunch] = nullptr;
-        g_keyPageSets[kSampleMenuDinner] = nullptr;
+        g_keyPageSets[kSampleMenuLunch] = keptLunch;
+        g_keyPageSets[kSampleMenuDinner] = keptDinner;
         std::memcpy(g_menuNameTable.GetData(), savedNames, sizeof savedNames);
         LinkScreen::TearDown();
     }
+    CKeyPageSet* keptLunch = nullptr;
+    CKeyPageSet* keptDinner = nullptr;
 
     std::unique_ptr<CKeyPageSet> lunch = std::make_unique<CKeyPageSet>(kSampleMenuLunch);
     std::unique_ptr<CKeyPageSet> dinner = std::make_unique<CKeyPageSet>(kSampleMenuDinner);

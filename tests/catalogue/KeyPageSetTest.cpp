@@ -332,6 +332,7 @@ protected:
         CSaleItem tarte = MakeLiveItem("Tarte aux pommes");
         g_itemTable.StoreItem(tarte.Record().Bytes(), 41, -1);
         pages->Record(35).SetText(0, 26, "Vins rouges");
+        keptPages = g_menuPageTables[1];
         g_menuPageTables[1] = pages.get();
         mode = g_priceModeTable.GetCurrentMode();
         std::memcpy(savedMode, g_priceModeTable.GetRecord(mode), sizeof savedMode);
@@ -342,7 +343,7 @@ protected:
         std::memcpy(g_settings.GetData() + 600 + 25 * level, "Terrasse", 8);
     }
     void TearDown() override {
-        g_menuPageTables[1] = nullptr;
+        g_menuPageTables[1] = keptPages;
         std::memset(g_itemTable.GetData(), 0, CItemTable::kItemAreaSize);
         std::memcpy(g_priceModeTable.GetRecord(mode), savedMode, sizeof savedMode);
         std::memcpy(g_settings.GetData() + 600 + 25 * level, savedLevel, 25);
@@ -359,6 +360,7 @@ protected:
     std::unique_ptr<CMenuPageTable> pages = std::make_unique<CMenuPageTable>(1);
     int32_t mode = 0;
     int32_t level = 0;
+    CMenuPageTable* keptPages = nullptr;
     uint8_t savedMode[PriceModeRecord::kSize];
     uint8_t savedLevel[25];
 };
