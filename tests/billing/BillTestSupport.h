@@ -74,17 +74,17 @@ protected:
 
     void ResetTables() { ResetBillTables(m_items); }
 
-    void PutItem(const TestItem& spec) {
+    void PutItem(const TestItem& item) {
         ItemRecord record;
         record.SetText(ItemRecord::kName, ItemRecord::kNameSize, "Article");
-        record.SetUInt8(ItemRecord::kType, static_cast<uint8_t>(spec.type));
-        record.SetInt8(ItemRecord::kDivision, static_cast<int8_t>(spec.division));
-        record.SetUInt8(ItemRecord::kCountPerUnit, static_cast<uint8_t>(spec.countPerUnit));
-        record.SetUInt8(ItemRecord::kTipOptions, spec.countsForTip ? 0 : 1);
-        record.SetFloat(ItemRecord::kRegularPrice, spec.regularPrice);
+        record.SetUInt8(ItemRecord::kType, static_cast<uint8_t>(item.type));
+        record.SetInt8(ItemRecord::kDivision, static_cast<int8_t>(item.division));
+        record.SetUInt8(ItemRecord::kCountPerUnit, static_cast<uint8_t>(item.countPerUnit));
+        record.SetUInt8(ItemRecord::kTipOptions, item.countsForTip ? 0 : 1);
+        record.SetFloat(ItemRecord::kRegularPrice, item.regularPrice);
         record.SetInt32(ItemRecord::kState, 1);
-        ASSERT_EQ(g_itemTable.StoreItem(record.Bytes(), spec.id, -1), 1);
-        m_items.push_back(spec.id);
+        ASSERT_EQ(g_itemTable.StoreItem(record.Bytes(), item.id, -1), 1);
+        m_items.push_back(item.id);
     }
 
     std::vector<int32_t> m_items;
