@@ -3,6 +3,7 @@
 // carry), a key-page file of any size through CKeyPageSet::Load, and every
 // cell accessor with captions resolved against the fuzzed items and menu
 // pages, and the slot lists of menu pages built from the same bytes.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -24,28 +25,10 @@ std::string g_folder;
 std::unique_ptr<CKeyPageSet> g_set;
 std::unique_ptr<CMenuPageTable> g_pages;
 
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     // Every menu in use, so that menu-page captions resolve.
     g_settings.GetData()[146] = 15;
     g_set = std::make_unique<CKeyPageSet>(3);
@@ -58,8 +41,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     volatile int32_t sink = 0;
 
-    WriteFile("file1802.dat", data, size);
-    WriteFile("file1000.dat", data, size);
+    WriteFuzzFile(g_folder, "file1802.dat", data, size);
+    WriteFuzzFile(g_folder, "file1000.dat", data, size);
     g_itemTable.Load();
     for (int32_t id = 0; id < 64; ++id) {
         CSaleItem item;
@@ -74,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink = sink + g_itemTable.GetItemAtPosition(p) + g_itemTable.IsPreferredPosition(p);
     sink = sink + g_itemTable.FindPosition(size > 0 ? data[0] : 0, 3, size % 100);
 
-    WriteFile("file1203.dat", data, size);
+    WriteFuzzFile(g_folder, "file1203.dat", data, size);
     g_set->Load();
     // The input also lands directly in a page record and in the menu pages.
     std::memcpy(g_set->GetRecord(7), data, size < 22059 ? size : 22059);

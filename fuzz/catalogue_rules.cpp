@@ -2,6 +2,7 @@
 // "divers.dat", "file1801.dat" and "file1100.dat" (any size, any bytes), each
 // table loads its part, and every rule that walks the records runs on what
 // was loaded, with amounts, codes and division numbers taken from the input.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "catalogue/DiscountTable.h"
 #include "catalogue/DivisionTable.h"
@@ -21,15 +22,6 @@
 namespace {
 
 std::string g_folder;
-
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
 
 // Reads values from the input in turn, wrapping around; zeros when empty.
 class Cursor {
@@ -64,23 +56,14 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFile("divers.dat", data, size);
-    WriteFile("file1801.dat", data, size);
-    WriteFile("file1100.dat", data, size);
+    WriteFuzzFile(g_folder, "divers.dat", data, size);
+    WriteFuzzFile(g_folder, "file1801.dat", data, size);
+    WriteFuzzFile(g_folder, "file1100.dat", data, size);
     static auto taxes = std::make_unique<CTaxTable>();
     static auto categories = std::make_unique<CTaxCategoryTable>();
     static auto discounts = std::make_unique<CDiscountTable>();

@@ -4,6 +4,7 @@
 // setup, station options and small tables from received bytes, and the
 // card-payment, room, club and delivery records, the agenda, room-type,
 // rental, inventory and bar records and the floor-plan header.
+#include "FuzzDataFolder.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalTable.h"
 #include "agenda/RoomTypeTable.h"
@@ -36,15 +37,6 @@
 namespace {
 
 std::string g_folder;
-
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
 
 template <typename T> void CopyInto(T& record, const uint8_t* data, size_t size) {
     size_t n = size < static_cast<size_t>(record.GetDataSize()) ? size : record.GetDataSize();
@@ -238,22 +230,12 @@ uint32_t ReadAgendaInventoryAndPlanRecords(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    // The folder goes when the fuzzer ends normally.
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    WriteFile("setup.dat", data, size);
+    WriteFuzzFile(g_folder, "setup.dat", data, size);
     CSettings settings;
     settings.Load();
     volatile uint32_t sink = settings.GetMenuCount() + settings.GetPriceLevelCount() +
@@ -273,9 +255,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                        std::strlen(settings.GetWeightUnit()));
     sink = sink + settings.GetBusinessDayStart((settings.GetData()[0] % 21) * 100000000, 1);
 
-    WriteFile("file1.dat", data, size);
-    WriteFile("ids.dat", data, size);
-    WriteFile("trxpaym.dat", data, size);
+    WriteFuzzFile(g_folder, "file1.dat", data, size);
+    WriteFuzzFile(g_folder, "ids.dat", data, size);
+    WriteFuzzFile(g_folder, "trxpaym.dat", data, size);
     CIdStore ids;
     ids.Load();
     sink = sink + ids.GetStationNumber() + ids.GetPendingPaymentValue() +

@@ -3,6 +3,7 @@
 // holds them (a file of any size), reading every accessor that walks their
 // bytes: names that fill their fields, quantities, alarm levels, the list
 // lines, and every ladder entry in every price mode.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "catalogue/CountdownTable.h"
 #include "catalogue/RemarkQuantityTable.h"
@@ -19,28 +20,10 @@ namespace {
 
 std::string g_folder;
 
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 
@@ -61,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     countdowns.ClearConsumed();
 
     // The file is the whole input: any size, shorter or longer than 93,600.
-    WriteFile(CRemarkQuantityTable::kFileName, data, size);
+    WriteFuzzFile(g_folder, CRemarkQuantityTable::kFileName, data, size);
     static auto* ladders = new CRemarkQuantityTable;
     ladders->Load();
     for (int32_t ladder = -1; ladder <= CRemarkQuantityTable::kCount; ladder += 1) {

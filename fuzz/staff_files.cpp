@@ -2,6 +2,7 @@
 // "emplcfg.dat" of any size through Load, an access block, a punch-reason
 // reply and a break-type block, then every predicate and accessor for
 // employees in and out of range, so that no read leaves the records.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "staff/BreakTypeTable.h"
 #include "staff/EmployeeTable.h"
@@ -21,15 +22,6 @@ namespace {
 
 std::string g_folder;
 volatile int64_t g_sink;
-
-void WriteFile(const char* name, const uint8_t* data, size_t size) {
-    std::FILE* f = std::fopen((g_folder + name).c_str(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0)
-        std::fwrite(data, 1, size, f);
-    std::fclose(f);
-}
 
 void Sink(const char* text) {
     g_sink = g_sink + static_cast<int64_t>(std::strlen(text));
@@ -312,24 +304,15 @@ std::vector<uint8_t> Stretch(const uint8_t* data, size_t size, size_t offset, si
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-staff-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The files as given (short ones load partly), the profile file from the
     // second half so that the two differ.
-    WriteFile(CEmployeeTable::kFileName, data, size);
-    WriteFile(CJobProfileTable::kFileName, data + size / 2, size - size / 2);
+    WriteFuzzFile(g_folder, CEmployeeTable::kFileName, data, size);
+    WriteFuzzFile(g_folder, CJobProfileTable::kFileName, data + size / 2, size - size / 2);
     g_employeeTable.Load();
     // A file that fills every byte: texts without terminators, every value.
     if (size > 0 && data[0] % 4 == 0) {
