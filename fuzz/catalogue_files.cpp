@@ -22,8 +22,9 @@
 namespace {
 
 std::string g_folder;
-std::unique_ptr<CKeyPageSet> g_set;
-std::unique_ptr<CMenuPageTable> g_pages;
+// Menu 3's set and page table, which the reference data creates and owns.
+CKeyPageSet* g_set = nullptr;
+CMenuPageTable* g_pages = nullptr;
 
 } // namespace
 
@@ -31,10 +32,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = MakeFuzzDataFolder();
     // Every menu in use, so that menu-page captions resolve.
     g_settings.GetData()[146] = 15;
-    g_set = std::make_unique<CKeyPageSet>(3);
-    g_pages = std::make_unique<CMenuPageTable>(3);
-    g_menuPageTables[3] = g_pages.get();
-    g_keyPageSets[3] = g_set.get();
+    g_set = g_keyPageSets[3];
+    g_pages = g_menuPageTables[3];
+    if (g_set == nullptr || g_pages == nullptr)
+        std::abort();
     return 0;
 }
 
