@@ -173,9 +173,39 @@ public:
     int32_t CheckPermission(int32_t operation, int32_t employee, int32_t* authoriser);
     int32_t GetPermittedEmployee() const { return m_permittedEmployee; }
     int32_t PromptEmployee(int32_t employee, int32_t askPassword, int32_t titleResId);
-    // Prints the employee meal voucher (MealSlip.cpp); nothing is printed yet.
+    // The employee slips (MealSlip.cpp): 1 when handed to the print job, 0
+    // when the job refused to begin. Bill number 0 prints no number line.
     int32_t PrintMealSlip(int32_t byEmployee, int32_t forEmployee, int32_t mealEmployee,
                           double amount, int32_t billNumber);
+    int32_t PrintCashAdvanceSlip(int32_t byEmployee, int32_t forEmployee, int32_t advancedEmployee,
+                                 double amount);
+    // Moves charged tips between two employees ("CHARGEDTIPTRANSFER") and
+    // prints the slip; 1 when the request was sent.
+    int32_t TransferChargedTips(int32_t employee);
+
+    // The employee editor (EmployeeEditor.cpp) for employee 0..199: 0 at once
+    // for any other number, else 1 when it ends by Save or Exit.
+    int32_t EditEmployee(int32_t employee);
+    // Sends the employee's record with "PUTEMPLOYE": 1 when sent, 0 when the
+    // request could not be opened.
+    int32_t PutEmployee(int32_t employee);
+    // Set the section (clamped to -1..29) and the floor plan (clamped to
+    // 0..100) and send the record, its plan byte complemented on the wire.
+    int32_t SetSection(int32_t employee, int32_t section);
+    int32_t SetSectionAndPlan(int32_t employee, int32_t plan, int32_t section);
+    // The sales-recorder user name and password, asked for when the record
+    // holds no user name; null when the entry was cancelled.
+    const char* GetUserName(int32_t employee);
+    const char* GetUserPassword(int32_t employee);
+    const char* GetRecordText227(int32_t employee) { return GetUserName(employee); }
+    const char* GetRecordText267(int32_t employee) { return GetUserPassword(employee); }
+    // Sets the employee's login code from two reads of his card (PinChange.cpp):
+    // 1 when the new code was stored and sent, else 0.
+    int32_t ChangePin(int32_t employee);
+    // The delivery driver's screen of his deliveries (DeliveryInfo.cpp): 1
+    // after a confirmed return from the road, 0 after Exit or when the list
+    // could not be fetched.
+    int32_t ShowDeliveryInfo(int32_t employee);
     int32_t CheckPassword(int32_t keepScreen, int32_t employee);
     // Opens the employee's cash drawer, logging eventCode (manager/CashDrawer.cpp).
     void OpenCashDrawer(int32_t employee, int32_t eventCode);

@@ -1,21 +1,104 @@
 #pragma once
-// The view of the open tables of the installation for one employee, from
-// which a table can be chosen. This is its least form: it shows that the view
-// is not available and chooses nothing.
+// The open tables of the installation as the server reports them for one
+// employee ("GETEMPLOYETABLES"): view 0 is the tables grid, from which an open
+// table, a free table number or a new take-out number is chosen; views 1..11
+// are the paged lists of open tables, deliveries, batch orders and running
+// bills (EmployeeTablesLists.cpp).
 #include <cstdint>
+#include <memory>
 
-class CEmployeeTablesScreen {
+#include "widgets/ScreenWindow.h"
+
+// The received entries, held by column as the reply lays them out. At most
+// kCapacity entries are kept.
+struct TableEntryList {
+    static constexpr int32_t kCapacity = 1001;
+    static constexpr int32_t kEntrySize = 11; // bytes of one entry on the wire
+    static constexpr int32_t kNameSize = 10;
+
+    int32_t count = 0;
+    int16_t employee[kCapacity] = {};
+    int16_t key[kCapacity] = {};
+    uint8_t status[kCapacity] = {};
+    uint8_t minutes[kCapacity] = {};
+    uint8_t station[kCapacity] = {};
+    uint8_t extra1[kCapacity] = {};
+    int16_t extra2[kCapacity] = {};
+    uint8_t extra3[kCapacity] = {};
+    char name[kCapacity][kNameSize] = {};
+
+    // Reads one "GETEMPLOYETABLES" reply of the request already open on the
+    // server link: the count, all its entries by column (the first kCapacity
+    // of each column kept), then for withNames the name count and all names
+    // (the first kCapacity kept). Names not received stay empty.
+    void Receive(int32_t withNames);
+    // Parses the same reply from a buffer, for tests and fuzzing; the bytes
+    // missing at the end read as zeros. Returns the bytes consumed.
+    size_t Parse(const uint8_t* data, size_t size, int32_t withNames);
+    // The entry's name as a terminated text (at most 10 characters).
+    void GetName(int32_t i, char* out11) const;
+    void Swap(int32_t i, int32_t j);
+    void Remove(int32_t i);
+    // The exchange sort on the absolute key, on the signed key, or on the
+    // text key of the lists (tables before running bills, those by name).
+    void SortBySignedKey();
+    void SortByAbsoluteKey();
+    void SortByTextKey();
+};
+
+class CEmployeeTablesScreen : public CScreenWindow {
 public:
+    static constexpr int32_t kSelectionSize = 999;
+    static constexpr int32_t kTitleSize = 999;
+    static constexpr int32_t kGridPerPage = 12;
+    static constexpr int32_t kListPerPage = 15;
+
     // The title (8-bit text) and the employee whose view this is.
     CEmployeeTablesScreen(const char* title, int32_t employee);
-    ~CEmployeeTablesScreen() = default;
-    CEmployeeTablesScreen(const CEmployeeTablesScreen&) = delete;
-    CEmployeeTablesScreen& operator=(const CEmployeeTablesScreen&) = delete;
+    ~CEmployeeTablesScreen() override;
 
-    // autoExit points to the caller's flag, takeOut is 0 or 1, view 0..11,
-    // nameOut null or a buffer of 11 bytes. Shows "Not available" and gives
-    // -1: nothing chosen.
+    int32_t SetSection(int32_t section) {
+        m_currentSection = section;
+        return 1;
+    }
+    int32_t GetSection() const { return m_currentSection; }
+
+    // autoExit points to the caller's flag, takeOut is 0 or 1, view 0..11
+    // (10 as 9), nameOut null or a caller buffer (list views only). The grid
+    // gives a table number, a free or new number (GetResult 1), -1 Exit, -2
+    // Functions or -3 Quick service; the lists give what their view returns.
     int32_t Run(int32_t* autoExit, int32_t takeOut, int32_t view, char* nameOut);
-    // 1 when the number Run gave is a new one; never here.
-    int32_t GetResult() const { return 0; }
+    // 1 when the number Run gave is a new one.
+    int32_t GetResult() const { return m_resultIsNew; }
+    // The selection the multi-select lists leave behind.
+    int32_t GetCount() const;
+    int32_t GetEntry(int32_t i) const;
+    // 1 when the delivery may be selected (asks the server and the user).
+    int32_t ConfirmDelivery(int32_t number, int32_t forVoid);
+
+    // The grid's lists, rebuilt from the received entries for the current
+    // section (exposed for tests and the benchmark).
+    void BuildGridLists(int32_t takeOut);
+    const TableEntryList& GetEntries() const { return *m_entries; }
+    TableEntryList& GetEntries() { return *m_entries; }
+    int32_t GetShownCount() const { return m_shownCount; }
+    int32_t GetShownIndex(int32_t k) const { return m_shownIndex[k]; }
+    int32_t GetFreeCount() const { return m_freeCount; }
+    int32_t GetFreeNumber(int32_t k) const { return m_freeNumbers[k]; }
+
+private:
+    int32_t RunGrid(int32_t* autoExit, int32_t takeOut);
+    int32_t RunList(int32_t takeOut, int32_t view, char* nameOut);
+
+    int32_t m_resultIsNew = 0;
+    std::unique_ptr<TableEntryList> m_entries;
+    int16_t m_shownIndex[TableEntryList::kCapacity] = {};
+    int16_t m_freeNumbers[TableEntryList::kCapacity] = {};
+    int32_t m_shownCount = 0;
+    int32_t m_freeCount = 0;
+    int32_t m_viewedEmployee = 0;
+    int32_t m_currentSection = -1;
+    char m_title[kTitleSize] = {};
+    int32_t m_selection[kSelectionSize] = {};
+    int32_t m_selectionCount = 0;
 };

@@ -152,6 +152,11 @@ public:
     // else 0.
     int32_t RunTimeClock(int32_t employee);
 
+    // After a login: asks the server how many new messages wait for the
+    // employee (0..199) and offers to read them; 1 when the messages screen
+    // was shown, else 0 (StationMessages.cpp).
+    int32_t CheckNewMessages(int32_t employee);
+
     // The attendance reports, printed on g_printJob from the server's reply.
     void PrintAbsentEmployees();
     void PrintDailyAbsents();
