@@ -32,6 +32,10 @@ public:
     // 0..99, or -1 when no rental is held.
     int32_t GetCurrentIndex() const { return m_currentIndex; }
     CBill& GetBill() { return m_bill; }
+    // The charge of the current rental computed into the rental's bill,
+    // which is returned for the caller to copy (RentalBill.cpp). Until the
+    // rental charge is built the bill is left empty.
+    CBill* BuildRentalBill();
 
     // "GETALLLOCATION": the times of every rental; 0 when the request could
     // not be opened (nothing changes).

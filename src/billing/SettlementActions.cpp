@@ -6,6 +6,8 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
+#include "billing/BillingText.h"
+#include "billing/DiscountSelection.h"
 #include "billing/InvoiceRequests.h"
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementHelpers.h"
@@ -13,6 +15,7 @@
 #include "billing/SettlementPrompts.h"
 #include "billing/SettlementState.h"
 #include "billing/TipSelection.h"
+#include "catalogue/DiscountTable.h"
 #include "data/IdStore.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -41,22 +44,32 @@ constexpr uint32_t kResChargeDenied = 314;
 constexpr uint32_t kResInterrupted = 318;
 constexpr uint32_t kResRoomQuestion = 321;
 constexpr uint32_t kResMemberQuestion = 322;
+constexpr uint32_t kResChangeMember = 332;
 constexpr uint32_t kResMealQuestion = 333;
 constexpr uint32_t kResNewTable = 360;
 constexpr uint32_t kResIllegalData = 361;
 constexpr uint32_t kResNoTable = 363;
 constexpr uint32_t kResTableBusy = 365;
 constexpr uint32_t kResTelephone = 471;
+constexpr uint32_t kResMaximumExceeded = 1074;
 constexpr uint32_t kResReservationNumber = 1176;
+constexpr uint32_t kResPrepaidTransfer = 1246;
+constexpr uint32_t kResAmount = 1247;
 constexpr uint32_t kResNoGuest = 1405;
 constexpr uint32_t kResGuestHasTransfer = 1406;
 constexpr uint32_t kResNoLinkedItem = 1409;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCancelRight = 16;
+constexpr int32_t kDiscountRight = 5;
 
 bool Ask(uint32_t resId) {
     CMessageBox box(0, static_cast<int32_t>(resId));
+    return box.Run() == 1;
+}
+
+bool AskText(const char* text) {
+    CMessageBox box(0, text);
     return box.Run() == 1;
 }
 
@@ -136,6 +149,39 @@ int32_t AskNumber(uint32_t titleResId, int32_t digits) {
 
 bool IsPrepaidMode(int32_t mode) {
     return g_clubMember.HasChargePayMode() != 0 && mode == g_clubMember.GetChargePayModeIndex();
+}
+
+bool IsQuickServiceOrder() {
+    return g_orderDoc.IsQuickService() || g_orderDoc.IsQuickServiceMode5() ||
+           g_orderDoc.IsQuickServiceMode6();
+}
+
+// Bills whose changes print nothing: quick-service orders of mode 0 and
+// queue-lane bills recalled without earlier payments.
+bool PrintsQuietly(const SettlementState& s) {
+    return (s.mode == 0 && IsQuickServiceOrder()) ||
+           (s.mode == 6 && s.bill->IsQueueLaneBill() && !s.hadPayments);
+}
+
+// The member number stored with the bill's owner: the order's bill record
+// (mode 0) or the current rental (mode 1).
+void StoreMemberInOwner(const SettlementState& s, int32_t number) {
+    if (s.mode == 0)
+        g_orderDoc.LiveData().SetBillInt16(ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1),
+                                           OrderBillRecord::kMemberNumber,
+                                           static_cast<int16_t>(number));
+    else if (s.mode == 1)
+        g_rentals.GetCurrent().SetMemberNumber(number);
+}
+
+// The member charge reference copied into the order's bill record.
+void StoreChargeReference(const SettlementState& s) {
+    if (s.mode != 0)
+        return;
+    const int32_t b = ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1);
+    std::memcpy(g_orderDoc.LiveData().Bytes() + OrderDataRecord::BillAt(b) +
+                    OrderBillRecord::kBillText,
+                s.bill->GetMemberChargeReference(), OrderBillRecord::kBillTextSize);
 }
 
 } // namespace
@@ -493,4 +539,132 @@ void TransferSettlementBalance(SettlementState& s) {
         g_idStore.SavePendingPayment(amount, bill.GetBillNumber());
     SavePaymentLines(bill, s.mode, s.billIndex);
     s.leaveWith = 3;
+}
+
+void ChooseSettlementDiscount(SettlementState& s) {
+    CBill& bill = *s.bill;
+    if (g_employeeTable.CheckPermission(kDiscountRight, -99, nullptr) == 0)
+        return;
+    if (RunDiscountSelection(bill, s.mode, s.billIndex) == -1) {
+        ConsumeTouch(1);
+        return;
+    }
+    if (!PrintsQuietly(s)) {
+        if (bill.GetDiscountNumber() != 0)
+            g_discountTable.PrintAuthorizationForm(
+                bill.GetServiceType(), bill.GetTableNumber(), bill.GetDiscountAmount(),
+                static_cast<int16_t>(bill.GetEmployeeNumber()), bill.GetDiscountNumber(),
+                bill.GetBillNumber(), 0.0, &bill, nullptr);
+        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
+                  nullptr);
+    }
+    s.changed = true;
+    ConsumeTouch(1);
+}
+
+void AssignSettlementMember(SettlementState& s) {
+    CBill& bill = *s.bill;
+    int32_t printNeeded = 0;
+    if (bill.GetMemberNumber() > 0) {
+        char text[kScratchBufferSize];
+        std::snprintf(text, sizeof text, "%s\r%s\r%s", GetResText(kResChangeMember),
+                      g_clubMember.GetCode(), g_clubMember.GetName());
+        if (!AskText(text))
+            return;
+        double taxes[5];
+        for (int32_t i = 0; i < 5; ++i)
+            taxes[i] = static_cast<float>(bill.GetTaxAmount(i));
+        if (g_clubMember.VoidCharge(
+                bill.GetMemberNumber() - 1, static_cast<uint8_t>(bill.GetDiscountNumber()),
+                static_cast<float>(bill.GetSubtotal(1, 0)), taxes,
+                static_cast<float>(bill.GetDiscountAmount()), 0,
+                static_cast<float>(bill.GetPaymentAdjustment()), bill.GetBillNumber(),
+                static_cast<int16_t>(bill.GetDepartment()),
+                static_cast<int16_t>(bill.GetEmployeeNumber()), 1) == 0)
+            return;
+        bill.SetMemberChargeReference(nullptr);
+        bill.Data().SetMemberNumber(0);
+        if (s.mode == 0) {
+            const int32_t b = ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1);
+            const int32_t level = g_orderDoc.GetBillPriceLevel(b);
+            StoreMemberInOwner(s, 0);
+            g_orderDoc.LiveData().SetBillByte(b, OrderBillRecord::kPriceLevel, 0);
+            if (g_orderDoc.GetBillPriceLevel(b) != level)
+                printNeeded = 1;
+        } else if (s.mode == 1) {
+            StoreMemberInOwner(s, 0);
+        }
+        g_clubMember.SnapshotBillTotals(bill, 0);
+        s.changed = true;
+    }
+    const int32_t member = g_clubMember.RunLookupScreen(0, 0, 0, 0);
+    if (member < 0) {
+        if (g_clubMember.TestOptionByte79Bit32() != 0 && bill.GetDiscountNumber() > 0)
+            ApplyBillDiscount(bill, s.mode, s.billIndex, 0, 0.0, &printNeeded);
+    } else {
+        bill.SetMemberChargeReference(nullptr);
+        bill.Data().SetMemberNumber(member + 1);
+        StoreMemberInOwner(s, member + 1);
+        ApplyMemberBenefits(bill, s.mode, s.billIndex, &printNeeded);
+        s.changed = true;
+        bool chosen = true;
+        if (bill.GetMemberChargeReference()[0] == 0) {
+            if (g_clubMember.PromptChargeFields(
+                    reinterpret_cast<char*>(bill.MemberChargeReference())) == 0) {
+                ShowMessageRes(kResInterrupted, 0);
+                chosen = false;
+            } else {
+                StoreChargeReference(s);
+            }
+        }
+        if (chosen && g_clubMember.IsActive() != 0)
+            printNeeded = 1;
+    }
+    if (OfferMemberPrepaid(bill, s.mode) != 0)
+        s.prepaidAdded = true;
+    const bool quiet =
+        PrintsQuietly(s) || s.mode == 2 || s.mode == 3 || s.mode == 13 || s.mode == 14;
+    if (!quiet && printNeeded != 0)
+        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
+                  nullptr);
+}
+
+void TransferMemberPrepaid(SettlementState& s) {
+    CBill& bill = *s.bill;
+    const double balance = bill.Data().GetSubtotal();
+    CKeypadBox pad(static_cast<int32_t>(kResAmount), "");
+    pad.SetMoneyMode(7);
+    pad.AddButton(FormatMoney(balance, 0, -1), 1, 0, -1);
+    const int32_t answer = pad.Run();
+    double amount = 0;
+    if (answer == 1) {
+        amount = balance;
+    } else if (answer == kEnter) {
+        amount = ParseDecimalText(pad.GetText());
+        if (amount > balance) {
+            ShowMessageRes(kResMaximumExceeded, 0);
+            amount = 0;
+        }
+    }
+    if (amount == 0)
+        return;
+    g_clubMember.SaveBackup();
+    const int32_t target = g_clubMember.RunLookupScreen(0, 0, 0, 0);
+    g_clubMember.RestoreBackup();
+    if (target < 0)
+        return;
+    const int32_t memberId = g_clubMember.GetMemberId();
+    if (target == memberId) {
+        Refuse();
+        return;
+    }
+    char text[kScratchBufferSize];
+    std::snprintf(text, sizeof text, "%s\n%s", GetResText(kResPrepaidTransfer),
+                  FormatMoney(amount, 0, -1));
+    if (!AskText(text))
+        return;
+    g_clubMember.TransferPrepaid(memberId, target, static_cast<float>(amount),
+                                 static_cast<int16_t>(g_employeeTable.GetCurrent()));
+    g_clubMember.LoadById(memberId, 1, 1);
+    bill.Data().SetSubtotal(static_cast<float>(g_clubMember.GetPrepaidBalance()));
 }

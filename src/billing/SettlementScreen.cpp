@@ -30,6 +30,7 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
+#include "widgets/KeypadBox.h"
 #include "widgets/Panel.h"
 #include "widgets/ScreenWindow.h"
 
@@ -49,13 +50,16 @@ constexpr uint32_t kResMemberCharge = 270;
 constexpr uint32_t kResRoomCharge = 271;
 constexpr uint32_t kResEmployeeMeal = 272;
 constexpr uint32_t kResAllCash = 273;
+constexpr uint32_t kResDiscounts = 274;
 constexpr uint32_t kResSkip = 275;
 constexpr uint32_t kResCancelPayment = 276;
 constexpr uint32_t kResReprint = 277;
 constexpr uint32_t kResSegment = 278;
 constexpr uint32_t kResTransfer = 279;
+constexpr uint32_t kResAssignMember = 280;
 constexpr uint32_t kResDeposit = 281;
 constexpr uint32_t kResTip = 282;
+constexpr uint32_t kResSwipe = 324;
 constexpr uint32_t kResAccept = 325;
 constexpr uint32_t kResChangeDue = 338;
 constexpr uint32_t kResPaidIn = 403;
@@ -240,8 +244,8 @@ struct PassButtons {
     std::vector<int32_t> gridModes;
     CButton* lines[BillDataBlock::kSlots] = {};
     std::unique_ptr<CButton> pageBack, pageForward, promo, fidelity, allCash, memberCharge,
-        roomCharge, meal, skip, adjust, cancel, reprint, internalCopy, segment, accept, tip,
-        transfer, deposit, orderMode, exit, upper, lower, voidBill;
+        roomCharge, meal, discounts, skip, adjust, cancel, reprint, internalCopy, segment, accept,
+        tip, transfer, assignMember, deposit, orderMode, exit, upper, lower, voidBill;
 };
 
 std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -678,6 +682,12 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                            (s.mode == 0 || s.mode == 6) && g_employeeTable.MayChargeMeal(current) &&
                                !training && gridOffered &&
                                !RefusedMode(current, CPaymentModeTable::kEmployeeMealMode));
+            b.discounts =
+                MakeButton(window, X[1], Y[1], X[2], Y[2], 96, 97, kResDiscounts,
+                           (s.mode == 0 || s.mode == 1 ||
+                            (s.mode == 6 && (!g_settings.HasSalesRecorder() ||
+                                             (bill.IsQueueLaneBill() && !s.hadPayments)))) &&
+                               !slots.hasPayments && editable);
             b.skip =
                 MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResSkip,
                            s.mode == 0 && !slots.hasCardPayment && !slots.hasPrepaid &&
@@ -702,8 +712,14 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept,
                            (s.mode == 2 || s.mode == 13 || s.mode == 14) && slots.hasPayments);
             b.transfer = MakeButton(window, X[2], Y[1], X[3], Y[2], 92, 93, kResTransfer,
-                                    (s.mode == 0 || s.mode == 1) &&
-                                        g_employeeTable.HasRight140Bit4(current) && gridOffered);
+                                    (s.mode == 10 && g_clubMember.TestOptionByte79Bit4() != 0) ||
+                                        ((s.mode == 0 || s.mode == 1) &&
+                                         g_employeeTable.HasRight140Bit4(current) && gridOffered));
+            b.assignMember =
+                MakeButton(window, X[2], Y[0], X[3], Y[1], 92, 93, kResAssignMember,
+                           (s.mode == 0 || s.mode == 1 || s.mode == 6) &&
+                               g_clubMember.IsOptionByte51Set() != 0 && !slots.hasMemberCharge &&
+                               !slots.hasPrepaid && gridOffered);
             b.deposit =
                 MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResDeposit, depositShown);
             b.orderMode = MakeButton(
@@ -756,6 +772,20 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 EnableCharKeys(1);
                 WaitForInput(1, 0);
                 awaited = true;
+                // A card swiped on the screen: the reader's burst starts with
+                // the start character of track 1 or track 2.
+                const int ch = IsKeyPending() ? GetLastKey() & 0xFF : 0;
+                if (ch == '%' || ch == ';') {
+                    CKeypadBox reader(static_cast<int32_t>(kResSwipe), "");
+                    char track[CEftContext::kCardTextSize] = {};
+                    if (reader.ReadAutomatic(1, track, 0, ch == ';' ? 1 : 0) != 0) {
+                        swipedMode = g_eftContext.ParseCardSwipe(track, -1);
+                        std::snprintf(swipedNumber, sizeof swipedNumber, "%.19s",
+                                      g_eftContext.GetCardNumber());
+                        std::snprintf(swipedExpiry, sizeof swipedExpiry, "%.4s",
+                                      g_eftContext.GetCardExpiry());
+                    }
+                }
             }
 
             // Handlers, in their order.
@@ -775,6 +805,15 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     if (ownedLines[i] && ownedLines[i]->IsClicked()) {
                         // The summary numbers its lines by slot.
                         s.selectedSlot = i + 1;
+                    }
+                }
+                if (swipedMode != 0) {
+                    if (g_clubMember.HasChargePayMode() != 0 &&
+                        swipedMode == g_clubMember.GetChargePayModeIndex()) {
+                        ShowMessageRes(kResNotAvailable, 0);
+                    } else {
+                        s.chosenMode = swipedMode;
+                        s.presetAmount = 0;
                     }
                 }
                 if (Touched(b.pageBack) && s.gridPage > 0)
@@ -838,12 +877,16 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     ShowMessageRes(kResNotAvailable, 0);
             }
             if (leave < 0) {
+                if (awaited && Touched(b.discounts))
+                    ChooseSettlementDiscount(s);
                 if (awaited && Touched(b.cancel))
                     CancelSettlementPayment(s);
                 if (awaited && Touched(b.adjust))
                     AdjustSettlementPayment(s);
                 if (awaited && Touched(b.roomCharge))
                     ChargeRoomFromSettlement(s);
+                if (awaited && Touched(b.assignMember))
+                    AssignSettlementMember(s);
                 if ((awaited && Touched(b.memberCharge)) ||
                     (s.chosenMode == CPaymentModeTable::kMemberChargeMode && s.adjustedSlot < 0))
                     ChargeMemberFromSettlement(s, slots);
@@ -851,8 +894,12 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     TakeSettlementDeposit(s);
                 if (awaited && Touched(b.meal))
                     ChargeMealFromSettlement(s);
-                if (awaited && Touched(b.transfer))
-                    TransferSettlementBalance(s);
+                if (awaited && Touched(b.transfer)) {
+                    if (s.mode == 10)
+                        TransferMemberPrepaid(s);
+                    else
+                        TransferSettlementBalance(s);
+                }
                 if (s.leaveWith >= 0)
                     leave = s.leaveWith;
             }

@@ -63,3 +63,7 @@ void ChargeMemberFromSettlement(SettlementState& s, const SettlementSlots& slots
 void TakeSettlementDeposit(SettlementState& s);
 void ChargeMealFromSettlement(SettlementState& s);
 void TransferSettlementBalance(SettlementState& s);
+void ChooseSettlementDiscount(SettlementState& s);
+void AssignSettlementMember(SettlementState& s);
+// Mode 10: moves prepaid money from the bill's member to another member.
+void TransferMemberPrepaid(SettlementState& s);

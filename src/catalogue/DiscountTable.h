@@ -136,6 +136,14 @@ public:
     double ComputeRate(int32_t number, double amount, double value,
                        const double divisionAmounts[kDivisions]);
 
+    // The authorization slip of a discount applied to a bill (mode 1..29)
+    // or of a reduced order line (modes -1 and -2), on g_printJob
+    // (DiscountAuthorization.cpp). 1 when sent or when slips are off, 0 when
+    // the job could not begin.
+    int32_t PrintAuthorizationForm(int32_t serviceType, int32_t tableNumber, double amount,
+                                   int16_t employee, int32_t mode, int32_t number,
+                                   double unitPrice, const CBill* bill, const char* text);
+
 private:
     DiscountRecord m_records[kCount];
     DiscountListRecord m_lists[kCount];

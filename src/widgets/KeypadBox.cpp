@@ -36,6 +36,50 @@ struct Keys {
     std::unique_ptr<CButton> display;
 };
 
+constexpr int32_t kTrackSize = 999;
+constexpr int32_t kReadWindow = 2;
+
+// The next character of a swipe, or -1 when none arrived before the clock
+// reached windowEnd. Whole-second waits end one second early, so the last
+// second of the window is polled pass by pass.
+int NextSwipeChar(int32_t windowEnd) {
+    const int32_t timeout = windowEnd - 1 - GetNowSeconds();
+    if (timeout >= 1) {
+        SetInputTimeout(timeout);
+        EnableCharKeys(1);
+        WaitForInput(1, 1);
+        return IsKeyPending() ? GetLastKey() & 0xFF : -1;
+    }
+    while (GetNowSeconds() < windowEnd) {
+        EnableCharKeys(1);
+        WaitForInput(0, 1);
+        if (IsKeyPending())
+            return GetLastKey() & 0xFF;
+        YieldForInput();
+    }
+    return -1;
+}
+
+// Reads one track into out (kTrackSize bytes, may be null): the characters
+// up to "?" or a carriage return; the count kept.
+int32_t ReadTrack(char* out) {
+    int32_t count = 0;
+    int32_t windowStart = GetNowSeconds();
+    while (GetNowSeconds() < windowStart + kReadWindow) {
+        const int ch = NextSwipeChar(windowStart + kReadWindow);
+        if (ch < 0)
+            continue;
+        windowStart = GetNowSeconds();
+        if (ch == '?' || ch == 13)
+            break;
+        if (out != nullptr && count < kTrackSize - 1)
+            out[count++] = static_cast<char>(ch);
+    }
+    if (out != nullptr)
+        out[count] = '\0';
+    return count;
+}
+
 void AppendDigit(char* text, int32_t maxDigits, char digit) {
     const size_t length = std::strlen(text);
     if (static_cast<int32_t>(length) < maxDigits && length < 299) {
@@ -198,6 +242,28 @@ bool CKeypadBox::FormatValue(char* display, size_t displaySize, char* result, si
             *c = '*';
     }
     return valid;
+}
+
+int32_t CKeypadBox::ReadAutomatic(int32_t kind, char* out, int32_t allowLetters, int32_t track2) {
+    out[0] = '\0';
+    if (kind != 1) {
+        char value[300] = {};
+        if (ReadCardSwipe(kind, value, track2 != 0 ? 0 : 1, allowLetters) == 0)
+            return 0;
+        std::snprintf(out, kTrackSize, "%s", value);
+        return static_cast<int32_t>(std::strlen(out));
+    }
+    const int32_t count = ReadTrack(out);
+    if (track2 == 0) {
+        // A reader that sends both tracks follows track 1 at once with ";".
+        EnableCharKeys(1);
+        WaitForInput(0, 1);
+        if (IsKeyPending() && (GetLastKey() & 0xFF) == ';')
+            ReadTrack(nullptr);
+    }
+    // The swipe's characters belong to the read, not to the caller's screen.
+    ClearKeyPending();
+    return count;
 }
 
 int32_t CKeypadBox::Run() {

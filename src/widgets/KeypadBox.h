@@ -31,6 +31,16 @@ public:
     void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
     int32_t AllowZeroPrefixedCode();
 
+    // The rest of a card swipe whose start character ("%" track 1, ";"
+    // track 2) the caller took: kind 1 keeps every character up to the end
+    // sentinel "?" or a carriage return, at most 998, within a window of two
+    // seconds that restarts with each character; after track 1 a second
+    // track of the same swipe is read and dropped, so it does not come back
+    // as another swipe. Other kinds read as the entry boxes do. out holds
+    // 999 bytes. Returns the number of characters read, 0 for none (out is
+    // then empty). The box is not shown.
+    int32_t ReadAutomatic(int32_t kind, char* out, int32_t allowLetters, int32_t track2);
+
     // 13 accepted, 27 cancelled or a refused scanned code, -1 time-out, 14
     // filled by a card read, the value of an extra or preset button, or 0
     // when the screen copy cannot be allocated.
