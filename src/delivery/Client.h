@@ -41,8 +41,32 @@ public:
     int32_t LookUpByPhone(const char* phone, const char* second, int32_t openedEmpty, int32_t zero,
                           int32_t flag);
 
+    // What an order takes from the client (ClientOrderFields.cpp). The
+    // reply words and the history are least forms until the client file is
+    // built: both words 0 (own region), no fee and no history line.
+    int32_t GetReplyWord1() const { return m_replyWord1; }
+    int32_t GetReplyWord2() const { return m_replyWord2; }
+    double GetDeliveryFee();
+    int32_t IsHistoryLineUsed(int32_t line) const;
+    int32_t GetHistoryItem(int32_t line) const;
+    double GetHistoryFloat604(int32_t line) const;
+    double GetHistoryFloat1604(int32_t line) const;
+    int32_t GetHistoryByte1404(int32_t line) const;
+    int32_t GetHistoryByte2404(int32_t line) const;
+    int32_t TestHistoryFlag1(int32_t line) const;
+    int32_t TestHistoryFlag2(int32_t line) const;
+    int32_t TestHistoryFlag4(int32_t line) const;
+    // The credit (float at 4684, to cents), the order count (int32 at 196)
+    // and whether the segment byte (4701) names a segment 1..100.
+    double GetRecordFloat4684() const;
+    int32_t GetRecordInt196() const;
+    int32_t HasByte4701() const;
+    int32_t GetSegment() const;
+
 private:
     ClientRecord m_record;
+    int16_t m_replyWord1 = 0;
+    int16_t m_replyWord2 = 0;
     char m_phone[ClientRecord::kPhoneSize + 1] = {};
     int32_t m_clientId = -1;
 };

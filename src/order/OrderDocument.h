@@ -313,6 +313,46 @@ public:
     int32_t LockTransferTables(int32_t from, int32_t to);
     int32_t UnlockTransferTables(int32_t from, int32_t to);
 
+    // ----- Table transfers and combinations (tables). -----
+    // The pickers give 0 nothing done, 1 done (no table loaded), 2 done and
+    // the resulting table loaded; the executors 1 done, 0 not.
+    static constexpr int32_t kOwnTable = -99999;
+    int32_t RunTransferTable(int32_t openAfter, int32_t source);
+    int32_t TransferTable(int32_t source, int32_t target, int32_t openAfter, int32_t employee);
+    int32_t RunTransferSeats(int32_t seat, int32_t openAfter);
+    int32_t TransferSeat(int32_t source, int32_t seat, int32_t target, int32_t targetSeat,
+                         int32_t openAfter, int32_t employee);
+    int32_t RunCombineTables(int32_t openAfter);
+    int32_t CombineTables(int32_t source, int32_t target, int32_t openAfter, int32_t employee);
+    int32_t IsEmployeeAllowed(int32_t employee);
+
+    // ----- Split by percentage (tables). -----
+    int32_t RunSplitByPercent(int32_t unused);
+
+    // ----- Table order operations (tables). -----
+    int32_t AttachClient(int32_t loadItems, int32_t asDelivery);
+    void ApplyDeliveryDelay();
+    int32_t AskDeliveryDiscount();
+    void AskVisitorMembers();
+    int32_t AddMemberEntry(int32_t member, int32_t byte);
+    int32_t SendMemberAssignment(int32_t employee, int32_t invoice);
+    int32_t GetMemberEntryCount() const { return m_store->memberEntryCount; }
+    int32_t CheckBillDivisions();
+    int32_t SaveIfModified();
+
+    // ----- Table void and payment voids (tables). -----
+    int32_t VoidTable(int32_t number, int32_t employee, int32_t mode);
+    int32_t VoidAllPayments();
+    int32_t VoidBillPayments(int32_t bill);
+    int32_t VoidAllPaymentsAndOffsets();
+    int32_t VoidFirstPaymentAndOffsets(int32_t bill);
+    int32_t BillHasQuantity(int32_t bill) const;
+    int32_t VoidPaymentsOfEmptyBills();
+
+    // ----- Delivery review and line list (tables). -----
+    int32_t RunBillPicker(int32_t showBills, int32_t driver);
+    int32_t RunBillLineList(int32_t mode, int32_t okAllowed);
+
     // ----- Earlier invoices and bill compaction (billing). -----
     // Reference lists are three parallel arrays of 100 entries: invoice
     // numbers, times and amounts; a missing array is a missing list.
@@ -381,6 +421,9 @@ private:
     void LogToRegion();
     // "TRANSFERTABLEUNLOCK" of the two numbers, in TransferLocks.cpp.
     int32_t SendTableUnlock(int32_t first, int32_t second);
+    // The release after a refused transfer: only the target when the
+    // caller loads a table afterwards, else both (TableTransfer.cpp).
+    void ReleaseForOpenAfter(int32_t source, int32_t target, int32_t openAfter);
 
     std::unique_ptr<Store> m_store;
     char* m_phoneBuffer = nullptr;

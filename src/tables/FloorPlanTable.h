@@ -8,6 +8,7 @@
 // and give 1 or 0: one class cannot carry both the fixed-record family's
 // Load/Save slots and these.
 #include "tables/FloorPlanRecords.h"
+#include "tables/TableStatusList.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,9 +64,25 @@ public:
     const char* GetPlanName(int32_t plan) const;
     int32_t HasPlanName(int32_t plan) const;
 
+    // The floor plan screen's list of open tables, made on first use.
+    TableStatusList& GetScreenList() {
+        if (m_screenList == nullptr)
+            m_screenList = std::make_unique<TableStatusList>();
+        return *m_screenList;
+    }
+
+    // The defined plans for a choice (PlanPicker.cpp): the plan 0..99, 100
+    // for None, -2 for All, -1 when the user left or nothing was listed.
+    int32_t PickPlan(int32_t withAll, int32_t withNone);
+    // "CANCELASSIGNATIONS" of plan code 0 (all) or plan + 1: 1 sent.
+    int32_t CancelAssignments(int32_t code);
+    // Hands the used sections of the plan to waiters, one after another.
+    int32_t RunWaiterAssignment(int32_t plan);
+
 private:
     FloorPlanHeaderRecord m_header;
     std::unique_ptr<FloorPlanRecord[]> m_plans;
+    std::unique_ptr<TableStatusList> m_screenList;
 };
 
 template <typename Receive> void CFloorPlanTable::ReceivePlans(Receive&& receive) {
