@@ -114,6 +114,11 @@ public:
     // lacks none.
     int32_t CheckObligatoryDivisions(int32_t count, int32_t* divisions, const double* quantities);
 
+    // The division edit screen: 0 at once for a number outside 0..99, else 1
+    // when it is left. Save puts the edited copy into this table and sends
+    // it to the server with "PUTDIVISION"; Exit leaves the table unchanged.
+    int32_t EditScreen(int32_t division);
+
 private:
     DivisionRecord m_records[kCount];
 };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint32_t kResNoCatalogueMemory = 873;
+constexpr uint32_t kResNoCatalogueMemory = 878;
 
 int32_t ReadInt32(const uint8_t* at) {
     int32_t v;

@@ -156,6 +156,19 @@ public:
     int32_t GetCellAgendaEntry(int32_t page, int32_t column, int32_t row);
     int32_t GetCellAutoItem(int32_t page, int32_t column, int32_t row);
 
+    // The key page editor of page 0..99 of this set's menu: 0 at once for
+    // another page, else 1 when it closes by Save (the page goes to the
+    // server with "PUTSUBMENU") or by Exit (the page is put back).
+    int32_t EditPageScreen(int32_t page, int32_t menu);
+    // The key editor of one cell (column and row clamped): 0 at once for a
+    // page outside 0..99, else 1 when it closes by Delete, Accept or Exit
+    // (the page is put back as it was when the editor opened).
+    int32_t EditKeyScreen(int32_t menu, int32_t page, int32_t column, int32_t row);
+    // A payment or price key's amount as the key keeps it in its text: the
+    // first 8 characters of the amount, or all of them when cutting would
+    // lose digits.
+    void SetCellAmount(int32_t page, int32_t column, int32_t row, double amount);
+
 private:
     // The cell's start in its page, column and row clamped.
     static size_t Cell(int32_t column, int32_t row);

@@ -214,6 +214,17 @@ public:
     // The time price now, or 0 when it does not apply.
     double GetTimePrice(int32_t mode) const;
 
+    // Item maintenance at the server, each mirrored at once in g_itemTable.
+    // "PUTITEM" sends this record under id (-2..63999; -1 or -2 for a new
+    // item) and position (or -1); 1 when the exchange took place, 0 when the
+    // id is out of range, the request cannot be opened or the server's answer
+    // is not an item id (then the item table is left as it was).
+    int32_t PutItem(int32_t id, int32_t position);
+    // "DELETEITEMECRAN": takes the item off position menu x 4000 + position.
+    int32_t DeleteItemFromScreen(int32_t position, int32_t menu);
+    // "DELETEITEM": marks the table's record of the item deleted now.
+    int32_t DeleteItem(int32_t id);
+
 private:
     int32_t m_loaded = 0;
     ItemRecord m_record;
