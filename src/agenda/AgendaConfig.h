@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class ReservationRecord;
+
 class CAgendaConfig : public CFixedRecord {
 public:
     static constexpr int32_t kSize = 1270;
@@ -39,6 +41,9 @@ public:
     bool IsGolfReservationOn() const { return Bits(150, 2); }
     bool IsRoomReservationOn() const { return Bits(150, 4); }
     int32_t IsConfirmationOn() const { return U8(109); }
+    // Confirms the reservations of a day (ReservationConfirm.cpp). The
+    // reservation screens are not available yet: it shows "Not available".
+    int32_t ConfirmReservation(int32_t mode);
     bool IsDepositLookupOn() const { return U8(146) > 0; }
     bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
     bool IsDepositLookupForMembers() const { return U8(146) == 3; }
@@ -49,6 +54,10 @@ public:
     const char* PromptPhoneNumber();
     double MarkReservationDeposit(int32_t byMember, const char* key, int32_t byCodeOrPhone,
                                   int32_t* reservationNumber);
+    // The number of the reservation, asked of the server when the record
+    // has none; 0 when it could not be had. The reservation records are not
+    // built yet: always 0.
+    int32_t GetReservationNumber(int32_t ignored, ReservationRecord* record);
     // A deposit is used only when the reservation starts within a day.
     bool IsDepositLimitedToOneDay() const { return U8(149) != 0; }
     bool IsKeyTypedAsText() const { return U8(152) == 1; }
@@ -111,6 +120,9 @@ public:
     float GetPickedValue() const;
     int32_t GetPickedStart() const { return m_pickedStart; }
     void SetPickedResults(float value, int32_t itemNumber);
+    // The reservation agenda opened from an order key (mode, day, entry);
+    // the picked start and value tell what was chosen.
+    void ShowAgenda(int32_t mode, int32_t day, int32_t entry);
 
 private:
     uint8_t U8(int32_t offset) const { return m_record.GetUInt8(static_cast<size_t>(offset)); }

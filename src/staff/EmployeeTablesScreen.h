@@ -4,10 +4,13 @@
 // table, a free table number or a new take-out number is chosen; views 1..11
 // are the paged lists of open tables, deliveries, batch orders and running
 // bills (EmployeeTablesLists.cpp).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "widgets/ScreenWindow.h"
+
+class CButton;
 
 // The received entries, held by column as the reply lays them out. At most
 // kCapacity entries are kept.
@@ -86,9 +89,44 @@ public:
     int32_t GetFreeCount() const { return m_freeCount; }
     int32_t GetFreeNumber(int32_t k) const { return m_freeNumbers[k]; }
 
+    // How the grid shows entry i: the label, the fill and whether it can be
+    // chosen (exposed for tests).
+    struct GridEntryLook {
+        char label[199] = {};
+        int32_t fill = 0;
+        bool choosable = true;
+    };
+    void DescribeGridEntry(int32_t i, GridEntryLook& look) const;
+    // Whether the grid lists entry i for the viewer and the current section.
+    bool IsShownInGrid(int32_t i, int32_t takeOut) const;
+    // The label of entry i in a list view, and whether the view marks it as
+    // selected (exposed for tests).
+    void FormatListLabel(int32_t view, int32_t i, char* out, size_t size, int32_t namesShown) const;
+
+    // The list view's sort and removal on the received entries.
+    void PrepareList(int32_t view);
+    // Prints the view-1 list of the received entries.
+    void PrintTablesList();
+
 private:
+    static constexpr int32_t kStay = -100000;
+
+    // "GETEMPLOYETABLES": 1 when the request opened.
+    int32_t Fetch(int32_t kind, int32_t who);
     int32_t RunGrid(int32_t* autoExit, int32_t takeOut);
     int32_t RunList(int32_t takeOut, int32_t view, char* nameOut);
+    // The number the server hands out for a new take-out order or a new
+    // running bill; -1 when it could not be asked.
+    static int32_t RequestNewNumber(bool runningBill);
+    // The entry's value when a list returns it: the table number for table
+    // keys, the key itself for running bills.
+    int32_t EntryValue(int32_t i) const;
+    void ToggleSelection(int32_t view, int32_t value);
+    bool IsSelected(int32_t value) const;
+    static void FormatOwnerLabel(int32_t a, const char* shortText, char* out, size_t size);
+    static std::unique_ptr<CButton> MakeArrow(CPanel* window, int32_t x1, int32_t y1, int32_t x2,
+                                              int32_t y2, bool up, bool shown);
+    static const char* StatusText(uint8_t status);
 
     int32_t m_resultIsNew = 0;
     std::unique_ptr<TableEntryList> m_entries;
@@ -96,6 +134,7 @@ private:
     int16_t m_freeNumbers[TableEntryList::kCapacity] = {};
     int32_t m_shownCount = 0;
     int32_t m_freeCount = 0;
+    int32_t m_namesReceived = 0;
     int32_t m_viewedEmployee = 0;
     int32_t m_currentSection = -1;
     char m_title[kTitleSize] = {};

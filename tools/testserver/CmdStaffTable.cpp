@@ -16,6 +16,7 @@ bool HandleDailyTimeCards(CSession& session);
 bool HandleScheduledEmployees(CSession& session);
 bool HandleDailySchedule(CSession& session);
 bool HandleOnBreakEmployees(CSession& session);
+bool HandleGetEmployeeTables(CSession& session);
 
 namespace {
 
@@ -34,6 +35,7 @@ constexpr CommandEntry kStaffCommands[] = {
     {"GETCEDULEEMPLOYEE", HandleScheduledEmployees},
     {"GETCEDULEEMPLOYEEJOUR", HandleDailySchedule},
     {"GETPAUSEDEMPLOYEE", HandleOnBreakEmployees},
+    {"GETEMPLOYETABLES", HandleGetEmployeeTables},
 };
 
 } // namespace
