@@ -61,7 +61,7 @@ int32_t OpenWithRetry(const char* name, int32_t exclusive, int32_t sequentialHin
             break;
     }
     if (handle != kNoFile) {
-        SeekDataFile(handle, 0);
+        // A new open stands at the start already.
         if (append != 0)
             PlatSeekFile(handle, 0, PlatSeekFrom::End);
         return handle;

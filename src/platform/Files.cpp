@@ -125,8 +125,9 @@ std::string ResolveComponent(const std::string& folder, const std::u16string& na
 }
 
 // Maps the components [begin, end) of a terminal path; a path that starts
-// with a separator is absolute.
-std::string MapComponents(const std::u16string& path, size_t end) {
+// with a separator is absolute. Without resolve each component is taken as
+// written, which is what the mapping gives whenever the whole path exists.
+std::string MapComponents(const std::u16string& path, size_t end, bool resolve = true) {
     std::string host;
     size_t i = 0;
     if (end > 0 && IsSeparator(path[0]))
@@ -140,7 +141,7 @@ std::string MapComponents(const std::u16string& path, size_t end) {
         if (i == start)
             break;
         std::u16string component = path.substr(start, i - start);
-        if (component == u"." || component == u"..")
+        if (!resolve || component == u"." || component == u"..")
             host = JoinPath(host, ToUtf8(component));
         else
             host = JoinPath(host, ResolveComponent(host, component));
@@ -158,51 +159,81 @@ constexpr off_t kMarkHasWrite = kMarkHasRead + 1;
 constexpr off_t kMarkDeniesRead = kMarkHasRead + 2;
 constexpr off_t kMarkDeniesWrite = kMarkHasRead + 3;
 
-struct flock MarkerRange(short type, off_t marker) {
+// The markers as bits, bit i standing for the marker kMarkHasRead + i.
+constexpr unsigned kHasRead = 1;
+constexpr unsigned kHasWrite = 2;
+constexpr unsigned kDeniesRead = 4;
+constexpr unsigned kDeniesWrite = 8;
+
+struct flock MarkerRange(short type, off_t first, off_t count) {
     struct flock lock = {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
-    lock.l_start = marker;
-    lock.l_len = 1;
+    lock.l_start = kMarkHasRead + first;
+    lock.l_len = count;
     return lock;
 }
 
-bool LockMarker(int fd, off_t marker) {
-    struct flock lock = MarkerRange(F_RDLCK, marker);
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+// Calls act(first, count) for each run of adjacent markers in the mask, in
+// marker order, until it answers false; gives false when one did.
+template <typename Act> bool ForEachMarkerRun(unsigned mask, Act act) {
+    for (off_t i = 0; i < 4;) {
+        if ((mask & (1u << i)) == 0) {
+            ++i;
+            continue;
+        }
+        off_t count = 1;
+        while (i + count < 4 && (mask & (1u << (i + count))) != 0)
+            ++count;
+        if (!act(i, count))
+            return false;
+        i += count;
+    }
+    return true;
 }
 
-// Whether another open holds the marker: a write lock there would conflict.
-bool MarkerHeldElsewhere(int fd, off_t marker) {
-    struct flock lock = MarkerRange(F_WRLCK, marker);
-    if (fcntl(fd, F_OFD_GETLK, &lock) != 0)
-        return false;
-    return lock.l_type != F_UNLCK;
+// Marks the open with shared locks on the markers of the mask, one call per
+// run of adjacent markers; false when the run holding the first marker could
+// not be locked.
+bool LockMarkers(int fd, unsigned mask) {
+    bool first = true;
+    return ForEachMarkerRun(mask, [&](off_t start, off_t count) {
+        struct flock lock = MarkerRange(F_RDLCK, start, count);
+        const bool locked = fcntl(fd, F_OFD_SETLK, &lock) == 0;
+        // Later runs are best effort, as the first tells whether the file
+        // system has these locks at all.
+        const bool go = locked || !first;
+        first = false;
+        return go;
+    });
+}
+
+// Whether another open holds any marker of the mask: a write lock there
+// would conflict.
+bool MarkersHeldElsewhere(int fd, unsigned mask) {
+    return !ForEachMarkerRun(mask, [&](off_t start, off_t count) {
+        struct flock lock = MarkerRange(F_WRLCK, start, count);
+        if (fcntl(fd, F_OFD_GETLK, &lock) != 0)
+            return true;
+        return lock.l_type == F_UNLCK;
+    });
 }
 
 bool ClaimSharing(int fd, PlatFileAccess access, PlatFileShare share) {
     bool writes = access == PlatFileAccess::ReadWrite;
     bool deniesRead = share == PlatFileShare::None;
     bool deniesWrite = share != PlatFileShare::ReadWrite;
+    unsigned marks = kHasRead | (writes ? kHasWrite : 0) | (deniesRead ? kDeniesRead : 0) |
+                     (deniesWrite ? kDeniesWrite : 0);
     // A file system without these locks gives no sharing control at all;
     // the open then goes ahead as it would on a single station.
-    if (!LockMarker(fd, kMarkHasRead))
+    if (!LockMarkers(fd, marks))
         return true;
-    if (writes)
-        LockMarker(fd, kMarkHasWrite);
-    if (deniesRead)
-        LockMarker(fd, kMarkDeniesRead);
-    if (deniesWrite)
-        LockMarker(fd, kMarkDeniesWrite);
-    if (MarkerHeldElsewhere(fd, kMarkDeniesRead))
-        return false;
-    if (writes && MarkerHeldElsewhere(fd, kMarkDeniesWrite))
-        return false;
-    if (deniesRead && MarkerHeldElsewhere(fd, kMarkHasRead))
-        return false;
-    if (deniesWrite && MarkerHeldElsewhere(fd, kMarkHasWrite))
-        return false;
-    return true;
+    // Refused when another open refuses one of our accesses or has an access
+    // we refuse.
+    unsigned conflicts = kDeniesRead | (writes ? kDeniesWrite : 0) | (deniesRead ? kHasRead : 0) |
+                         (deniesWrite ? kHasWrite : 0);
+    return !MarkersHeldElsewhere(fd, conflicts);
 }
 
 } // namespace
@@ -218,18 +249,31 @@ int32_t PlatOpenFile(const char16_t* path, PlatFileAccess access, PlatFileShare 
                      PlatFileCreate create, PlatFileHint hint) {
     if (path == nullptr || path[0] == 0)
         return -1;
-    std::string host = PlatMapPath(path);
+    std::u16string text(path);
     int flags = O_CLOEXEC | (access == PlatFileAccess::Read ? O_RDONLY : O_RDWR);
     if (create == PlatFileCreate::OpenAlways)
         flags |= O_CREAT;
-    int fd;
-    do {
-        fd = open(host.c_str(), flags, 0666);
-    } while (fd < 0 && errno == EINTR);
+    auto openHost = [flags](const std::string& host) {
+        int fd;
+        do {
+            fd = open(host.c_str(), flags, 0666);
+        } while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    // A file that exists as written opens without looking at each folder;
+    // only a miss needs the case-insensitive mapping. A creating open always
+    // maps, so that it never makes a second spelling of an existing name.
+    int fd = -1;
+    if (create != PlatFileCreate::OpenAlways)
+        fd = openHost(MapComponents(text, text.size(), false));
+    if (fd < 0)
+        fd = openHost(MapComponents(text, text.size()));
     if (fd < 0)
         return -1;
+    // An open for writing refuses a folder by itself (EISDIR).
     struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !ClaimSharing(fd, access, share)) {
+    if ((access == PlatFileAccess::Read && (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))) ||
+        !ClaimSharing(fd, access, share)) {
         close(fd);
         return -1;
     }
