@@ -7,6 +7,7 @@
 
 namespace {
 constexpr ResourceString kStrings[] = {
+    {187, "Quantit\xE9\nQuantity"},
     {196, "Imprimante non accessible\nPrinter not accessible"},
     {197, "Re\xE7u ouvert\nOpen receipt"},
     {202, "Autoris\xE9 par\nAuthorized by"},
@@ -53,12 +54,19 @@ constexpr ResourceString kStrings[] = {
     {335, "POUR\nFOR"},
     {515, "%ld COMMANDES AVANT COUPON\n%ld ORDERS BEFORE COUPON"},
     {516, "ATTENTION: Coupon imprim\xE9\nWARNING: Coupon printed"},
+    {790, "Commentaire\nComment"},
     {1090, "h\nhr"},
     {1164, "Pr\xE9pay\xE9 restant\nRemaining prepaid"},
+    {1239, "Niveau de prix\nPrice level"},
+    {1292, "Choix du produit\nProduct selection"},
+    {1294, "Imprimer %s\rQt\xE9=%ld\nPrint %s\rQty=%ld"},
+    {1298, "Date minimum :\nMinimum date:"},
     {1305, "*USAGE INTERNE*\n*INTERNAL USE*"},
     {1314, "CR\xC9"
            "DIT RESTANT (APR\xC8S CHARGE)\nREMAINING CREDIT (AFTER CHARGE)"},
     {1315, "ANNULATION FACTURE\nCANCEL INVOICE"},
+    {1318, "Consignation\nConsignment"},
+    {1319, "Consi\rgnation\nConsign\rment"},
     {1375, "Taxes mal configur\xE9"
            "es\nTax misconfigured"},
     {1407, "Transfert#%ld\nTransfer#%ld"},

@@ -153,6 +153,9 @@ public:
     // invalid (also when the request cannot be made or the answer is
     // unknown).
     uint8_t ValidateTicket(int32_t item, int32_t ticketNumber, int16_t employee);
+    // The ticket form (printing/TicketForm.cpp): orders a batch of admission
+    // tickets from the server for the employee.
+    void PrintTickets(int32_t employee);
     const char* GetQueueLaneLabel() const;
     bool IsOption720Bit1() const { return Bits(720, 1); }
     bool IsOption720Bit4() const { return Bits(720, 4); }
