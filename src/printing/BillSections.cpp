@@ -357,7 +357,8 @@ bool SectionLines::PrintItem(int32_t line) {
                 s += secondName;
             }
         }
-        std::snprintf(suffix, sizeof suffix, "%s", s.c_str());
+        const size_t n = s.size() < sizeof suffix - 1 ? s.size() : sizeof suffix - 1;
+        std::memcpy(suffix, s.data(), n);
     }
 
     if (!item.IsByte164Zero() && amount == 0 && !cancellationShows)
@@ -379,9 +380,11 @@ bool SectionLines::PrintItem(int32_t line) {
         m_lastMainQuantity = quantity;
     const int32_t w = g_settings.GetWeightDecimals();
     const char* unitName = g_settings.GetWeightUnit();
-    const std::string a = Money(amount, large ? 1 : 0);
-    const std::string u = Money(unit);
-    const std::string plain = Money(amount);
+    // Each branch below prints at most one of the three amounts: each is
+    // formatted where it is printed.
+    auto a = [&] { return Money(amount, large ? 1 : 0); };
+    auto u = [&] { return Money(unit); };
+    auto plain = [&] { return Money(amount); };
     const bool whole = IsWholeNumber(quantity);
 
     int32_t k = m_bill.GetLineRemarkIndex(line);
@@ -430,34 +433,34 @@ bool SectionLines::PrintItem(int32_t line) {
                 Job().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
         }
         Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
-        Job().AppendFormat(kWeight[wi], quantity, unitName, u.c_str(), unitName);
-        Job().AppendFormat(" %7s", plain.c_str());
+        Job().AppendFormat(kWeight[wi], quantity, unitName, u().c_str(), unitName);
+        Job().AppendFormat(" %7s", plain().c_str());
     } else if (item.IsTare() && item.AsksQuantity()) {
-        Job().AppendFormat(kTare[wi], quantity, unitName, name.c_str(), plain.c_str());
+        Job().AppendFormat(kTare[wi], quantity, unitName, name.c_str(), plain().c_str());
     } else if (whole) {
         if (g_commerceSetup.IsOption477Bit1()) {
             Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
             Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
-                               u.c_str());
-            Job().AppendFormat(" %7s", plain.c_str());
+                               u().c_str());
+            Job().AppendFormat(" %7s", plain().c_str());
         } else if (suppressQuantity) {
             Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
-                               name.c_str(), a.c_str());
+                               name.c_str(), a().c_str());
         } else {
             Job().AppendFormat(large ? "[ST]%2.00f %s[/ST] %5s" : "[ST]%5.00f %s[/ST] %7s",
-                               quantity, name.c_str(), a.c_str());
+                               quantity, name.c_str(), a().c_str());
         }
     } else {
         if (g_commerceSetup.IsOption477Bit1()) {
             Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
-            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u.c_str());
-            Job().AppendFormat(" %7s", plain.c_str());
+            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u().c_str());
+            Job().AppendFormat(" %7s", plain().c_str());
         } else if (suppressQuantity) {
             Job().AppendFormat(large ? "[ST]%5s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
-                               name.c_str(), a.c_str());
+                               name.c_str(), a().c_str());
         } else {
             Job().AppendFormat(large ? "[ST]%5.02f %s[/ST] %5s" : "[ST]%5.02f %s[/ST] %7s",
-                               quantity, name.c_str(), a.c_str());
+                               quantity, name.c_str(), a().c_str());
         }
     }
     LineEnd(item.IsTaxable());
