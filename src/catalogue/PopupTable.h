@@ -77,6 +77,8 @@ static_assert(sizeof(PopupRecord) == 734);
 static_assert(PopupRecord::ChoiceOffset(PopupRecord::kChoiceCount) ==
               PopupRecord::kAnswersMinusOne);
 
+class CPanel;
+
 class CPopupTable : public CRecordTable {
 public:
     static constexpr int32_t kCount = 60;
@@ -131,6 +133,14 @@ public:
     // 0 or after 200 codes; amounts[i] receives the charge of code i. Gives
     // the total, the popup's minimum included.
     double EvaluateLine(int32_t popup, const int32_t codes[kCodes], double amounts[kCodes]);
+
+    // Asks the popup over rect (left, top, right, bottom in parent's
+    // coordinates) at the given scale; extra buttons of the caller cancel.
+    // 1 with the ten codes in answersOut, 0 when cancelled or empty
+    // (PopupChoiceScreen.cpp).
+    int32_t ShowChoiceScreen(const int32_t rect[4], int32_t popup, int16_t answersOut[10],
+                             CPanel* const* extra, int32_t extraCount, CPanel* parent, float scale,
+                             const int16_t* initial);
 
 private:
     // The choice index of the qualifier with that ordinal, -1 when none.

@@ -91,6 +91,11 @@ public:
 
     // The service prompts of the order screen; 1 when a prompt was shown.
     int32_t RunServicePrompt(const Rect& rect, CPanel* parent, int8_t which, int32_t phase);
+    // The weight of an item from the station's scale ("BALANCEINQUIRY") or
+    // the keypad: 0 or more, -9999 cancelled, -10000 the third button
+    // (order/ScaleWeight.cpp).
+    double ReadScaleWeight(int32_t tare, const char* name, double unitPrice, int32_t withPrice,
+                           int32_t acceptZero, int32_t thirdLabel);
 
 private:
     uint8_t U8(int32_t offset) const { return m_record.GetUInt8(static_cast<size_t>(offset)); }

@@ -38,6 +38,8 @@ public:
     const char* GetPhone();
     // Finds the client by phone; shows "Not available" and gives -1 (no
     // client) until the client file is built.
+    // The client's telephone line as the order screen's header shows it.
+    const char* FormatPhoneLine();
     int32_t LookUpByPhone(const char* phone, const char* second, int32_t openedEmpty, int32_t zero,
                           int32_t flag);
 

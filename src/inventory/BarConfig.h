@@ -50,6 +50,8 @@ public:
     int32_t GetLevelCount() const;
     // Level 0..3 (clamped).
     BarLevelRecord GetLevel(int32_t level) const;
+    // The running bills of the bar section, shown after an order screen.
+    void RunRunningBills(int32_t section);
 
 private:
     int32_t Option(int32_t mask) const { return (m_record.GetUInt8(49) & mask) != 0 ? 1 : 0; }

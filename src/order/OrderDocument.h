@@ -265,6 +265,12 @@ public:
     double GetBillLineGross(int32_t line) const;
     int32_t GetBillFirstLine() const { return m_billFirstLine; }
 
+    // ----- The order-taking screen (OrderScreen*.cpp). -----
+    // Runs the screen on one seat; the result tells the caller what next.
+    int32_t RunOrderScreen(int32_t seat);
+    // Empties entry k of the key caption cache.
+    void ClearKeyCacheEntry(int32_t k);
+
     // ----- Line helpers and order state (tables). -----
     int32_t AddLine(int32_t block, int32_t item, int32_t packed, float quantity, int32_t nameIndex,
                     double price, const uint8_t* flags, int32_t reserve);

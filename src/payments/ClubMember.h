@@ -73,6 +73,8 @@ public:
     void Detach();
     // The member search screen: the chosen member's id, -1 when left.
     int32_t RunLookupScreen(int32_t accountMode, int32_t unused1, int32_t unused2, int32_t unused3);
+    // The statement of the member's promo card, from the order screen.
+    void ShowPromoCardStatement(int32_t unused1, int32_t unused2);
     // The member's visitor-charge item (item id + 1, 0 = none) and its price
     // (ClubMemberCharge.cpp); least forms until the member requests are
     // built: no charge item.

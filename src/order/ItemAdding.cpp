@@ -1,0 +1,1019 @@
+// Adding one item to the seat on the order screen: the checks, modifiers and
+// remarks attached to a main line, the popups and remark pages, the price,
+// the quantity, the lines written and what follows every item.
+#include "order/OrderScreen.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "billing/Bill.h"
+#include "catalogue/CountdownTable.h"
+#include "catalogue/DiscountTable.h"
+#include "catalogue/ForcedPriceBatchTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/MenuPageTable.h"
+#include "catalogue/PopupTable.h"
+#include "catalogue/PriceModeTable.h"
+#include "catalogue/Recipe.h"
+#include "catalogue/SaleItem.h"
+#include "catalogue/TaxTable.h"
+#include "data/CommerceSetup.h"
+#include "data/Settings.h"
+#include "display/Colours.h"
+#include "display/InputWait.h"
+#include "display/MessageBox.h"
+#include "staff/EmployeeTable.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/TextEntryBox.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kResNotAvailable = 176;
+constexpr uint32_t kResMaximum = 181;
+constexpr uint32_t kResCannotOrder = 1192;
+constexpr uint32_t kResOtherPage = 179;
+constexpr uint32_t kResExit = 110;
+constexpr uint32_t kResMenu = 161;
+constexpr uint32_t kResMessage = 188;
+constexpr uint32_t kResUnitPrice = 130;
+constexpr uint32_t kResDiscount = 231;
+constexpr uint32_t kResQuantity = 720;
+constexpr int32_t kCurrent = -99;
+constexpr int32_t kLines = COrderDocument::kLines;
+constexpr uint8_t kFlagForcedBatch = 128;
+
+void NotAvailable() {
+    ShowMessageRes(kResNotAvailable, -1);
+}
+
+// A touch that no key of a question took.
+bool WasTouched() {
+    return GetTouchX() != kNoTouch && GetTouchY() != kNoTouch;
+}
+
+// A number typed on the keypad, read in the "C" form whatever the locale.
+double ParseTyped(const char* text) {
+    double value = 0;
+    if (text == nullptr)
+        return 0;
+    while (*text == ' ')
+        ++text;
+    const char* end = text + std::strlen(text);
+    std::from_chars(text, end, value);
+    return value;
+}
+
+bool IsAcceptedKind(const CSaleItem& c) {
+    return c.IsRegular() || c.IsCustomerCounter() || c.IsScaleItem() || c.IsRemark() ||
+           c.IsPerpetual() || c.IsPerpetualRemark() || c.IsAdmission() || c.IsTwoForOne() ||
+           c.IsMiscItem() || c.IsIncludedItem() || c.IsModifier() || c.IsMessage() ||
+           c.IsMiscMessage() || c.IsDiscount() || c.IsDiscountItem() || c.IsTare() ||
+           c.IsNoneType() || c.IsClientLinked();
+}
+
+// Answers gathered for one item.
+struct Answers {
+    int16_t popupCodes[2][10] = {};
+    int32_t popupNumber[2] = {-1, -1};
+    bool popupAnswered[2] = {};
+    int32_t remark[5] = {-1, -1, -1, -1, -1};
+    // The order in which they were asked: 0/1 popups, 10 + r remark pages.
+    int32_t order[7] = {};
+    int32_t orderCount = 0;
+
+    int32_t CountLines() const {
+        int32_t n = 0;
+        for (int32_t i = 0; i < 2; ++i)
+            if (popupAnswered[i])
+                for (int16_t code : popupCodes[i])
+                    if (code != 0)
+                        ++n;
+        for (int32_t r : remark)
+            if (r >= 0)
+                ++n;
+        return n;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// The item keys of a remark page in a zone; returns the chosen item, -1 when
+// left, -2 when the menu does not exist.
+int32_t AskRemarkPage(COrderScreen& screen, int32_t pageValue, bool& zoneDrawn) {
+    const int32_t index = std::abs(pageValue) - 1;
+    const int32_t menu = index / 100;
+    const int32_t page = index % 100;
+    if (menu < 0 || menu >= g_settings.GetMenuCount() || menu >= 16 ||
+        g_menuPageTables[menu] == nullptr)
+        return -2;
+    const Rect zone = screen.remarkZone;
+    if (!zoneDrawn) {
+        DrawRect(zone.left, zone.top, zone.right, zone.bottom, GetUiColor(56), kFillSolid);
+        DimScreen();
+        zoneDrawn = true;
+    }
+    CMenuPageTable& pages = *g_menuPageTables[menu];
+    pages.BuildPageSlots(page, nullptr, nullptr, nullptr);
+    const int32_t slots = pages.GetSlotCount(page);
+    const bool paging = slots > 40;
+    int32_t subPage = 0;
+    for (;;) {
+        CButton exitButton(177, 268, 236, 292, GetUiColor(36), kResExit, GetUiColor(37), nullptr,
+                           0);
+        exitButton.SetNoRestore(1);
+        exitButton.Draw();
+        const double w = (zone.right - zone.left) / 4.0;
+        const double h = (zone.bottom - zone.top) / 10.0;
+        std::vector<std::unique_ptr<CButton>> keys;
+        std::vector<int32_t> items;
+        CButton* other = nullptr;
+        for (int32_t c = 0; c < 4; ++c)
+            for (int32_t r = 0; r < 10; ++r) {
+                const int32_t k = c * 10 + r;
+                const int32_t x1 = static_cast<int32_t>(zone.left + c * w);
+                const int32_t y1 = static_cast<int32_t>(zone.top + r * h);
+                const int32_t x2 = static_cast<int32_t>(zone.left + (c + 1) * w);
+                const int32_t y2 = static_cast<int32_t>(zone.top + (r + 1) * h);
+                if (paging && k == 39) {
+                    keys.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetPaletteColor(15),
+                                                             GetResText(kResOtherPage),
+                                                             GetPaletteColor(0), nullptr, 0));
+                    other = keys.back().get();
+                    other->SetNoRestore(1);
+                    other->SetFontSize(3);
+                    other->Draw();
+                    items.push_back(-1);
+                    continue;
+                }
+                const int32_t item = pages.GetSlotItem(paging ? subPage * 39 + k : k);
+                if (item < 0)
+                    continue;
+                CSaleItem sale;
+                g_itemTable.GetItem(item, sale);
+                char caption[120];
+                if (sale.GetCountdown() > 0)
+                    std::snprintf(
+                        caption, sizeof caption, "(%ld)%s",
+                        static_cast<long>(g_countdownTable.GetQuantity(sale.GetCountdown() - 1, 1)),
+                        sale.GetName());
+                else
+                    std::snprintf(caption, sizeof caption, "%s", sale.GetName());
+                keys.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(437), caption,
+                                                         GetUiColor(438), nullptr, 0));
+                CButton* b = keys.back().get();
+                b->SetNoRestore(1);
+                b->SetFontSize(3);
+                b->Draw();
+                if (screen.doc.CheckItemAvailable(item, 0.0f) == 0) {
+                    b->DrawCross(GetUiColor(438));
+                    b->SetVisible(0);
+                    items.push_back(-3);
+                } else {
+                    items.push_back(item);
+                }
+            }
+        ResetTouch();
+        WaitForInput(1, 0);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (keys[i]->IsClicked() == 0)
+                continue;
+            if (keys[i].get() == other) {
+                const int32_t extra = (slots - 1) / 39;
+                subPage = subPage + 1 > extra ? 0 : subPage + 1;
+                break;
+            }
+            if (items[i] >= 0)
+                return items[i];
+        }
+        if (exitButton.IsClicked() != 0)
+            return -1;
+        // Another button of the screen ends the question as Exit does.
+        if (WasTouched())
+            return -1;
+    }
+}
+
+} // namespace
+
+int32_t COrderScreen::AddItem(const OrderItemToAdd& in) {
+    OrderScreenArea& area = doc.ScreenArea();
+    auto clearPreAnswers = [&area] {
+        for (auto& row : area.popupPreAnswers)
+            for (auto& code : row)
+                code = 0;
+        for (auto& r : area.remarkPreAnswers)
+            r = 0;
+        area.popupPreAnswered[0] = area.popupPreAnswered[1] = 0;
+        for (auto& r : area.remarkPreAnswered)
+            r = 0;
+    };
+    if (!mayOrder) {
+        ShowMessageRes(kResCannotOrder, -1);
+        clearPreAnswers();
+        return 0;
+    }
+    const bool quickType =
+        doc.IsQuickService() || doc.IsQuickServiceMode5() || doc.IsQuickServiceMode6();
+    if (doc.GetLineCount(seat) >= kLines && (!quickType || seat >= 4)) {
+        ShowMessageRes(kResMaximum, -1);
+        clearPreAnswers();
+        return 0;
+    }
+    combosSkipped = false;
+
+    bool passed = false;
+    CSaleItem c;
+    const int32_t result = AddChain(in, c, passed);
+    if (passed) {
+        if (!in.queued && !c.IsShiftItem() && doc.GetTopKeep() == 0)
+            doc.PopPage();
+        const int32_t next = c.GetNextScreen();
+        if (next > 0) {
+            const int32_t index = next - 1;
+            const int32_t menu = index / 100;
+            if (menu >= 0 && menu < 16 && g_menuPageTables[menu] != nullptr &&
+                g_menuPageTables[menu]->IsUsed(index % 100)) {
+                const int32_t keep =
+                    g_employeeTable.HasRight99(kCurrent)
+                        ? (g_menuPageTables[menu]->IsByte26Set(index % 100) ? 1 : 0)
+                        : 1;
+                doc.PushPage(10000 + index, keep, 0);
+            }
+        }
+        doc.SendToKitchenScreen();
+    }
+    clearPreAnswers();
+    return result;
+}
+
+int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& passed) {
+    OrderScreenArea& area = doc.ScreenArea();
+    OrderDataRecord& d = doc.LiveData();
+    int32_t id = in.item;
+    float q = in.quantity;
+    bool forced = in.forced;
+    double forcedPrice = in.forcedPrice;
+    const bool itemMerge = in.hasOwnMerge ? in.ownMerge : merge;
+
+    // Step 1: A, B and C.
+    auto regularBack = [&](int32_t fromLine) {
+        for (int32_t l = fromLine; l >= 0; --l) {
+            if (!doc.HasQuantity(seat, l) || doc.IsLineFlag32(seat, l) || doc.IsLineFlag64(seat, l))
+                continue;
+            CSaleItem item;
+            g_itemTable.GetItem(d.GetLineItem(seat, l), item);
+            if (item.IsRegular())
+                return l;
+        }
+        return -1;
+    };
+    const int32_t selected = SelectedLineIndex();
+    const int32_t lineA = selected >= 0 ? regularBack(selected) : -1;
+    const int32_t lineB = regularBack(MainLineIndex(CountMainLines() - 1));
+    CSaleItem a;
+    CSaleItem b;
+    if (lineA >= 0)
+        g_itemTable.GetItem(d.GetLineItem(seat, lineA), a);
+    if (lineB >= 0)
+        g_itemTable.GetItem(d.GetLineItem(seat, lineB), b);
+    if (id < 0 || id >= CItemTable::kItemCount || !g_itemTable.IsUsed(id))
+        return 0;
+    g_itemTable.GetItem(id, c);
+
+    // A pending shift sends this item to its linked position.
+    if (shiftArmed && !c.IsShiftItem()) {
+        shiftArmed = false;
+        for (int32_t page : shiftPages) {
+            if (page <= 0)
+                continue;
+            const int32_t index = page - 1;
+            const int32_t p = g_itemTable.FindPosition(id, index / 100, index % 100);
+            if (p < 0)
+                continue;
+            if (p % 4000 + shiftOffset >= 0 && p % 4000 + shiftOffset <= 3999) {
+                const int32_t shifted = g_itemTable.GetItemAtPosition(p + shiftOffset);
+                if (shifted >= 0 && g_itemTable.IsUsed(shifted)) {
+                    id = shifted;
+                    g_itemTable.GetItem(id, c);
+                }
+            }
+            break;
+        }
+    }
+
+    // Step 2: a shift item only arms the shift.
+    if (c.IsShiftItem()) {
+        passed = true;
+        if (doc.CheckIncludedItem(id, seat, q) != 0 && doc.CheckItemAvailable(id, q) != 0) {
+            for (int32_t r = 0; r < 5; ++r)
+                shiftPages[r] = c.GetRemarkPage(r) > 0 ? c.GetRemarkPage(r) : 0;
+            shiftOffset = c.GetScaleValue();
+            shiftArmed = true;
+        }
+        return 0;
+    }
+    // Steps 3 and 4.
+    if (c.IsModifier() && lineA < 0) {
+        NotAvailable();
+        return 0;
+    }
+    if (!IsAcceptedKind(c))
+        return 0;
+    passed = true;
+    quantity = 1.0f;
+    // Step 5.
+    if (c.IsNoneType()) {
+        if (c.HasByte121())
+            doc.QueueComboComponents(c.GetByte121() - 1, 1.0f, itemMerge ? 1 : 0, 0, 0);
+        return 0;
+    }
+    // Step 6: relocation by size.
+    auto relocate = [&](int32_t scale, bool wantModifier) {
+        const int32_t p = g_itemTable.FindPosition(id, -1, -1);
+        if (p < 0 || p % 4000 + scale < 0 || p % 4000 + scale > 3999)
+            return;
+        const int32_t other = g_itemTable.GetItemAtPosition(p + scale);
+        if (other < 0 || !g_itemTable.IsUsed(other))
+            return;
+        CSaleItem candidate;
+        g_itemTable.GetItem(other, candidate);
+        if (wantModifier ? candidate.IsModifier() : candidate.IsRemark()) {
+            id = other;
+            c = candidate;
+        }
+    };
+    if (c.IsModifier()) {
+        if (selected >= 0 && doc.GetSentQuantity(seat, selected) != 0.0f) {
+            NotAvailable();
+            return 0;
+        }
+        if (c.HasPopups() || g_settings.IsOption565Clear())
+            relocate(a.GetScaleValue(), true);
+    } else if (c.IsRemark() && lineB >= 0 && g_settings.GetValue170() != 0) {
+        relocate(b.GetScaleValue(), false);
+    }
+    // Step 7.
+    if (doc.CheckIncludedItem(id, seat, q) == 0 || doc.CheckItemAvailable(id, q) == 0)
+        return 0;
+    // Step 8: the item goes to the next seat.
+    if (nextSeatRule || doc.GetLineCount(seat) >= kLines) {
+        area.pendingItem = static_cast<int16_t>(id + 1);
+        area.pendingQuantity = q;
+        area.pendingForced = forced ? 1 : 0;
+        area.pendingPrice = forcedPrice;
+        area.pendingLevel = in.levelByte;
+        return 1000 + ClampInt(0, seat + 1, COrderDocument::kBlocks - 1);
+    }
+    if (c.IsRegular() && doc.IsExistingTableOrder() && g_employeeTable.HasRight98(kCurrent))
+        nextSeatRule = true;
+    else if (c.IsModifier() || c.IsRemark() || c.IsMessage() || c.IsMiscMessage() || c.IsTare())
+        nextSeatRule = false;
+
+    // Step 9: the selected line's remark answers.
+    int32_t existingRemark[5] = {-1, -1, -1, -1, -1};
+    if (selected >= 0) {
+        for (int32_t l = selected + 1; l < kLines; ++l) {
+            if (!doc.HasQuantity(seat, l))
+                continue;
+            if (!doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l))
+                break;
+            const int32_t index = d.GetLineName(seat, l);
+            if (doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l) && index <= 4)
+                existingRemark[index] = d.GetLineItem(seat, l);
+        }
+    }
+
+    Answers answers;
+    bool matchedPages[5] = {};
+    bool anyMatched = false;
+    const bool plainModifier = c.IsPlainModifier();
+    // Steps 10 and 11: popups and remark pages.
+    if (!plainModifier && c.IsMainGroupType()) {
+        auto askPopups = [&]() -> bool {
+            int16_t initial[10] = {};
+            bool hasInitial = false;
+            if (c.IsModifier() && c.HasPopups()) {
+                bool matches = false;
+                for (int32_t i = 0; i < 2; ++i)
+                    for (int32_t j = 0; j < 2; ++j)
+                        if (c.GetPopup(i) != 0 &&
+                            std::abs(c.GetPopup(i)) == std::abs(a.GetPopup(j)))
+                            matches = true;
+                if (!matches) {
+                    NotAvailable();
+                    return false;
+                }
+                const int32_t number = std::abs(c.GetPopup(0)) - 1;
+                int32_t n = 0;
+                for (int32_t l = lineA + 1; l < kLines && n < 10; ++l) {
+                    if (!doc.HasQuantity(seat, l))
+                        continue;
+                    if (!doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l))
+                        break;
+                    if (doc.IsLineFlag64(seat, l) && d.GetLineName(seat, l) == number) {
+                        initial[n++] = static_cast<int16_t>(d.GetLineItem(seat, l));
+                        hasInitial = true;
+                    }
+                }
+            }
+            const int32_t count = c.IsModifier() ? 1 : 2;
+            for (int32_t i = 0; i < count; ++i) {
+                const int32_t value = c.GetPopup(i);
+                if (value == 0 || c.IsPopupNegative(i))
+                    continue;
+                const int32_t number = std::abs(value) - 1;
+                answers.popupNumber[i] = number;
+                if (area.popupPreAnswered[i] != 0) {
+                    std::memcpy(answers.popupCodes[i], area.popupPreAnswers[i],
+                                sizeof answers.popupCodes[i]);
+                } else {
+                    DimScreen();
+                    CButton menuKey(61, 268, 119, 292, GetUiColor(43), kResMenu, GetUiColor(44),
+                                    nullptr, 0);
+                    CButton exitKey(177, 268, 236, 292, GetUiColor(36), kResExit, GetUiColor(37),
+                                    nullptr, 0);
+                    menuKey.SetNoRestore(1);
+                    exitKey.SetNoRestore(1);
+                    menuKey.Draw();
+                    exitKey.Draw();
+                    CPanel* extra[2] = {&menuKey, &exitKey};
+                    const double w = popupZone.right - popupZone.left;
+                    const double h = popupZone.bottom - popupZone.top;
+                    float scale = static_cast<float>(std::min(w / 233.0, h / 239.0));
+                    if (scale < 0.1f)
+                        scale = 0.1f;
+                    const int32_t rect[4] = {popupZone.left, popupZone.top, popupZone.right,
+                                             popupZone.bottom};
+                    if (g_popupTable.ShowChoiceScreen(rect, number, answers.popupCodes[i], extra, 2,
+                                                      window.get(), scale,
+                                                      hasInitial ? initial : nullptr) == 0)
+                        return false;
+                }
+                answers.popupAnswered[i] = true;
+                answers.order[answers.orderCount++] = i;
+            }
+            return true;
+        };
+        auto askRemarks = [&]() -> bool {
+            if (c.IsModifier() && !c.HasPopups()) {
+                for (int32_t r = 0; r < 5; ++r)
+                    for (int32_t k = 0; k < 5; ++k)
+                        if (c.GetRemarkPage(r) != 0 && a.IsRemarkPageNegative(k) &&
+                            c.GetRemarkPage(r) == -a.GetRemarkPage(k)) {
+                            matchedPages[k] = true;
+                            anyMatched = true;
+                        }
+                if (!anyMatched) {
+                    NotAvailable();
+                    return false;
+                }
+            }
+            bool zoneDrawn = false;
+            for (int32_t r = 0; r < 5; ++r) {
+                const int32_t value = c.GetRemarkPage(r);
+                if (value == 0 || c.IsRemarkPageNegative(r))
+                    continue;
+                int32_t chosen;
+                if (area.remarkPreAnswered[r] != 0) {
+                    chosen = area.remarkPreAnswers[r];
+                } else {
+                    chosen = AskRemarkPage(*this, value, zoneDrawn);
+                    if (chosen == -2) {
+                        NotAvailable();
+                        return false;
+                    }
+                    if (chosen < 0)
+                        return false;
+                }
+                answers.remark[r] = chosen;
+                answers.order[answers.orderCount++] = 10 + r;
+            }
+            return true;
+        };
+        const bool popupsFirst = !g_settings.IsOption154Clear();
+        if (popupsFirst) {
+            if (!askPopups() || !askRemarks())
+                return 0;
+        } else {
+            if (!askRemarks() || !askPopups())
+                return 0;
+        }
+    }
+    // Step 12: a plain modifier takes a negative page of A.
+    if (plainModifier) {
+        int32_t target = -1;
+        for (int32_t pass = 0; pass < 2 && target < 0; ++pass)
+            for (int32_t k = 0; k < 5; ++k) {
+                if (!a.IsRemarkPageNegative(k))
+                    continue;
+                const int32_t index = -a.GetRemarkPage(k) - 1;
+                if (g_itemTable.FindPosition(id, index / 100, index % 100) < 0)
+                    continue;
+                if ((pass == 0 && existingRemark[k] == id) ||
+                    (pass == 1 && existingRemark[k] < 0)) {
+                    target = k;
+                    break;
+                }
+            }
+        if (target < 0) {
+            NotAvailable();
+            return 0;
+        }
+        answers.remark[target] = id;
+        matchedPages[target] = true;
+        anyMatched = true;
+    }
+    // Step 13: the recipe of the item being added.
+    if (recipeMode) {
+        recipeMode = false;
+        RecipeRequestRecord request;
+        request.SetItem(static_cast<uint16_t>(id));
+        int32_t entry = 0;
+        for (int32_t i = 0; i < 2; ++i)
+            for (int16_t code : answers.popupCodes[i])
+                if (code != 0 && answers.popupAnswered[i])
+                    request.SetEntry(entry++, static_cast<uint16_t>(code), 3,
+                                     static_cast<uint8_t>(answers.popupNumber[i]));
+        for (int32_t r : answers.remark)
+            if (r >= 0)
+                request.SetEntry(entry++, static_cast<uint16_t>(r), 1, 0);
+        CRecipe recipe;
+        if (recipe.ShowScreen(request, g_priceModeTable.GetCurrentMode(), 1, -1) == 0)
+            return 0;
+    }
+    // Step 14: the price.
+    const int32_t mode = g_priceModeTable.GetCurrentMode();
+    double price = c.GetPrice(priceLevel, mode);
+    bool fixed = false;
+    bool forcedBatch = false;
+    if (g_forcedPriceBatchTable.IsItemForcedNow(id) != 0) {
+        price = g_forcedPriceBatchTable.GetForcedPrice();
+        fixed = true;
+        forcedBatch = true;
+    } else if (c.GetTimeIntervals(mode) != -1) {
+        price = c.GetTimePrice(mode);
+        fixed = true;
+    }
+    // Step 15.
+    int32_t permission = 0;
+    if (c.IsNegativeMisc())
+        permission = 18;
+    else if (c.IsMiscItem() || c.IsMiscMessage())
+        permission = 2;
+    else if (c.IsDiscount() || c.IsDiscountItem())
+        permission = 1;
+    if (permission != 0 && g_employeeTable.CheckPermission(permission, kCurrent, nullptr) == 0) {
+        NotAvailable();
+        return 0;
+    }
+    // Step 16: a message line.
+    int32_t textIndex = 0;
+    if (c.IsMessage() || c.IsMiscMessage()) {
+        if (d.GetNameCount() >= OrderDataRecord::kNames) {
+            NotAvailable();
+            return 0;
+        }
+        CTextEntryBox box(kResMessage);
+        box.SetMaxLength(c.IsDoubleWidth() || g_settings.IsOption192() ? 11 : 19);
+        if (box.Run() != 13)
+            return 0;
+        textIndex = d.GetNameCount();
+        doc.AddName(box.GetText());
+    }
+    // Step 17: misc prices.
+    if (c.IsMiscItem() || c.IsMiscMessage()) {
+        if (forced && !c.IsNegativeMisc()) {
+            price = forcedPrice;
+            fixed = true;
+        } else {
+            CKeypadBox box(kResUnitPrice, "");
+            box.SetMoneyMode(7);
+            double offered[4] = {};
+            int32_t offeredCount = 0;
+            if (g_settings.IsOption452())
+                for (int32_t m = 0; m < 4; ++m) {
+                    const double p = c.GetPrice(priceLevel, m);
+                    bool seen = p == 0;
+                    for (int32_t k = 0; k < offeredCount; ++k)
+                        seen = seen || offered[k] == p;
+                    if (seen)
+                        continue;
+                    offered[offeredCount] = p;
+                    box.AddButton(FormatMoney(p, 0, 255), 100 + offeredCount, 0, -1);
+                    ++offeredCount;
+                }
+            const int32_t r = box.Run();
+            if (r == 13) {
+                price = ParseTyped(box.GetText());
+                if (c.IsNegativeMisc())
+                    price = -price;
+            } else if (r >= 100 && r < 100 + offeredCount) {
+                price = offered[r - 100];
+            } else {
+                return 0;
+            }
+            fixed = true;
+        }
+    }
+    // Step 18: discounts.
+    if (c.IsDiscount() || c.IsDiscountItem()) {
+        if (selected < 0) {
+            NotAvailable();
+            return 0;
+        }
+        CSaleItem onLine;
+        const int32_t lineItem = d.GetLineItem(seat, selected);
+        if (!g_itemTable.IsUsed(lineItem)) {
+            NotAvailable();
+            return 0;
+        }
+        g_itemTable.GetItem(lineItem, onLine);
+        if (c.IsDiscountItem() && (onLine.IsDiscount() || onLine.IsDiscountItem())) {
+            NotAvailable();
+            return 0;
+        }
+        double base;
+        if (c.IsDiscount()) {
+            CBill& bill = doc.GetBuiltBill();
+            base = bill.GetDiscountableAmount();
+            for (int32_t t = 0; t < 5; ++t)
+                if (!c.IsTaxedBy(t, 0) && g_taxTable.IsFlag02Set(t))
+                    base -= bill.GetTaxAmount(t);
+        } else {
+            base = selectedGross;
+        }
+        const int32_t percent = c.GetScaleValue();
+        if (percent != 0) {
+            price = -base * percent / 100.0;
+        } else if (forced) {
+            price = -forcedPrice;
+        } else {
+            CKeypadBox box(kResDiscount, "");
+            box.SetAmountMode(6, 2);
+            box.AddButton("%", 1, 0, -1);
+            box.AddButton("$", 2, 0, -1);
+            const int32_t r = box.Run();
+            const double value = ParseTyped(box.GetText());
+            if ((r != 13 && r != 1 && r != 2) || value == 0)
+                return 0;
+            price = r == 1 ? -base * value / 100.0 : -value;
+        }
+        fixed = true;
+        if (price < 0 && price < -base)
+            price = -base;
+        else if (price > 0 && price > -base)
+            price = -base;
+        price = RoundMoney(price);
+    }
+    // Step 19: the quantity.
+    if (c.AsksQuantity() && !c.IsRemarkByQuantity()) {
+        CKeypadBox box(kResQuantity, "");
+        if (c.IsDecimalQuantity())
+            box.SetAmountMode(6, 2);
+        else
+            box.SetNumericMode(4);
+        if (box.Run() != 13)
+            return 0;
+        q = static_cast<float>(ParseTyped(box.GetText()));
+    }
+    // Step 20: weights.
+    if (c.IsTare()) {
+        if (c.AsksQuantity()) {
+            double weight = g_commerceSetup.ReadScaleWeight(0, c.GetName(), price, 1, 0, 0);
+            if (weight < 0)
+                weight = 0;
+            area.tareGrams = static_cast<int32_t>(std::lround(weight * 1000));
+        } else {
+            area.tareGrams = c.GetScaleValue();
+        }
+    } else if (c.IsScaleItem()) {
+        if (price == 0) {
+            CKeypadBox box(kResUnitPrice, "");
+            box.SetMoneyMode(7);
+            if (box.Run() != 13)
+                return 0;
+            price = ParseTyped(box.GetText());
+            fixed = true;
+        }
+        const int32_t tare = c.GetScaleValue() != 0 ? c.GetScaleValue() : area.tareGrams;
+        double weight = g_commerceSetup.ReadScaleWeight(tare, c.GetName(), price, 1, 0, 0);
+        if (weight < 0)
+            weight = 0;
+        q = static_cast<float>(weight);
+    }
+    // Step 21.
+    if (q == 0.0f)
+        return 0;
+
+    // Step 22: answers of a modifier go to the main line A.
+    if (c.IsModifier()) {
+        const int32_t main = lineA;
+        // The attached lines right below the main line.
+        int32_t lastAttached = main;
+        int32_t lastRemark = -1;
+        for (int32_t l = main + 1; l < kLines; ++l) {
+            if (!doc.HasQuantity(seat, l) ||
+                (!doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l)))
+                break;
+            lastAttached = l;
+            if (doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l))
+                lastRemark = l;
+        }
+        // Page answers.
+        bool handled[5] = {};
+        int32_t answerItem = -1;
+        if (anyMatched) {
+            for (int32_t r = 0; r < 5; ++r)
+                if (answers.remark[r] >= 0 && answerItem < 0)
+                    answerItem = answers.remark[r];
+            for (int32_t k = 0; k < 5; ++k)
+                handled[k] = matchedPages[k];
+            if (answerItem >= 0) {
+                int32_t found = -1;
+                int32_t others = 0;
+                int32_t pagesHandled = 0;
+                for (int32_t k = 0; k < 5; ++k)
+                    pagesHandled += handled[k] ? 1 : 0;
+                for (int32_t l = main + 1; l <= lastAttached; ++l) {
+                    if (!doc.IsLineFlag32(seat, l) || doc.IsLineFlag64(seat, l))
+                        continue;
+                    const int32_t index = d.GetLineName(seat, l);
+                    if (index > 4 || !handled[index])
+                        continue;
+                    if (d.GetLineItem(seat, l) == answerItem && found < 0)
+                        found = l;
+                    else if (d.GetLineItem(seat, l) != answerItem)
+                        ++others;
+                }
+                if (found >= 0) {
+                    // Pressing the modifier again takes it off, while unsent.
+                    if (doc.GetSentQuantity(seat, found) != 0.0f) {
+                        NotAvailable();
+                        return 0;
+                    }
+                    int32_t removed = 0;
+                    doc.DeleteLine(seat, found, 1, &removed);
+                } else if (others < pagesHandled) {
+                    int32_t page = 0;
+                    for (int32_t k = 0; k < 5; ++k)
+                        if (handled[k]) {
+                            page = k;
+                            break;
+                        }
+                    if (doc.GetLineCount(seat) >= kLines) {
+                        ShowMessageRes(kResMaximum, -1);
+                        return 0;
+                    }
+                    const int32_t at = (lastRemark >= 0 ? lastRemark : main) + 1;
+                    if (doc.InsertLineGap(seat, at, 1) == 0) {
+                        NotAvailable();
+                        return 0;
+                    }
+                    d.SetLineQuantity(seat, at, 1.0f);
+                    d.SetLineItem(seat, at, static_cast<uint16_t>(answerItem));
+                    d.SetLineName(seat, at, static_cast<uint8_t>(page));
+                    d.SetLineFlags(seat, at, 0x20);
+                    d.SetLinePrice(seat, at, 0.0f);
+                    doc.SetLineCount(seat, doc.GetLineCount(seat) + 1);
+                }
+            }
+        }
+        // Popup answers.
+        for (int32_t i = 0; i < 2; ++i) {
+            if (!answers.popupAnswered[i])
+                continue;
+            const int32_t number = answers.popupNumber[i];
+            int32_t first = -1;
+            int32_t last = -1;
+            int32_t end = main;
+            for (int32_t l = main + 1; l < kLines; ++l) {
+                if (!doc.HasQuantity(seat, l) ||
+                    (!doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l)))
+                    break;
+                end = l;
+                if (doc.IsLineFlag64(seat, l) && d.GetLineName(seat, l) == number) {
+                    if (first < 0)
+                        first = l;
+                    last = l;
+                }
+            }
+            const int32_t at = first >= 0 ? first : end + 1;
+            if (doc.GetSentQuantity(seat, at) != 0.0f) {
+                NotAvailable();
+                continue;
+            }
+            if (first >= 0)
+                for (int32_t l = last; l >= first; --l) {
+                    int32_t removed = 0;
+                    doc.DeleteLine(seat, l, 1, &removed);
+                }
+            int32_t n = 0;
+            for (int16_t code : answers.popupCodes[i])
+                n += code != 0 ? 1 : 0;
+            if (doc.InsertLineGap(seat, at, n) == 0) {
+                NotAvailable();
+                continue;
+            }
+            int32_t k = 0;
+            for (int16_t code : answers.popupCodes[i]) {
+                if (code == 0)
+                    continue;
+                d.SetLineQuantity(seat, at + k, 1.0f);
+                d.SetLineItem(seat, at + k, static_cast<uint16_t>(code));
+                d.SetLineName(seat, at + k, static_cast<uint8_t>(number));
+                d.SetLineFlags(seat, at + k, 0x60);
+                d.SetLinePrice(seat, at + k, 0.0f);
+                ++k;
+            }
+            doc.SetLineCount(seat, doc.GetLineCount(seat) + n);
+        }
+        doc.LogLineGroupVoid(d.GetLineQuantity(seat, main), seat, main, 0);
+        FinishItem(c);
+        return 0;
+    }
+
+    // Step 23: the new main line's packed byte.
+    const int32_t course = c.HasByte119() ? c.GetByte119() - 1 : doc.GetServiceNumber();
+    const bool percentDiscount = discountArmed && !overrideArmed;
+    int32_t packed = c.GetScheduledValue(mode) + 16 * course + (percentDiscount ? 8 : 0);
+    if (in.levelByte != 0)
+        packed = (packed & ~0x0E) | (in.levelByte & 0x0E);
+    // Steps 30 (before the merge, which a fixed price forbids).
+    if (overrideArmed && overridePrice < 100000.0) {
+        price = overridePrice;
+        fixed = true;
+    }
+    overrideArmed = false;
+    if (forced && !c.IsMiscItem() && !c.IsMiscMessage() && !c.IsDiscount() && !c.IsDiscountItem()) {
+        price = forcedPrice;
+        fixed = true;
+    }
+    // Step 24: merging into an existing line.
+    int32_t mergeLine = -1;
+    const bool mayMerge = itemMerge && !c.IsScaleItem() && !c.IsMessage() && !c.IsMiscMessage() &&
+                          !c.IsMiscItem() && !c.IsRemark() && !c.HasRemarkPages(0) &&
+                          !c.HasPopups() && c.GetLevelValue(priceLevel) == 0 && in.levelByte == 0 &&
+                          !percentDiscount && !fixed;
+    if (mayMerge) {
+        const int32_t start = in.queued && selected >= 0 ? selected : 0;
+        for (int32_t k = 0; k < kLines && mergeLine < 0; ++k) {
+            const int32_t l = (start + k) % kLines;
+            if (!doc.HasQuantity(seat, l) || d.GetLineItem(seat, l) != id ||
+                d.GetLinePacked(seat, l) != packed)
+                continue;
+            if (doc.IsLineFlag1(seat, l) != (area.comboLineFlag != 0))
+                continue;
+            if ((d.GetLineFlags(seat, l) & (16 | 32 | 64 | 128)) != 0)
+                continue;
+            mergeLine = l;
+        }
+    }
+    // Step 26: a remark by quantity follows its main line's quantity.
+    if (c.IsRemarkByQuantity()) {
+        for (int32_t l = doc.GetLineCount(seat) - 1; l >= 0; --l) {
+            if (!doc.HasQuantity(seat, l) || doc.IsLineFlag32(seat, l) || doc.IsLineFlag64(seat, l))
+                continue;
+            CSaleItem above;
+            g_itemTable.GetItem(d.GetLineItem(seat, l), above);
+            if (above.IsRemark() || above.IsMessage() || above.IsMiscMessage())
+                continue;
+            q = d.GetLineQuantity(seat, l);
+            break;
+        }
+    }
+    // Step 27.
+    const int32_t answerLines = answers.CountLines();
+    if (mergeLine < 0 && doc.GetLineCount(seat) + 1 + answerLines > kLines) {
+        ShowMessageRes(kResMaximum, -1);
+        return 0;
+    }
+    // Step 28: countdowns; step 29: combo components.
+    if (c.GetCountdown() > 0)
+        g_countdownTable.SubtractConsumed(c.GetCountdown() - 1,
+                                          static_cast<int32_t>(doc.IsQuickServiceMode6() ? q : -q));
+    if (c.HasByte121())
+        doc.QueueComboComponents(c.GetByte121() - 1, q, itemMerge ? 1 : 0, 0, 0);
+
+    // Step 31: writing.
+    int32_t line;
+    float before = 0.0f;
+    if (mergeLine >= 0) {
+        line = mergeLine;
+        before = d.GetLineQuantity(seat, line);
+        d.SetLineQuantity(seat, line, before + q);
+    } else {
+        if (in.queued && q < 0)
+            return 0;
+        // Step 25: insert after the selected line's rows, or append.
+        line = doc.GetLineCount(seat);
+        bool inserted = false;
+        if (insertMode && selected >= 0) {
+            int32_t at = selected + 1;
+            while (at < kLines && doc.HasQuantity(seat, at) &&
+                   (doc.IsLineFlag32(seat, at) || doc.IsLineFlag64(seat, at)))
+                ++at;
+            if (at < doc.GetLineCount(seat) && doc.InsertLineGap(seat, at, 1 + answerLines) != 0) {
+                line = at;
+                inserted = true;
+            }
+        }
+        uint8_t flags = area.comboLineFlag != 0 ? 1 : 0;
+        if (forcedBatch)
+            flags |= kFlagForcedBatch;
+        double linePrice = price;
+        if (fixed)
+            flags |= OrderLineBlock::kFlagOwnPrice;
+        else if (percentDiscount)
+            linePrice = discountPercent;
+        else
+            linePrice = 0;
+        d.SetLineItem(seat, line, static_cast<uint16_t>(id));
+        d.SetLineQuantity(seat, line, q);
+        d.SetLinePacked(seat, line, static_cast<uint8_t>(packed));
+        d.SetLineFlags(seat, line, flags);
+        d.SetLinePrice(seat, line, static_cast<float>(linePrice));
+        d.SetLineName(seat, line, static_cast<uint8_t>(textIndex));
+        int32_t k = line + 1;
+        for (int32_t o = 0; o < answers.orderCount; ++o) {
+            const int32_t which = answers.order[o];
+            if (which < 10) {
+                for (int16_t code : answers.popupCodes[which]) {
+                    if (code == 0)
+                        continue;
+                    d.SetLineItem(seat, k, static_cast<uint16_t>(code));
+                    d.SetLineQuantity(seat, k, q);
+                    d.SetLinePacked(seat, k, static_cast<uint8_t>(packed));
+                    d.SetLineFlags(seat, k, 0x60);
+                    d.SetLinePrice(seat, k, 0.0f);
+                    d.SetLineName(seat, k, static_cast<uint8_t>(answers.popupNumber[which]));
+                    ++k;
+                }
+            } else {
+                const int32_t r = which - 10;
+                d.SetLineItem(seat, k, static_cast<uint16_t>(answers.remark[r]));
+                d.SetLineQuantity(seat, k, q);
+                d.SetLinePacked(seat, k, static_cast<uint8_t>(packed));
+                d.SetLineFlags(seat, k, 0x20);
+                d.SetLinePrice(seat, k, 0.0f);
+                d.SetLineName(seat, k, static_cast<uint8_t>(r));
+                ++k;
+            }
+        }
+        if (!inserted || line >= doc.GetLineCount(seat))
+            doc.SetLineCount(seat, line + 1 + answerLines);
+        else
+            doc.SetLineCount(seat, doc.GetLineCount(seat) + 1 + answerLines);
+    }
+    // Select the written line.
+    {
+        int32_t n = -1;
+        for (int32_t l = 0; l <= line; ++l)
+            if (doc.HasQuantity(seat, l) && !doc.IsLineFlag32(seat, l) &&
+                !doc.IsLineFlag64(seat, l))
+                ++n;
+        selectedLine = n;
+    }
+    // Step 32: authorization slips.
+    const int16_t owner = static_cast<int16_t>(doc.GetOwnerEmployee());
+    if (c.IsTwoForOne())
+        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), price,
+                                               owner, -2, id, q, nullptr, nullptr);
+    else if (discountArmed)
+        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), price,
+                                               owner, -1, id, q, nullptr, discountText);
+    // Step 33: the line's group quantity and the units given back.
+    const float now = d.GetLineQuantity(seat, line);
+    doc.LogLineGroupVoid(now, seat, line, 0);
+    if (mergeLine >= 0) {
+        const float removed = before - std::max(doc.GetSentQuantity(seat, line), now);
+        if (removed > 0.0f) {
+            const int32_t lineMode = doc.GetLinePriceMode(seat, line);
+            const double unit = doc.IsLineFlag16(seat, line) ? doc.GetLinePrice(seat, line)
+                                                             : c.GetPrice(priceLevel, lineMode);
+            doc.LogVoidedLine(seat, id, lineMode, -removed, unit);
+        }
+    }
+    // Step 34.
+    if (!discountKeep)
+        discountArmed = false;
+    if (d.GetHighestServiceNumber() < course)
+        d.SetHighestServiceNumber(static_cast<int8_t>(course));
+    FinishItem(c);
+    return 0;
+}
+
+void COrderScreen::FinishItem(const CSaleItem& c) {
+    OrderScreenArea& area = doc.ScreenArea();
+    rescroll = true;
+    doc.MarkBillChanged(seat, 1);
+    doc.MarkBlockUsed(seat);
+    area.comboLineFlag = 0;
+    if (!c.IsTare())
+        area.tareGrams = 0;
+}
