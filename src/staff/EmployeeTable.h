@@ -202,6 +202,9 @@ public:
     // Sets the employee's login code from two reads of his card (PinChange.cpp):
     // 1 when the new code was stored and sent, else 0.
     int32_t ChangePin(int32_t employee);
+    // The first employee, in number order, with a 4-character code (not the
+    // no-PIN value) equal to the first 4 characters of code; -1 when none.
+    int32_t FindPinHolder(const char* code) const;
     // The delivery driver's screen of his deliveries (DeliveryInfo.cpp): 1
     // after a confirmed return from the road, 0 after Exit or when the list
     // could not be fetched.
@@ -377,6 +380,9 @@ public:
     bool IsPaidInMode2(int32_t e) const { return Is(e, 129, 2); }
     bool IsPaymentEmployeeReplaceable(int32_t e) const { return !Is(e, 130, 1); }
     bool MayAdjustBarInventory(int32_t e) const { return Bit(e, 131, 0x80); }
+    // Requisition rights: entering requisitions (1 or 2), transferring them (2).
+    bool MayRequisition(int32_t e) const { return Is(e, 132, 1) || Is(e, 132, 2); }
+    bool MayTransferRequisition(int32_t e) const { return Is(e, 132, 2); }
     bool HasRight136Bit1(int32_t e) const { return Bit(e, 136, 0x01); }
     bool HasRight136Bit4(int32_t e) const { return Bit(e, 136, 0x04); }
     bool HasRight136Bit16(int32_t e) const { return Bit(e, 136, 0x10); }
