@@ -3,11 +3,36 @@
 #include "Commands.h"
 
 bool HandleFloorPlans(CSession& session);
+bool HandleLockForServer(CSession& session);
+bool HandleTableExecute(CSession& session);
+bool HandleSeatExecute(CSession& session);
+bool HandleCancelAssignments(CSession& session);
+bool HandleAutoTableNumber(CSession& session);
+bool HandleRunningBillNumber(CSession& session);
+bool HandleNewTable(CSession& session);
+bool HandleMemberAssignment(CSession& session);
+bool HandleVoidTable(CSession& session);
+bool HandleRemovePrintJobs(CSession& session);
+bool HandlePeriodDetail(CSession& session);
+bool HandleVectorChanges(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kCommands[] = {
+    {"AFFECTATIONMEMBRE", HandleMemberAssignment},
+    {"ANNULETABLE", HandleVoidTable},
+    {"CANCELASSIGNATIONS", HandleCancelAssignments},
+    {"COMBINETABLEEXECUTE", HandleTableExecute},
+    {"GETAUTOTABLENUMBER", HandleAutoTableNumber},
     {"GETGSTTABLE", HandleFloorPlans},
+    {"GETRUNNINGBILLNUMBER", HandleRunningBillNumber},
+    {"GETTABLEPERIODDETAIL", HandlePeriodDetail},
+    {"NEWTABLE", HandleNewTable},
+    {"REMOVEPRINTJOBS", HandleRemovePrintJobs},
+    {"TRANSFERCLIENTEXECUTE", HandleSeatExecute},
+    {"TRANSFERTABLE", HandleTableExecute},
+    {"TRANSFERTABLELOCKSRV", HandleLockForServer},
+    {"VECTORCHANGES", HandleVectorChanges},
 };
 
 } // namespace

@@ -1,0 +1,56 @@
+// The paid-in's requests.
+// "NUMEROFACTURES" (1, 0): nothing received; answers the next invoice number
+// of a counter that starts at the switch "invoice-number N" (default 5001).
+// "AJOUTEFACTURE" (lookup flag, employee): the bill's raw 19,370-byte data
+// block; answers the status byte of the switch "paidin-status N" (default
+// 0). The note gives the bill number, the five slots (mode:amount:reference),
+// the reference-flag byte and the reference text.
+#include "Session.h"
+#include "billing/BillDataBlock.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace {
+std::atomic<int64_t> g_nextInvoice{-1};
+} // namespace
+
+bool HandleInvoiceNumber(CSession& session) {
+    int64_t expected = -1;
+    g_nextInvoice.compare_exchange_strong(expected, session.Switch("invoice-number", 5001));
+    // A count of invoices takes that many numbers; with 999 a quick-service
+    // ticket byte ("ticket-number" switch, 7) comes first.
+    const int32_t count = session.A() > 0 ? session.A() : 1;
+    const int32_t number = static_cast<int32_t>(g_nextInvoice.fetch_add(count));
+    session.Note("number " + std::to_string(number));
+    if (session.B() == 999) {
+        const uint8_t ticket = static_cast<uint8_t>(session.Switch("ticket-number", 7));
+        if (!session.SendField(&ticket, sizeof ticket))
+            return false;
+    }
+    return session.SendField(&number, sizeof number);
+}
+
+bool HandleAddPaidIn(CSession& session) {
+    auto block = std::make_unique<BillDataBlock>();
+    if (!session.ReceiveField(block->Bytes(), BillDataBlock::kSize))
+        return false;
+    std::string note = "bill " + std::to_string(block->GetBillNumber()) + " slots";
+    for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+        char one[80];
+        std::snprintf(one, sizeof one, " %u:%.2f:%ld", block->GetPaymentMode(slot),
+                      static_cast<double>(block->GetPaymentAmount(slot)),
+                      static_cast<long>(block->GetPaymentReference(slot)));
+        note += one;
+    }
+    char reference[BillDataBlock::kDiscountReferenceSize + 1] = {};
+    block->CopyText(BillDataBlock::kDiscountReference, BillDataBlock::kDiscountReferenceSize,
+                    reference, sizeof reference);
+    note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
+    session.Note(note);
+    const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
+    return session.SendField(&status, sizeof status);
+}

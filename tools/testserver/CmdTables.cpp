@@ -1,0 +1,196 @@
+// The table operations: moves, joins, voids, numbers, member assignments,
+// reservation periods, the change vector of a split and the waiting print
+// jobs. Each handler logs its header words (in the log line's "a" and "b")
+// and what it decoded. Switches of the control file:
+//   lock-srv TABLE HOLDER GUESTS SERVICE   the TRANSFERTABLELOCKSRV words of a
+//                                       table (default: 255, 0, 0: no order)
+//   client-execute N                    TRANSFERCLIENTEXECUTE result (0)
+//   auto-table N, running-bill N        the numbers handed out (105, 10001)
+//   newtable-status N                   NEWTABLE status byte (0)
+//   annule-result N, annule-region N    ANNULETABLE words (1, 0)
+//   removejobs N                        REMOVEPRINTJOBS reply (0)
+//   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL
+#include "Session.h"
+#include "tables/ChangeVector.h"
+#include "tables/TableStatusList.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool SendWord(CSession& session, int16_t value) {
+    return session.SendField(&value, sizeof value);
+}
+
+bool ReceiveWord(CSession& session, int16_t& value) {
+    return session.ReceiveField(&value, sizeof value);
+}
+
+struct TableWords {
+    int16_t holder = 255;
+    int16_t guests = 0;
+    int16_t service = 0;
+};
+
+TableWords WordsOf(const CSession& session, int32_t table) {
+    TableWords words;
+    for (const std::string& line : session.SwitchLines("lock-srv")) {
+        std::istringstream in(line);
+        long t = 0, holder = 0, guests = 0, service = 0;
+        if (in >> t >> holder >> guests >> service && t == table)
+            words = {static_cast<int16_t>(holder), static_cast<int16_t>(guests),
+                     static_cast<int16_t>(service)};
+    }
+    return words;
+}
+
+} // namespace
+
+bool HandleLockForServer(CSession& session) {
+    const TableWords source = WordsOf(session, session.A());
+    const TableWords target = WordsOf(session, session.B());
+    const int16_t words[6] = {source.holder, source.guests, source.service,
+                              target.holder, target.guests, target.service};
+    for (int16_t word : words)
+        if (!SendWord(session, word))
+            return false;
+    char note[120];
+    std::snprintf(note, sizeof note, "source %d/%d/%d target %d/%d/%d", words[0], words[1],
+                  words[2], words[3], words[4], words[5]);
+    session.Note(note);
+    return true;
+}
+
+// "TRANSFERTABLE" and "COMBINETABLEEXECUTE": the employee word.
+bool HandleTableExecute(CSession& session) {
+    int16_t employee = 0;
+    if (!ReceiveWord(session, employee))
+        return false;
+    session.Note("employee " + std::to_string(employee));
+    return true;
+}
+
+bool HandleSeatExecute(CSession& session) {
+    int16_t fields[3] = {};
+    for (int16_t& field : fields)
+        if (!ReceiveWord(session, field))
+            return false;
+    const int16_t result = static_cast<int16_t>(session.Switch("client-execute", 0));
+    session.Note("seat " + std::to_string(fields[0]) + " to " + std::to_string(fields[1]) +
+                 " employee " + std::to_string(fields[2]) + " result " + std::to_string(result));
+    return SendWord(session, result);
+}
+
+bool HandleCancelAssignments(CSession& session) {
+    session.Note("plan code " + std::to_string(session.B()));
+    return true;
+}
+
+bool HandleAutoTableNumber(CSession& session) {
+    const int16_t number = static_cast<int16_t>(session.Switch("auto-table", 105));
+    session.Note("group " + std::to_string(session.B()) + " number " + std::to_string(number));
+    return SendWord(session, number);
+}
+
+bool HandleRunningBillNumber(CSession& session) {
+    const int16_t number = static_cast<int16_t>(session.Switch("running-bill", 10001));
+    session.Note("number " + std::to_string(number));
+    return SendWord(session, number);
+}
+
+bool HandleNewTable(CSession& session) {
+    const uint8_t status = static_cast<uint8_t>(session.Switch("newtable-status", 0));
+    session.Note("status " + std::to_string(status));
+    return session.SendField(&status, sizeof status);
+}
+
+bool HandleMemberAssignment(CSession& session) {
+    int32_t count = 0;
+    int32_t invoice = 0;
+    if (!session.ReceiveField(&count, sizeof count) ||
+        !session.ReceiveField(&invoice, sizeof invoice))
+        return false;
+    if (count < 0 || count > 100)
+        return false;
+    std::vector<uint8_t> entries(static_cast<size_t>(count) * 5);
+    if (count > 0 && !session.ReceiveField(entries.data(), count * 5))
+        return false;
+    std::string note =
+        "count " + std::to_string(count) + " invoice " + std::to_string(invoice) + " members";
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t member = 0;
+        std::memcpy(&member, entries.data() + i * 5, sizeof member);
+        note += " " + std::to_string(member) + ":" + std::to_string(entries[i * 5 + 4]);
+    }
+    session.Note(note);
+    return true;
+}
+
+bool HandleVoidTable(CSession& session) {
+    const int16_t result = static_cast<int16_t>(session.Switch("annule-result", 1));
+    const int16_t region = static_cast<int16_t>(session.Switch("annule-region", 0));
+    session.Note("result " + std::to_string(result) + " region " + std::to_string(region));
+    return SendWord(session, result) && SendWord(session, region);
+}
+
+bool HandleRemovePrintJobs(CSession& session) {
+    const int16_t reply = static_cast<int16_t>(session.Switch("removejobs", 0));
+    session.Note("reply " + std::to_string(reply));
+    return SendWord(session, reply);
+}
+
+bool HandlePeriodDetail(CSession& session) {
+    int32_t start = 0;
+    int16_t word = 0;
+    uint8_t zeros[TablePeriodColumns::kSize] = {};
+    if (!session.ReceiveField(&start, sizeof start) || !ReceiveWord(session, word) ||
+        !session.ReceiveField(zeros, sizeof zeros))
+        return false;
+    std::vector<uint8_t> records(static_cast<size_t>(TablePeriodColumns::kCount) *
+                                 TablePeriodColumns::kSize);
+    int16_t count = 0;
+    std::string note =
+        "start " + std::to_string(start) + " word " + std::to_string(word) + " tables";
+    for (const std::string& line : session.SwitchLines("period")) {
+        std::istringstream in(line);
+        long table = 0, time = 0;
+        if (!(in >> table >> time) || count >= TablePeriodColumns::kCount)
+            continue;
+        uint8_t* record = records.data() + static_cast<size_t>(count) * TablePeriodColumns::kSize;
+        const int32_t t = static_cast<int32_t>(time);
+        const int16_t shown = static_cast<int16_t>(table);
+        std::memcpy(record + TablePeriodColumns::kTime, &t, sizeof t);
+        std::memcpy(record + TablePeriodColumns::kShownNumber, &shown, sizeof shown);
+        ++count;
+        note += " " + std::to_string(table);
+    }
+    session.Note(note);
+    const int16_t unused = 0;
+    return session.SendField(records.data(), static_cast<int32_t>(records.size())) &&
+           SendWord(session, count) && SendWord(session, unused);
+}
+
+bool HandleVectorChanges(CSession& session) {
+    ChangeVectorRecord vector;
+    int16_t employee = 0;
+    if (!session.ReceiveField(vector.Bytes(), ChangeVectorRecord::kSize) ||
+        !ReceiveWord(session, employee))
+        return false;
+    std::string note = "employee " + std::to_string(employee) + " entries";
+    for (int32_t e = 0; e < ChangeVectorRecord::kEntries; ++e) {
+        if (vector.IsFree(e))
+            continue;
+        char one[64];
+        std::snprintf(one, sizeof one, " %d:%d/%d>%d:%.4f", e, vector.GetSourceBill(e) + 1,
+                      vector.GetSourceLine(e) + 1, vector.GetTargetBill(e) + 1,
+                      static_cast<double>(vector.GetQuantity(e)));
+        note += one;
+    }
+    session.Note(note);
+    return true;
+}
