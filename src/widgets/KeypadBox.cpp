@@ -254,15 +254,18 @@ int32_t CKeypadBox::ReadAutomatic(int32_t kind, char* out, int32_t allowLetters,
         return static_cast<int32_t>(std::strlen(out));
     }
     const int32_t count = ReadTrack(out);
-    if (track2 == 0) {
-        // A reader that sends both tracks follows track 1 at once with ";".
-        EnableCharKeys(1);
-        WaitForInput(0, 1);
-        if (IsKeyPending() && (GetLastKey() & 0xFF) == ';')
-            ReadTrack(nullptr);
-    }
     // The swipe's characters belong to the read, not to the caller's screen.
     ClearKeyPending();
+    if (track2 == 0) {
+        // A reader that sends both tracks follows track 1 at once with ";";
+        // any other key stays pending for the caller.
+        EnableCharKeys(1);
+        WaitForInput(0, 1);
+        if (IsKeyPending() && (GetLastKey() & 0xFF) == ';') {
+            ReadTrack(nullptr);
+            ClearKeyPending();
+        }
+    }
     return count;
 }
 
