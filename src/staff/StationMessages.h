@@ -2,6 +2,7 @@
 // The messages between stations: the folder list of one employee, one
 // message shown or composed, and the two wire records they travel in.
 #include <cstdint>
+#include <string>
 
 #include "link/ByteRecord.h"
 
@@ -29,6 +30,15 @@ public:
     static constexpr int32_t kLineCount = 20;
 };
 static_assert(sizeof(StationMessageRecord) == 954);
+
+// The most entries of a folder list the terminal keeps.
+constexpr int32_t kMessageListCapacity = 100;
+
+// The top of body line k (0..20) of the message screen.
+int32_t MessageLineTop(int32_t k);
+// The pick-list text of a folder entry: read mark, date, time and subject,
+// then the entry's employee on a second line.
+std::string FormatMessageListLine(const MessageListEntry& entry);
 
 // The number of employee numbers the staff functions serve (0..199).
 int32_t GetEmployeeCapacity();

@@ -64,6 +64,9 @@ public:
     int32_t AllowsMealCharges() const { return Bit(TimeClockConfigRecord::kMealCharges, 0x01); }
     int32_t AllowsCashAdvances() const { return Bit(TimeClockConfigRecord::kCashAdvances, 0x01); }
     int32_t ShowsMessages() const { return Bit(TimeClockConfigRecord::kScreenFlags, 0x08); }
+    int32_t AsksMessagesAtLogin() const {
+        return Bit(TimeClockConfigRecord::kMessagesAtLogin, 0x01);
+    }
     int32_t UsesPunchScreen() const { return Is(TimeClockConfigRecord::kQuickPunch, 1) ? 0 : 1; }
     int32_t AsksJobAtPunchIn() const { return Is(TimeClockConfigRecord::kJobAtPunchIn, 1); }
     int32_t ShowsTimeCardButton() const { return Bit(TimeClockConfigRecord::kScreenFlags, 0x01); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -114,7 +115,10 @@ int32_t CTextEntryBox::Run() {
     int32_t result = 0;
 
     while (!done) {
-        Keyboard keyboard(this, charset, m_title, m_text);
+        std::string masked;
+        if (m_passwordMode != 0)
+            masked.assign(std::strlen(m_text), '*');
+        Keyboard keyboard(this, charset, m_title, m_passwordMode != 0 ? masked.c_str() : m_text);
         if (acceptPending) {
             // The previous pass took ENTER after other characters; this pass
             // has shown the final text.

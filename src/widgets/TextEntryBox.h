@@ -16,6 +16,9 @@ public:
     int32_t SetText(const char* text);
     const char* GetText() const { return m_text; }
     void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
+    // With on set the field shows one "*" for each character typed; the text
+    // is returned as typed.
+    void SetPasswordMode(int32_t on) { m_passwordMode = on; }
 
     // 13 accepted, 27 cancelled (text emptied), 14 filled by a card read,
     // 0 when the screen copy cannot be allocated.
@@ -25,6 +28,7 @@ private:
     void Init(const char* title);
 
     int32_t m_autoReadKind = 0;
+    int32_t m_passwordMode = 0;
     int32_t m_maxLength = 25;
     char m_title[99] = {};
     char m_text[300] = {};

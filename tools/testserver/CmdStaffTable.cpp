@@ -7,7 +7,6 @@ bool HandleCheckTerminal(CSession& session);
 bool HandleCheckQueueLane(CSession& session);
 bool HandleGetDriverStatus(CSession& session);
 bool HandleTimeCard(CSession& session);
-bool HandleCheckEmail(CSession& session);
 bool HandleWhoHasTables(CSession& session);
 bool HandleAbsentEmployees(CSession& session);
 bool HandleDailyAbsents(CSession& session);
@@ -17,6 +16,21 @@ bool HandleScheduledEmployees(CSession& session);
 bool HandleDailySchedule(CSession& session);
 bool HandleOnBreakEmployees(CSession& session);
 bool HandleGetEmployeeTables(CSession& session);
+bool HandleWhoIsWorking(CSession& session);
+bool HandleWhoHasDeposit(CSession& session);
+bool HandleDriversStatus(CSession& session);
+bool HandleCheckEmailInbox(CSession& session);
+bool HandleGetEmailListFolder(CSession& session);
+bool HandleGetEmail(CSession& session);
+bool HandleNewEmail(CSession& session);
+bool HandleDeleteEmail(CSession& session);
+bool HandlePutEmployee(CSession& session);
+bool HandleChargedTipTransfer(CSession& session);
+bool HandleGetWeather(CSession& session);
+bool HandlePutWeather(CSession& session);
+bool HandleGetDeliveryCheck(CSession& session);
+bool HandleGetDeliveryInfo(CSession& session);
+bool HandleClearDeliveryInfo(CSession& session);
 
 namespace {
 
@@ -26,7 +40,7 @@ constexpr CommandEntry kStaffCommands[] = {
     {"CHECKQUEUELANE", HandleCheckQueueLane},
     {"GETDRIVERSTATUS", HandleGetDriverStatus},
     {"HORODATEUR", HandleTimeCard},
-    {"CHECKEMAIL", HandleCheckEmail},
+    {"CHECKEMAIL", HandleCheckEmailInbox},
     {"WHOHASTABLES", HandleWhoHasTables},
     {"GETCEDULEPASPUNCHIN", HandleAbsentEmployees},
     {"GETCEDULEPASPUNCHINJOUR", HandleDailyAbsents},
@@ -36,6 +50,20 @@ constexpr CommandEntry kStaffCommands[] = {
     {"GETCEDULEEMPLOYEEJOUR", HandleDailySchedule},
     {"GETPAUSEDEMPLOYEE", HandleOnBreakEmployees},
     {"GETEMPLOYETABLES", HandleGetEmployeeTables},
+    {"WHOSWORKING", HandleWhoIsWorking},
+    {"WHOHASDEPOSIT", HandleWhoHasDeposit},
+    {"DRIVERSSTATUS", HandleDriversStatus},
+    {"GETEMAILLISTFOLDER", HandleGetEmailListFolder},
+    {"GETEMAIL", HandleGetEmail},
+    {"NEWEMAIL", HandleNewEmail},
+    {"DELETEEMAIL", HandleDeleteEmail},
+    {"PUTEMPLOYE", HandlePutEmployee},
+    {"CHARGEDTIPTRANSFER", HandleChargedTipTransfer},
+    {"GETMETEO", HandleGetWeather},
+    {"PUTMETEO", HandlePutWeather},
+    {"GETINFOLIVRAISON", HandleGetDeliveryCheck},
+    {"GETDELIVERYINFO", HandleGetDeliveryInfo},
+    {"CLEARDELIVERYINFO", HandleClearDeliveryInfo},
 };
 
 } // namespace
