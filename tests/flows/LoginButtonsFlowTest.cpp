@@ -1,0 +1,133 @@
+// The login keypad's buttons that need no login, through the real program on
+// the sample share: the time clock of the employee whose number was typed,
+// and the open receipt of an invoice, printed to the spool.
+#include "StartupFixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include "sampledata/SampleStaff.h"
+
+namespace {
+
+std::string Tap(int x, int y) {
+    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+// The login keypad's extra buttons: 1 Time clock, 2 Receipt.
+std::string TapExtra(int i) {
+    return Tap(185, 61 + 35 + 27 * i + 11);
+}
+
+const std::string kExit = "type 6142\nkey ENTER\n";
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Local calendar times of the sample day are read in Europe/Paris, the
+// terminal's zone in these runs.
+class ParisZone {
+public:
+    ParisZone() {
+        const char* tz = std::getenv("TZ");
+        m_had = tz != nullptr;
+        if (m_had)
+            m_saved = tz;
+        setenv("TZ", "Europe/Paris", 1);
+        tzset();
+    }
+    ~ParisZone() {
+        if (m_had)
+            setenv("TZ", m_saved.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    static int64_t At(int hour, int minute) {
+        std::tm t{};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 15;
+        t.tm_hour = hour;
+        t.tm_min = minute;
+        t.tm_isdst = -1;
+        return static_cast<int64_t>(std::mktime(&t));
+    }
+
+private:
+    bool m_had = false;
+    std::string m_saved;
+};
+
+class LoginButtonsFlow : public StartupFlow {
+protected:
+    void SetUp() override {
+        MakeSampleShare();
+        // The back office's print spool, which printouts append to.
+        m_dir.WriteFile("share/file93.dat", "");
+    }
+    std::string Spool() const { return Share() + "/file93.dat"; }
+    std::vector<std::string> Notes(const std::string& keyword) const {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::vector<std::string> notes;
+        for (const LoggedRequest& r : ParseLog(LogPath()))
+            if (r.keyword == keyword)
+                notes.push_back(r.note);
+        return notes;
+    }
+    ParisZone paris;
+};
+
+TEST_F(LoginButtonsFlow, TimeClockPunchesInTheTypedEmployee) {
+    // Paul's number, then Time clock: his card is loaded, Accept punches him
+    // in at 9:00 and saves it, and the punch receipt goes to the spool.
+    ASSERT_TRUE(StartServer({"--server-time", std::to_string(ParisZone::At(9, 0))}));
+    const int64_t spoolBefore = StampOf(Spool()).size;
+    TerminalRun run = RunTerminal("type 2\n" + TapExtra(1) + Tap(148, 302) + kExit, 120);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = Notes("HORODATEUR");
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_EQ(notes[0].rfind("load " + std::to_string(kSampleWaiter), 0), 0u) << notes[0];
+    EXPECT_EQ(notes[1].rfind("save " + std::to_string(kSampleWaiter), 0), 0u) << notes[1];
+    const std::string punchIn = " in " + std::to_string(ParisZone::At(9, 0)) + " ";
+    EXPECT_NE(notes[1].find(punchIn), std::string::npos) << notes[1];
+    EXPECT_EQ((StampOf(Spool()).size - spoolBefore) % 25111, 0);
+    EXPECT_GT(StampOf(Spool()).size, spoolBefore);
+}
+
+TEST_F(LoginButtonsFlow, TimeClockWithoutAnEmployeeOpensNothing) {
+    ASSERT_TRUE(StartServer());
+    TerminalRun run = RunTerminal("type 9999\n" + TapExtra(1) + kExit, 120);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_TRUE(Notes("HORODATEUR").empty());
+}
+
+TEST_F(LoginButtonsFlow, ReceiptPrintsTheInvoiceAmount) {
+    // Settings byte 563 = 1: the receipt asks the invoice; 1234 is worth
+    // 56.78 on the server.
+    {
+        std::fstream setup(Station("setup.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(setup.is_open());
+        setup.seekp(563);
+        setup.put(1);
+    }
+    ASSERT_TRUE(StartServer());
+    const std::string before = ReadBytes(Spool());
+    TerminalRun run =
+        RunTerminal(TapExtra(2) + "shot login_receipt\ntype 1234\nkey ENTER\n" + kExit, 120);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Notes("GETFACTUREAMOUNT"), std::vector<std::string>({"invoice 1234"}));
+    const std::string spool = ReadBytes(Spool());
+    ASSERT_GT(spool.size(), before.size());
+    const std::string added = spool.substr(before.size());
+    EXPECT_EQ(added.size() % 25111, 0u);
+    EXPECT_NE(added.find("#1234"), std::string::npos);
+    EXPECT_NE(added.find("56.78"), std::string::npos);
+}
+
+} // namespace
