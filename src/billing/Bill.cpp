@@ -27,6 +27,14 @@ const char* FieldText(const uint8_t* field, size_t size) {
     return out;
 }
 
+// The catalogue record of an item, read where it lies (the same slot
+// CItemTable::GetItem copies); nullptr without a catalogue.
+const uint8_t* CatalogueRecord(int32_t id) {
+    if (!g_itemTable.HasStorage())
+        return nullptr;
+    return g_itemTable.GetRecord(ClampInt(0, id & 0xFFFF, CItemTable::kItemCount));
+}
+
 // Rounds a stored amount to cents unless it is 0.
 inline void RoundStored(BillDataBlock& data, size_t offset) {
     float v = data.GetFloat(offset);
@@ -265,14 +273,14 @@ double CBill::GetItemCountTotal() const {
     if (m_itemCountValid != 0)
         return m_itemCountCache;
     double sum = 0;
-    CSaleItem item;
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
         if (!IsLineBillable(i) || !IsItemLine(i))
             continue;
-        g_itemTable.GetItem(GetLineItemId(i), item);
-        if (!item.IsLoaded())
+        const uint8_t* record = CatalogueRecord(GetLineItemId(i));
+        if (record == nullptr)
             continue;
-        float product = m_data.GetLineQuantity(i) * static_cast<float>(item.GetByte118());
+        float product =
+            m_data.GetLineQuantity(i) * static_cast<float>(record[ItemRecord::kCountPerUnit]);
         sum += product;
     }
     m_itemCountCache = sum;
@@ -288,12 +296,11 @@ int32_t CBill::GetCustomerCount(int32_t defaultOnly) const {
     if (defaultOnly != 0)
         return fallback;
     int32_t count = 0;
-    CSaleItem item;
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
         if (!IsLineBillable(i) || !IsItemLine(i))
             continue;
-        g_itemTable.GetItem(GetLineItemId(i), item);
-        if (!item.IsLoaded() || !item.IsCustomerCounter())
+        const uint8_t* record = CatalogueRecord(GetLineItemId(i));
+        if (record == nullptr || record[ItemRecord::kType] != kItemTypeCustomerCounter)
             continue;
         int32_t n = static_cast<int32_t>(m_data.GetLineQuantity(i));
         count += n >= 1 ? n : 1;

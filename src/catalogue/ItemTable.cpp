@@ -9,12 +9,15 @@
 #include "display/MessageBox.h"
 #include "display/StatusBanner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr uint32_t kResNoCatalogueMemory = 878;
+// The slots the first read of a Load covers at least: one download chunk.
+constexpr int32_t kFirstReadSlots = 640;
 
 int32_t ReadInt32(const uint8_t* at) {
     int32_t v;
@@ -51,7 +54,20 @@ bool CItemTable::EnsureStorage() {
 uint8_t* CItemTable::GetRecord(int32_t id) {
     if (m_items == nullptr)
         return nullptr;
-    return m_items + static_cast<size_t>(MapIndex(id, 0, 0)) * kRecordSize;
+    const int32_t slot = MapIndex(id, 0, 0);
+    if (slot >= m_usedSlots)
+        m_usedSlots = slot + 1;
+    return m_items + static_cast<size_t>(slot) * kRecordSize;
+}
+
+uint8_t* CItemTable::GetRecords(int32_t first, int32_t count) {
+    if (m_items == nullptr)
+        return nullptr;
+    const int32_t slot = MapIndex(first, 0, 0);
+    const int32_t end = count > kItemCount - slot ? kItemCount : slot + (count > 0 ? count : 0);
+    if (end > m_usedSlots)
+        m_usedSlots = end;
+    return m_items + static_cast<size_t>(slot) * kRecordSize;
 }
 
 int32_t CItemTable::GetState(int32_t slot) const {
@@ -203,11 +219,21 @@ void CItemTable::Load() {
     if (!EnsureStorage())
         return;
     // At most the 64,000 slots are read, whatever the file's size; a partial
-    // last record is left out.
-    const int32_t read = LoadCacheFile(kItemFileName, m_items, kItemAreaSize, 0);
+    // last record is left out. The first read covers the slots that may hold
+    // bytes (the helper zeroes what the file does not fill); only a file that
+    // reaches past them needs the second, which reads and clears the rest.
+    const uint32_t first = static_cast<uint32_t>(std::max(m_usedSlots, kFirstReadSlots)) *
+                           static_cast<uint32_t>(kRecordSize);
+    int32_t read = LoadCacheFile(kItemFileName, m_items, first, 0);
+    if (static_cast<uint32_t>(read) == first && first < static_cast<uint32_t>(kItemAreaSize))
+        read += LoadCacheFile(kItemFileName, m_items + first, kItemAreaSize - first, first);
     const int32_t count = read / kRecordSize;
     std::memset(m_items + static_cast<size_t>(count) * kRecordSize, 0,
                 static_cast<size_t>(read - count * kRecordSize));
+    int32_t used = count;
+    for (int32_t i = 0; i < count; ++i)
+        used = std::max(used, std::min(GetStoredId(i), kItemCount - 1) + 1);
+    m_usedSlots = used;
     SpreadRecords(count);
     LoadCacheFile(kIndexFileName, m_index, kIndexAreaSize, 0);
 }
@@ -219,7 +245,8 @@ void CItemTable::Save() {
         g_statusBanner->Show(kStatusWord);
     const int64_t keepFrom = static_cast<int64_t>(GetNowSeconds()) - kKeepDeletedSeconds;
     int32_t kept = 0;
-    for (int32_t i = 0; i < kItemCount; ++i) {
+    // The zero slots from m_usedSlots on would all be dropped.
+    for (int32_t i = 0; i < m_usedSlots; ++i) {
         uint8_t* slot = m_items + static_cast<size_t>(i) * kRecordSize;
         const int32_t state = GetState(i);
         if (state != 1 && state < keepFrom) {

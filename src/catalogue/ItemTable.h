@@ -44,10 +44,17 @@ public:
 
     // The record-table slots.
     bool IsUsed(int32_t id) override; // state 1 and a description
+    // One slot, for reading or writing that record.
     uint8_t* GetRecord(int32_t id) override;
+    // The count slots from first (clamped to the table), for writing them
+    // together; nullptr without storage.
+    uint8_t* GetRecords(int32_t first, int32_t count);
     int32_t GetRecordSize() const override { return kRecordSize; }
     int32_t GetDataSize() const override { return kItemAreaSize; }
-    uint8_t* GetData() override { return m_items; }
+    uint8_t* GetData() override {
+        m_usedSlots = kItemCount;
+        return m_items;
+    }
     // Compacts the live and recently deleted items into "file1802.dat" (items
     // deleted a week ago or earlier are dropped from memory and file) and
     // writes "file1000.dat"; both files are replaced whole.
@@ -92,6 +99,10 @@ private:
     bool EnsureStorage();
 
     uint8_t* m_items = nullptr; // kItemAreaSize bytes
+    // Slots from this one on are all zero: a Load clears only the slots below
+    // it, not the whole 17.8 MB. Raised by every accessor that hands out
+    // slot memory, lowered by a Load to what the file filled.
+    int32_t m_usedSlots = 0;
     uint8_t* m_index = nullptr; // kIndexAreaSize bytes
 };
 

@@ -358,7 +358,8 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
     for (int32_t c = 0; c < download::kItemChunks; ++c) {
         if (flags[c] != download::kChunkFollows)
             continue;
-        ReceiveInto(g_itemTable.GetRecord(c * download::kItemsPerChunk), kItemChunkBytes);
+        ReceiveInto(g_itemTable.GetRecords(c * download::kItemsPerChunk, download::kItemsPerChunk),
+                    kItemChunkBytes);
         itemsChanged = true;
     }
 

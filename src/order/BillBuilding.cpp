@@ -21,9 +21,11 @@
 #include "data/Settings.h"
 #include "staff/EmployeeTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -86,6 +88,21 @@ struct BuildWork {
     double pairBase[kTaxes][kTaxes];
     // The included-tax factor of each bill line's item, written with it.
     TaxFactor lineFactor[kMaxBillLines];
+    // The catalogue items of the build, each copied once: a slot per item
+    // code modulo the cache size, -1 while empty. The catalogue does not
+    // change during a build.
+    static constexpr int32_t kCachedItems = 256;
+    int32_t cachedCode[kCachedItems];
+    CSaleItem cachedItem[kCachedItems];
+
+    const CSaleItem& Item(int32_t code) {
+        const int32_t slot = code & (kCachedItems - 1);
+        if (cachedCode[slot] != code) {
+            g_itemTable.GetItem(code, cachedItem[slot]);
+            cachedCode[slot] = code;
+        }
+        return cachedItem[slot];
+    }
 
     // The tables that accumulate start at zero; the others are written
     // before they are read.
@@ -101,6 +118,7 @@ struct BuildWork {
         std::memset(divisions, 0, sizeof divisions);
         std::memset(taxBase, 0, sizeof taxBase);
         std::memset(pairBase, 0, sizeof pairBase);
+        std::fill(std::begin(cachedCode), std::end(cachedCode), -1);
     }
 };
 
@@ -238,19 +256,22 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             return -1;
         return e % 1000 - 1;
     };
-    const auto loadItem = [&](int32_t block, int32_t l, CSaleItem& item, bool asChoice) {
+    // The line's item, nullptr when none is loaded; a popup choice is made
+    // in choice.
+    const auto loadItem = [&](int32_t block, int32_t l, CSaleItem& choice,
+                              bool asChoice) -> const CSaleItem* {
         const int32_t code = d.GetLineItem(block, l);
         if (((d.GetLineFlags(block, l) & 64) != 0)) {
             if (asChoice)
-                item.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
-                                        CPopupTable::GetQualifierOfCode(code),
-                                        CPopupTable::GetChoiceOfCode(code) - 1);
+                choice.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
+                                          CPopupTable::GetQualifierOfCode(code),
+                                          CPopupTable::GetChoiceOfCode(code) - 1);
             else
-                item.ResetAsPseudoItem();
-        } else {
-            g_itemTable.GetItem(code, item);
+                choice.ResetAsPseudoItem();
+            return choice.IsLoaded() ? &choice : nullptr;
         }
-        return item.IsLoaded();
+        const CSaleItem& item = w.Item(code);
+        return item.IsLoaded() ? &item : nullptr;
     };
     const auto mayMerge = [&](int32_t block, int32_t l, const CSaleItem& item) {
         return IsMergeableType(item) && !((d.GetLineFlags(block, l) & 64) != 0) &&
@@ -260,7 +281,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     };
 
     // First pass: entry lines, the merge index and the two-for-one coupons.
-    CSaleItem item;
+    CSaleItem choice;
     for (int32_t i = 0; i < 100; ++i) {
         const int32_t raw = entryBlock(i);
         if (raw < 0)
@@ -270,8 +291,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         EvaluateBillPopups(level, block, w.popupAmounts);
         int32_t priced = 0;
         for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
-            if (!(d.GetLineQuantity(block, l) != 0.0f) || !loadItem(block, l, item, false))
+            const CSaleItem* loaded = nullptr;
+            if (!(d.GetLineQuantity(block, l) != 0.0f) ||
+                (loaded = loadItem(block, l, choice, false)) == nullptr)
                 continue;
+            const CSaleItem& item = *loaded;
             const float quantity = d.GetLineQuantity(block, l);
             const float taxQuantity = item.GetTaxQuantity() * quantity;
             for (int32_t t = 0; t < kTaxes; ++t) {
@@ -509,8 +533,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                 ((d.GetLineFlags(block, l) & 32) != 0) || ((d.GetLineFlags(block, l) & 64) != 0);
             if (!attached)
                 lastFree = 0.0f;
-            if (!loadItem(block, l, item, true))
+            const CSaleItem* loaded = loadItem(block, l, choice, true);
+            if (loaded == nullptr)
                 continue;
+            const CSaleItem& item = *loaded;
             const uint16_t id = d.GetLineItem(block, l);
             const uint8_t name = d.GetLineName(block, l);
             const int32_t lineMode = LinePriceMode(d.GetLinePacked(block, l));

@@ -151,8 +151,19 @@ void TakeBillFields(const uint8_t* section, uint8_t* record, int32_t c) {
 }
 
 // The number of leading non-zero entries of a bill record, at most 100.
+// Four entries are tested at a time: a 16-bit lane of the word is zero when
+// its high bit survives (lane - 1) & ~lane.
 int32_t EntryCount(const uint8_t* record) {
+    static_assert(OrderBillRecord::kEntries % 4 == 0);
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kHighs = 0x8000800080008000ull;
     int32_t c = 0;
+    for (; c < OrderBillRecord::kEntries; c += 4) {
+        uint64_t word;
+        std::memcpy(&word, record + 2 * c, sizeof word);
+        if (((word - kOnes) & ~word & kHighs) != 0)
+            break;
+    }
     while (c < OrderBillRecord::kEntries && (record[2 * c] | record[2 * c + 1]) != 0)
         ++c;
     return c;
@@ -290,9 +301,10 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
         if (!blockTouched[b]) {
             // What this first section of the seat leaves: the columns'
             // lines from n on and the unused tail.
-            for (const SectionField& c : kLineColumns)
-                std::memset(block + c.recordOffset + static_cast<size_t>(c.size * n), 0,
-                            static_cast<size_t>(c.size * (kLines - n)));
+            if (n < kLines)
+                for (const SectionField& c : kLineColumns)
+                    std::memset(block + c.recordOffset + static_cast<size_t>(c.size * n), 0,
+                                static_cast<size_t>(c.size * (kLines - n)));
             std::memset(block + OrderLineBlock::kPairAmount + 4, 0,
                         OrderLineBlock::kSize - (OrderLineBlock::kPairAmount + 4));
             blockTouched[b] = true;

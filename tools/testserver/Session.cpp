@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "Commands.h"
+#include "FieldHash.h"
 #include "link/Protocol.h"
 
 #include <chrono>
@@ -27,13 +28,6 @@ std::string Hex(const uint8_t* bytes, int32_t count) {
         out += digits[bytes[i] & 15];
     }
     return out;
-}
-
-uint32_t Fnv1a(const uint8_t* bytes, int32_t count) {
-    uint32_t hash = 2166136261u;
-    for (int32_t i = 0; i < count; ++i)
-        hash = (hash ^ bytes[i]) * 16777619u;
-    return hash;
 }
 
 std::string JsonText(const std::string& text) {
@@ -89,7 +83,7 @@ void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t siz
     char head[128];
     std::snprintf(head, sizeof head, "%s{\"dir\":\"%s\",\"size\":%d,\"wire\":%d,\"fnv\":%u",
                   m_fields.empty() ? "" : ",", direction, size, BlockWireSize(size),
-                  Fnv1a(bytes, size));
+                  fieldhash::Fnv1a(bytes, size));
     m_fields += head;
     if (size <= kLoggedBytes)
         m_fields += ",\"hex\":\"" + Hex(bytes, size) + "\"";
@@ -112,8 +106,13 @@ bool CSession::SendField(const void* buffer, int32_t count) {
     if (count <= 0)
         return true;
     int32_t wire = BlockWireSize(count);
-    std::vector<uint8_t> block(static_cast<size_t>(wire), 0);
+    // One buffer serves every field of the session, so that a large reply
+    // does not map fresh memory for each of its chunks.
+    if (m_block.size() < static_cast<size_t>(wire))
+        m_block.resize(static_cast<size_t>(wire));
+    std::vector<uint8_t>& block = m_block;
     std::memcpy(block.data(), buffer, static_cast<size_t>(count));
+    std::memset(block.data() + count, 0, static_cast<size_t>(wire - count));
     LogField("out", block.data(), count);
     if (m_faults.closeInField && !m_sentFirstField) {
         // Half the field, then the connection goes away under the terminal.
