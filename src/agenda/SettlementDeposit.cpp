@@ -12,3 +12,7 @@ double CAgendaConfig::MarkReservationDeposit(int32_t, const char*, int32_t,
         *reservationNumber = 0;
     return 0;
 }
+
+int32_t CAgendaConfig::GetReservationNumber(int32_t, ReservationRecord*) {
+    return 0;
+}

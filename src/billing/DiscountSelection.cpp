@@ -159,11 +159,16 @@ std::vector<ItemEntry> CollectItemEntries(const CBill& bill, int32_t n) {
     return entries;
 }
 
+// Discounts of kinds 1 and 3 take no "no charge" key.
+bool OffersNoCharge(int32_t n) {
+    return g_discountTable.IsAmountCapped(n);
+}
+
 // Amount keypad of a discount: the typed amount in *out; false when left.
 bool AskPercent(int32_t n, double subtotal, double* out) {
     CKeypadBox pad(static_cast<int32_t>(kResDiscountPercent), "");
     pad.SetNumericMode(3);
-    if (!g_discountTable.IsAmountCapped(n) && !g_discountTable.IsKindTwo(n))
+    if (OffersNoCharge(n))
         pad.AddButtonRes(static_cast<int32_t>(kResNoCharge), kNoChargeButton, 0, -1);
     const int32_t answer = pad.Run();
     int32_t percent = 0;
@@ -181,7 +186,7 @@ bool AskPercent(int32_t n, double subtotal, double* out) {
 bool AskAmount(int32_t n, double subtotal, double* out) {
     CKeypadBox pad(static_cast<int32_t>(kResDiscountAmount), "");
     pad.SetMoneyMode(7);
-    if (!g_discountTable.IsAmountCapped(n) && !g_discountTable.IsKindTwo(n))
+    if (OffersNoCharge(n))
         pad.AddButtonRes(static_cast<int32_t>(kResNoCharge), kNoChargeButton, 0, -1);
     const int32_t answer = pad.Run();
     double keyed = 0;

@@ -17,12 +17,15 @@ bool HandleOrderChrono(CSession& session);
 bool HandleInvoiceChrono(CSession& session);
 bool HandleTransferPayment(CSession& session);
 bool HandlePutPaidOut(CSession& session);
+bool HandleInvoiceNumber(CSession& session);
+bool HandleAddPaidIn(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kCommands[] = {
     {"ADDCANCELLED", HandleAddCancelled},
     {"ADDREDISTRIBUEE", HandleAddRedistribution},
+    {"AJOUTEFACTURE", HandleAddPaidIn},
     {"GETAMOUNTBYREFERENCE", HandleAmountByReference},
     {"GETCOMPLEMENTARYITEMINFO", HandleItemRemarks},
     {"GETFACTURECHRONO", HandleInvoiceChrono},
@@ -30,6 +33,7 @@ constexpr CommandEntry kCommands[] = {
     {"GETORDERCHRONO", HandleOrderChrono},
     {"GETTABLEBYFACTURE", HandleTableByInvoice},
     {"INCREASECOPIECLOSEDFACTURE", HandleIncreaseCopy},
+    {"NUMEROFACTURES", HandleInvoiceNumber},
     {"PUTCLOSEDTABLE", HandlePutClosedTable},
     {"PUTINVOICE", HandlePutInvoice},
     {"PUTPAIDOUT", HandlePutPaidOut},
