@@ -172,6 +172,38 @@ TEST_F(BillPrint, RefundOrTipOfAnOverpayment) {
     EXPECT_NE(Markup().find("6.88"), std::string::npos) << Markup();
 }
 
+TEST_F(BillPrint, DiscountBeforeOrAfterTheTaxes) {
+    struct Case {
+        const char* name;
+        bool recorder;
+        float rate;
+        bool discountFirst;
+        bool discountShown;
+    } cases[] = {
+        {"module active: discount, second sub-total, then taxes", true, 0.1f, true, true},
+        {"no module, uncapped discount: taxes first", false, 0.1f, false, true},
+        {"zero discount: no line, no second sub-total", true, 0.0f, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_settings.GetData()[571] = c.recorder ? 16 : 0;
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetClosedMarker(0);
+        bill.Data().SetDiscountRate(c.rate);
+        bill.Normalize();
+        PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+        const std::string markup = Markup();
+        const size_t discount = markup.find("DISCOUNT[ST]");
+        const size_t tax = markup.find("TPS[ST]");
+        ASSERT_NE(tax, std::string::npos) << markup;
+        EXPECT_EQ(discount != std::string::npos, c.discountShown) << markup;
+        EXPECT_EQ(markup.find("SUB-TOTAL#2") != std::string::npos, c.discountFirst) << markup;
+        if (c.discountShown)
+            EXPECT_EQ(discount < tax, c.discountFirst) << markup;
+    }
+}
+
 TEST_F(BillPrint, CopyKindsAndDuplicateRecords) {
     RecorderOn();
     struct Case {
