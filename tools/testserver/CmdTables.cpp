@@ -7,7 +7,7 @@
 //   client-execute N                    TRANSFERCLIENTEXECUTE result (0)
 //   auto-table N, running-bill N        the numbers handed out (105, 10001)
 //   newtable-status N                   NEWTABLE status byte (0)
-//   annule-result N, annule-region N    ANNULETABLE words (1, 0)
+//   annule TABLE RESULT REGION          ANNULETABLE words of a table (1, 0)
 //   removejobs N                        REMOVEPRINTJOBS reply (0)
 //   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL
 #include "Session.h"
@@ -132,8 +132,16 @@ bool HandleMemberAssignment(CSession& session) {
 }
 
 bool HandleVoidTable(CSession& session) {
-    const int16_t result = static_cast<int16_t>(session.Switch("annule-result", 1));
-    const int16_t region = static_cast<int16_t>(session.Switch("annule-region", 0));
+    int16_t result = 1;
+    int16_t region = 0;
+    for (const std::string& line : session.SwitchLines("annule")) {
+        std::istringstream in(line);
+        long table = 0, r = 0, g = 0;
+        if (in >> table >> r >> g && table == session.A()) {
+            result = static_cast<int16_t>(r);
+            region = static_cast<int16_t>(g);
+        }
+    }
     session.Note("result " + std::to_string(result) + " region " + std::to_string(region));
     return SendWord(session, result) && SendWord(session, region);
 }
