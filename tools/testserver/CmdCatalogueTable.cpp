@@ -4,12 +4,22 @@
 
 bool HandleGetCountdowns(CSession& session);
 bool HandleSetCountdown(CSession& session);
+bool HandlePutItem(CSession& session);
+bool HandleDeleteItemFromScreen(CSession& session);
+bool HandleDeleteItem(CSession& session);
+bool HandlePutSubmenu(CSession& session);
+bool HandlePutDivision(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kCatalogueCommands[] = {
     {"GETCOUNTDOWNS", HandleGetCountdowns},
     {"SETCOUNTDOWN", HandleSetCountdown},
+    {"PUTITEM", HandlePutItem},
+    {"DELETEITEMECRAN", HandleDeleteItemFromScreen},
+    {"DELETEITEM", HandleDeleteItem},
+    {"PUTSUBMENU", HandlePutSubmenu},
+    {"PUTDIVISION", HandlePutDivision},
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 //   "GETEMPLOYES": the terminal's 10 chunk stamps in, the server's out, then
 //     every chunk whose stamp differs: 20 employees, each record followed by
 //     its job profile.
+#include "CmdCatalogueEdit.h"
 #include "CmdDownloadStamps.h"
 #include "Session.h"
 #include "catalogue/ComboTable.h"
@@ -85,6 +86,7 @@ bool HandleGetMenu(CSession& session) {
     BuildSampleCombos(*combos);
     auto divisions = std::make_unique<CDivisionTable>();
     BuildSampleDivisions(*divisions);
+    OverlayCatalogueEdits(*divisions);
     auto batches = std::make_unique<CForcedPriceBatchTable>();
     BuildSampleForcedPriceBatches(*batches);
     if (!SendTable(session, *names) || !SendTable(session, *combos) ||
@@ -99,6 +101,7 @@ bool HandleGetMenu(CSession& session) {
 
     auto items = std::make_unique<CItemTable>();
     BuildSampleItems(*items);
+    OverlayCatalogueEdits(*items);
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))
         return false;
@@ -140,6 +143,7 @@ bool HandleGetMenu(CSession& session) {
         }
         auto set = std::make_unique<CKeyPageSet>(m);
         BuildSampleKeyPages(*set);
+        OverlayCatalogueEdits(*set, m);
         if (!ExchangeChunkStamps(session, s.keyPages + m * download::kKeyPageGroups,
                                  download::kKeyPageGroups, &flags) ||
             !session.SendField(flags.data(), download::kKeyPageGroups))

@@ -1,5 +1,7 @@
 #include "CmdDownloadStamps.h"
 
+#include "CmdCatalogueEdit.h"
+
 #include "Session.h"
 #include "sampledata/SampleReference.h"
 
@@ -109,6 +111,8 @@ ServerStamps ReadServerStamps(const CSession& session) {
                 run[index] = static_cast<int16_t>(value);
         }
     }
+    // What stations changed with the catalogue requests comes back as well.
+    ApplyCatalogueEditStamps(s);
     return s;
 }
 
