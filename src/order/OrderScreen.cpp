@@ -563,6 +563,7 @@ void COrderScreen::WaitAndCollectCode() {
         if (c == 13)
             return;
         // The next character within the gap, else the code waits for later.
+        EnableCharKeys(1);
         SetInputTimeout(kCodeGapSeconds);
         WaitForInput(1, 0);
         if (IsKeyPending() == 0) {

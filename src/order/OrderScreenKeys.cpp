@@ -308,7 +308,6 @@ int32_t COrderScreen::HandleKeys() {
         RunKeyAction(key.page, key.column, key.row);
         break;
     }
-    ResetTouch();
     return pressed;
 }
 
