@@ -191,7 +191,7 @@ inline std::string TapEntry(int i) {
 }
 // Extra button i of a keypad.
 inline std::string TapExtra(int i) {
-    return Tap(182, 46 + 27 * i);
+    return Tap(185, 107 + 27 * i);
 }
 // Button i of n of a message box of up to four lines.
 inline std::string TapAnswer(int i, int n) {
