@@ -9,6 +9,7 @@ bool HandleDeleteItemFromScreen(CSession& session);
 bool HandleDeleteItem(CSession& session);
 bool HandlePutSubmenu(CSession& session);
 bool HandlePutDivision(CSession& session);
+bool HandleRecipe(CSession& session);
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr CommandEntry kCatalogueCommands[] = {
     {"DELETEITEM", HandleDeleteItem},
     {"PUTSUBMENU", HandlePutSubmenu},
     {"PUTDIVISION", HandlePutDivision},
+    {"CMDRECETTE", HandleRecipe},
 };
 
 } // namespace

@@ -11,11 +11,13 @@ bool HandleRegionPosted(CSession& session);
 bool HandleVoidLog(CSession& session);
 bool HandleKitchenSend(CSession& session);
 bool HandleKitchenClear(CSession& session);
+bool HandleBalanceInquiry(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kCommands[] = {
     {"ADDTRANSACTIONANNULEE", HandleVoidLog},
+    {"BALANCEINQUIRY", HandleBalanceInquiry},
     {"CLEARSERVICERAPIDEECRANCUISINE", HandleKitchenClear},
     {"GETREGIONPOSTED", HandleRegionPosted},
     {"GETTABLE", HandleGetTable},
