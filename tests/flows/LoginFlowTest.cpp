@@ -282,16 +282,43 @@ TEST_F(LoginFlow, ExitCodeEndsTheProgram) {
     }
 }
 
-TEST_F(LoginFlow, OrderOpeningNotAvailableYet) {
-    // An Enter at the menu and a service button show "Not available" and
-    // open nothing; with auto exit Paul is then logged out.
-    TerminalRun run = Run("type 2\nkey ENTER\ntype 5\nkey ENTER\nshot menu_not_available\n"
-                          "key ENTER\ntype 2\nkey ENTER\n" +
-                          TapExtra(2) + "shot menu_service_not_available\nkey ENTER\n" + kExit);
+TEST_F(LoginFlow, ByNameChoosesFromTheList) {
+    // By name with nothing typed: the waiters list; Paul's button logs him in.
+    TerminalRun run = Run(TapExtra(0) + "shot login_by_name\n" + Tap(119, 32) +
+                          "shot menu_by_name\nkey ESC\n" + TapExtra(0) + Tap(197, 302) + kExit);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("login_by_name");
+    ExpectShotAs("menu_by_name", "menu_mode0_service");
+    // The list's Exit is a Cancel: a new login pass.
+    EXPECT_EQ(LoginPasses(Log()).size(), 3u);
+}
+
+TEST_F(LoginFlow, CardRequiredRefusesTypedEntries) {
+    // Settings byte 540: a typed number or code shows "Please use your ID"
+    // and logs nobody in; a badge works, and the typed exit code still ends.
+    PatchFile("setup.dat", 540, {1});
+    TerminalRun run = Run("type 2\nkey ENTER\nshot login_use_your_id\nkey ENTER\n"
+                          "type 1001\nkey ENTER\nkey ENTER\n"
+                          "scan ;1001123\nshot menu_badge\nkey ESC\n" +
+                          kExit);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("login_use_your_id");
+    ExpectShotAs("menu_badge", "menu_mode0_service");
+    EXPECT_EQ(LoginPasses(Log()).size(), 4u);
+}
+
+TEST_F(LoginFlow, MenuActionsNotAvailableYet) {
+    // A service button of the menu shows "Not available" and opens nothing;
+    // with auto exit Paul is then logged out. Quick service at the login
+    // takes the same action for him at once, then logs him out.
+    TerminalRun run = Run("type 2\nkey ENTER\n" + TapExtra(2) +
+                          "shot menu_not_available\nkey ENTER\n"
+                          "type 2\n" +
+                          TapExtra(3) + "shot login_quick_service\nkey ENTER\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("menu_not_available");
-    const std::vector<uint16_t> service = Shot("menu_service_not_available");
-    EXPECT_FALSE(service.empty());
+    // Taken without the menu: the login screen is still under the message.
+    ExpectShot("login_quick_service");
     const std::vector<LoggedRequest> log = Log();
     for (const LoggedRequest& r : log)
         EXPECT_NE(r.keyword, "GETTABLE");
