@@ -1,0 +1,62 @@
+// A closed invoice recalled at the main menu, through the real program on
+// the sample share: the cashier types its number, the settlement screen
+// opens on the closed bill, and its reprint counts one more copy.
+#include "StartupFixture.h"
+
+#include "sampledata/SampleBilling.h"
+#include "support/RefImage.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Tap(int x, int y) {
+    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+const std::string kExit = "type 6142\nkey ENTER\n";
+
+class RecalledInvoiceFlow : public StartupFlow {
+protected:
+    void SetUp() override {
+        MakeSampleShare();
+        m_dir.WriteFile("share/file93.dat", "");
+    }
+    std::vector<LoggedRequest> Requests() const {
+        // The server writes its line after the request's connection ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return ParseLog(LogPath());
+    }
+};
+
+TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItAgain) {
+    ASSERT_TRUE(StartServer());
+    // The cashier's code, the invoice's number at the main menu, the closed
+    // bill (paid: no grid), Reprint (the card terminal's copy is not
+    // available yet), Exit, then back to the login.
+    const std::string script = "type 1002\nkey ENTER\ntype " +
+                               std::to_string(kSampleClosedInvoice) +
+                               "\nkey ENTER\nshot flow_recalled\n" + Tap(206, 273) + "key ENTER\n" +
+                               Tap(206, 302) + "key ESC\n" + kExit;
+    TerminalRun run = RunTerminal(script, 120);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0, h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/flow_recalled.png", &pixels, &w, &h), 1);
+    EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "billing", "flow_recalled"));
+
+    // After the login's requests: the invoice asked by its number, then the
+    // reprinted closed bill stored again; a bill never printed before logs
+    // no reprint event.
+    std::vector<std::string> words;
+    for (const LoggedRequest& r : Requests())
+        if (r.keyword != "GETNEWIDS" && !words.empty())
+            words.push_back(r.keyword);
+        else if (r.keyword == "GETTABLEBYFACTURE")
+            words.push_back(r.keyword);
+    EXPECT_EQ(words, std::vector<std::string>({"GETTABLEBYFACTURE", "PUTCLOSEDTABLE"}));
+    // The reprinted bill went to the spool.
+    EXPECT_GT(StampOf(Share() + "/file93.dat").size, 0);
+}
+
+} // namespace
