@@ -258,8 +258,8 @@ int32_t Scaled(double s, double c) {
 
 void DrawShapes(CPanel& area, const FloorPlanRecord& plan, double s, std::vector<LinkButton>& links,
                 CPanel& window) {
-    int32_t inner[2] = {};
-    area.GetInnerOffset(inner);
+    // Buttons lie on the window, in screen coordinates.
+    const int32_t inner[2] = {area.GetInnerX(), area.GetInnerY()};
     for (int32_t layer = 0; layer < 2; ++layer) {
         for (int32_t i = 0; i < FloorPlanRecord::kShapeCount; ++i) {
             const int32_t kind = plan.GetShapeKind(i);
@@ -399,8 +399,7 @@ void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_
     const Box r =
         Ordered(static_cast<int32_t>(s * (x - w / 2)), static_cast<int32_t>(s * (y - h / 2)),
                 static_cast<int32_t>(s * (x + w / 2)), static_cast<int32_t>(s * (y + h / 2)));
-    int32_t inner[2] = {};
-    area.GetInnerOffset(inner);
+    const int32_t inner[2] = {area.GetInnerX(), area.GetInnerY()};
     TableButton entry;
     entry.shown = plan.GetTableSlot(t) - 1;
     entry.greyed = look.greyed;
