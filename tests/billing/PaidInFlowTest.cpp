@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "billing/PaidIn.h"
 #include "data/IdStore.h"
+#include "data/StationOptions.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "printing/PrintJob.h"
@@ -69,6 +70,7 @@ protected:
         g_printJob.SetEnabled(0);
         g_printJob.ResetText(nullptr);
         SetStationLanguageSource(nullptr);
+        g_stationOptions.GetData()[53] = 0;
         uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
         profile[30] = 0;
         profile[JobProfileRecord::kRoleCode] = 0;
@@ -180,6 +182,24 @@ TEST_F(PaidInFlow, RefusedRecordAsksAgainAndMayBeGivenUp) {
     EXPECT_EQ(requests[1], "AJOUTEFACTURE bill 5001 slots 20:-25.00:0 0:25.00:0 0:0.00:0 0:0.00:0 "
                            "0:0.00:0 flag 0 reference ");
     EXPECT_EQ(Markup(), ""); // no slip
+}
+
+TEST_F(PaidInFlow, ReferenceOfSpacesIsAskedAgainAndPrintsAsText) {
+    StartServer("");
+    g_stationOptions.GetData()[53] = 1; // modes may require unique references
+    PaymentModeRecord& paidIn = g_paymentModes.Record(kPaidInMode);
+    paidIn.SetUInt8(PaymentModeRecord::kQuickPaidIn, 1);
+    paidIn.SetUInt8(PaymentModeRecord::kOptions290, 0x04);
+    // 12.00; a reference of spaces, asked again; one that holds markup; YES.
+    EXPECT_EQ(PaidIn(std::string("type 1200\nkey ENTER\nkey 32\nkey 32\nkey ENTER\n") +
+                         "type AB[CUTTER]\nkey ENTER\n" + kYes,
+                     kPaidInMode),
+              1);
+    const auto requests = Requests(2);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill 5001 slots 20:-12.00:0 0:12.00:0 0:0.00:0 0:0.00:0 "
+                           "0:0.00:0 flag 1 reference AB[CUTTER]");
+    EXPECT_NE(Markup().find("[ST]REF: AB(CUTTER][/ST][CR][LF]"), std::string::npos);
 }
 
 TEST_F(PaidInFlow, NegativeQuickPaidInPrintsANegativeAmount) {
