@@ -35,6 +35,16 @@ const uint8_t* CatalogueRecord(int32_t id) {
     return g_itemTable.GetRecord(ClampInt(0, id & 0xFFFF, CItemTable::kItemCount));
 }
 
+// Whether line i (0..999) holds neither a quantity nor an amount, read
+// straight from the block: such a line is never billable, and the counts
+// that visit all 1,000 lines pass over it at once.
+bool IsBlankLine(const BillDataBlock& data, int32_t i) {
+    float quantity, amount;
+    std::memcpy(&quantity, data.Bytes() + BillDataBlock::kLineQuantity + 4 * i, sizeof quantity);
+    std::memcpy(&amount, data.Bytes() + BillDataBlock::kLineAmount + 4 * i, sizeof amount);
+    return quantity == 0.0f && amount == 0.0f;
+}
+
 // Rounds a stored amount to cents unless it is 0.
 inline void RoundStored(BillDataBlock& data, size_t offset) {
     float v = data.GetFloat(offset);
@@ -274,7 +284,7 @@ double CBill::GetItemCountTotal() const {
         return m_itemCountCache;
     double sum = 0;
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
-        if (!IsLineBillable(i) || !IsItemLine(i))
+        if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
             continue;
         const uint8_t* record = CatalogueRecord(GetLineItemId(i));
         if (record == nullptr)
@@ -297,7 +307,7 @@ int32_t CBill::GetCustomerCount(int32_t defaultOnly) const {
         return fallback;
     int32_t count = 0;
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
-        if (!IsLineBillable(i) || !IsItemLine(i))
+        if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
             continue;
         const uint8_t* record = CatalogueRecord(GetLineItemId(i));
         if (record == nullptr || record[ItemRecord::kType] != kItemTypeCustomerCounter)

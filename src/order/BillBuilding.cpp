@@ -185,10 +185,6 @@ template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, Taxed
     return f;
 }
 
-TaxFactor ItemFactor(const TaxInfo& taxes, const CSaleItem& item, const int32_t inForce[kTaxes]) {
-    return IncludedFactor(taxes, [&](int32_t t) { return item.IsTaxedBy(t, inForce[t]); });
-}
-
 // The price mode of a packed byte, as the order reads it.
 int32_t LinePriceMode(uint8_t packed) {
     const int32_t mode = packed % 8;
@@ -298,10 +294,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             const CSaleItem& item = *loaded;
             const float quantity = d.GetLineQuantity(block, l);
             const float taxQuantity = item.GetTaxQuantity() * quantity;
+            const bool taxQuantityActive = item.IsTaxQuantityActive();
             for (int32_t t = 0; t < kTaxes; ++t) {
                 if (item.IsTaxExempt(t))
                     w.exemptQuantity[t] += taxQuantity;
-                if (item.IsTaxQuantityActive())
+                if (taxQuantityActive)
                     w.taxQuantityActive[t] = true;
             }
             const uint8_t packed = d.GetLinePacked(block, l);
@@ -648,18 +645,21 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
             // The line's amount net of the taxes included in its price feeds
             // the division and the tax bases.
-            const TaxFactor factor = ItemFactor(taxes, item, w.exemptionInForce);
+            bool taxedBy[kTaxes];
+            for (int32_t t = 0; t < kTaxes; ++t)
+                taxedBy[t] = item.IsTaxedBy(t, w.exemptionInForce[t]);
+            const TaxFactor factor = IncludedFactor(taxes, [&](int32_t t) { return taxedBy[t]; });
             w.lineFactor[target] = factor;
             float net = amount;
             if (factor.included)
                 net = amount / static_cast<float>(factor.factor);
             w.divisions[item.GetDivision()].net += net;
             for (int32_t t = 0; t < kTaxes; ++t) {
-                if (!taxes.defined[t] || !item.IsTaxedBy(t, w.exemptionInForce[t]))
+                if (!taxes.defined[t] || !taxedBy[t])
                     continue;
                 w.taxBase[t] += net;
                 for (int32_t u = 0; u < t; ++u)
-                    if (taxes.defined[u] && item.IsTaxedBy(u, w.exemptionInForce[u]))
+                    if (taxes.defined[u] && taxedBy[u])
                         w.pairBase[t][u] += net;
             }
         }

@@ -11,11 +11,14 @@
 //   "GETPOPUP": the popups, then the remark quantities.
 //   "GETPAYMODES": discount lists, discounts, payment modes, price modes,
 //     taxes, tax categories.
-//   "GETAGENDACFG": the agenda block, the agenda configuration, room types.
+//   "GETAGENDACFG": the agenda block (zeros), the agenda configuration
+//     (table reservations on), the two room types.
 //   "GETCOMMERCE": receipt header, floor-plan header, commerce setup, room
-//     link; "GETDISTRIBUTOR", "GETINVENTORYCFG", "GETINVENTORYPOSCFG".
+//     link; "GETDISTRIBUTOR" (the job names, then zeros),
+//     "GETINVENTORYCFG", "GETINVENTORYPOSCFG" (zeros).
 //   "GETPRINTER": time slots, time clock, bar PLUs, printer replies, bar
-//     sizes, delivery and club records, then per print job a marker and,
+//     sizes, delivery and club records (bar PLUs, bar sizes and the time
+//     clock from the sample, the rest zeros), then per print job a marker and,
 //     after 99, its printer definition field by field. Switches:
 //       printer-main-marker N, printer-second-marker N   (default 99)
 //       printer-main-model N, printer-second-model N     (default 0 and 1)
@@ -47,14 +50,17 @@
 #include "payments/RoomLink.h"
 #include "printing/PrinterDefinition.h"
 #include "printing/ReceiptHeader.h"
+#include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleFloorPlans.h"
+#include "sampledata/SampleInventory.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SamplePrinting.h"
 #include "sampledata/SampleReference.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleTaxes.h"
+#include "sampledata/SampleTimeClock.h"
 #include "staff/PunchReasonTable.h"
 #include "staff/TimeClockConfig.h"
 #include "tables/FloorPlanTable.h"
@@ -170,9 +176,12 @@ bool HandleGetPayModes(CSession& session) {
 }
 
 bool HandleGetAgendaConfig(CSession& session) {
-    return SendZeros(session, CAgendaConfigBlock::kSize) &&
-           SendZeros(session, CAgendaConfig::kSize) &&
-           SendZeros(session, CRoomTypeTable::kDataSize);
+    auto config = std::make_unique<CAgendaConfig>();
+    BuildSampleAgendaConfig(*config);
+    auto rooms = std::make_unique<CRoomTypeTable>();
+    BuildSampleRoomTypes(*rooms);
+    return SendZeros(session, CAgendaConfigBlock::kSize) && SendRecord(session, *config) &&
+           SendTable(session, *rooms);
 }
 
 bool HandleGetCommerce(CSession& session) {
@@ -187,8 +196,10 @@ bool HandleGetCommerce(CSession& session) {
 }
 
 bool HandleGetDistributor(CSession& session) {
-    return SendZeros(session, CDistributorTable::kDataSize) &&
-           SendZeros(session, CDistributorRecord::kSize) && SendZeros(session, CBarConfig::kSize);
+    auto jobs = std::make_unique<CDistributorTable>();
+    BuildSampleJobNames(*jobs);
+    return SendTable(session, *jobs) && SendZeros(session, CDistributorRecord::kSize) &&
+           SendZeros(session, CBarConfig::kSize);
 }
 
 bool HandleGetInventoryConfig(CSession& session) {
@@ -202,11 +213,13 @@ bool HandleGetInventoryPosConfig(CSession& session) {
 bool HandleGetPrinter(CSession& session) {
     auto clock = std::make_unique<CTimeClockConfig>();
     BuildSampleTimeClockConfig(*clock);
+    auto plus = std::make_unique<CBarPluTable>();
+    BuildSampleBarPlus(*plus);
+    auto sizes = std::make_unique<CBarSizeTable>();
+    BuildSampleBarSizes(*sizes);
     if (!SendZeros(session, CTimeSlotTable::kBlockSize) || !SendRecord(session, *clock) ||
-        !SendZeros(session, CBarPluTable::kDataSize) ||
-        !SendZeros(session, CPrinterReplyTable::kDataSize) ||
-        !SendZeros(session, CBarSizeTable::kDataSize) ||
-        !SendZeros(session, DeliverySettingsRecord::kSize) ||
+        !SendTable(session, *plus) || !SendZeros(session, CPrinterReplyTable::kDataSize) ||
+        !SendTable(session, *sizes) || !SendZeros(session, DeliverySettingsRecord::kSize) ||
         !SendZeros(session, ClubOptionsRecord::kSize))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(
