@@ -2,6 +2,9 @@
 // each function asks and stores, the key size limits, Delete and Exit.
 #include "CatalogueEditSupport.h"
 
+#include "widgets/BmpBuilder.h"
+#include "widgets/IconLibrary.h"
+
 namespace {
 
 // Function button i of the list of 3 columns of 11.
@@ -216,6 +219,44 @@ TEST_F(KeyEditor, HeadButtonsFlipAndCycle) {
     // A third touch brings the placement back to "Full size".
     EXPECT_EQ(Run(Tap(41, 74) + kAccept), 1);
     EXPECT_EQ(m_set->GetCellIconPlacement(kPage, kColumn, kRow), 0);
+}
+
+// A small 24-bit bitmap.
+std::string IconBmp() {
+    BmpBuilder b(24, 4, 4);
+    b.RowByte(0, 2, 10);
+    const std::vector<uint8_t> bytes = b.Bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST_F(KeyEditor, ChosenIconReplacesTheNoPasswordMark) {
+    m_share.MakeFolder("wsdata");
+    m_share.MakeFolder("wsdata/win");
+    m_share.MakeFolder("wsdata/win/icons");
+    m_share.WriteFile("wsdata/win/icons/cocktails.bmp", IconBmp());
+    g_iconLibrary.LoadIcons();
+    ASSERT_EQ(g_iconLibrary.GetIconCount(), 1);
+    ResetCell();
+    m_page->SetUInt8(Cell() + KeyCellRecord::kActionKind, 1);
+    m_page->SetText(Cell() + KeyCellRecord::kText, KeyCellRecord::kTextSize, "NOPASS");
+    EXPECT_FALSE(m_set->NeedsPassword(kPage, kColumn, kRow));
+    // The icon list has 2 columns of 4 rows: "None", then the icon.
+    const std::string kIconButton = Tap(41, 45);
+    const std::string kTheIcon = Tap(61, 15 + static_cast<int>(1.5f * 273.0f / 4));
+    const std::string kNoIcon = Tap(61, 15 + static_cast<int>(0.5f * 273.0f / 4));
+    EXPECT_EQ(Run(kIconButton + kTheIcon + kAccept), 1);
+    EXPECT_EQ(Text(), "cocktail");
+    EXPECT_EQ(m_page->GetUInt8(Cell() + KeyCellRecord::kShowIcon), 1);
+    EXPECT_TRUE(m_set->NeedsPassword(kPage, kColumn, kRow));
+    EXPECT_EQ(Run(kIconButton + kNoIcon + kAccept), 1);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(m_page->GetUInt8(Cell() + KeyCellRecord::kShowIcon), 0);
+    // Leaving the list keeps the icon as it is.
+    m_page->SetText(Cell() + KeyCellRecord::kText, KeyCellRecord::kTextSize, "NOPASS");
+    EXPECT_EQ(Run(kIconButton + kListExit + kAccept), 1);
+    EXPECT_EQ(Text(), "NOPASS");
+    std::remove(m_share.Join("wsdata/win/icons/cocktails.bmp").c_str());
+    g_iconLibrary.LoadIcons();
 }
 
 TEST_F(KeyEditor, CaptionLinesAreChosenAndCut) {
