@@ -47,6 +47,38 @@ const char* S(uint32_t id) {
     return GetStationResText(id);
 }
 
+// A whole quantity as "%*.00f" prints it, without the floating-point
+// printer where the rounded value says the same: the digits of the nearest
+// integer, right-aligned in width. A negative value that rounds to zero
+// ("-0") and values beyond nine digits take printf's own form.
+const char* WholeQuantity(double quantity, int32_t width) {
+    char* out = NextScratchBuffer();
+    const double rounded = std::nearbyint(quantity);
+    if (!(std::fabs(quantity) < 1e9) || (rounded == 0 && std::signbit(quantity))) {
+        std::snprintf(out, kScratchBufferSize, "%*.00f", static_cast<int>(width), quantity);
+        return out;
+    }
+    char digits[16];
+    int32_t n = 0;
+    int64_t v = static_cast<int64_t>(rounded);
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        digits[n++] = '-';
+    int32_t length = 0;
+    for (int32_t pad = width - n; pad > 0; --pad)
+        out[length++] = ' ';
+    while (n > 0)
+        out[length++] = digits[--n];
+    out[length] = 0;
+    return out;
+}
+
 std::string Money(double amount, int32_t noSymbol = 0, int32_t mode = -1) {
     return FormatMoney(amount, noSymbol, mode);
 }
@@ -447,8 +479,8 @@ bool SectionLines::PrintItem(int32_t line) {
             Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
                                name.c_str(), a().c_str());
         } else {
-            Job().AppendFormat(large ? "[ST]%2.00f %s[/ST] %5s" : "[ST]%5.00f %s[/ST] %7s",
-                               quantity, name.c_str(), a().c_str());
+            Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s",
+                               WholeQuantity(quantity, large ? 2 : 5), name.c_str(), a().c_str());
         }
     } else {
         if (g_commerceSetup.IsOption477Bit1()) {

@@ -340,14 +340,10 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
     bool largeCentring = (run.font == RenderState::kFontLarge || resolvedLarge) &&
                          s.largeColumns * 2 == s.normalColumns && s.runCount == 1;
     if (w > 0) {
-        // Widths are at most 80 columns, pads and blanks less: 400 bytes hold
-        // the widest result.
-        char buffer[400];
-        int32_t length = 0;
         const char* t = run.text;
-        switch (s.lineAlign) {
-        case RenderState::kAlignCentre: {
-            int32_t pad = n < w ? (w - n) / 2 : 0;
+        int32_t pad = 0;
+        if (s.lineAlign == RenderState::kAlignCentre) {
+            pad = n < w ? (w - n) / 2 : 0;
             int32_t d = w - n;
             if (largeCentring && d > 0 && (d % 2) == 1) {
                 LineAppend(s.Get(PrinterCommand::LargeOff).bytes,
@@ -362,6 +358,16 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
                 PreviewAppend(blanks, pad / 2);
                 pad = 0;
             }
+        }
+        // Widths are at most 80 columns, pads and blanks less: 400 bytes hold
+        // the widest result. It is built in place at the end of the line when
+        // that room is there, else apart and appended (and cut) as any piece.
+        char apart[400];
+        const bool inPlace = kLineScratchSize - s.lineLength >= static_cast<int32_t>(sizeof apart);
+        char* buffer = inPlace ? m_lineScratch.get() + s.lineLength : apart;
+        int32_t length = 0;
+        switch (s.lineAlign) {
+        case RenderState::kAlignCentre:
             if (pad == 0) {
                 if (s.noFit) {
                     std::memcpy(buffer, t, static_cast<size_t>(n));
@@ -379,7 +385,6 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
                 }
             }
             break;
-        }
         case RenderState::kAlignRight:
             if (s.noFit) {
                 std::memcpy(buffer, t, static_cast<size_t>(n));
@@ -397,7 +402,10 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
             }
             break;
         }
-        LineAppend(buffer, length);
+        if (inPlace)
+            s.lineLength += length;
+        else
+            LineAppend(buffer, length);
         PreviewAppend(buffer, length < kPreviewColumns ? length : kPreviewColumns);
     }
     if (resolvedLarge)

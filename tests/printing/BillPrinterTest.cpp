@@ -199,8 +199,9 @@ TEST_F(BillPrint, DiscountBeforeOrAfterTheTaxes) {
         ASSERT_NE(tax, std::string::npos) << markup;
         EXPECT_EQ(discount != std::string::npos, c.discountShown) << markup;
         EXPECT_EQ(markup.find("SUB-TOTAL#2") != std::string::npos, c.discountFirst) << markup;
-        if (c.discountShown)
+        if (c.discountShown) {
             EXPECT_EQ(discount < tax, c.discountFirst) << markup;
+        }
     }
 }
 
