@@ -23,7 +23,6 @@ constexpr uint32_t kResErase = 185;
 constexpr uint32_t kResPopupEmpty = 183;
 constexpr uint32_t kResOtherPage = 179;
 constexpr int32_t kPlaces = 10;
-constexpr int32_t kTextHalfHeight = 4;
 
 int32_t Scaled(float s, double v) {
     return static_cast<int32_t>(v * s);
@@ -74,7 +73,9 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
     };
     int32_t result = -1;
     while (result < 0) {
-        CPanel frame(left, top, rect[2], rect[3], GetUiColor(59), parent, 0, 0);
+        // The frame is a face of its own colour that takes no touch.
+        CButton frame(left, top, rect[2], rect[3], GetUiColor(59), "", 0, parent, 0);
+        frame.SetVisible(0);
         frame.SetNoRestore(1);
         frame.SetUseInnerCoords(0);
         frame.Draw();
@@ -86,8 +87,7 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
         ok.SetFontSize(3);
         erase.Draw();
         ok.Draw();
-        frame.DrawText(Scaled(s, 3), Scaled(s, 15) - kTextHalfHeight, 3, GetUiColor(68),
-                       GetNameAt(p), -1, 0, 0);
+        frame.DrawText(Scaled(s, 3), Scaled(s, 15), 3, GetUiColor(68), GetNameAt(p), -1, 0, 0);
 
         int32_t filled = 0;
         int32_t lastFilled = -1;
@@ -118,8 +118,7 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
             else
                 std::snprintf(text, sizeof text, "%-.15s", GetChoiceText(p, choice));
             std::snprintf(line, sizeof line, "%-19.19s", text);
-            frame.DrawText(Scaled(s, 105), Scaled(s, 6 + 9 * n) - kTextHalfHeight, 3,
-                           GetUiColor(68), line, -1, 0, 0);
+            frame.DrawText(Scaled(s, 105), Scaled(s, 6 + 9 * n), 3, GetUiColor(68), line, -1, 0, 0);
             ++n;
         }
 

@@ -1,4 +1,5 @@
 #include "sampledata/SampleItems.h"
+#include "sampledata/SampleOrderScreen.h"
 
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -477,6 +478,7 @@ void BuildSampleItems(CItemTable& table) {
         if (button.preferred)
             table.GetIndexEntry(position)[ItemIndexRecord::kFlags] |= ItemIndexRecord::kPreferred;
     }
+    BuildSampleOrderScreenItems(table);
 }
 
 void BuildSampleMenuNames(CMenuNameTable& table) {

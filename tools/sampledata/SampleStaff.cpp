@@ -78,6 +78,7 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
     waiter.SetInt8(28, 1);      // voids
+    waiter.SetInt8(33, 1);      // the price mode comes from the schedule
     waiter.SetInt8(69, 1);      // key actions
     waiter.SetInt8(92, 1);      // discounts
     waiter.SetInt8(94, 1);      // paid-out
