@@ -104,14 +104,6 @@ constexpr uint64_t ZeroBytes(uint64_t word) {
     return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
 }
 
-// Four characters as the little-endian word that holds them.
-constexpr uint32_t Word4(const char (&t)[5]) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(t[0])) |
-           static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 8 |
-           static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(t[3])) << 24;
-}
-
 // "CODEnnn]" at name with nameAvailable bytes: the byte value, or -1.
 int32_t ReadCodeTag(const uint8_t* name, int32_t nameAvailable) {
     if (nameAvailable < 8 || std::memcmp(name, "CODE", 4) != 0 || name[7] != ']')
@@ -172,7 +164,7 @@ int32_t PlainRun(const uint8_t* text, int32_t available) {
 
 } // namespace
 
-int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) {
+int32_t SearchPrintToken(const uint8_t* text, int32_t available, int32_t* length) {
     int32_t ignored = 0;
     if (length == nullptr)
         length = &ignored;
@@ -181,29 +173,6 @@ int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) 
         return markup::kEnd;
     }
     if (text[0] == '[' && available >= 4) {
-        // The tags that end and stretch nearly every line are told by one
-        // word; every other tag takes the search below.
-        uint32_t head;
-        std::memcpy(&head, text, sizeof head);
-        switch (head) {
-        case Word4("[ST]"):
-            *length = 4;
-            return markup::kSt;
-        case Word4("[CR]"):
-            *length = 4;
-            return markup::kCr;
-        case Word4("[LF]"):
-            *length = 4;
-            return markup::kLf;
-        case Word4("[/ST"):
-            if (available >= 5 && text[4] == ']') {
-                *length = 5;
-                return markup::kSt + markup::kClosing;
-            }
-            break;
-        default:
-            break;
-        }
         // The shortest tag, "[ST]", has 4 bytes and the longest,
         // "[/DRAWERSTATUS]", 15.
         const int32_t closing = text[1] == '/' ? 1 : 0;

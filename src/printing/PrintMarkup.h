@@ -4,6 +4,7 @@
 // bytes they cover: 0 end, 1 plain text, 100..128 opening tags, 200..228
 // closing tags, 1000..1255 a raw byte ([CODEnnn]).
 #include <cstdint>
+#include <cstring>
 
 namespace markup {
 constexpr int32_t kEnd = 0;
@@ -48,7 +49,46 @@ constexpr int32_t kFlashLogoBandPayload = 1000;
 
 // The token at text, of which available bytes may be read (the text ends
 // earlier at a NUL); *length receives the bytes it covers.
-int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length);
+int32_t SearchPrintToken(const uint8_t* text, int32_t available, int32_t* length);
+
+namespace markup {
+// Four characters as the little-endian word that holds them.
+constexpr uint32_t Word4(const char (&t)[5]) {
+    return static_cast<uint32_t>(static_cast<uint8_t>(t[0])) |
+           static_cast<uint32_t>(static_cast<uint8_t>(t[1])) << 8 |
+           static_cast<uint32_t>(static_cast<uint8_t>(t[2])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(t[3])) << 24;
+}
+} // namespace markup
+
+// SearchPrintToken, with the tags that end and stretch nearly every line
+// told at once by one word, where the renderer's loop can inline them.
+inline int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length) {
+    if (text != nullptr && length != nullptr && available >= 4 && text[0] == '[') {
+        uint32_t head;
+        std::memcpy(&head, text, sizeof head);
+        switch (head) {
+        case markup::Word4("[ST]"):
+            *length = 4;
+            return markup::kSt;
+        case markup::Word4("[CR]"):
+            *length = 4;
+            return markup::kCr;
+        case markup::Word4("[LF]"):
+            *length = 4;
+            return markup::kLf;
+        case markup::Word4("[/ST"):
+            if (available >= 5 && text[4] == ']') {
+                *length = 5;
+                return markup::kSt + markup::kClosing;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return SearchPrintToken(text, available, length);
+}
 
 // A typed or stored text (a name, a remark, a reference) made inert as
 // markup: read within fieldSize bytes (and up to its NUL), every "[" turned
