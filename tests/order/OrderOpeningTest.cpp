@@ -1,0 +1,210 @@
+// Opening an order from the main menu, in process against the test server:
+// the loop over each order-screen result with the requests it sends and the
+// pass state it leaves, the void of a closed invoice copied into the bills,
+// invoice numbers against table numbers, and the rights.
+#include "OrderFlowSupport.h"
+
+#include "app/OrderOpening.h"
+#include "billing/Bill.h"
+#include "billing/BillDataBlock.h"
+#include "widgets/KeypadBox.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class OrderOpening : public OrderFlow {
+protected:
+    void SetUp() override {
+        OrderFlow::SetUp();
+        m_keypad = std::make_unique<CKeypadBox>("", "");
+        m_pass.keypad = m_keypad.get();
+    }
+    // The keywords logged from index on.
+    Lines KeywordsFrom(size_t from, size_t count) const {
+        const Lines all = Requests(from + count);
+        Lines out;
+        for (size_t i = from; i < all.size(); ++i)
+            out.push_back(all[i].substr(0, all[i].find(' ')));
+        return out;
+    }
+    LoginState m_login;
+    SessionState m_session;
+    MenuPass m_pass{m_login, m_session};
+    std::unique_ptr<CKeypadBox> m_keypad;
+};
+
+TEST_F(OrderOpening, EachResultOfTheOrderScreen) {
+    struct Case {
+        std::vector<int32_t> results; // what the screen returns, in turn
+        std::vector<int32_t> bills;   // the bill each run was given
+        Lines requests;               // after the opening
+        int32_t forcedChoice;
+        int32_t stay;
+        const char* answers; // message boxes
+    };
+    const std::vector<Case> cases = {
+        {{1}, {0}, {"PUTTABLEUNLOCK"}, 0, 0, ""},
+        {{-1}, {0}, {"PUTTABLEUNLOCK"}, 1, 1, ""},
+        {{27}, {0}, {"TRANSFERTABLEUNLOCK"}, 0, 0, ""},
+        {{5}, {0}, {}, 0, 0, ""},
+        // Seats: 1005 opens bill 5; 2000 and above 1099 keep to bill 99.
+        {{1005, 2000, 27}, {0, 5, 99}, {"TRANSFERTABLEUNLOCK"}, 0, 0, ""},
+        // Results without an action here run the screen again.
+        {{3, 4, 1}, {0, 0, 0}, {"PUTTABLEUNLOCK"}, 0, 0, ""},
+        // An empty order: the transfers and billing say so and release it.
+        {{201}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+        {{204}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+        {{2}, {0}, {"TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+        // The bar's running bills after a save (not available yet).
+        {{300}, {0}, {"PUTTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+    };
+    Start();
+    size_t logged = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.results));
+        ASSERT_EQ(Open(115), 1);
+        // The opening's GETTABLE is logged once its connection has ended.
+        const size_t before = ++logged;
+        ASSERT_EQ(KeywordsFrom(before - 1, 1), Lines({"GETTABLE"}));
+        m_session = SessionState{};
+        m_pass.stay = 0;
+        std::vector<int32_t> bills;
+        size_t turn = 0;
+        Script(c.answers);
+        RunCall([&] {
+            RunOrderLoop(m_pass, [&](int32_t bill) {
+                bills.push_back(bill);
+                return turn < c.results.size() ? c.results[turn++] : 27;
+            });
+            return 0;
+        });
+        EXPECT_EQ(bills, c.bills);
+        EXPECT_EQ(KeywordsFrom(before, c.requests.size()), c.requests);
+        EXPECT_EQ(m_session.forcedChoice, c.forcedChoice);
+        EXPECT_EQ(m_pass.stay, c.stay);
+        logged += c.requests.size();
+        g_orderDoc.ReleaseTable();
+        ++logged;
+        ASSERT_EQ(Requests(logged).size(), logged);
+    }
+}
+
+TEST_F(OrderOpening, VoidedInvoiceIsCopiedNegatedAcrossBills) {
+    CBill bill;
+    BillDataBlock& data = bill.Data();
+    struct Line {
+        uint16_t item;
+        float quantity;
+        float second;
+        uint8_t flags;
+    };
+    const Line lines[] = {
+        {6, 2.0f, 44.0f, 0},
+        {51, 2.0f, 0.0f, BillDataBlock::kModifierLine},
+        {0x0103, 1.0f, 3.0f, BillDataBlock::kNonItemLine},
+        // A charge without a quantity keeps its amount as its price.
+        {12, 0.0f, 4.0f, 0},
+    };
+    for (int32_t i = 0; i < 4; ++i) {
+        data.SetLineItemId(i, lines[i].item);
+        data.SetLineQuantity(i, lines[i].quantity);
+        data.SetLineAmount(i, lines[i].second);
+        data.SetLineSecondAmount(i, lines[i].second);
+        data.SetLineFlags(i, lines[i].flags);
+    }
+    g_orderDoc.Clear();
+    // Bill 0 has room for one line only: the rest go to bill 1.
+    g_orderDoc.SetLineCount(0, OrderLineBlock::kLines - 1);
+    ASSERT_EQ(CopyVoidedInvoice(bill), 1);
+    const OrderDataRecord& d = g_orderDoc.LiveData();
+    EXPECT_EQ(d.GetLineItem(0, 199), 6);
+    EXPECT_EQ(d.GetLineQuantity(0, 199), -2.0f);
+    EXPECT_EQ(d.GetLinePrice(0, 199), 22.0f);
+    EXPECT_EQ(d.GetLineFlags(0, 199), 16);
+    EXPECT_EQ(d.GetLineFlags(1, 0), 16 | 32);
+    EXPECT_EQ(d.GetLineFlags(1, 1), 16 | 64);
+    EXPECT_EQ(d.GetLinePrice(1, 1), 3.0f);
+    EXPECT_EQ(d.GetLineItem(1, 2), 12);
+    EXPECT_EQ(d.GetLinePrice(1, 2), 4.0f);
+
+    // With every bill full the copy fails.
+    g_orderDoc.Clear();
+    for (int32_t b = 0; b < OrderDataRecord::kBlocks; ++b)
+        g_orderDoc.SetLineCount(b, OrderLineBlock::kLines);
+    EXPECT_EQ(CopyVoidedInvoice(bill), 0);
+}
+
+TEST_F(OrderOpening, InvoiceNumbersAgainstTableNumbers) {
+    struct Case {
+        int32_t serviceMode;
+        const char* text;
+        bool invoice;
+    };
+    const Case cases[] = {
+        {kServiceTables, "1234", true},    {kServiceTables, "123", false},
+        {kServiceTables, "5", false},      {kServiceCashier, "12", true},
+        {kServiceCashier, "123456", true},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_session.serviceMode = c.serviceMode;
+        m_pass.choice = kChoiceEnter;
+        m_pass.runningBill = 0;
+        m_pass.typedService = 0;
+        m_keypad->SetText(c.text);
+        const size_t before = Log(0).size();
+        Script("key ENTER\n");
+        const int32_t read = RunCall([&] { return ReadInvoiceEntry(m_pass); });
+        EXPECT_EQ(read, c.invoice ? 1 : 0);
+        if (c.invoice) {
+            EXPECT_EQ(KeywordsFrom(before, 1), Lines({"GETTABLEBYFACTURE"}));
+        } else {
+            EXPECT_EQ(m_pass.choice, kChoiceEnter);
+            EXPECT_EQ(Log(0).size(), before);
+        }
+    }
+}
+
+TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
+    struct Case {
+        const char* text;
+        int32_t runningBill;
+        int32_t takeOut;
+        int32_t offset; // profile byte that takes the right away
+        uint8_t value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"12", 0, 0, 51, 1, "You don't have\raccess to tables"},
+        {"12", 0, 1, 145, 1, "You don't have\raccess to "},
+        {"-50", 0, 0, 29, 1, "access to quick service"},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        BuildSampleStaff(g_employeeTable);
+        g_employeeTable.SetCurrent(kSampleWaiter);
+        // Whichever profile is in force for the waiter's shift.
+        CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+        for (int32_t p = 0; p < 8; ++p)
+            profiles.At(p).SetInt8(c.offset, static_cast<int8_t>(c.value));
+        OrderMessages::Texts().clear();
+        m_pass.clientMode = 0;
+        m_pass.runningBill = c.runningBill;
+        m_pass.takeOut = c.takeOut;
+        m_keypad->SetText(c.text);
+        const size_t before = Log(0).size();
+        Script("key ENTER\n");
+        EXPECT_EQ(RunCall([&] { return OpenAndPrepareOrder(m_pass); }), 0);
+        ASSERT_FALSE(OrderMessages::Texts().empty());
+        EXPECT_NE(OrderMessages::Texts().back().find(c.message), std::string::npos)
+            << OrderMessages::Texts().back();
+        EXPECT_EQ(Log(0).size(), before);
+    }
+}
+
+} // namespace
