@@ -197,19 +197,60 @@ void TableEntryList::Remove(int32_t i) {
 }
 
 // The exchange sort: for each position the later entries that compare below
-// it are swapped in, one after another, as the server-side tools expect.
+// it are swapped in, one after another. Equal keys end in the order this
+// sort leaves them; when no two keys are equal every sort gives the one
+// ascending order, which is then reached by sorting positions instead.
+template <typename Key> void SortEntries(TableEntryList& list, Key key) {
+    const int32_t n = list.count;
+    std::vector<int32_t> order(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(),
+              [&](int32_t a, int32_t b) { return key(list.key[a]) < key(list.key[b]); });
+    bool distinct = true;
+    for (int32_t i = 1; i < n && distinct; ++i)
+        distinct = key(list.key[order[static_cast<size_t>(i - 1)]]) !=
+                   key(list.key[order[static_cast<size_t>(i)]]);
+    if (!distinct) {
+        for (int32_t i = 0; i < n; ++i)
+            for (int32_t j = i; j < n; ++j)
+                if (key(list.key[i]) > key(list.key[j]))
+                    list.Swap(i, j);
+        return;
+    }
+    auto sorted = std::make_unique<TableEntryList>();
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t from = order[static_cast<size_t>(i)];
+        sorted->employee[i] = list.employee[from];
+        sorted->key[i] = list.key[from];
+        sorted->status[i] = list.status[from];
+        sorted->minutes[i] = list.minutes[from];
+        sorted->station[i] = list.station[from];
+        sorted->extra1[i] = list.extra1[from];
+        sorted->extra2[i] = list.extra2[from];
+        sorted->extra3[i] = list.extra3[from];
+        std::memcpy(sorted->name[i], list.name[from], TableEntryList::kNameSize);
+    }
+    const auto copy = [n](auto& to, const auto& from) {
+        std::memcpy(to, from, sizeof(to[0]) * static_cast<size_t>(n));
+    };
+    copy(list.employee, sorted->employee);
+    copy(list.key, sorted->key);
+    copy(list.status, sorted->status);
+    copy(list.minutes, sorted->minutes);
+    copy(list.station, sorted->station);
+    copy(list.extra1, sorted->extra1);
+    copy(list.extra2, sorted->extra2);
+    copy(list.extra3, sorted->extra3);
+    copy(list.name, sorted->name);
+}
+
 void TableEntryList::SortBySignedKey() {
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i; j < count; ++j)
-            if (key[i] > key[j])
-                Swap(i, j);
+    SortEntries(*this, [](int16_t k) { return static_cast<int32_t>(k); });
 }
 
 void TableEntryList::SortByAbsoluteKey() {
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i; j < count; ++j)
-            if (std::abs(key[i]) > std::abs(key[j]))
-                Swap(i, j);
+    SortEntries(*this, [](int16_t k) { return std::abs(static_cast<int32_t>(k)); });
 }
 
 void TableEntryList::SortByTextKey() {

@@ -89,6 +89,14 @@ int32_t ReceiveFolder(std::vector<MessageListEntry>& entries) {
 
 } // namespace
 
+std::string GetMessageText(const StationMessageRecord& message, int32_t line) {
+    const int32_t offset = line < 0 ? StationMessageRecord::kSubject
+                                    : StationMessageRecord::kLines +
+                                          ClampInt(0, line, StationMessageRecord::kLineCount - 1) *
+                                              StationMessageRecord::kTextSize;
+    return FieldText(message.Bytes() + offset, StationMessageRecord::kTextSize);
+}
+
 int32_t GetEmployeeCapacity() {
     return CEmployeeTable::kCount;
 }
@@ -213,8 +221,7 @@ int32_t RunMessageScreen(StationMessageRecord& message, int32_t compose, int32_t
         personButton->Draw();
         if (compose == 0 || showSender != 0)
             personButton->SetVisible(0);
-        const std::string subject = FieldText(message.Bytes() + StationMessageRecord::kSubject,
-                                              StationMessageRecord::kTextSize);
+        const std::string subject = GetMessageText(message, -1);
         std::snprintf(text, sizeof text, "%s: %s", GetResText(kResSubject), subject.c_str());
         auto subjectButton = std::make_unique<CButton>(3, 31, 236, 60, GetUiColor(277), text,
                                                        GetUiColor(276), window.get(), 0);
@@ -232,9 +239,7 @@ int32_t RunMessageScreen(StationMessageRecord& message, int32_t compose, int32_t
                                                 GetUiColor(279), window.get(), 0, 0);
             if (compose != 0)
                 lines[k]->SetActive();
-            const std::string line = FieldText(message.Bytes() + StationMessageRecord::kLines +
-                                                   k * StationMessageRecord::kTextSize,
-                                               StationMessageRecord::kTextSize);
+            const std::string line = GetMessageText(message, k);
             std::snprintf(text, sizeof text, "%-39.39s", line.c_str());
             const bool highlighted = compose != 0 && k == selected;
             window->DrawText(4, MessageLineTop(k) + 4, 5, GetUiColor(highlighted ? 279 : 280), text,

@@ -40,6 +40,10 @@ int32_t MessageLineTop(int32_t k);
 // then the entry's employee on a second line.
 std::string FormatMessageListLine(const MessageListEntry& entry);
 
+// The subject (line -1) or body line 0..19 of a message, read within its
+// 40-byte field.
+std::string GetMessageText(const StationMessageRecord& message, int32_t line);
+
 // The number of employee numbers the staff functions serve (0..199).
 int32_t GetEmployeeCapacity();
 

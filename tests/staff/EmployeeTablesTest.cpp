@@ -455,3 +455,84 @@ TEST_F(EmployeeTables, RunningBillsViewOffersANewOne) {
     EXPECT_EQ(screen.GetResult(), 0);
     EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(), "kind 3 who 1 entries 9 names 9");
 }
+
+TEST_F(EmployeeTables, LongReplyThroughTheLinkKeepsEveryColumnInStep) {
+    StartServer("employee-tables-many 1\n", LocalTime(2026, 12, 15, 12, 0));
+    CEmployeeTablesScreen screen("", kSampleWaiter);
+    screen.SetSection(29);
+    EXPECT_EQ(RunView(screen, 0, kGridExit, 1), -1);
+    const TableEntryList& e = screen.GetEntries();
+    ASSERT_EQ(e.count, 1001);
+    // Sorted: keys 299..1299, each with its own employee, minutes and name.
+    for (int32_t i = 0; i < e.count; ++i) {
+        const int32_t sent = 1299 - e.key[i]; // the position the server sent it at
+        ASSERT_EQ(e.key[i], 299 + i);
+        EXPECT_EQ(e.employee[i], sent % 8) << i;
+        EXPECT_EQ(e.minutes[i], sent % 256) << i;
+        EXPECT_EQ(e.extra2[i], -sent) << i;
+        char name[11];
+        e.GetName(i, name);
+        EXPECT_EQ(std::string(name), "T" + std::to_string(e.key[i])) << i;
+    }
+    EXPECT_EQ(NotesOf("GETEMPLOYETABLES"),
+              (std::vector<std::string>{"kind 1 who 998 entries 1200 names 1100"}));
+}
+
+TEST_F(EmployeeTables, ThreeEntryReplyThroughTheLink) {
+    SampleTableRows rows;
+    rows.rows = {Row(kSampleWaiter, 112, 2), Row(kSampleManager, 10042, 0x14, 9),
+                 Row(-1 - kSampleWaiter, 612)};
+    rows.rows[1].name = "Terrasse12";
+    rows.rows[1].minutes = 255;
+    PutReply(998, rows, true);
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    CEmployeeTablesScreen screen("", kSampleWaiter);
+    EXPECT_EQ(RunView(screen, 0, kGridExit, 1), -1);
+    const TableEntryList& e = screen.GetEntries();
+    ASSERT_EQ(e.count, 3);
+    EXPECT_EQ((std::vector<int>{e.key[0], e.key[1], e.key[2]}),
+              (std::vector<int>{112, 612, 10042}));
+    EXPECT_EQ(e.status[2], 0x14);
+    EXPECT_EQ(e.minutes[2], 255);
+    EXPECT_EQ(e.station[2], 9);
+    EXPECT_EQ(e.employee[1], -1 - kSampleWaiter);
+    char name[11];
+    e.GetName(2, name);
+    EXPECT_STREQ(name, "Terrasse12");
+    // What the terminal sent: the header words only.
+    const std::vector<std::string> lines = LinesOf("GETEMPLOYETABLES", 1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(JsonField(lines[0], "a"), "1");
+    EXPECT_EQ(JsonField(lines[0], "b"), "998");
+    EXPECT_EQ(lines[0].find("\"dir\":\"in\""), std::string::npos);
+}
+
+TEST(EmployeeTableEntries, SortOfDistinctKeysMatchesTheExchangeSort) {
+    auto list = std::make_unique<TableEntryList>();
+    auto reference = std::make_unique<TableEntryList>();
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) & 0x7fff);
+    };
+    // 1,001 distinct keys in a scrambled order, each entry's columns derived
+    // from its position.
+    for (int32_t i = 0; i < 1001; ++i)
+        list->key[i] = static_cast<int16_t>(i * 7 - 3000);
+    for (int32_t i = 1000; i > 0; --i)
+        std::swap(list->key[i], list->key[next() % (i + 1)]);
+    list->count = 1001;
+    for (int32_t i = 0; i < 1001; ++i) {
+        list->employee[i] = static_cast<int16_t>(i);
+        list->minutes[i] = static_cast<uint8_t>(i);
+        list->extra2[i] = static_cast<int16_t>(-i);
+        std::snprintf(list->name[i], 10, "N%d", i);
+    }
+    *reference = *list;
+    for (int32_t i = 0; i < reference->count; ++i)
+        for (int32_t j = i; j < reference->count; ++j)
+            if (std::abs(reference->key[i]) > std::abs(reference->key[j]))
+                reference->Swap(i, j);
+    list->SortByAbsoluteKey();
+    EXPECT_EQ(std::memcmp(list.get(), reference.get(), sizeof(TableEntryList)), 0);
+}
