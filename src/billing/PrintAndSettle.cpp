@@ -85,9 +85,11 @@ void AskVoidOwner(COrderDocument& order) {
         {
             CEmployeeListScreen chooser(GetResText(kResForWho));
             chooser.SetFetchWorking();
-            int32_t candidates[200];
+            chooser.FetchStatus();
+            int32_t candidates[CEmployeeTable::kCount];
             listed = chooser.BuildCandidates(candidates);
-            chosen = chooser.Run(0);
+            if (listed > 0)
+                chosen = chooser.Run(0);
         }
         if (chosen >= 0) {
             char text[200];

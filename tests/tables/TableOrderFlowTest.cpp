@@ -124,4 +124,11 @@ TEST_F(TableOrderFlow, FreeTableToSettledBills) {
         }
     }
     EXPECT_EQ(bills, 2);
+    // Compacted, the settled seat and its bill are gone; seat 2's bill is
+    // now the first.
+    EXPECT_EQ(g_orderDoc.CompactBills(), 1);
+    EXPECT_EQ(d.GetBillEntry(0, 0), 2);
+    EXPECT_EQ(d.GetBillEntry(1, 0), 0);
+    EXPECT_FALSE(g_orderDoc.HasQuantity(0, 0));
+    EXPECT_TRUE(g_orderDoc.HasQuantity(1, 0));
 }
