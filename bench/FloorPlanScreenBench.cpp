@@ -1,0 +1,164 @@
+// One cycle of the floor plan screen against the test server: the 1,001
+// open tables received with "GETEMPLOYETABLES", a plan of 300 tables
+// evaluated against them and drawn, and the touch that ends the screen;
+// beside the raw loopback transfer of the same reply through the same link
+// in the same run. The ratio counter is the cycle's time over the raw one.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../tools/testserver/ServerProcess.h"
+#include "base/DataFiles.h"
+#include "display/Draw.h"
+#include "display/Font.h"
+#include "display/InputState.h"
+#include "display/InputWait.h"
+#include "display/MainWindow.h"
+#include "link/ServerLink.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "platform/Window.h"
+#include "tables/FloorPlanScreen.h"
+#include "tables/FloorPlanTable.h"
+
+namespace {
+
+constexpr int32_t kEntries = 1001;
+constexpr int32_t kTables = 300;
+
+CTestServerProcess g_server;
+std::string g_share;
+std::string g_self;
+double g_rawSeconds = 0;
+
+// The reply of 1,001 open tables laid out by column, tables 100.. in turn.
+std::vector<uint8_t> Reply() {
+    std::vector<uint8_t> bytes(2 + static_cast<size_t>(kEntries) * 11, 0);
+    const int16_t count = kEntries;
+    std::memcpy(bytes.data(), &count, 2);
+    uint8_t* block = bytes.data() + 2;
+    const size_t c = kEntries;
+    for (int32_t k = 0; k < kEntries; ++k) {
+        const size_t i = static_cast<size_t>(k);
+        const int16_t owner = static_cast<int16_t>(k % 7);
+        const int16_t table = static_cast<int16_t>(100 + k);
+        std::memcpy(block + 2 * i, &owner, 2);
+        std::memcpy(block + 2 * c + 2 * i, &table, 2);
+        block[4 * c + i] = static_cast<uint8_t>(k % 5);
+        block[5 * c + i] = static_cast<uint8_t>(k % 50);
+        block[7 * c + i] = static_cast<uint8_t>(k % 6);
+    }
+    return bytes;
+}
+
+bool Start() {
+    char pattern[] = "/tmp/quorin-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return false;
+    g_share = pattern;
+    std::filesystem::create_directories(g_share + "/testserver");
+    const std::vector<uint8_t> reply = Reply();
+    std::ofstream(g_share + "/testserver/GETEMPLOYETABLES-998.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(reply.data()), static_cast<long>(reply.size()));
+    const std::string dir = g_self.substr(0, g_self.rfind('/'));
+    if (!g_server.Start(dir + "/../tools/testserver/quorin-testserver",
+                        {"--port", "0", "--share", g_share, "--max-seconds", "300"}))
+        return false;
+    std::u16string disk(g_share.begin(), g_share.end());
+    disk += u"/";
+    SetFolders(u"", disk.c_str(), u"");
+    g_serverLink = new CServerLink;
+    g_serverLink->Initialize(1);
+
+    PlatUseHeadless();
+    PlatResetWindowing();
+    PlatSetEndHandler([](int32_t) { std::abort(); });
+    ResetInputState();
+    ResetInputWait();
+    AllocateBackBuffer();
+    BuildFonts();
+    PlatOpenDisplay(0, kDisplayFullScreen);
+    PlatOpenInput();
+    SetDisplayLayout(16, 2, 480);
+    PlatRegisterWindowClass(u"Quorin", MainWindowProc);
+    g_mainWindow = PlatCreateWindow(u"Quorin", u"Quorin", 0x90000000u, 0, 0, 240, 320);
+
+    // 300 tables in 20 columns of 15, numbered 0..299.
+    FloorPlanRecord& plan = g_floorPlans.GetPlan(0);
+    plan.SetName("Bench");
+    plan.SetSize(400, 300);
+    for (int32_t t = 0; t < kTables; ++t) {
+        plan.SetTable(t, t + 1, 10 + 20 * (t % 20), 10 + 20 * (t / 20), 14, 12);
+        plan.SetTableSeats(t, 4, 1, 1);
+        plan.SetTableShape(t, t % 3);
+        plan.SetSectionSlot(0, t, t + 1);
+    }
+    return true;
+}
+
+// The same reply, received as the link's blocks and nothing more.
+void BM_RawReplyTransfer(benchmark::State& state) {
+    std::vector<uint8_t> block(static_cast<size_t>(kEntries) * 11);
+    const auto begin = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, 998);
+        int16_t count = 0;
+        g_serverLink->ReceiveBlock(&count, sizeof count);
+        g_serverLink->ReceiveBlock(block.data(), static_cast<int32_t>(block.size()));
+        g_serverLink->CloseRequest();
+        benchmark::DoNotOptimize(block.data());
+        ++n;
+    }
+    g_rawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
+                   static_cast<double>(n);
+}
+
+void BM_FloorPlanCycle(benchmark::State& state) {
+    int32_t autoExit = 0;
+    const auto begin = std::chrono::steady_clock::now();
+    int64_t n = 0;
+    for (auto _ : state) {
+        PlatLoadScript("tap 206 302\n");
+        const int32_t result =
+            RunFloorPlanScreen(&g_floorPlans, 0, -1, &autoExit, 1, 0, -1, 0, 0, 0);
+        if (result != kFloorPlanExit)
+            state.SkipWithError("the screen did not end on Exit");
+        ++n;
+    }
+    const double cycle =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
+        static_cast<double>(n);
+    if (g_rawSeconds > 0)
+        state.counters["cycle_over_raw_transfer"] = cycle / g_rawSeconds;
+}
+
+BENCHMARK(BM_RawReplyTransfer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorPlanCycle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    g_self = argv[0];
+    if (!Start()) {
+        std::fprintf(stderr, "the test server did not start\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_serverLink;
+    g_serverLink = nullptr;
+    g_server.Stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_share, ignored);
+    return 0;
+}
