@@ -279,46 +279,58 @@ bool CBill::NeedsMember() const {
     return false;
 }
 
-double CBill::GetItemCountTotal() const {
-    if (m_itemCountValid != 0)
-        return m_itemCountCache;
-    double sum = 0;
+CBill::LineCounts CBill::CountItemLines() const {
+    LineCounts counts;
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
         if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
             continue;
         const uint8_t* record = CatalogueRecord(GetLineItemId(i));
         if (record == nullptr)
             continue;
-        float product =
-            m_data.GetLineQuantity(i) * static_cast<float>(record[ItemRecord::kCountPerUnit]);
-        sum += product;
+        const float quantity = m_data.GetLineQuantity(i);
+        float product = quantity * static_cast<float>(record[ItemRecord::kCountPerUnit]);
+        counts.items += product;
+        if (record[ItemRecord::kType] == kItemTypeCustomerCounter) {
+            int32_t n = static_cast<int32_t>(quantity);
+            counts.customers += n >= 1 ? n : 1;
+        }
     }
+    return counts;
+}
+
+void CBill::StoreItemCount(double sum) const {
     m_itemCountCache = sum;
     m_itemCountValid = 1;
     m_data.SetItemCountTotal(static_cast<int16_t>(static_cast<int32_t>(sum)));
-    return sum;
+}
+
+void CBill::StoreCustomerCount(int32_t count) const {
+    const int32_t fallback = IsQuickServiceBill() ? 1 : m_data.GetGuestCount();
+    m_customerCountCache = count != 0 ? count : fallback;
+    m_customerCountValid = 1;
+    m_data.SetCustomerCount(static_cast<int16_t>(m_customerCountCache));
+}
+
+double CBill::GetItemCountTotal() const {
+    if (m_itemCountValid != 0)
+        return m_itemCountCache;
+    StoreItemCount(CountItemLines().items);
+    return m_itemCountCache;
 }
 
 int32_t CBill::GetCustomerCount(int32_t defaultOnly) const {
     if (m_customerCountValid != 0 && defaultOnly == 0)
         return m_customerCountCache;
-    int32_t fallback = IsQuickServiceBill() ? 1 : m_data.GetGuestCount();
     if (defaultOnly != 0)
-        return fallback;
-    int32_t count = 0;
-    for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
-        if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
-            continue;
-        const uint8_t* record = CatalogueRecord(GetLineItemId(i));
-        if (record == nullptr || record[ItemRecord::kType] != kItemTypeCustomerCounter)
-            continue;
-        int32_t n = static_cast<int32_t>(m_data.GetLineQuantity(i));
-        count += n >= 1 ? n : 1;
-    }
-    m_customerCountCache = count != 0 ? count : fallback;
-    m_customerCountValid = 1;
-    m_data.SetCustomerCount(static_cast<int16_t>(m_customerCountCache));
+        return IsQuickServiceBill() ? 1 : m_data.GetGuestCount();
+    StoreCustomerCount(CountItemLines().customers);
     return m_customerCountCache;
+}
+
+void CBill::RefreshCounts() const {
+    const LineCounts counts = CountItemLines();
+    StoreItemCount(counts.items);
+    StoreCustomerCount(counts.customers);
 }
 
 int32_t CBill::GetLineService(int32_t line) const {

@@ -87,6 +87,9 @@ public:
     bool HasItemWithFlag176Bit16() const { return false; }
     double GetItemCountTotal() const;
     int32_t GetCustomerCount(int32_t defaultOnly) const;
+    // Both counts above worked out afresh in one walk over the lines, as
+    // calling GetItemCountTotal and then GetCustomerCount(0) after a load.
+    void RefreshCounts() const;
     double GetLineQuantity(int32_t line) const { return m_data.GetLineQuantity(line); }
     uint16_t GetLineItemId(int32_t line) const { return m_data.GetLineItemId(line); }
     double GetLineAmount(int32_t line) const { return m_data.GetLineAmount(line); }
@@ -188,6 +191,14 @@ public:
     bool HasLineRemarks() const { return m_lineRemarksPresent != 0; }
 
 private:
+    // The billable item lines' item count total and customer-counter count.
+    struct LineCounts {
+        double items = 0.0;
+        int32_t customers = 0;
+    };
+    LineCounts CountItemLines() const;
+    void StoreItemCount(double sum) const;
+    void StoreCustomerCount(int32_t count) const;
     double TipBeforeDue(int32_t mode, bool* counts) const;
     // Clear without the data block.
     void ClearHeader();

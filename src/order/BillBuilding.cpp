@@ -431,6 +431,9 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     for (int32_t division = 0; division < kDivisions; ++division) {
         DivisionWork& dw = w.divisions[division];
         const double n = std::trunc(std::fabs(dw.quantity));
+        // Every level needs a count of at least 1.
+        if (n < 1.0)
+            continue;
         for (int32_t k = 0; k < DivisionRecord::kLevels; ++k) {
             const int32_t count = g_divisionTable.GetEntryByte(division, k);
             if (count == 0 || count > n)
@@ -920,8 +923,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     out.SetRecorderAmount(d.GetBillFloat(b, OrderBillRecord::kAmount357));
 
     m_builtBill.LoadData(out);
-    m_builtBill.GetItemCountTotal();
-    m_builtBill.GetCustomerCount(0);
+    m_builtBill.RefreshCounts();
     m_builtBill.SetBillIndex(billIndex);
     m_builtBill.SetBillCount(billCount);
     m_builtBill.SetDiscountAmount(discountValue);
