@@ -1,0 +1,114 @@
+// The callers of the staff screens reach them: the login's session start
+// asks about waiting messages and opens them, a driver's menu pass in the
+// driver-list mode shows his deliveries, and the time clock opens the
+// messages and, when open tables refuse a punch-out, the open tables list.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "StaffScreensTestSupport.h"
+#include "app/MainMenu.h"
+#include "app/MainMenuPass.h"
+#include "app/MenuPass.h"
+#include "delivery/DeliverySettings.h"
+#include "staff/TimeCard.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/ScreenWindow.h"
+
+namespace {
+
+const std::string kListExit = Tap(197, 302);
+const std::string kClockMessages = Tap(32, 302);
+const std::string kClockAccept = Tap(148, 302);
+const std::string kClockExit = Tap(206, 302);
+
+class StaffCallers : public StaffScreensTest {
+protected:
+    void SetUp() override {
+        StaffScreensTest::SetUp();
+        m_delivery.assign(g_deliverySettings.GetData(),
+                          g_deliverySettings.GetData() + DeliverySettingsRecord::kSize);
+    }
+    void TearDown() override {
+        std::memcpy(g_deliverySettings.GetData(), m_delivery.data(), m_delivery.size());
+        StaffScreensTest::TearDown();
+    }
+    // The waiter's card with a shift open since 09:00, as the server serves it.
+    void PutOpenShift() {
+        auto card = std::make_unique<CTimeCard>();
+        BuildSampleTimeCard(kSampleWaiter, *card);
+        card->Record(3).SetPunchIn(LocalTime(2026, 12, 15, 9, 0));
+        card->Record(3).SetActualPunchIn(LocalTime(2026, 12, 15, 8, 58, 12));
+        std::string bytes(CTimeCard::kCardSize + CTimeCard::kScheduleSize, '\0');
+        card->GetCardBytes(reinterpret_cast<uint8_t*>(bytes.data()));
+        card->GetScheduleBytes(reinterpret_cast<uint8_t*>(bytes.data()) + CTimeCard::kCardSize);
+        bytes.append(reinterpret_cast<const char*>(card->GetBreakTypes()),
+                     CTimeCard::kBreakTypesSize);
+        m_share.WriteFile("testserver/HORODATEUR-1.bin", bytes);
+    }
+    std::vector<uint8_t> m_delivery;
+};
+
+} // namespace
+
+TEST_F(StaffCallers, LoginAsksAboutWaitingMessagesAndOpensThem) {
+    g_timeClockConfig.GetData()[TimeClockConfigRecord::kScreenFlags] = 0x08;
+    g_timeClockConfig.GetData()[TimeClockConfigRecord::kMessagesAtLogin] = 0x01;
+    StartServer("message 1 0 Reunion\nmessage 1 2 Caisse\n", LocalTime(2026, 12, 15, 12, 0));
+    g_employeeTable.SetCurrent(kSampleWaiter);
+    SessionState session;
+    Script(kYes + "shot login_messages\n" + kListExit);
+    RunCall([&] {
+        SetUpSession(session);
+        return 0;
+    });
+    EXPECT_EQ(NotesOf("CHECKEMAIL"), (std::vector<std::string>{"messages 2"}));
+    EXPECT_EQ(NotesOf("GETEMAILLISTFOLDER"),
+              (std::vector<std::string>{"folder 0 employee 1 count 2"}));
+    ExpectShotIn("staff", "login_messages");
+}
+
+TEST_F(StaffCallers, DriverInDriverListModeSeesHisDeliveries) {
+    std::memset(g_deliverySettings.GetData(), 0, DeliverySettingsRecord::kSize);
+    g_deliverySettings.GetData()[23] = 1; // deliveries by driver lists
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    g_employeeTable.SetCurrent(kSampleDriver);
+    LoginState login;
+    SessionState session;
+    MenuPass pass(login, session);
+    CKeypadBox keypad("", "");
+    pass.keypad = &keypad;
+    Script("wait 13000\n" + Tap(197, 302));
+    RunCall([&] {
+        CScreenWindow window(0, 0, 0, 1);
+        ChooseMenuValue(pass, window);
+        return 0;
+    });
+    EXPECT_EQ(pass.choice, -1);
+    // Asked at once and after each 5 s without input (at 6 s and 12 s).
+    EXPECT_EQ(NotesOf("GETDELIVERYINFO"),
+              (std::vector<std::string>{"driver 4", "driver 4", "driver 4"}));
+}
+
+TEST_F(StaffCallers, TimeClockOpensTheMessages) {
+    StartServer("message 1 0 Reunion\n", LocalTime(2026, 12, 15, 9, 30));
+    Script(kClockMessages + kListExit + kClockExit);
+    EXPECT_EQ(RunCall([] { return g_timeClockConfig.RunTimeClock(kSampleWaiter); }), 0);
+    EXPECT_EQ(NotesOf("GETEMAILLISTFOLDER"),
+              (std::vector<std::string>{"folder 0 employee 1 count 1"}));
+}
+
+TEST_F(StaffCallers, OpenTablesRefusingAPunchOutAreListed) {
+    g_employeeTable.GetProfileTable().At(kSampleProfileWaiter).SetUInt8(146, 0x01);
+    PutOpenShift();
+    StartServer("has-tables 1\n", LocalTime(2026, 12, 15, 17, 0));
+    Script(kYes + kClockAccept + kYes + kYes + kListExit + kClockExit);
+    EXPECT_EQ(RunCall([] { return g_timeClockConfig.RunTimeClock(kSampleWaiter); }), 0);
+    EXPECT_EQ(RecordingButton::Texts(),
+              (std::vector<std::string>{"Error: There are\ropened tables"}));
+    // View 1 of the waiter: kind 4, his number.
+    EXPECT_EQ(NotesOf("GETEMPLOYETABLES"),
+              (std::vector<std::string>{"kind 4 who 1 entries 9 names 9"}));
+}
