@@ -157,8 +157,13 @@ bool AskAmount(CKeypadBox& pad, bool withCurrent, float current, bool withNegati
     return true;
 }
 
-bool AskInteger(int32_t digits, int32_t* out) {
-    CKeypadBox pad("", "");
+// Keypads are titled "<label>=>" with an empty caption.
+const char* TitleOf(uint32_t labelResId) {
+    return Format("%s=>%s", GetResText(labelResId), "");
+}
+
+bool AskInteger(uint32_t labelResId, int32_t digits, int32_t* out) {
+    CKeypadBox pad(TitleOf(labelResId), "");
     pad.SetNumericMode(digits);
     if (pad.Run() != kEnter)
         return false;
@@ -167,8 +172,8 @@ bool AskInteger(int32_t digits, int32_t* out) {
 }
 
 // A time of day as hour x 60 + minute; the keypad gives the time on today.
-bool AskTimeOfDay(int32_t* out) {
-    CKeypadBox pad("", "");
+bool AskTimeOfDay(uint32_t labelResId, int32_t* out) {
+    CKeypadBox pad(TitleOf(labelResId), "");
     pad.SetTimeMode();
     if (pad.Run() != kEnter)
         return false;
@@ -617,7 +622,7 @@ void CItemEditor::BuildOptions() {
                   Res(kResItemsPerTax));
     Add(159, kRows[8], 236, kRows[9], 41, 42, label, [this] {
         int32_t typed = 0;
-        if (AskInteger(3, &typed))
+        if (AskInteger(kResItemsPerTax, 3, &typed))
             StoreItemTaxQuantity(m_record, typed);
         return false;
     });
@@ -642,9 +647,10 @@ void CItemEditor::BuildBeatClock() {
         std::snprintf(label, sizeof label, "%s: %ld:%02ld", Res(t.label), static_cast<long>(v / 60),
                       static_cast<long>(v % 60));
         const size_t offset = t.offset;
-        Field(t.x1, kRows[2], t.x2, kRows[3], label, [this, offset] {
+        const uint32_t labelResId = t.label;
+        Field(t.x1, kRows[2], t.x2, kRows[3], label, [this, offset, labelResId] {
             int32_t minutes = 0;
-            if (AskTimeOfDay(&minutes))
+            if (AskTimeOfDay(labelResId, &minutes))
                 m_record.SetInt16(offset, static_cast<int16_t>(minutes));
             return false;
         });
@@ -657,9 +663,11 @@ void CItemEditor::BuildBeatClock() {
                    {4, kResVariance, ItemRecord::kVariance}};
     for (const auto& a : amounts) {
         const size_t offset = a.offset;
+        const uint32_t labelResId = a.label;
         Field(3, kRows[a.row], 236, kRows[a.row + 1],
-              Format("%s: %s", Res(a.label), Money(m_record.GetFloat(offset), 0)), [this, offset] {
-                  CKeypadBox pad("", "");
+              Format("%s: %s", Res(a.label), Money(m_record.GetFloat(offset), 0)),
+              [this, offset, labelResId] {
+                  CKeypadBox pad(TitleOf(labelResId), "");
                   float value = 0;
                   if (AskAmount(pad, false, 0, true, &value))
                       m_record.SetFloat(offset, value);
@@ -671,7 +679,7 @@ void CItemEditor::BuildBeatClock() {
                   static_cast<long>(m_record.GetInt16(ItemRecord::kStepMinutes)));
     Field(3, kRows[5], 236, kRows[6], label, [this] {
         int32_t typed = 0;
-        if (AskInteger(4, &typed))
+        if (AskInteger(kResMinutes, 4, &typed))
             m_record.SetInt16(ItemRecord::kStepMinutes, static_cast<int16_t>(typed));
         return false;
     });

@@ -2,6 +2,7 @@
 // price rule, the links and options it stores, the printer routing list and
 // the opening rules. The test server lists the logical printers.
 #include "CatalogueEditSupport.h"
+#include "CatalogueTestSupport.h"
 
 #include "catalogue/ItemEditScreen.h"
 #include "printing/LogicalPrinterTable.h"
@@ -161,6 +162,39 @@ TEST_F(ItemEditScreen, PrinterRoutingStoresNoneAPrinterOrTheReceipt) {
     // Leaving the list keeps the value.
     EXPECT_EQ(RunOnItem(Tap(177, 66) + kListExit + kExit), 1);
     EXPECT_EQ(m_item.Record().GetUInt8(ItemRecord::kPrinters), 1);
+}
+
+TEST_F(ItemEditScreen, BeatTheClockTimesAreTheTypedMinutesOfTheDay) {
+    // Paris, on both days the clocks change and on an ordinary day.
+    const struct {
+        int month;
+        int day;
+    } days[] = {{3, 29}, {10, 25}, {12, 15}};
+    const struct {
+        const char* typed;
+        int32_t minutes;
+    } times[] = {{"1730", 1050}, {"0015", 15}, {"2359", 1439}};
+    for (const auto& d : days) {
+        for (const auto& t : times) {
+            SCOPED_TRACE(std::to_string(d.month) + "/" + std::to_string(d.day) + " " + t.typed);
+            ParisClock clock;
+            ParisClock::SetLocal(2026, d.month, d.day, 12, 0);
+            EXPECT_EQ(RunOnItem(kBeatClockTab + Tap(177, 74) + "type " + t.typed + "\nkey ENTER\n" +
+                                kExit),
+                      1);
+            EXPECT_EQ(m_item.Record().GetInt16(ItemRecord::kTimeTo), t.minutes);
+        }
+    }
+}
+
+TEST_F(ItemEditScreen, StartPriceTakesTheNegativeButton) {
+    const std::string kStartPrice = Tap(119, 102);
+    EXPECT_EQ(RunOnItem(kBeatClockTab + kStartPrice + "type 250\n" + TapExtra(0) + kExit), 1);
+    EXPECT_EQ(m_item.Record().GetFloat(ItemRecord::kStartPrice), -2.5f);
+    EXPECT_EQ(RunOnItem(kBeatClockTab + kStartPrice + "type 125\nkey ENTER\n" + kExit), 1);
+    EXPECT_EQ(m_item.Record().GetFloat(ItemRecord::kStartPrice), 1.25f);
+    EXPECT_EQ(RunOnItem(kBeatClockTab + kStartPrice + "type 999\nkey ESC\n" + kExit), 1);
+    EXPECT_EQ(m_item.Record().GetFloat(ItemRecord::kStartPrice), 4.0f);
 }
 
 TEST_F(ItemEditScreen, ProtectedPageNeedsTheRightToEditItems) {
