@@ -84,6 +84,28 @@ int32_t StartOfLocalDay(int32_t t) {
     return static_cast<int32_t>(mktime(&local));
 }
 
+// The cells of the page's used area that lie under a larger key, worked out
+// once per pass: in column order, a key not under an earlier one spreads
+// over its spans.
+struct CoveredCells {
+    bool cell[KeyPageRecord::kColumns][KeyPageRecord::kRows] = {};
+};
+CoveredCells FindCoveredCells(CKeyPageSet& set, int32_t page, int32_t columns, int32_t rows) {
+    CoveredCells covered;
+    for (int32_t c = 0; c < columns; ++c)
+        for (int32_t r = 0; r < rows; ++r) {
+            if (covered.cell[c][r])
+                continue;
+            const int32_t columnSpan = set.GetCellColumnSpan(page, c, r);
+            const int32_t rowSpan = set.GetCellRowSpan(page, c, r);
+            for (int32_t dc = 0; dc < columnSpan && c + dc < columns; ++dc)
+                for (int32_t dr = 0; dr < rowSpan && r + dr < rows; ++dr)
+                    if (dc != 0 || dr != 0)
+                        covered.cell[c + dc][r + dr] = true;
+        }
+    return covered;
+}
+
 } // namespace
 
 int32_t OrderScreenStartOfDay(int32_t t) {
@@ -109,9 +131,10 @@ void COrderScreen::BuildKeys() {
     if (set != nullptr) {
         const int32_t columns = set->GetColumnsUsed(page);
         const int32_t rows = set->GetRowsUsed(page);
+        const CoveredCells covered = FindCoveredCells(*set, page, columns, rows);
         for (int32_t c = 0; c < columns && !hasZone; ++c)
             for (int32_t r = 0; r < rows; ++r) {
-                if (set->IsCellCovered(page, c, r))
+                if (covered.cell[c][r])
                     continue;
                 const int32_t action = set->GetCellAction(page, c, r);
                 if (action == KeyActionCurrentScreen || action == KeyActionScreenRemarkPopup) {
@@ -146,9 +169,10 @@ void COrderScreen::DrawKeyPage(int32_t keyPage) {
     if (50 / rows < pageFont)
         pageFont = 50 / rows;
     const bool obligatory = set.GetObligatoryCount(page) > doc.GetObligatoryPressed();
+    const CoveredCells covered = FindCoveredCells(set, page, columns, rows);
     for (int32_t c = 0; c < columns; ++c) {
         for (int32_t r = 0; r < rows; ++r) {
-            if (set.IsCellCovered(page, c, r))
+            if (covered.cell[c][r])
                 continue;
             const int32_t action = set.GetCellAction(page, c, r);
             const int32_t x1 = static_cast<int32_t>(3 + c * sx);
