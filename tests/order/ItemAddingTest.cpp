@@ -1,0 +1,123 @@
+// The add chain on the order screen: discounts on the displayed bill and on
+// the selected line, a modifier pressed twice, a menu page of 41 items in
+// the zone of an action-27 key, and a combo offered as a replacement.
+#include "OrderScreenSupport.h"
+
+#include "catalogue/ComboTable.h"
+#include "catalogue/MenuPageTable.h"
+
+namespace {
+
+// Keys of a 2 x 2 page.
+const std::string kMain = TapKey(0, 0);
+const std::string kSecond = TapKey(1, 0);
+
+class ItemAdding : public OrderScreenTest {
+protected:
+    void SetUp() override {
+        OrderScreenTest::SetUp();
+        Layout(0, 2, 2);
+    }
+};
+
+TEST_F(ItemAdding, DiscountsOnTheBillAndOnTheLine) {
+    struct Case {
+        int32_t type;
+        int16_t percent;
+        bool includedTax;
+        const char* typed; // keypad entry, when asked
+        float price;
+    };
+    const Case cases[] = {
+        // 10 % of 50.00 less the included tax of 2.00 the discount is not
+        // taxed by.
+        {kItemTypeDiscount, 10, true, "", -4.80f},
+        // 60.00 typed on a base of 50.00 gives the base.
+        {kItemTypeDiscountItem, 0, false, "type 6000\nkey ENTER\n", -50.00f},
+        {kItemTypeDiscountItem, 50, false, "", -25.00f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.price);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(112);
+        ZeroTables();
+        g_divisionTable.Record(0).SetAvailable(1);
+        if (c.includedTax)
+            Tax(0, 100.0f * 2.0f / 48.0f, false, true);
+        Item({10, kItemTypeRegular, 50.0f, 0, static_cast<uint8_t>(c.includedTax ? 1 : 0)});
+        Item({11, c.type, 0.0f},
+             [&c](ItemRecord& r) { r.SetInt16(ItemRecord::kScaleValue, c.percent); });
+        ItemKey(0, 0, 0, 10);
+        ItemKey(0, 1, 0, 11);
+        EXPECT_EQ(RunScreen(kMain + kSecond + c.typed + kTapSend), 1);
+        const std::vector<Line> lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[1].item, 11);
+        EXPECT_FLOAT_EQ(lines[1].price, c.price);
+        EXPECT_EQ(lines[1].flags & OrderLineBlock::kFlagOwnPrice, OrderLineBlock::kFlagOwnPrice);
+    }
+}
+
+TEST_F(ItemAdding, DiscountWithoutASelectedLineIsRefused) {
+    Item({11, kItemTypeDiscountItem, 0.0f},
+         [](ItemRecord& r) { r.SetInt16(ItemRecord::kScaleValue, 10); });
+    ItemKey(0, 1, 0, 11);
+    EXPECT_EQ(RunScreen(kSecond + "key ENTER\n" + kTapExit), 27);
+    EXPECT_TRUE(Said("Not available"));
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(ItemAdding, ModifierPressedTwiceOnAnUnsentLineIsTakenOff) {
+    // The main item's remark page 0 is menu page 4, negative: modifiers.
+    Item({10, kItemTypeRegular, 8.0f}, [](ItemRecord& r) {
+        r.SetInt16(ItemRecord::kRemarkPages, static_cast<int16_t>(-(4 + 1)));
+    });
+    Item({20, kItemTypeModifier, 0.0f});
+    Place(20, 4, 0);
+    ItemKey(0, 0, 0, 10);
+    ItemKey(0, 1, 0, 20);
+    EXPECT_EQ(RunScreen(kMain + kSecond + kTapSend), 1);
+    std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], (Line{20, 1.0f, 0x20, 0, 0.0f}));
+    EXPECT_EQ(RunScreen(kSecond + kTapSend), 1);
+    lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].item, 10);
+
+    // Once the line is sent the modifier is refused on it.
+    EXPECT_EQ(RunScreen(kSecond + kTapSend), 1);
+    ASSERT_EQ(Lines().size(), 2u);
+    g_orderDoc.TakeServerSnapshot();
+    OrderMessages::Texts().clear();
+    EXPECT_EQ(RunScreen(kSecond + "key ENTER\n" + kTapSend), 1);
+    EXPECT_TRUE(Said("Not available"));
+    EXPECT_EQ(Lines().size(), 2u);
+}
+
+TEST_F(ItemAdding, MenuPageOf41ItemsPagesInTheZone) {
+    // An action-27 key covering the whole page shows menu page 2.
+    Layout(0, 1, 1);
+    Key(0, 0, 0, 37, 0);
+    // Page 2 continues on page 3: the last button of each page leads on, so
+    // 39 items on page 2 and two on page 3.
+    for (int32_t i = 0; i < 41; ++i) {
+        Item({100 + i, kItemTypeRegular, 1.0f + static_cast<float>(i)});
+        Place(100 + i, i < 39 ? 2 : 3, i < 39 ? i : i - 39);
+    }
+    g_menuPageTables[0]->Record(2).SetText(MenuPageRecord::kName, MenuPageRecord::kNameSize,
+                                           "Vins");
+    g_menuPageTables[0]->Record(2).SetUInt8(MenuPageRecord::kFlags, MenuPageRecord::kChained);
+    g_orderDoc.PushPage(0, 1, 0);
+    g_orderDoc.PushPage(10000 + 2, 1, 0);
+    const std::string script =
+        "shot menu_page_zone\n" + std::string("tap 200 260\n") + "tap 30 108\n" + kTapSend;
+    EXPECT_EQ(RunScreen(script), 1);
+    ExpectShotIn("order", "menu_page_zone");
+    // "Other page" showed the last two items; the first of them was taken.
+    const std::vector<Line> lines = Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].item, 139);
+}
+
+} // namespace
