@@ -6,6 +6,8 @@
 #include "catalogue/ComboTable.h"
 #include "catalogue/MenuPageTable.h"
 
+#include <cstring>
+
 namespace {
 
 // Keys of a 2 x 2 page.
@@ -118,6 +120,70 @@ TEST_F(ItemAdding, MenuPageOf41ItemsPagesInTheZone) {
     const std::vector<Line> lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].item, 139);
+}
+
+} // namespace
+
+namespace {
+
+class ComboQuestion : public ItemAdding {
+protected:
+    void SetUp() override {
+        ItemAdding::SetUp();
+        Item({10, kItemTypeRegular, 6.0f});
+        Item({11, kItemTypeRegular, 3.0f});
+        Item({12, kItemTypeRegular, 8.0f});
+        ItemKey(0, 0, 0, 10);
+        ItemKey(0, 1, 0, 11);
+        ComboRecord& combo = g_comboTable.Record(0);
+        combo.SetName("Menu");
+        combo.SetComponentRef(0, 11);
+        combo.SetQuantityByte(0, 0);
+        combo.SetComponentRef(1, 12);
+        combo.SetQuantityByte(1, 0);
+        combo.SetResultRef(13);
+    }
+    void TearDown() override {
+        std::memset(g_comboTable.GetData(), 0, CComboTable::kDataSize);
+        ItemAdding::TearDown();
+    }
+    // The question's buttons along the bottom of the key area.
+    static constexpr const char* kNo = "tap 40 264\n";
+    static constexpr const char* kYes = "tap 120 264\n";
+    static constexpr const char* kSkip = "tap 200 264\n";
+    static float QuantityOf(int32_t item) {
+        float q = 0;
+        for (const Line& l : Lines())
+            if (l.item == item)
+                q += l.quantity;
+        return q;
+    }
+};
+
+TEST_F(ComboQuestion, YesReplacesTheLinesByTheCombo) {
+    EXPECT_EQ(RunScreen(kMain + kSecond + "shot combo_replace\n" + kYes + "wait 10\n" + kTapSend),
+              1);
+    ExpectShotIn("order", "combo_replace");
+    EXPECT_EQ(QuantityOf(10), 0.0f);
+    EXPECT_EQ(QuantityOf(11), 0.0f);
+    EXPECT_EQ(QuantityOf(12), 1.0f);
+}
+
+TEST_F(ComboQuestion, NoOffersItAgainOnlyForNewUnitsAndSkipStopsAsking) {
+    // NO: the two lines stay; one more of each completes a second combo,
+    // which is offered for the new units only.
+    EXPECT_EQ(RunScreen(kMain + kSecond + kNo + kMain + kSecond + kYes + "wait 10\n" + kTapSend),
+              1);
+    EXPECT_EQ(QuantityOf(10), 1.0f);
+    EXPECT_EQ(QuantityOf(11), 1.0f);
+    EXPECT_EQ(QuantityOf(12), 1.0f);
+
+    // Skip: no question until an item is added.
+    g_orderDoc.Clear();
+    g_orderDoc.LiveData().SetOrderNumber(112);
+    EXPECT_EQ(RunScreen(kMain + kSecond + kSkip + "wait 10\nwait 10\n" + kTapSend), 1);
+    EXPECT_EQ(QuantityOf(12), 0.0f);
+    EXPECT_EQ(QuantityOf(10), 1.0f);
 }
 
 } // namespace
