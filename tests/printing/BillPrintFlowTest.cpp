@@ -38,6 +38,26 @@ TEST_F(BillPrintFlow, TicketValidationWithoutALinkIsInvalid) {
     EXPECT_EQ(g_settings.ValidateTicket(4321, 1, 12), kTicketInvalid);
 }
 
+TEST_F(BillPrintFlow, TicketValidationDuringAnotherRequestIsInvalid) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // A valid ticket, asked while another request holds the link.
+    ASSERT_NE(g_serverLink->OpenRequest("GETFACTUREAMOUNT", 0, 0), 0);
+    EXPECT_EQ(g_settings.ValidateTicket(4321, 1, 12), kTicketInvalid);
+    int32_t invoice = 1234;
+    float amount = 0;
+    g_serverLink->SendBlock(&invoice, 4);
+    g_serverLink->ReceiveBlock(&amount, 4);
+    g_serverLink->CloseRequest();
+    // The open request went on undisturbed, and no validation reached the server.
+    EXPECT_FLOAT_EQ(amount, 56.78f);
+    EXPECT_EQ(g_settings.ValidateTicket(4321, 1, 12), kTicketValid);
+    std::vector<std::string> log = WaitLog(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "GETFACTUREAMOUNT");
+    EXPECT_EQ(JsonField(log[1], "keyword"), "VALIDATETICKET");
+}
+
 TEST_F(BillPrintFlow, InvoiceAmounts) {
     ASSERT_TRUE(StartServer());
     StartLink(5);
