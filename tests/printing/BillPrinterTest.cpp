@@ -21,6 +21,7 @@
 #include "support/DataFolder.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,6 +203,25 @@ TEST_F(BillPrint, DiscountBeforeOrAfterTheTaxes) {
         if (c.discountShown) {
             EXPECT_EQ(discount < tax, c.discountFirst) << markup;
         }
+    }
+}
+
+TEST_F(BillPrint, WholeQuantitiesReadAsThePrinterFormatsThem) {
+    // Whole quantities (within a thousandth) print as "%5.00f" would,
+    // negative zero and very large values included.
+    const double quantities[] = {1, 2, -3, 2.0004, -0.0004, 123456, -98765, 1e9, 0};
+    for (double q : quantities) {
+        SCOPED_TRACE(q);
+        CBill bill;
+        BuildSampleClosedBill(bill);
+        bill.Data().SetClosedMarker(0);
+        bill.Data().SetLineQuantity(0, static_cast<float>(q));
+        bill.Normalize();
+        PrintBill(bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "[ST]%5.00f Soupe du jour[/ST]",
+                      static_cast<double>(static_cast<float>(q)));
+        EXPECT_NE(Markup().find(expected), std::string::npos) << expected << "\n" << Markup();
     }
 }
 
