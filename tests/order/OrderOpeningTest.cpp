@@ -208,3 +208,54 @@ TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderOpening, OnlyAnOrderThisPassOpenedIsReleased) {
+    struct Case {
+        const char* control;
+        uint8_t choosesMode; // profile byte 33: 0 asks the price mode
+        const char* script;
+        Lines requests;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Held by another station: refused, and no unlock names its table.
+        {"reply 115 TABLEOPENED 3 7\n", 1, "key ENTER\n", {"GETTABLE"}, "Table opened by"},
+        // Opened, but no price mode is in force: released.
+        {"", 1, "key ENTER\n", {"GETTABLE", "TRANSFERTABLEUNLOCK"}, "Closed workstation"},
+        // The price mode asked and the question left: released.
+        {"", 0, "shot open_price_mode\nkey ESC\n", {"GETTABLE", "TRANSFERTABLEUNLOCK"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        Start(c.control);
+        // The log goes on across the server's runs.
+        const size_t before = Log(0).size();
+        CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+        for (int32_t p = 0; p < 8; ++p)
+            profiles.At(p).SetInt8(33, static_cast<int8_t>(c.choosesMode));
+        OrderMessages::Texts().clear();
+        m_pass.clientMode = 0;
+        m_pass.runningBill = 0;
+        m_pass.takeOut = 0;
+        m_pass.orderLoaded = 0;
+        m_keypad->SetText("15");
+        Script(c.script);
+        EXPECT_EQ(RunCall([&] { return OpenAndPrepareOrder(m_pass); }), 0);
+        Lines keywords = KeywordsFrom(before, c.requests.size());
+        EXPECT_EQ(keywords, c.requests);
+        if (c.message[0] != '\0') {
+            ASSERT_FALSE(OrderMessages::Texts().empty());
+            EXPECT_NE(OrderMessages::Texts().front().find(c.message), std::string::npos)
+                << OrderMessages::Texts().front();
+        } else {
+            ExpectShotIn("order", "open_price_mode");
+        }
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+    }
+}
+
+} // namespace
