@@ -62,3 +62,33 @@ TEST_F(CountdownKeys, CaptionsCrossedKeyAndRefreshOnTimeOut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CountdownKeys, ObligatoryKeysOfAnOrderOpenedEmpty) {
+    Start();
+    Item({10, kItemTypeRegular, 15.0f});
+    Item({11, kItemTypeRegular, 14.0f});
+    ItemKeyAt(0, 10);
+    ItemKeyAt(1, 11);
+    KeyPageRecord& page = g_keyPageSets[0]->Page(0);
+    page.SetUInt8(KeyPageRecord::CellOffset(1, 0) + KeyCellRecord::kFlags,
+                  KeyCellRecord::kFlagObligatory);
+    page.SetInt8(KeyPageRecord::kObligatoryCount, 1);
+    // Table 15 is new: it opens empty, and until its obligatory key is
+    // pressed the other keys are crossed out.
+    ASSERT_EQ(Open(115), 1);
+    ASSERT_EQ(g_orderDoc.IsOpenedEmpty(), 1);
+    g_orderDoc.SetShowStatusPanel(0);
+    g_orderDoc.LiveData().SetOwnerEmployee(OrderDataRecord::kNoOwner);
+    Script("shot obligatory_keys\n" + TapKey(0, 0) + TapKey(1, 0) + TapKey(0, 0) + kTapSend);
+    EXPECT_EQ(RunCall([] { return g_orderDoc.RunOrderScreen(0); }), 1);
+    ExpectShotIn("order", "obligatory_keys");
+    const OrderDataRecord& d = g_orderDoc.LiveData();
+    ASSERT_EQ(g_orderDoc.GetLineCount(0), 2);
+    EXPECT_EQ(d.GetLineItem(0, 0), 11);
+    EXPECT_EQ(d.GetLineItem(0, 1), 10);
+    EXPECT_EQ(g_orderDoc.GetObligatoryPressed(), 1);
+}
+
+} // namespace
