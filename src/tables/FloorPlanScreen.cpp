@@ -4,6 +4,7 @@
 #include "tables/FloorPlanScreen.h"
 
 #include "agenda/AgendaConfig.h"
+#include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
@@ -226,15 +227,31 @@ int32_t FetchReservedTables(CFloorPlanTable& plans, int32_t periodStart, int32_t
 
 namespace {
 
+// The invisible touch area of a table or a plan link: it takes a touch
+// inside its rectangle (inclusive, screen pixels) as a button would, using
+// the touch up, without a widget of its own for each of up to 800 areas.
+struct TouchArea {
+    int32_t x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+
+    bool Touched() const {
+        if (GetActiveWidget() != nullptr || !InRange(x1, GetTouchX(), x2) ||
+            !InRange(y1, GetTouchY(), y2))
+            return false;
+        ConsumeTouch(1);
+        return true;
+    }
+};
+
 struct TableButton {
-    std::unique_ptr<CButton> button;
+    TouchArea area;
+    bool clickable = true;
     int32_t shown = 0;
     int32_t greyed = 0;
     int32_t listed = 0;
 };
 
 struct LinkButton {
-    std::unique_ptr<CButton> button;
+    TouchArea area;
     int32_t target = 0;
 };
 
@@ -285,9 +302,7 @@ void DrawShapes(CPanel& area, const FloorPlanRecord& plan, double s, std::vector
             case 5: {
                 LinkButton link;
                 link.target = std::clamp(plan.GetShapeTarget(i), 0, 99);
-                link.button =
-                    std::make_unique<CButton>(b.x1 + inner[0], b.y1 + inner[1], b.x2 + inner[0],
-                                              b.y2 + inner[1], 0, "", 0, &window, 0);
+                link.area = {b.x1 + inner[0], b.y1 + inner[1], b.x2 + inner[0], b.y2 + inner[1]};
                 links.push_back(std::move(link));
                 area.FillRect(b.x1, b.y1, b.x2, b.y2, Palette(10), -1);
                 break;
@@ -391,7 +406,7 @@ int32_t DrawSeatMarks(CPanel& area, const Box& r, int32_t shape, int32_t seats, 
 
 void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_t t, double s,
                const PlanTableLook& look, bool excluded, std::vector<TableButton>& buttons,
-               bool secondLine) {
+               bool secondLine, std::unique_ptr<CButton>& frame) {
     const double x = plan.GetTableX(t);
     const double y = plan.GetTableY(t);
     const double w = plan.GetTableWidth(t);
@@ -405,14 +420,14 @@ void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_
     entry.greyed = look.greyed;
     entry.listed = look.listedItself;
     if (excluded) {
-        entry.button =
+        frame =
             std::make_unique<CButton>(r.x1 + inner[0] - 3, r.y1 + inner[1] - 3, r.x2 + inner[0] + 3,
                                       r.y2 + inner[1] + 3, look.frame, "", 0, &window, 0);
-        entry.button->Draw();
-        entry.button->SetVisible(0);
+        frame->Draw();
+        frame->SetVisible(0);
+        entry.clickable = false;
     } else {
-        entry.button = std::make_unique<CButton>(r.x1 + inner[0], r.y1 + inner[1], r.x2 + inner[0],
-                                                 r.y2 + inner[1], 0, "", 0, &window, 0);
+        entry.area = {r.x1 + inner[0], r.y1 + inner[1], r.x2 + inner[0], r.y2 + inner[1]};
     }
     buttons.push_back(std::move(entry));
     const int32_t shape = plan.GetTableShape(t);
@@ -492,6 +507,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
             area.SetVisible(0);
             std::vector<TableButton> tables;
             std::vector<LinkButton> links;
+            std::unique_ptr<CButton> frame;
             tables.reserve(FloorPlanRecord::kTableCount);
             if (plan >= 0) {
                 const FloorPlanRecord& record = plans->GetPlan(plan);
@@ -514,7 +530,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
                         continue;
                     const PlanTableLook look = EvaluatePlanTable(*plans, list, view, t);
                     DrawTable(area, window, record, t, s, look,
-                              record.GetTableSlot(t) - 1 == excluded, tables, secondLine);
+                              record.GetTableSlot(t) - 1 == excluded, tables, secondLine, frame);
                 }
             }
             char sectionText[40];
@@ -571,7 +587,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
 
             int32_t tableResult = -99;
             for (TableButton& table : tables) {
-                if (table.button->IsClicked() == 0)
+                if (!table.clickable || !table.area.Touched())
                     continue;
                 if (table.greyed != 0)
                     break;
@@ -594,7 +610,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
                 break;
             }
             for (LinkButton& link : links)
-                if (link.button->IsClicked() != 0) {
+                if (link.area.Touched()) {
                     plan = link.target;
                     break;
                 }

@@ -15,7 +15,18 @@ template <typename T> void CopyColumn(T* into, const uint8_t* from, int32_t kept
 } // namespace
 
 void TableStatusList::Clear() {
-    *this = TableStatusList{};
+    // Each cycle empties the list: clear in place rather than through a
+    // temporary of the whole list.
+    std::memset(owner, 0, sizeof owner);
+    std::memset(table, 0, sizeof table);
+    std::memset(state, 0, sizeof state);
+    std::memset(colourValue, 0, sizeof colourValue);
+    std::memset(station, 0, sizeof station);
+    std::memset(guests, 0, sizeof guests);
+    std::memset(linkedTable, 0, sizeof linkedTable);
+    std::memset(flags, 0, sizeof flags);
+    std::memset(names, 0, sizeof names);
+    std::memset(minutes, 0, sizeof minutes);
 }
 
 int32_t TableStatusList::StoreColumns(const uint8_t* block, int32_t count) {

@@ -97,7 +97,14 @@ TEST_F(TableOrderFlow, FreeTableToSettledBills) {
     const int32_t first = d.GetBillInt32(0, OrderBillRecord::kInvoiceNumber);
     EXPECT_EQ(first, 5001);
     EXPECT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), 5002);
-    const auto lines = Log(4);
+    // The save is the last request: wait until it is logged.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 500; ++i) {
+        lines = Log(1);
+        if (!lines.empty() && JsonField(lines.back(), "keyword") == "PUTTABLEUNLOCK")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     std::string numbers, save;
     for (const std::string& line : lines) {
         if (JsonField(line, "keyword") == "NUMEROFACTURES")
