@@ -4,10 +4,10 @@
 #include "base/DataFiles.h"
 #include "base/Text.h"
 #include "catalogue/ItemTable.h"
+#include "catalogue/PriceModeTable.h"
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "link/ServerLink.h"
-#include "catalogue/PriceModeTable.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
@@ -119,6 +119,19 @@ protected:
         std::strcpy(reinterpret_cast<char*>(s + 600), "Regular");
         std::strcpy(reinterpret_cast<char*>(s + 625), "Happy hour");
         std::strcpy(reinterpret_cast<char*>(s + 650), "Members");
+        // Admission items other tests left in the catalogue are hidden, so
+        // that the list offers the fixture's two.
+        for (int32_t id = 0; id < CItemTable::kItemCount; ++id) {
+            if (!g_itemTable.IsUsed(id))
+                continue;
+            CSaleItem item;
+            g_itemTable.GetItem(id, item);
+            if (!item.IsAdmission())
+                continue;
+            uint8_t* record = g_itemTable.GetRecord(id);
+            m_hidden.push_back({id, record[ItemRecord::kType]});
+            record[ItemRecord::kType] = 0;
+        }
         StoreItem(kConcert, "Concert", kItemTypeAdmission);
         StoreItem(kMuseum, "Museum", kItemTypeAdmission);
         StoreItem(kSteak, "Steak", 0);
@@ -140,6 +153,8 @@ protected:
             empty.ResetRecord();
             g_itemTable.StoreItem(empty.Record().Bytes(), id, -1);
         }
+        for (const Hidden& h : m_hidden)
+            g_itemTable.GetRecord(h.id)[ItemRecord::kType] = h.type;
         std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
         setenv("TZ", "UTC", 1);
         tzset();
@@ -204,9 +219,15 @@ protected:
         EXPECT_TRUE(MatchesRefImage(pixels.data(), width, height, "printing", name));
     }
 
+    struct Hidden {
+        int32_t id;
+        uint8_t type;
+    };
+
     CTempDir m_share;
     CTestServerProcess m_server;
     std::vector<uint8_t> m_settings;
+    std::vector<Hidden> m_hidden;
 };
 
 TEST_F(TicketForm, Pictures) {
