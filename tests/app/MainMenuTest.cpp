@@ -544,3 +544,33 @@ TEST_F(MainMenu, SessionSetUpPicksTheServiceMode) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainMenu, AutoExitButtonShowsItsState) {
+    // Only the Auto exit button differs between the two states.
+    g_settings.GetData()[193] = 1;
+    std::vector<uint16_t> frames[2];
+    for (int32_t on = 0; on < 2; ++on) {
+        session.autoExit = on;
+        MenuPass pass(login, session);
+        const std::string name = "menu_auto_exit_" + std::to_string(on);
+        EXPECT_EQ(Choose(pass, "shot " + name + "\nkey ESC\n"), 27);
+        int32_t w = 0, h = 0;
+        ASSERT_EQ(PlatReadPng565(shots_ + "/" + name + ".png", &frames[on], &w, &h), 1);
+    }
+    const MenuShortcut& s = kMenuShortcuts[kShortcutAutoExit];
+    int32_t inside = 0, outside = 0;
+    for (int32_t y = 0; y < 320; ++y)
+        for (int32_t x = 0; x < 240; ++x) {
+            const size_t i = static_cast<size_t>(y * 240 + x);
+            if (frames[0][i] == frames[1][i])
+                continue;
+            const bool in = x >= s.x1 && x <= s.x2 && y >= s.y1 && y <= s.y2;
+            (in ? inside : outside) += 1;
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+} // namespace
