@@ -10,6 +10,7 @@
 //   delivery-missing N                     GETINFOLIVRAISON does not find N
 //   delivery-info-empty 1                  GETDELIVERYINFO sends no delivery
 //   delivery-time T                        order time of the first driver delivery
+#include "CmdStaffScreens.h"
 #include "Session.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleStaffScreens.h"
