@@ -8,7 +8,9 @@
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -20,7 +22,9 @@ protected:
     static void ScaleCode(int8_t code) {
         g_commerceSetup.GetData()[492] = static_cast<uint8_t>(code);
     }
-    static double Read(const std::string& script, int32_t tare = 0, int32_t acceptZero = 0) {
+    double Read(const std::string& script, int32_t tare = 0, int32_t acceptZero = 0) {
+        // What earlier steps left on the screen stays out of the shots.
+        PaintBackdrop();
         Script(script);
         double result = 0;
         RunCall([&] {
@@ -64,13 +68,15 @@ TEST_F(ScaleFlow, KeypadAfterAScaleErrorAndWithoutAScale) {
     EXPECT_EQ(OrderMessages::Texts().front(), "Error with scale");
     EXPECT_EQ(Read("key ENTER\ntype 0.250\nkey ENTER\n", 300), 0.0);
 
+    // The two inquiries above are logged; without a scale none follows.
+    ASSERT_EQ(Requests(2).size(), 2u);
     for (int8_t code : {4, 13}) {
         SCOPED_TRACE(code);
         ScaleCode(code);
-        const size_t before = Log(0).size();
         EXPECT_EQ(Read("type 2.000\nkey ENTER\n"), 2.0);
-        EXPECT_EQ(Log(0).size(), before);
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(Log(0).size(), 2u);
 }
 
 TEST_F(ScaleFlow, TextOfWeightPriceAndTare) {
