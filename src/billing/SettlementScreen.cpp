@@ -14,6 +14,7 @@
 #include "billing/SettlementPrompts.h"
 #include "billing/SettlementState.h"
 #include "billing/SettlementTender.h"
+#include "catalogue/DiscountTable.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "delivery/Client.h"
@@ -350,6 +351,11 @@ int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
         int32_t first = 0;
         if (bill.IsQueueLaneBill()) {
             bill.Data().SetClosedMarker(0);
+            if (bill.GetDiscountNumber() > 0)
+                g_discountTable.PrintAuthorizationForm(
+                    bill.GetServiceType(), bill.GetTableNumber(), bill.GetDiscountAmount(),
+                    static_cast<int16_t>(bill.GetEmployeeNumber()), bill.GetDiscountNumber(),
+                    bill.GetBillNumber(), 0.0, &bill, nullptr);
             int32_t skipBill = 0;
             first = ReprintPaymentReceipts(bill, s.mode, s.billIndex, &skipBill, 0);
             if (skipBill == 0 &&
