@@ -171,7 +171,7 @@ TEST_F(MainMenu, ShortcutButtonsAppearByTheirConditionAndAnswerWithTheirValue) {
     g_deliverySettings.GetData()[DeliverySettingsRecord::kPhoneDigits] = 10;
     std::strcpy(g_lastPhone, "5145551234");
     EXPECT_TRUE(IsMenuShortcutShown(kShortcutLastNumber, 1));
-    std::strcpy(g_lastPhone, "51455512345");
+    g_deliverySettings.GetData()[DeliverySettingsRecord::kPhoneDigits] = 9;
     EXPECT_FALSE(IsMenuShortcutShown(kShortcutLastNumber, 1));
 }
 
