@@ -213,3 +213,19 @@ TEST_F(OrderScreenTest, DateKeyStoresTheLocalMidnight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderScreenTest, RightNinetyEightSendsTheNextRegularItemToTheNextSeat) {
+    Item({10, kItemTypeRegular, 1.0f});
+    Layout(0, 2, 2);
+    ItemKey(0, 0, 0, 10);
+    g_employeeTable.GetProfileTable().At(0).SetInt8(98, 1);
+    // The first item stays on the seat; the second opens the next seat.
+    EXPECT_EQ(RunScreen(TapKey(0, 0) + TapKey(0, 0)), 1001);
+    EXPECT_EQ(Lines().size(), 1u);
+    EXPECT_EQ(g_orderDoc.ScreenArea().pendingItem, 11);
+    EXPECT_EQ(g_orderDoc.ScreenArea().pendingQuantity, 1.0f);
+}
+
+} // namespace
