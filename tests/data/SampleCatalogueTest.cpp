@@ -1,7 +1,8 @@
 // The sample restaurant's catalogue as the share and the test server carry
-// it: items 1..60 live, saved compacted into 279 bytes each.
+// it: 60 live items, saved compacted into 279 bytes each.
 #include "catalogue/ItemTable.h"
 #include "sampledata/SampleItems.h"
+#include "sampledata/SampleOrderScreen.h"
 #include "support/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ TEST_F(SampleCatalogue, SixtyLiveItemsSaveAs16740Bytes) {
         if (table->IsUsed(id)) {
             ++live;
             EXPECT_GE(id, 1);
-            EXPECT_LE(id, kSampleItemLast);
+            EXPECT_LE(id, kSampleItemAdmission);
         }
     EXPECT_EQ(live, 60);
     table->Save();

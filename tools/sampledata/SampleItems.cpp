@@ -82,8 +82,6 @@ constexpr SampleItem kItems[] = {
      "Cr\xEApe sucr\xE9"
      "e",
      kItemTypeRegular, 5.00f, kSampleDivisionDesserts, "608"},
-    {48, "Glace vanille", kItemTypeRegular, 4.50f, kSampleDivisionDesserts, "609"},
-    {49, "Salade de fruits", kItemTypeRegular, 5.50f, kSampleDivisionDesserts, "610"},
     {50, "Sans sel", kItemTypeRemark, 0.00f, kSampleDivisionMisc, ""},
     {51, "Bien cuit", kItemTypeRemark, 0.00f, kSampleDivisionMisc, ""},
     {52, "Suppl\xE9ment fromage", kItemTypeRemarkByQuantity, 2.50f, kSampleDivisionMisc, ""},

@@ -1,5 +1,5 @@
 #pragma once
-// The sample restaurant's catalogue: items 1..60 on the buttons of two menus,
+// The sample restaurant's catalogue: 60 items on the buttons of two menus,
 // "Midi" and "Soir", the pages of both menus and their key pages, whose keys
 // use every key action. Items refer to the popups, divisions and taxes of
 // SampleTaxes.h and to the combos, countdowns and ladders of
@@ -46,7 +46,9 @@ constexpr int32_t kSampleKeyPagePayments = 2;
 constexpr int32_t kSampleKeyPageSetMenu = 3; // two obligatory keys
 constexpr int32_t kSampleKeyPageBillA = 4;   // invoice assign page
 
-// Fills items 1..60 (every other slot empty) and their buttons in both menus.
+// Fills items 1..47 and 50..60 and their buttons in both menus, then the
+// order screen's coded items 61 and 62 (SampleOrderScreen.h): 60 live items,
+// every other slot empty.
 void BuildSampleItems(CItemTable& table);
 // "Midi" and "Soir".
 void BuildSampleMenuNames(CMenuNameTable& table);
