@@ -25,6 +25,7 @@
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,7 +71,7 @@ constexpr int32_t kEnter = 13;
 constexpr int32_t kFunctionColumns = 3;
 constexpr int32_t kFunctionRows = 11;
 constexpr double kCompleteAmount = 200000.0;
-// The amount text keeps its first 8 characters where that loses nothing.
+// The amount text of the markers keeps its first 8 characters.
 constexpr size_t kShortAmountLength = 8;
 
 std::unique_ptr<CButton> MakeButton(CPanel* window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -338,12 +339,11 @@ void CKeyPageSet::SetCellAmount(int32_t page, int32_t column, int32_t row, doubl
     std::snprintf(whole, sizeof whole, "%s", FormatMoney(amount, 1, -1));
     char cut[kShortAmountLength + 1];
     std::snprintf(cut, sizeof cut, "%.*s", static_cast<int>(kShortAmountLength), whole);
-    // A cut that changes the amount (a large negative one) would lose digits:
-    // such a text is kept whole, within the field.
-    const bool cutLosesNothing =
-        RoundMoney(ParseAmount(NarrowToWide(cut))) == RoundMoney(ParseAmount(NarrowToWide(whole)));
-    record.SetText(cell + KeyCellRecord::kText, KeyCellRecord::kTextSize,
-                   cutLosesNothing ? cut : whole);
+    // The markers of the complete amounts keep their 8-character form; any
+    // other amount whose text is longer (a large negative one) is kept whole,
+    // within the field, so that no digit is lost.
+    const bool marker = std::fabs(amount) == kCompleteAmount;
+    record.SetText(cell + KeyCellRecord::kText, KeyCellRecord::kTextSize, marker ? cut : whole);
 }
 
 int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, int32_t row) {

@@ -165,8 +165,7 @@ public:
     // (the page is put back as it was when the editor opened).
     int32_t EditKeyScreen(int32_t menu, int32_t page, int32_t column, int32_t row);
     // A payment or price key's amount as the key keeps it in its text: the
-    // first 8 characters of the amount, or all of them when cutting would
-    // lose digits.
+    // 200000.00 markers cut to 8 characters, any other amount whole.
     void SetCellAmount(int32_t page, int32_t column, int32_t row, double amount);
 
 private:
