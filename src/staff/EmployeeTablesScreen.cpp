@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "agenda/AgendaConfig.h"
@@ -200,22 +201,32 @@ void TableEntryList::Remove(int32_t i) {
 // it are swapped in, one after another. Equal keys end in the order this
 // sort leaves them; when no two keys are equal every sort gives the one
 // ascending order, which is then reached by sorting positions instead.
-template <typename Key> void SortEntries(TableEntryList& list, Key key) {
+template <typename Make> void SortEntries(TableEntryList& list, Make make) {
     const int32_t n = list.count;
+    using Key = decltype(make(0));
+    std::vector<Key> keys;
+    keys.reserve(static_cast<size_t>(n));
+    for (int32_t i = 0; i < n; ++i)
+        keys.push_back(make(i));
     std::vector<int32_t> order(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i)
         order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(),
-              [&](int32_t a, int32_t b) { return key(list.key[a]) < key(list.key[b]); });
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+    });
     bool distinct = true;
     for (int32_t i = 1; i < n && distinct; ++i)
-        distinct = key(list.key[order[static_cast<size_t>(i - 1)]]) !=
-                   key(list.key[order[static_cast<size_t>(i)]]);
+        distinct = keys[static_cast<size_t>(order[static_cast<size_t>(i - 1)])] <
+                   keys[static_cast<size_t>(order[static_cast<size_t>(i)])];
     if (!distinct) {
-        for (int32_t i = 0; i < n; ++i)
-            for (int32_t j = i; j < n; ++j)
-                if (key(list.key[i]) > key(list.key[j]))
+        for (int32_t i = 0; i < n; ++i) {
+            for (int32_t j = i; j < n; ++j) {
+                if (keys[static_cast<size_t>(j)] < keys[static_cast<size_t>(i)]) {
+                    std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
                     list.Swap(i, j);
+                }
+            }
+        }
         return;
     }
     auto sorted = std::make_unique<TableEntryList>();
@@ -246,24 +257,19 @@ template <typename Key> void SortEntries(TableEntryList& list, Key key) {
 }
 
 void TableEntryList::SortBySignedKey() {
-    SortEntries(*this, [](int16_t k) { return static_cast<int32_t>(k); });
+    SortEntries(*this, [this](int32_t i) { return static_cast<int32_t>(key[i]); });
 }
 
 void TableEntryList::SortByAbsoluteKey() {
-    SortEntries(*this, [](int16_t k) { return std::abs(static_cast<int32_t>(k)); });
+    SortEntries(*this, [this](int32_t i) { return std::abs(static_cast<int32_t>(key[i])); });
 }
 
 void TableEntryList::SortByTextKey() {
-    char a[16];
-    char b[16];
-    for (int32_t i = 0; i < count; ++i) {
-        for (int32_t j = i; j < count; ++j) {
-            TextKey(*this, i, a);
-            TextKey(*this, j, b);
-            if (std::strcmp(a, b) > 0)
-                Swap(i, j);
-        }
-    }
+    SortEntries(*this, [this](int32_t i) {
+        char text[16];
+        TextKey(*this, i, text);
+        return std::string(text);
+    });
 }
 
 CEmployeeTablesScreen::CEmployeeTablesScreen(const char* title, int32_t employee)
