@@ -163,3 +163,22 @@ TEST_F(TableScreens, LineListOfTheTable) {
     g_orderDoc.TakeServerSnapshot();
     EXPECT_EQ(g_orderDoc.RunBillLineList(1, 1), 1);
 }
+
+TEST_F(TableScreens, PlanPickerListsNoneAllThenTheNamedPlans) {
+    auto plans = std::make_unique<CFloorPlanTable>();
+    // Nothing named: an empty list gives -1 without a screen.
+    EXPECT_EQ(plans->PickPlan(0, 0), -1);
+    plans->GetPlan(2).SetName("Salon");
+    plans->GetPlan(7).SetName("Jardin");
+    const struct {
+        const char* tap;
+        int32_t result;
+    } cases[] = {
+        {"tap 60 28\n", 100}, {"tap 60 55\n", -2},   {"tap 60 83\n", 2},
+        {"tap 60 110\n", 7},  {"tap 197 302\n", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tap);
+        EXPECT_EQ(Answer(c.tap, [&] { return plans->PickPlan(1, 1); }), c.result);
+    }
+}
