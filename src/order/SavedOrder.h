@@ -101,3 +101,12 @@ int32_t RequestLastRound(int32_t order, int32_t seat, int32_t general, int16_t i
 // 0 when a slot was missing (the rest is dropped).
 int32_t QueueRound(COrderDocument& doc, const int16_t items[30], const float quantities[30]);
 static_assert(SavedOrderRecord::kSize == 4154);
+
+// The dialogs (SavedOrderDialogs.cpp). Saving asks the reference until the
+// server takes it; 1 when saved, 0 when left. Loading asks the sequence
+// number or the reference, loads into the seat and asks whether the saved
+// order stays on the server; 1 when loaded. The round asks customer or
+// table and queues the last round; 1 when queued.
+int32_t RunSaveOrder(COrderDocument& doc);
+int32_t RunLoadOrder(COrderDocument& doc, int32_t seat);
+int32_t RunRepeatRound(COrderDocument& doc, int32_t seat);

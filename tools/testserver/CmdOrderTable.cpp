@@ -12,14 +12,24 @@ bool HandleVoidLog(CSession& session);
 bool HandleKitchenSend(CSession& session);
 bool HandleKitchenClear(CSession& session);
 bool HandleBalanceInquiry(CSession& session);
+bool HandleSavedOrderNumber(CSession& session);
+bool HandleAddSavedOrder(CSession& session);
+bool HandleGetSavedOrder(CSession& session);
+bool HandleDeleteSavedOrder(CSession& session);
+bool HandleLastRound(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kCommands[] = {
+    {"ADDSAVEORDER", HandleAddSavedOrder},
     {"ADDTRANSACTIONANNULEE", HandleVoidLog},
     {"BALANCEINQUIRY", HandleBalanceInquiry},
     {"CLEARSERVICERAPIDEECRANCUISINE", HandleKitchenClear},
+    {"DELETESAVEORDER", HandleDeleteSavedOrder},
+    {"GETLASTORDER", HandleLastRound},
     {"GETREGIONPOSTED", HandleRegionPosted},
+    {"GETSAVEORDER", HandleGetSavedOrder},
+    {"GETSAVEORDERNUMERO", HandleSavedOrderNumber},
     {"GETTABLE", HandleGetTable},
     {"GETTABLE1", HandleGetTable},
     {"NEWLIVRAISON", HandleNewDelivery},

@@ -1,0 +1,134 @@
+// The dialogs of saved orders and rounds: the reference to save under, the
+// sequence number or reference to load, the question whether a loaded order
+// stays on the server, and the kind of round to repeat.
+#include "order/SavedOrder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/Text.h"
+#include "display/MessageBox.h"
+#include "order/OrderDocument.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
+#include "widgets/TextEntryBox.h"
+
+namespace {
+
+constexpr uint32_t kResNotAvailable = 176;
+constexpr uint32_t kResOutOfMemory = 194;
+constexpr uint32_t kResReferenceEntry = 298;
+constexpr uint32_t kResReferenceButton = 300;
+constexpr uint32_t kResRoundType = 354;
+constexpr uint32_t kResGeneral = 355;
+constexpr uint32_t kResCustomer = 356;
+constexpr uint32_t kResCancel = 357;
+constexpr uint32_t kResReferenceExists = 402;
+constexpr uint32_t kResSaveThisOrder = 410;
+constexpr uint32_t kResSequenceEntry = 411;
+constexpr uint32_t kResOrderNotFound = 412;
+constexpr uint32_t kResKeepInMemory = 416;
+
+constexpr int32_t kEnter = 13;
+constexpr int32_t kReferenceButton = 1;
+constexpr int32_t kReferenceLength = 39;
+
+// The typed reference without its leading blanks; 0 when left or empty.
+int32_t AskReference(char* out, size_t size) {
+    CTextEntryBox box(static_cast<int32_t>(kResReferenceEntry));
+    box.SetMaxLength(kReferenceLength);
+    if (box.Run() != kEnter)
+        return 0;
+    const char* text = box.GetText();
+    while (*text == ' ')
+        ++text;
+    std::snprintf(out, size, "%.39s", text);
+    return out[0] != 0 ? 1 : 0;
+}
+
+} // namespace
+
+int32_t RunSaveOrder(COrderDocument& doc) {
+    auto record = std::make_unique<SavedOrderRecord>();
+    for (;;) {
+        char reference[SavedOrderRecord::kReferenceSize] = {};
+        if (AskReference(reference, sizeof reference) == 0)
+            return 0;
+        char question[200];
+        std::snprintf(question, sizeof question, "%s\r%s", GetResText(kResSaveThisOrder),
+                      reference);
+        CMessageBox box(0, question);
+        if (box.Run() != 1)
+            return 0;
+        const int32_t number = RequestSavedOrderNumber();
+        if (number < 0)
+            return 0;
+        BuildSavedOrder(doc, *record);
+        record->SetNumber(number);
+        record->SetReference(reference);
+        const int32_t saved = SendSavedOrder(*record);
+        if (saved == 1)
+            return 1;
+        if (saved < 0)
+            return 0;
+        ShowMessageRes(kResReferenceExists, -1);
+    }
+}
+
+int32_t RunLoadOrder(COrderDocument& doc, int32_t seat) {
+    CKeypadBox pad(static_cast<int32_t>(kResSequenceEntry), "");
+    pad.SetNumericMode(12);
+    pad.AddButtonRes(static_cast<int32_t>(kResReferenceButton), kReferenceButton, 0, 0);
+    pad.AllowZeroPrefixedCode();
+    const int32_t answer = pad.Run();
+    int32_t kind = 0;
+    int32_t number = 0;
+    char reference[SavedOrderRecord::kReferenceSize] = {};
+    if (answer == kEnter) {
+        // A number that does not fit would wrap to another saved order.
+        if (ParseSavedOrderNumber(pad.GetText(), &number) == 0) {
+            ShowMessageRes(kResOrderNotFound, -1);
+            return 0;
+        }
+    } else if (answer == kReferenceButton) {
+        if (AskReference(reference, sizeof reference) == 0)
+            return 0;
+        kind = 1;
+    } else {
+        return 0;
+    }
+    auto record = std::make_unique<SavedOrderRecord>();
+    if (RequestSavedOrder(kind, number, reference, *record) == -1) {
+        ShowMessageRes(kResOrderNotFound, -1);
+        return 0;
+    }
+    if (LoadSavedOrder(doc, seat, *record) == 0) {
+        ShowMessageRes(kResNotAvailable, -1);
+        return 0;
+    }
+    CMessageBox keep(0, static_cast<int32_t>(kResKeepInMemory));
+    if (keep.Run() != 1)
+        DeleteSavedOrder(record->GetNumber()); // the record's own number, also by reference
+    return 1;
+}
+
+int32_t RunRepeatRound(COrderDocument& doc, int32_t seat) {
+    CMessageBox box(0, static_cast<int32_t>(kResRoundType));
+    box.ClearButtons();
+    box.AddButtonRes(static_cast<int32_t>(kResCustomer), 0);
+    box.AddButtonRes(static_cast<int32_t>(kResGeneral), 1);
+    box.AddButtonRes(static_cast<int32_t>(kResCancel), 2);
+    const int32_t type = box.Run();
+    if (type != 0 && type != 1)
+        return 0;
+    int16_t items[30];
+    float quantities[30];
+    if (RequestLastRound(doc.GetTableNumber(), seat, type, items, quantities) == 0)
+        return 0;
+    if (QueueRound(doc, items, quantities) == 0) {
+        ShowMessageRes(kResOutOfMemory, -1);
+        return 0;
+    }
+    return 1;
+}
