@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "agenda/AgendaConfig.h"
@@ -209,11 +210,23 @@ template <typename Make> void SortEntries(TableEntryList& list, Make make) {
     for (int32_t i = 0; i < n; ++i)
         keys.push_back(make(i));
     std::vector<int32_t> order(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i)
-        order[static_cast<size_t>(i)] = i;
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-        return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
-    });
+    if constexpr (std::is_integral_v<Key>) {
+        // Whole-number keys sort with their positions packed beside them.
+        std::vector<int64_t> packed(static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            packed[static_cast<size_t>(i)] =
+                static_cast<int64_t>(keys[static_cast<size_t>(i)]) * 65536 + i;
+        std::sort(packed.begin(), packed.end());
+        for (int32_t i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] =
+                static_cast<int32_t>(packed[static_cast<size_t>(i)] & 0xffff);
+    } else {
+        for (int32_t i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
+        });
+    }
     bool distinct = true;
     for (int32_t i = 1; i < n && distinct; ++i)
         distinct = keys[static_cast<size_t>(order[static_cast<size_t>(i - 1)])] <
@@ -229,31 +242,28 @@ template <typename Make> void SortEntries(TableEntryList& list, Make make) {
         }
         return;
     }
-    auto sorted = std::make_unique<TableEntryList>();
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t from = order[static_cast<size_t>(i)];
-        sorted->employee[i] = list.employee[from];
-        sorted->key[i] = list.key[from];
-        sorted->status[i] = list.status[from];
-        sorted->minutes[i] = list.minutes[from];
-        sorted->station[i] = list.station[from];
-        sorted->extra1[i] = list.extra1[from];
-        sorted->extra2[i] = list.extra2[from];
-        sorted->extra3[i] = list.extra3[from];
-        std::memcpy(sorted->name[i], list.name[from], TableEntryList::kNameSize);
-    }
-    const auto copy = [n](auto& to, const auto& from) {
-        std::memcpy(to, from, sizeof(to[0]) * static_cast<size_t>(n));
+    // Each column is put in order through one small buffer.
+    const auto permute = [&order, n](auto* column) {
+        using Value = std::remove_reference_t<decltype(column[0])>;
+        std::vector<Value> held(column, column + n);
+        for (int32_t i = 0; i < n; ++i)
+            column[i] = held[static_cast<size_t>(order[static_cast<size_t>(i)])];
     };
-    copy(list.employee, sorted->employee);
-    copy(list.key, sorted->key);
-    copy(list.status, sorted->status);
-    copy(list.minutes, sorted->minutes);
-    copy(list.station, sorted->station);
-    copy(list.extra1, sorted->extra1);
-    copy(list.extra2, sorted->extra2);
-    copy(list.extra3, sorted->extra3);
-    copy(list.name, sorted->name);
+    permute(list.employee);
+    permute(list.key);
+    permute(list.status);
+    permute(list.minutes);
+    permute(list.station);
+    permute(list.extra1);
+    permute(list.extra2);
+    permute(list.extra3);
+    std::vector<char> names(static_cast<size_t>(n) * TableEntryList::kNameSize);
+    std::memcpy(names.data(), list.name, names.size());
+    for (int32_t i = 0; i < n; ++i)
+        std::memcpy(list.name[i],
+                    names.data() + static_cast<size_t>(order[static_cast<size_t>(i)]) *
+                                       TableEntryList::kNameSize,
+                    TableEntryList::kNameSize);
 }
 
 void TableEntryList::SortBySignedKey() {
@@ -306,12 +316,15 @@ int32_t CEmployeeTablesScreen::Fetch(int32_t kind, int32_t who) {
 }
 
 bool CEmployeeTablesScreen::IsShownInGrid(int32_t i, int32_t takeOut) const {
+    return IsShownInGrid(i, takeOut, Manager(m_viewedEmployee));
+}
+
+bool CEmployeeTablesScreen::IsShownInGrid(int32_t i, int32_t takeOut, bool manager) const {
     const TableEntryList& e = *m_entries;
     const int32_t v = m_viewedEmployee;
     const int32_t s = m_currentSection;
     const int32_t t = e.key[i] - 100;
     const int32_t a = e.employee[i];
-    const bool manager = Manager(v);
     bool stepThree;
     if ((g_settings.IsOption151() || a == v || manager) &&
         (s == -1 || g_numberRanges.Contains(s, t)))
@@ -329,8 +342,10 @@ bool CEmployeeTablesScreen::IsShownInGrid(int32_t i, int32_t takeOut) const {
 void CEmployeeTablesScreen::BuildGridLists(int32_t takeOut) {
     const TableEntryList& e = *m_entries;
     m_shownCount = 0;
+    // The viewer's role is read once for the whole list.
+    const bool manager = Manager(m_viewedEmployee);
     for (int32_t i = 0; i < e.count; ++i) {
-        if (IsShownInGrid(i, takeOut))
+        if (IsShownInGrid(i, takeOut, manager))
             m_shownIndex[m_shownCount++] = static_cast<int16_t>(i);
     }
     int32_t low = 0;

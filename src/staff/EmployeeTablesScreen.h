@@ -111,6 +111,8 @@ public:
 private:
     static constexpr int32_t kStay = -100000;
 
+    bool IsShownInGrid(int32_t i, int32_t takeOut, bool manager) const;
+
     // "GETEMPLOYETABLES": 1 when the request opened.
     int32_t Fetch(int32_t kind, int32_t who);
     int32_t RunGrid(int32_t* autoExit, int32_t takeOut);
