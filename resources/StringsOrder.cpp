@@ -51,6 +51,14 @@ constexpr ResourceString kStrings[] = {
     {365, "Table en cours d'acc\xE8s\nTable being accessed"},
     {374, "Par lot\nBy batch"},
     {375, "Remplacer\nReplace"},
+    {383, "Article d\xE9j\xE0 gratuit\nItem already free"},
+    {384, "Carte introuvable\nCard not found"},
+    {385, "Article invalide\nInvalid item"},
+    {386, "Trop d'unit\xE9s\nToo many units"},
+    {387, "Date expir\xE9"
+          "e\nExpired date"},
+    {389, "Carte\nCard"},
+    {390, "EXP\nEXP"},
     {391, "Recette\nRecipe"},
     {392, "Ingr\xE9"
           "dients\nIngredients"},
@@ -79,6 +87,9 @@ constexpr ResourceString kStrings[] = {
     {1265, "Table ouverte\rau bureau central\nTable opened\rat the central"},
     {1266, "Commande en acc\xE8s\r\xE0 la succursale\rVoulez-vous r\xE9"
            "essayer?\nOrder in access\rat the branch\rDo you want to retry?"},
+    {1414, "Utilis\xE9\nUsed"},
+    {1415, "Restant\nRemaining"},
+    {1418, "Promo automatique\nAutomatic promo"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -17,6 +17,8 @@ bool HandleAddSavedOrder(CSession& session);
 bool HandleGetSavedOrder(CSession& session);
 bool HandleDeleteSavedOrder(CSession& session);
 bool HandleLastRound(CSession& session);
+bool HandlePromoCard(CSession& session);
+bool HandlePromoCardMulti(CSession& session);
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr CommandEntry kCommands[] = {
     {"ADDSAVEORDER", HandleAddSavedOrder},
     {"ADDTRANSACTIONANNULEE", HandleVoidLog},
     {"BALANCEINQUIRY", HandleBalanceInquiry},
+    {"CHECKITEMCARTEPROMO", HandlePromoCard},
+    {"CHECKITEMCARTEPROMOMULTI", HandlePromoCardMulti},
     {"CLEARSERVICERAPIDEECRANCUISINE", HandleKitchenClear},
     {"DELETESAVEORDER", HandleDeleteSavedOrder},
     {"GETLASTORDER", HandleLastRound},

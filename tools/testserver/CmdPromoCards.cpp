@@ -1,0 +1,94 @@
+// "CHECKITEMCARTEPROMO" and "CHECKITEMCARTEPROMOMULTI": promo cards from
+// the control file ("promo_result CARD N", 0 when the card has no line) and
+// the 340-byte reply from the fixture "<KEYWORD>.bin"; the multi form
+// answers one byte per line from "promo_applies B B ..." (1 for every line
+// without it).
+#include "Session.h"
+
+#include <cstdint>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kCardSize = 20;
+constexpr int32_t kReplySize = 340;
+constexpr int32_t kMaxLines = 200;
+
+int16_t ResultOf(const CSession& session, const std::string& card) {
+    int16_t result = 0;
+    for (const std::string& line : session.SwitchLines("promo_result")) {
+        std::istringstream in(line);
+        std::string number;
+        int value = 0;
+        if (in >> number >> value && number == card)
+            result = static_cast<int16_t>(value);
+    }
+    return result;
+}
+
+bool SendResult(CSession& session, int16_t result) {
+    uint8_t reply[kReplySize] = {};
+    session.LoadFixture(reply, kReplySize);
+    return session.SendField(&result, 2) && session.SendField(reply, kReplySize);
+}
+
+} // namespace
+
+// Header a = employee, b = order. In: card (20), item (int16), quantity
+// (int16), price mode (1), price level (1). Out: int16 result, reply.
+bool HandlePromoCard(CSession& session) {
+    char card[kCardSize + 1] = {};
+    int16_t item = 0;
+    int16_t quantity = 0;
+    uint8_t mode = 0;
+    uint8_t level = 0;
+    if (!session.ReceiveField(card, kCardSize) || !session.ReceiveField(&item, 2) ||
+        !session.ReceiveField(&quantity, 2) || !session.ReceiveField(&mode, 1) ||
+        !session.ReceiveField(&level, 1))
+        return false;
+    const int16_t result = ResultOf(session, card);
+    session.Note(std::string("card ") + card + " item " + std::to_string(item) + " quantity " +
+                 std::to_string(quantity) + " mode " + std::to_string(mode) + " level " +
+                 std::to_string(level) + " result " + std::to_string(result));
+    return SendResult(session, result);
+}
+
+// Header a = employee, b = order. In: card (20), int32 n, n int16 items, n
+// int16 quantities, n modes, price level. Out: int16 result, reply, n bytes.
+bool HandlePromoCardMulti(CSession& session) {
+    char card[kCardSize + 1] = {};
+    int32_t n = 0;
+    if (!session.ReceiveField(card, kCardSize) || !session.ReceiveField(&n, 4))
+        return false;
+    if (n < 0 || n > kMaxLines) {
+        session.Note("count " + std::to_string(n) + " refused");
+        return false;
+    }
+    std::vector<int16_t> items(static_cast<size_t>(n) + 1);
+    std::vector<int16_t> quantities(static_cast<size_t>(n) + 1);
+    std::vector<uint8_t> modes(static_cast<size_t>(n) + 1);
+    uint8_t level = 0;
+    if (!session.ReceiveField(items.data(), 2 * n) ||
+        !session.ReceiveField(quantities.data(), 2 * n) || !session.ReceiveField(modes.data(), n) ||
+        !session.ReceiveField(&level, 1))
+        return false;
+    const int16_t result = ResultOf(session, card);
+    std::vector<uint8_t> applies(static_cast<size_t>(n) + 1, 1);
+    const std::vector<std::string> lines = session.SwitchLines("promo_applies");
+    if (!lines.empty()) {
+        std::istringstream in(lines.back());
+        int value = 0;
+        for (int32_t i = 0; i < n && in >> value; ++i)
+            applies[static_cast<size_t>(i)] = static_cast<uint8_t>(value);
+    }
+    std::string note = std::string("card ") + card + " lines";
+    for (int32_t i = 0; i < n; ++i)
+        note += " " + std::to_string(items[static_cast<size_t>(i)]) + "x" +
+                std::to_string(quantities[static_cast<size_t>(i)]);
+    note += " level " + std::to_string(level) + " result " + std::to_string(result);
+    session.Note(note);
+    return SendResult(session, result) && session.SendField(applies.data(), n);
+}
