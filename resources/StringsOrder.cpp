@@ -70,10 +70,16 @@ constexpr ResourceString kStrings[] = {
     {410, "Sauvegarder cette commande?\nSave this order?"},
     {411, "S\xE9quence=>\nSequence=>"},
     {412, "Commande introuvable\nOrder not found"},
+    {413, "R\xC9"
+          "F\nREF"},
+    {414, "Commande sauvegard\xE9"
+          "e\nSaved order"},
+    {415, "S\xC9Q\nSEQ"},
     {416, "Voulez-vous\rgarder la commande\ren m\xE9moire?\nDo you want\rto keep order\rin memory?"},
     {501, "Fich.\rclient\nCust.\rfile"},
     {503, "Annuler\nVoid"},
     {636, "Nb de clients=>\nNb of guest=>"},
+    {688, "Nombre d'articles\nItem number"},
     {720, "Quantit\xE9=>\nQuantity=>"},
     {747, "Tare\nTare"},
     {822, "Code PLU=>\nPLU code=>"},
@@ -87,6 +93,7 @@ constexpr ResourceString kStrings[] = {
     {1265, "Table ouverte\rau bureau central\nTable opened\rat the central"},
     {1266, "Commande en acc\xE8s\r\xE0 la succursale\rVoulez-vous r\xE9"
            "essayer?\nOrder in access\rat the branch\rDo you want to retry?"},
+    {1300, "Date pr\xE9vue:\nExpected date:"},
     {1414, "Utilis\xE9\nUsed"},
     {1415, "Restant\nRemaining"},
     {1418, "Promo automatique\nAutomatic promo"},

@@ -262,7 +262,8 @@ int32_t RequestLastRound(int32_t order, int32_t seat, int32_t general, int16_t i
 int32_t QueueRound(COrderDocument& doc, const int16_t items[30], const float quantities[30]) {
     OrderScreenArea& s = doc.ScreenArea();
     for (int32_t k = kRoundEntries - 1; k >= 0; --k) {
-        if (quantities[k] == 0.0f)
+        // An item value of 0 names no item and would leave its slot free.
+        if (quantities[k] == 0.0f || items[k] == 0)
             continue;
         int32_t slot = 0;
         while (slot < OrderScreenArea::kQueueSlots && s.queueItem[slot] != 0)

@@ -110,3 +110,5 @@ static_assert(SavedOrderRecord::kSize == 4154);
 int32_t RunSaveOrder(COrderDocument& doc);
 int32_t RunLoadOrder(COrderDocument& doc, int32_t seat);
 int32_t RunRepeatRound(COrderDocument& doc, int32_t seat);
+// The saved-order slip of the employee (SavedOrderSlip.cpp).
+void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee);

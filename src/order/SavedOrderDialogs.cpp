@@ -10,6 +10,7 @@
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
+#include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/TextEntryBox.h"
@@ -68,8 +69,10 @@ int32_t RunSaveOrder(COrderDocument& doc) {
         record->SetNumber(number);
         record->SetReference(reference);
         const int32_t saved = SendSavedOrder(*record);
-        if (saved == 1)
+        if (saved == 1) {
+            PrintSavedOrderSlip(*record, g_employeeTable.GetCurrent());
             return 1;
+        }
         if (saved < 0)
             return 0;
         ShowMessageRes(kResReferenceExists, -1);

@@ -8,6 +8,7 @@
 
 #include "OrderFlowSupport.h"
 #include "order/SavedOrder.h"
+#include "printing/PrintJob.h"
 
 namespace {
 
@@ -120,4 +121,56 @@ TEST_F(SavedOrderFlow, RepeatsLastRoundOfSeatAndOfTable) {
     EXPECT_EQ(Requests(2), (Lines{"GETLASTORDER 112 3", "GETLASTORDER 112 3"}));
     EXPECT_EQ(Note(0), "order 112 seat 3 type 0");
     EXPECT_EQ(Note(1), "order 112 seat 3 type 1");
+}
+
+TEST_F(SavedOrderFlow, SavedOrderSlipWithAndWithoutAmounts) {
+    m_share.WriteFile("file93.dat", "");
+    const int32_t enabled = g_printJob.IsEnabled();
+    const int32_t kind = g_printJob.GetPrinterKind();
+    const int32_t printer = g_printJob.GetDefaultPrinter();
+    g_printJob.SetEnabled(1);
+    g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+    g_printJob.SetDefaultPrinter(1);
+    g_employeeTable.GetEmployee(kSampleWaiter)
+        .SetText(EmployeeRecord::kName, EmployeeRecord::kNameSize, "Julie");
+    auto r = std::make_unique<SavedOrderRecord>();
+    r->SetNumber(41);
+    r->SetReference("Bob [CUTTER]");
+    auto line = [&](int32_t k, uint16_t item, float q, float price) {
+        r->SetUInt16(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineItem), item);
+        r->SetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLinePrice), price);
+        r->SetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineQuantity), q);
+    };
+    line(0, 30, 2, 4);
+    line(1, 31, 1.5f, 2.5f);
+    line(2, 29, 1, 1); // no such item: not printed
+    auto* profile = const_cast<JobProfileRecord*>(g_employeeTable.GetProfile(kSampleWaiter));
+    const std::string kHead = "[LARGE][CENTER][ST]Saved order[/ST][/CENTER][/LARGE][CR][LF][LF]";
+    const std::string kEnd = "[LF][ST]REF: Bob (CUTTER][/ST][CR][LF][ST]SEQ: 41[/ST][CR][LF]"
+                             "[LF][ST]BY: Julie[/ST][CR][LF][LF]"
+                             "[BARCODE][ST]41[/ST][/BARCODE][CR][LF]" +
+                             std::string(GetStationResText(203)) + "[CUTTER]";
+    struct Case {
+        uint8_t right148;
+        std::string body;
+    };
+    for (const Case& c :
+         {Case{0x20, "[ST] 2 Item30                   [/ST]$8.00[CR][LF]"
+                     "[ST] 1.50 Item31                   [/ST]$3.75[CR][LF]"
+                     "[LF][ST]Item number=3[/ST][CR][LF][ST]TOTAL=$11.75[/ST][CR][LF]"},
+          Case{0, "[ST] 2 Item30                   [/ST][CR][LF]"
+                  "[ST] 1.50 Item31                   [/ST][CR][LF]"
+                  "[LF][ST]Item number=3[/ST][CR][LF]"}}) {
+        profile->SetUInt8(148, c.right148);
+        g_printJob.ResetText(nullptr);
+        PrintSavedOrderSlip(*r, kSampleWaiter);
+        const std::string text(reinterpret_cast<const char*>(g_printJob.GetText()),
+                               static_cast<size_t>(g_printJob.GetTextLength()));
+        const size_t at = text.find(kHead);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(text.substr(at + kHead.size()), c.body + kEnd);
+    }
+    g_printJob.SetEnabled(enabled);
+    g_printJob.SetPrinterKind(kind, 0);
+    g_printJob.SetDefaultPrinter(printer);
 }

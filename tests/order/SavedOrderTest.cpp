@@ -155,6 +155,7 @@ TEST_F(SavedOrders, RoundQueuesFromTheLastEntry) {
     quantities[2] = 1.5f;
     items[29] = 11;
     quantities[29] = 2;
+    quantities[5] = 4; // item value 0: names no item
     s.queueItem[0] = 99; // a slot in use is skipped
     EXPECT_EQ(QueueRound(g_orderDoc, items, quantities), 1);
     EXPECT_EQ(s.queueItem[1], 11);
@@ -162,6 +163,8 @@ TEST_F(SavedOrders, RoundQueuesFromTheLastEntry) {
     EXPECT_EQ(s.queueFlag[1], 1);
     EXPECT_EQ(s.queueItem[2], 31);
     EXPECT_EQ(s.queueQuantity[2], 1.5f);
+    EXPECT_EQ(s.queueItem[3], 0);
+    EXPECT_EQ(s.queueFlag[3], 0);
     // A full queue drops the rest.
     for (int32_t k = 0; k < OrderScreenArea::kQueueSlots; ++k)
         s.queueItem[k] = 5;

@@ -1,0 +1,106 @@
+// The slip of a saved order: the expected date, every saved line with its
+// amount when the employee may see amounts, the item count and total, the
+// reference and sequence number and a barcode of the number. Typed and
+// stored texts print as text.
+#include "order/SavedOrder.h"
+
+#include <cstdio>
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
+#include "display/Draw.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintMarkup.h"
+#include "printing/ReceiptHeader.h"
+#include "staff/EmployeeTable.h"
+
+namespace {
+
+constexpr uint32_t kResSeparator = 203;
+constexpr uint32_t kResTotal = 233;
+constexpr uint32_t kResBy = 244;
+constexpr uint32_t kResReference = 413;
+constexpr uint32_t kResSavedOrder = 414;
+constexpr uint32_t kResSequence = 415;
+constexpr uint32_t kResItemNumber = 688;
+constexpr uint32_t kResExpectedDate = 1300;
+
+} // namespace
+
+void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
+    if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 0)
+        return;
+    const bool amounts = g_employeeTable.HasRight148Bit32(employee);
+    g_printJob.AppendText("[RESET]");
+    g_printJob.AppendText("[LF]");
+    g_receiptHeader.AppendToJob(&g_printJob);
+    g_printJob.AppendText("[LF]");
+    g_printJob.AppendDateTimeLine(-1, 1, 0);
+    const int32_t date = record.GetExpectedDate();
+    if (g_employeeTable.HasRight153Bit16(employee) && date > 0)
+        g_printJob.AppendFormat("[ST]%s %s[/ST][CR][LF]", GetStationResText(kResExpectedDate),
+                                FormatDate(date, 1, 1, 0, 0));
+    g_printJob.AppendText("[LF]");
+    g_printJob.AppendFormat("[LARGE][CENTER][ST]%s[/ST][/CENTER][/LARGE][CR][LF]",
+                            GetStationResText(kResSavedOrder));
+    g_printJob.AppendText("[LF]");
+    double count = 0;
+    double total = 0;
+    for (int32_t k = 0; k < SavedOrderRecord::kLines; ++k) {
+        const float q =
+            record.GetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineQuantity));
+        const int32_t id =
+            record.GetUInt16(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineItem));
+        if (q == 0.0f || id >= CItemTable::kItemCount)
+            continue;
+        CSaleItem item;
+        g_itemTable.GetItem(id, item);
+        if (!item.IsLoaded() || !item.HasName())
+            continue;
+        char name[100];
+        if (item.IsMessage() || item.IsMiscMessage())
+            std::snprintf(name, sizeof name, "%.98s",
+                          record.GetText(record.GetUInt8(
+                              SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineText))));
+        else
+            std::snprintf(name, sizeof name, "%.98s", item.GetName());
+        char text[160];
+        std::snprintf(text, sizeof text, IsWholeNumber(q) ? "%2.00f %-25.25s" : "%5.02f %-25.25s",
+                      static_cast<double>(q), name);
+        const double amount = RoundMoney(
+            q * record.GetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLinePrice)));
+        if (amounts)
+            g_printJob.AppendFormat("[ST]%s[/ST]%s[CR][LF]", PrintSafeText(text, sizeof text),
+                                    FormatMoney(amount, 0, -1));
+        else
+            g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", PrintSafeText(text, sizeof text));
+        if (!item.IsTare())
+            count += item.IsScaleItem() ? 1 : q;
+        total += amount;
+    }
+    g_printJob.AppendText("[LF]");
+    g_printJob.AppendFormat("[ST]%s=%ld[/ST][CR][LF]", GetStationResText(kResItemNumber),
+                            static_cast<long>(count));
+    if (amounts)
+        g_printJob.AppendFormat("[ST]%s=%s[/ST][CR][LF]", GetStationResText(kResTotal),
+                                FormatMoney(total, 0, -1));
+    g_printJob.AppendText("[LF]");
+    g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResReference),
+                            PrintSafeText(record.GetReference(), SavedOrderRecord::kReferenceSize));
+    g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResSequence),
+                            static_cast<long>(record.GetNumber()));
+    g_printJob.AppendText("[LF]");
+    g_printJob.AppendFormat(
+        "[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResBy),
+        PrintSafeText(g_employeeTable.GetNameAt(employee), EmployeeRecord::kNameSize));
+    g_printJob.AppendText("[LF]");
+    if (g_employeeTable.ProfileAllows153Bit32(employee))
+        g_printJob.AppendFormat("[BARCODE][ST]%ld[/ST][/BARCODE][CR][LF]",
+                                static_cast<long>(record.GetNumber()));
+    g_printJob.AppendResText(kResSeparator, 1);
+    g_printJob.AppendText("[CUTTER]");
+    g_printJob.Render(0);
+    g_printJob.EndJob();
+}
