@@ -204,6 +204,8 @@ void TableEntryList::Remove(int32_t i) {
 // ascending order, which is then reached by sorting positions instead.
 template <typename Make> void SortEntries(TableEntryList& list, Make make) {
     const int32_t n = list.count;
+    if (n < 2)
+        return;
     using Key = decltype(make(0));
     std::vector<Key> keys;
     keys.reserve(static_cast<size_t>(n));
