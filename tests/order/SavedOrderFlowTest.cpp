@@ -47,9 +47,9 @@ TEST_F(SavedOrderFlow, SavesOrderUnderReference) {
     EXPECT_EQ(
         Save("type   SMITH\nkey ENTER\n" + kYes + "key ENTER\n" + "type JONES\nkey ENTER\n" + kYes),
         1);
-    EXPECT_EQ(Requests(5),
+    EXPECT_EQ(Requests(6),
               (Lines{"GETSAVEORDERNUMERO 0 0", "ADDSAVEORDER 0 0", "GETSAVEORDERNUMERO 0 0",
-                     "ADDSAVEORDER 0 0", "GETSAVEORDERNUMERO 0 0"}));
+                     "ADDSAVEORDER 0 0", "GETSAVEORDERNUMERO 0 0", "ADDSAVEORDER 0 0"}));
     EXPECT_EQ(Note(1), "number 41 reference SMITH lines 2 result 1");
     EXPECT_EQ(Note(3), "number 42 reference SMITH lines 2 result 0");
     ASSERT_EQ(OrderMessages::Texts().size(), 1u);
