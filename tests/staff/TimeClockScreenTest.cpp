@@ -44,6 +44,8 @@ const std::string kTapMessages = Tap(32, 302);
 const std::string kTapBreak = Tap(90, 302);
 const std::string kTapAccept = Tap(148, 302);
 const std::string kTapExit = Tap(206, 302);
+// Exit of the messages list and of the open tables list the time clock opens.
+const std::string kTapListExit = Tap(197, 302);
 const std::string kTapDayUp = Tap(61, 188);
 const std::string kTapMinuteUp = Tap(206, 188);
 const std::string kYes = "key ENTER\n";
@@ -346,10 +348,10 @@ TEST_F(TimeClockScreen, QuickPunchAsksNothing) {
 
 TEST_F(TimeClockScreen, MessagesButtonShowsTheCount) {
     StartServer("email-count 2\n", At(8, 52));
-    EXPECT_EQ(Run(kSampleWaiter, "shot clock_messages\n" + kTapMessages + kYes + kTapExit), 0);
+    EXPECT_EQ(Run(kSampleWaiter, "shot clock_messages\n" + kTapMessages + kTapListExit + kTapExit),
+              0);
     ExpectShotIn("staff", "clock_messages");
-    const std::vector<std::string> messages = {"Not available"};
-    EXPECT_EQ(RecordingButton::Texts(), messages);
+    EXPECT_TRUE(RecordingButton::Texts().empty());
     const std::vector<std::string> keywords = Keywords();
     int32_t checks = 0;
     for (const std::string& k : keywords)
@@ -361,8 +363,8 @@ TEST_F(TimeClockScreen, OpenTablesRefuseThePunchOut) {
     g_employeeTable.GetProfileTable().At(kSampleProfileWaiter).SetUInt8(146, 0x01);
     PutCard(kSampleWaiter, *OpenShift());
     StartServer("has-tables 1\n", At(17, 0));
-    EXPECT_EQ(Run(kSampleWaiter, kYes + kTapAccept + kYes + kYes + kTapExit), 0);
-    const std::vector<std::string> messages = {"Error: There are\ropened tables", "Not available"};
+    EXPECT_EQ(Run(kSampleWaiter, kYes + kTapAccept + kYes + kYes + kTapListExit + kTapExit), 0);
+    const std::vector<std::string> messages = {"Error: There are\ropened tables"};
     EXPECT_EQ(RecordingButton::Texts(), messages);
     const std::vector<std::string> keywords = Keywords();
     EXPECT_NE(std::find(keywords.begin(), keywords.end(), "WHOHASTABLES"), keywords.end());
