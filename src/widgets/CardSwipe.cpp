@@ -15,6 +15,8 @@ bool IsNumberChar(int ch, bool allowLetters) {
     return allowLetters && ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'));
 }
 
+} // namespace
+
 // The next character of the burst, or -1 when none arrived before the
 // clock reached windowEnd. The wait's time-out passes once the clock is past
 // start + time-out, so a time-out of windowEnd - 1 - now ends it as the clock
@@ -37,8 +39,6 @@ int TakeBurstChar(int32_t windowEnd) {
     }
     return -1;
 }
-
-} // namespace
 
 int32_t ReadCardSwipe(int32_t kind, char* out, int32_t startedWithPercent, int32_t allowLetters) {
     char collected[kMaxCollected + 1] = {};

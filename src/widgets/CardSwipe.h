@@ -16,3 +16,7 @@ int32_t ReadCardSwipe(int32_t kind, char* out, int32_t startedWithPercent, int32
 // a start character without a value, -1 when ch starts no burst. Kinds
 // outside 1..4 read nothing.
 int32_t TakeCardStart(int32_t ch, int32_t kind, char* text);
+
+// The next character of a burst, or -1 when none arrived before the clock
+// reached windowEnd (seconds).
+int TakeBurstChar(int32_t windowEnd);

@@ -39,34 +39,13 @@ struct Keys {
 constexpr int32_t kTrackSize = 999;
 constexpr int32_t kReadWindow = 2;
 
-// The next character of a swipe, or -1 when none arrived before the clock
-// reached windowEnd. Whole-second waits end one second early, so the last
-// second of the window is polled pass by pass.
-int NextSwipeChar(int32_t windowEnd) {
-    const int32_t timeout = windowEnd - 1 - GetNowSeconds();
-    if (timeout >= 1) {
-        SetInputTimeout(timeout);
-        EnableCharKeys(1);
-        WaitForInput(1, 1);
-        return IsKeyPending() ? GetLastKey() & 0xFF : -1;
-    }
-    while (GetNowSeconds() < windowEnd) {
-        EnableCharKeys(1);
-        WaitForInput(0, 1);
-        if (IsKeyPending())
-            return GetLastKey() & 0xFF;
-        YieldForInput();
-    }
-    return -1;
-}
-
 // Reads one track into out (kTrackSize bytes, may be null): the characters
 // up to "?" or a carriage return; the count kept.
 int32_t ReadTrack(char* out) {
     int32_t count = 0;
     int32_t windowStart = GetNowSeconds();
     while (GetNowSeconds() < windowStart + kReadWindow) {
-        const int ch = NextSwipeChar(windowStart + kReadWindow);
+        const int ch = TakeBurstChar(windowStart + kReadWindow);
         if (ch < 0)
             continue;
         windowStart = GetNowSeconds();
