@@ -8,6 +8,7 @@
 #include "billing/Bill.h"
 #include "billing/BillSummary.h"
 #include "billing/BillingText.h"
+#include "billing/ChoiceGrid.h"
 #include "billing/SettlementHelpers.h"
 #include "billing/TipSelection.h"
 #include "catalogue/DiscountTable.h"
@@ -51,23 +52,6 @@ constexpr int32_t kEnter = 13;
 constexpr int32_t kNoChargeButton = 1;
 constexpr int32_t kLastChoice = 29;
 constexpr int32_t kItemEntriesShown = 18;
-
-struct Cell {
-    int32_t x1, y1, x2, y2;
-};
-
-// The cell of choice number column x rows + row in a grid.
-Cell GridCell(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t columns, int32_t rows,
-              int32_t choice) {
-    const float width = static_cast<float>(x2 - x1) / static_cast<float>(columns);
-    const float height = static_cast<float>(y2 - y1) / static_cast<float>(rows);
-    const int32_t c = choice / rows;
-    const int32_t r = choice % rows;
-    return {x1 + static_cast<int32_t>(static_cast<float>(c) * width),
-            y1 + static_cast<int32_t>(static_cast<float>(r) * height),
-            x1 + static_cast<int32_t>(static_cast<float>(c + 1) * width),
-            y1 + static_cast<int32_t>(static_cast<float>(r + 1) * height)};
-}
 
 bool IsQuickServiceOrder() {
     return g_orderDoc.IsQuickService() || g_orderDoc.IsQuickServiceMode5() ||
@@ -291,7 +275,7 @@ int32_t RunDiscountSelection(CBill& bill, int32_t mode, int32_t billIndex) {
                     const int32_t k = page + c * 5 + r;
                     if (k > kLastChoice)
                         continue;
-                    const Cell cell = GridCell(3, 145, 236, 259, 2, 5, c * 5 + r);
+                    const ChoiceCell cell = GridCell(3, 145, 236, 259, 2, 5, c * 5 + r);
                     const char* label = "";
                     if (k == 0)
                         label = GetResText(kResNone);
@@ -462,7 +446,7 @@ double RunItemDiscountSelection(CBill& bill, int32_t discount) {
                     fill = GetUiColor(115);
                     ink = GetUiColor(116);
                 }
-                const Cell cell = GridCell(3, 31, 236, 288, 2, 9, i);
+                const ChoiceCell cell = GridCell(3, 31, 236, 288, 2, 9, i);
                 buttons[i] = std::make_unique<CButton>(cell.x1, cell.y1, cell.x2, cell.y2, fill,
                                                        label, ink, &window, 0);
                 buttons[i]->Draw();

@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "billing/Bill.h"
 #include "billing/BillSummary.h"
+#include "billing/ChoiceGrid.h"
 #include "billing/SettlementHelpers.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
@@ -25,23 +26,6 @@ constexpr uint32_t kResTipSelection = 323;
 constexpr uint32_t kResNone = 324;
 constexpr uint32_t kResAccept = 325;
 constexpr uint32_t kResSegmentSelection = 326;
-
-struct Cell {
-    int32_t x1, y1, x2, y2;
-};
-
-// The cell of choice number column x rows + row in a grid.
-Cell GridCell(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t columns, int32_t rows,
-              int32_t choice) {
-    const float width = static_cast<float>(x2 - x1) / static_cast<float>(columns);
-    const float height = static_cast<float>(y2 - y1) / static_cast<float>(rows);
-    const int32_t c = choice / rows;
-    const int32_t r = choice % rows;
-    return {x1 + static_cast<int32_t>(static_cast<float>(c) * width),
-            y1 + static_cast<int32_t>(static_cast<float>(r) * height),
-            x1 + static_cast<int32_t>(static_cast<float>(c + 1) * width),
-            y1 + static_cast<int32_t>(static_cast<float>(r + 1) * height)};
-}
 
 // The title and the summary of both screens.
 void DrawCommon(CScreenWindow& window, const CBill& bill, uint32_t titleResId) {
@@ -105,7 +89,7 @@ int32_t RunTipSelection(CBill& bill, int32_t mode, int32_t billIndex) {
             bool selectable[6] = {};
             bool anyLine = false;
             for (int32_t k = 0; k <= 5; ++k) {
-                const Cell cell = GridCell(3, 145, 236, 288, 2, 5, k);
+                const ChoiceCell cell = GridCell(3, 145, 236, 288, 2, 5, k);
                 int32_t fill = GetUiColor(100);
                 int32_t ink = GetUiColor(101);
                 const char* label = "";
@@ -178,7 +162,7 @@ int32_t RunSegmentSelection(CBill& bill, int32_t, int32_t, int32_t mandatory) {
             DrawCommon(window, bill, kResSegmentSelection);
             std::unique_ptr<CButton> buttons[10];
             for (int32_t j = 0; j < 10; ++j) {
-                const Cell cell = GridCell(3, 145, 236, 259, 2, 5, j);
+                const ChoiceCell cell = GridCell(3, 145, 236, 259, 2, 5, j);
                 const int32_t segment = page + j;
                 buttons[j] = std::make_unique<CButton>(
                     cell.x1, cell.y1, cell.x2, cell.y2, GetUiColor(106),
