@@ -125,6 +125,23 @@ int32_t SendExecute(const char* keyword, int32_t source, int32_t target, int32_t
     return 1;
 }
 
+// Two different tables, and the waiter's yes to the question naming them
+// (a text with the two table numbers).
+bool ConfirmTablePair(int32_t source, int32_t target, uint32_t questionResId) {
+    if (source == target) {
+        ShowMessageRes(kResSameNumber, -1);
+        return false;
+    }
+    if (!IsTable(source) || !IsTable(target)) {
+        ShowMessageRes(kResIllegalData, -1);
+        return false;
+    }
+    char question[200];
+    std::snprintf(question, sizeof question, GetResText(questionResId),
+                  static_cast<long>(source - 100), static_cast<long>(target - 100));
+    return Confirm(question);
+}
+
 } // namespace
 
 void COrderDocument::ReleaseForOpenAfter(int32_t source, int32_t target, int32_t openAfter) {
@@ -165,18 +182,7 @@ int32_t COrderDocument::RunTransferTable(int32_t openAfter, int32_t source) {
 
 int32_t COrderDocument::TransferTable(int32_t source, int32_t target, int32_t openAfter,
                                       int32_t employee) {
-    if (source == target) {
-        ShowMessageRes(kResSameNumber, -1);
-        return 0;
-    }
-    if (!IsTable(source) || !IsTable(target)) {
-        ShowMessageRes(kResIllegalData, -1);
-        return 0;
-    }
-    char question[200];
-    std::snprintf(question, sizeof question, GetResText(kResConfirmTransfer),
-                  static_cast<long>(source - 100), static_cast<long>(target - 100));
-    if (!Confirm(question))
+    if (!ConfirmTablePair(source, target, kResConfirmTransfer))
         return 0;
     if (g_serverLink == nullptr ||
         g_serverLink->OpenRequest("TRANSFERTABLELOCK", static_cast<int16_t>(source),
@@ -317,18 +323,7 @@ int32_t COrderDocument::RunCombineTables(int32_t openAfter) {
 
 int32_t COrderDocument::CombineTables(int32_t source, int32_t target, int32_t openAfter,
                                       int32_t employee) {
-    if (source == target) {
-        ShowMessageRes(kResSameNumber, -1);
-        return 0;
-    }
-    if (!IsTable(source) || !IsTable(target)) {
-        ShowMessageRes(kResIllegalData, -1);
-        return 0;
-    }
-    char question[200];
-    std::snprintf(question, sizeof question, GetResText(kResConfirmLink),
-                  static_cast<long>(source - 100), static_cast<long>(target - 100));
-    if (!Confirm(question))
+    if (!ConfirmTablePair(source, target, kResConfirmLink))
         return 0;
     LockReply reply;
     if (!LockForServer(source, target, reply))
