@@ -16,6 +16,7 @@
 #include "staff/JobProfileTable.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
+#include "support/ServerLog.h"
 
 #include <chrono>
 #include <fstream>
@@ -91,8 +92,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < 300; ++i) {
             out.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            for (std::string line; std::getline(in, line);) {
+            for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log"))) {
                 const std::string keyword = JsonField(line, "keyword");
                 if (keyword == "NUMEROFACTURES" || keyword == "AJOUTEFACTURE")
                     out.push_back(keyword + " " + JsonField(line, "note"));

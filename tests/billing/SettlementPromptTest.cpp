@@ -9,6 +9,7 @@
 #include "payments/EftContext.h"
 #include "sampledata/SampleBilling.h"
 #include "widgets/DialogScreen.h"
+#include "support/ServerLog.h"
 
 namespace {
 
@@ -128,16 +129,7 @@ protected:
     }
 
     std::vector<std::string> Log(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 500 && lines.size() < count; ++i) {
-            lines.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            if (lines.size() < count)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(m_share.Join("server.log"), count, 5000);
     }
 
     void ExpectPicture(const std::string& name) const {

@@ -13,6 +13,7 @@
 #include "sampledata/SampleBilling.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
+#include "support/ServerLog.h"
 
 #include <chrono>
 #include <fstream>
@@ -67,8 +68,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < 300; ++i) {
             out.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            for (std::string line; std::getline(in, line);)
+            for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
                 for (const std::string& k : keywords)
                     if (JsonField(line, "keyword") == k)
                         out.push_back(line);

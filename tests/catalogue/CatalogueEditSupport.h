@@ -43,6 +43,7 @@
 #include "staff/EmployeeTable.h"
 #include "staff/JobProfileTable.h"
 #include "widgets/MessagePanel.h"
+#include "support/ServerLog.h"
 
 // Message boxes that show their panel and record their texts.
 class EditRecordingButton : public CMessageButton {
@@ -295,11 +296,7 @@ protected:
         Echo(*g_serverLink, "TESTECHO", 0, kMarker, Pattern(4));
         std::vector<std::string> lines;
         for (int i = 0; i < 1000; ++i) {
-            lines.clear();
-            std::ifstream in(LogPath());
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
+            lines = ReadCompleteLogLines(LogPath());
             if (!lines.empty() && JsonField(lines.back(), "keyword") == "TESTECHO" &&
                 JsonField(lines.back(), "b") == std::to_string(kMarker)) {
                 lines.pop_back();

@@ -7,6 +7,7 @@
 #include "flows/LinkFixture.h"
 #include "link/LinkScreenFixture.h"
 #include "sampledata/SamplePricing.h"
+#include "support/ServerLog.h"
 
 #include <memory>
 #include <string>
@@ -103,18 +104,7 @@ protected:
     }
 
     std::vector<std::string> WaitLog(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(m_share.Join("server.log"), count, 10000);
     }
 
     PricingStrings m_strings;

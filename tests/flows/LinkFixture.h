@@ -31,6 +31,7 @@
 #include "platform/Display.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "support/ServerLog.h"
 #include "support/TempDir.h"
 
 // The build folder: $QUORIN_BINARY_DIR, else three levels above this test
@@ -129,18 +130,7 @@ public:
 
     // The log lines once there are at least count of them (10 s at most).
     std::vector<std::string> WaitLog(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines.clear();
-            std::ifstream in(LogPath());
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(LogPath(), count, 10000);
     }
 
     // Runs body in a forked child whose message boxes are answered by Enter;

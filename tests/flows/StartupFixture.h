@@ -23,6 +23,7 @@
 #include "platform/Png.h"
 #include "support/RefImage.h"
 #include "support/TempDir.h"
+#include "support/ServerLog.h"
 
 // One request of the test server's log.
 struct LoggedRequest {
@@ -37,9 +38,7 @@ struct LoggedRequest {
 
 inline std::vector<LoggedRequest> ParseLog(const std::string& path) {
     std::vector<LoggedRequest> requests;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
+    for (const std::string& line : ReadCompleteLogLines(path)) {
         LoggedRequest r;
         r.keyword = JsonField(line, "keyword");
         r.a = std::atoi(JsonField(line, "a").c_str());

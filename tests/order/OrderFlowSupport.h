@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "flows/LinkFixture.h"
 #include "sampledata/SampleStaff.h"
+#include "support/ServerLog.h"
 
 #include <fstream>
 #include <string>
@@ -51,18 +52,7 @@ protected:
     }
 
     std::vector<std::string> Log(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(m_share.Join("server.log"), count, 10000);
     }
     // "KEYWORD a b" of the first count requests.
     Lines Requests(size_t count) const {

@@ -25,6 +25,7 @@
 #include "sampledata/SampleTaxes.h"
 #include "support/TempDir.h"
 #include "widgets/MessagePanel.h"
+#include "support/ServerLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -149,18 +150,7 @@ protected:
     std::string LogPath() const { return m_share.Join("server.log"); }
     // The server's log lines once there are count of them (5 s at most).
     std::vector<std::string> WaitLog(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
-            lines.clear();
-            std::ifstream in(LogPath());
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(LogPath(), count, 5000);
     }
     static CBill OrderBill() {
         CBill bill;

@@ -14,6 +14,7 @@
 #include "support/TempDir.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/MessagePanel.h"
+#include "support/ServerLog.h"
 
 #include <chrono>
 #include <cstring>
@@ -197,18 +198,7 @@ protected:
     }
     // The server's log lines once there are count of them (5 s at most).
     std::vector<std::string> WaitLog(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
-            lines.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(m_share.Join("server.log"), count, 5000);
     }
     void ExpectPicture(const std::string& name) const {
         std::vector<uint16_t> pixels;

@@ -30,6 +30,7 @@
 #include "staff/TimeClockSession.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/MessagePanel.h"
+#include "support/ServerLog.h"
 
 // The local time of the fields under the time zone in force.
 inline int32_t LocalTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
@@ -230,18 +231,7 @@ protected:
     }
     // The log lines once there are at least count of them (10 s at most).
     std::vector<std::string> WaitLog(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines.clear();
-            std::ifstream in(LogPath());
-            std::string line;
-            while (std::getline(in, line))
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            usleep(10000);
-        }
-        return lines;
+        return WaitLogLines(LogPath(), count, 10000);
     }
     // "KEYWORD a b" of each log line once there are count of them.
     std::vector<std::string> Requests(size_t count) const {

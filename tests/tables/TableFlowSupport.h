@@ -10,6 +10,7 @@
 #include "staff/EmployeeTable.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
+#include "support/ServerLog.h"
 
 #include <chrono>
 #include <fstream>
@@ -56,17 +57,7 @@ protected:
 
     // The log lines once there are count of them (5 s at most).
     std::vector<std::string> Log(size_t count) const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 500; ++i) {
-            lines.clear();
-            std::ifstream in(m_share.Join("server.log"));
-            for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
-            if (lines.size() >= count)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return lines;
+        return WaitLogLines(m_share.Join("server.log"), count, 5000);
     }
     // The log once nothing more arrives: count lines expected, and none after.
     std::vector<std::string> LogExactly(size_t count) const {

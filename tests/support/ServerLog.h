@@ -1,0 +1,35 @@
+#pragma once
+// Reading the test server's JSON log while the server may still be writing.
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The log's complete lines. A last line without its newline is still being
+// written and is left out, so a caller never compares half a request.
+inline std::vector<std::string> ReadCompleteLogLines(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (in.eof())
+            break;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The complete lines once there are at least count of them, or what there is
+// after about timeoutMs.
+inline std::vector<std::string> WaitLogLines(const std::string& path, size_t count,
+                                             int timeoutMs = 10000) {
+    std::vector<std::string> lines;
+    for (int waited = 0;; waited += 10) {
+        lines = ReadCompleteLogLines(path);
+        if (lines.size() >= count || waited >= timeoutMs)
+            return lines;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
