@@ -173,27 +173,13 @@ int32_t COrderScreen::Run() {
             g_countdownTable.Download(doc.GetTagTime());
 
         int32_t result = 0;
-        if (HandleKeys() == 0) {
-            for (int32_t r = 0; r < kListRows; ++r) {
-                if (rowButtons[r] != nullptr && rowButtons[r]->IsClicked()) {
-                    // Touching a row selects its main line.
-                    int32_t row = -1;
-                    int32_t main = -1;
-                    for (int32_t l = 0; l < COrderDocument::kLines; ++l) {
-                        if (!doc.HasQuantity(seat, l))
-                            continue;
-                        if (!doc.IsLineFlag32(seat, l) && !doc.IsLineFlag64(seat, l))
-                            ++main;
-                        if (++row == firstRow + r) {
-                            if (main >= 0)
-                                selectedLine = main;
-                            break;
-                        }
-                    }
-                    break;
-                }
-            }
-        }
+        // A key of the grid, else a touched row of the list.
+        const int32_t touchX = GetTouchX();
+        const int32_t touchY = GetTouchY();
+        if (HandleKeys() != 0)
+            NoteKeyPressed(touchX, touchY);
+        else
+            HandleRowTouch();
 
         if (pendingAction == kPendingAddItem) {
             pendingAction = kPendingNone;

@@ -116,6 +116,22 @@ public:
     // Buttons handled at pass step 10; 0 to stay, else the result.
     int32_t HandleButtons();
 
+    // ----- Line commands (LineCommands.cpp). -----
+    // The list arrows, "More" and "Less"; true when one of them was pressed.
+    bool HandleLineButtons();
+    // A grid key was pressed at the touch (x, y): a service key starts the
+    // course assignment of the rows touched next.
+    void NoteKeyPressed(int32_t x, int32_t y);
+    // A touched row: its main line becomes the selection, then the armed
+    // recipe, "+" discount, price override or course applies to it.
+    void HandleRowTouch();
+    void ShowLineRecipe(int32_t line);
+    void ApplyLineDiscount(int32_t line);
+    void ApplyPriceOverride(int32_t line, int32_t row);
+    void AssignCourse(int32_t line);
+    void PressMore();
+    void PressLess();
+
     COrderDocument& doc;
     int32_t seat;
 
@@ -140,6 +156,8 @@ public:
     bool regionMarked = false;
     bool mayOrder = true;
     bool nextSeatRule = false;
+    // Rows touched right after a service key take its course.
+    bool courseAssign = false;
     char typedCode[kCodeSize] = {};
     int32_t typedTime = 0;
     // The pending shift of a shift item: its remark pages and its offset.

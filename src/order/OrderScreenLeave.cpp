@@ -148,20 +148,13 @@ int32_t COrderScreen::HandleButtons() {
         }
         return 0;
     }
-    for (CButton* b : {voidButton, invoicesButton, moreButton, lessButton}) {
+    for (CButton* b : {voidButton, invoicesButton}) {
         if (b != nullptr && b->IsClicked() != 0) {
             NotAvailable();
             return 0;
         }
     }
-    if (upButton != nullptr && upButton->IsClicked() != 0) {
-        firstRow = firstRow > 0 ? firstRow - 1 : 0;
+    if (HandleLineButtons())
         return 0;
-    }
-    if (downButton != nullptr && downButton->IsClicked() != 0) {
-        const int32_t limit = rowCount - kListRows > 0 ? rowCount - kListRows : 0;
-        firstRow = firstRow < limit ? firstRow + 1 : limit;
-        return 0;
-    }
     return 0;
 }
