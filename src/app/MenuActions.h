@@ -12,3 +12,9 @@ void OpenOrderFromMenu(MenuPass& pass);
 // Carries out a menu value other than Enter, Auto exit and Back. An action
 // may turn the choice into Enter, after which the caller opens the order.
 void RunMenuAction(MenuPass& pass);
+
+// The result of the floor plan or the tables view chosen from the Table
+// button: -2 Functions, -3 Quick service, -5 the tables list, an entry n (with
+// 100,000 added when the delivery discount is to be asked first) opens table
+// n; any other negative value ends the pass.
+void TakeChosenTable(MenuPass& pass, int32_t result);

@@ -52,6 +52,7 @@ enum : int32_t {
     kChoiceAutoExit = 8,
     kChoiceCmd = 9,
     kChoiceRoomCheck = 10,
+    kChoiceQueueLane = 11,
     kChoiceEnter = 13,
     kChoiceBack = 27,
     kChoiceToDeliver = 103,
