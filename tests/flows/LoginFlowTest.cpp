@@ -4,6 +4,7 @@
 // the main menu of each service mode.
 #include "StartupFixture.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -307,22 +308,39 @@ TEST_F(LoginFlow, CardRequiredRefusesTypedEntries) {
     EXPECT_EQ(LoginPasses(Log()).size(), 4u);
 }
 
-TEST_F(LoginFlow, MenuActionsNotAvailableYet) {
-    // A service button of the menu shows "Not available" and opens nothing;
-    // with auto exit Paul is then logged out. Quick service at the login
-    // takes the same action for him at once, then logs him out.
-    TerminalRun run = Run("type 2\nkey ENTER\n" + TapExtra(2) +
-                          "shot menu_not_available\nkey ENTER\n"
-                          "type 2\n" +
-                          TapExtra(3) + "shot login_quick_service\nkey ENTER\n" + kExit);
+TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
+    // The menu's Quick service button opens order 50 (asking its name, with
+    // the lunch price mode at noon); its Exit releases it and, with auto
+    // exit, Paul is logged out. Quick service at the login takes the same
+    // action for him at once. A button not built yet (Member) shows "Not
+    // available" and opens nothing.
+    const char* tz = std::getenv("TZ");
+    const std::string savedTz = tz != nullptr ? tz : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const long now = static_cast<long>(std::time(nullptr));
+    m_serverArgs = {"--server-time", std::to_string(now - now % 86400 + 12 * 3600)};
+    const std::string exitOrder = Tap(210, 280);
+    TerminalRun run =
+        Run("type 2\nkey ENTER\n" + TapExtra(2) + "key ENTER\nshot menu_quick_service\n" +
+            exitOrder + "type 2\n" + TapExtra(3) + "key ENTER\n" + exitOrder +
+            "type 2\nkey ENTER\n" + TapExtra(4) + "key ENTER\n" + kExit);
+    if (tz != nullptr)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
     ASSERT_EQ(run.status, 0) << run.errors;
-    ExpectShot("menu_not_available");
-    // Taken without the menu: the login screen is still under the message.
-    ExpectShot("login_quick_service");
+    ExpectShot("menu_quick_service");
     const std::vector<LoggedRequest> log = Log();
-    for (const LoggedRequest& r : log)
+    std::vector<std::string> released;
+    for (const LoggedRequest& r : log) {
         EXPECT_NE(r.keyword, "GETTABLE");
-    EXPECT_EQ(LoginPasses(log).size(), 3u);
+        if (r.keyword == "TRANSFERTABLEUNLOCK")
+            released.push_back(r.note);
+    }
+    EXPECT_EQ(released, std::vector<std::string>({"unlock 50 0", "unlock 50 0"}));
+    EXPECT_EQ(LoginPasses(log).size(), 4u);
 }
 
 TEST_F(LoginFlow, DeliveryModeMenuDownloadsCallerLines) {
