@@ -385,14 +385,14 @@ TEST_F(MainMenu, PassEndsByBackAutoExitAndOneShot) {
          {}},
         {"a menu action with auto exit logs out",
          [](JobProfileRecord&, SessionState&, LoginState&) {},
-         "tap 185 " + std::to_string(61 + 35 + 27 * 2 + 11) + "\nkey ENTER\n",
+         "tap 185 " + std::to_string(61 + 35 + 27 * 4 + 11) + "\nkey ENTER\n",
          0,
          0,
          1,
          {"Not available"}},
         {"a service button is not available yet either",
          [](JobProfileRecord&, SessionState& s, LoginState&) { s.autoExit = 0; },
-         "tap 185 " + std::to_string(61 + 35 + 27 * 2 + 11) + "\nkey ENTER\n",
+         "tap 185 " + std::to_string(61 + 35 + 27 * 4 + 11) + "\nkey ENTER\n",
          1,
          0,
          0,
@@ -416,7 +416,7 @@ TEST_F(MainMenu, PassEndsByBackAutoExitAndOneShot) {
          {}},
         {"a one-shot pass that did nothing logs out",
          [](JobProfileRecord& p, SessionState& s, LoginState&) {
-             p.SetInt8(111, 4); // starts in quick service
+             p.SetInt8(111, 2); // starts in take-out
              s.autoExit = 0;
          },
          "key ENTER\n",
