@@ -40,6 +40,10 @@ public:
     // client) until the client file is built.
     // The client's telephone line as the order screen's header shows it.
     const char* FormatPhoneLine();
+    // Asks a phone number and looks the client up; 1 when a client is
+    // loaded. Least form until the client file is built: shows "Not
+    // available" and gives 0 (ClientPrompt.cpp).
+    int32_t PromptPhoneAndLookUp();
     int32_t LookUpByPhone(const char* phone, const char* second, int32_t openedEmpty, int32_t zero,
                           int32_t flag);
 

@@ -52,6 +52,13 @@ public:
     BarLevelRecord GetLevel(int32_t level) const;
     // The running bills of the bar section, shown after an order screen.
     void RunRunningBills(int32_t section);
+    // The bar report of the employee from the order screen; it may queue
+    // items into the seven given fields of the order's pending-item queue
+    // (100 slots each). Least form until the bar reports are built: shows
+    // "Not available" and queues nothing (BarReport.cpp).
+    int32_t RunBarReport(int32_t employee, int32_t unused, int16_t* items, float* quantities,
+                         int32_t* merges, int32_t* forced, double* prices, uint8_t* levels,
+                         int32_t* flags);
 
 private:
     int32_t Option(int32_t mask) const { return (m_record.GetUInt8(49) & mask) != 0 ? 1 : 0; }

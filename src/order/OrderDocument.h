@@ -270,6 +270,17 @@ public:
     int32_t RunOrderScreen(int32_t seat);
     // Empties entry k of the key caption cache.
     void ClearKeyCacheEntry(int32_t k);
+    // Holds the whole order (names, line counts and line blocks) for
+    // pasting; the order then counts as unmodified (SpecialMenu.cpp).
+    void CopyOrderForPaste();
+    // Puts the held order back, into every seat or into seat 0 alone, with
+    // the current price mode on its lines.
+    void PasteCopiedOrder(bool seatZeroOnly, int32_t priceMode);
+    // Appends seat 0 of this order to the existing running bill number of
+    // owner; when a line finds no room the running bill is unlocked and the
+    // order restored. 1 appended, 0 not opened, -1 restored
+    // (OrderScreenLeave.cpp).
+    int32_t MergeIntoRunningBill(int32_t number, int32_t owner);
 
     // ----- Line helpers and order state (tables). -----
     int32_t AddLine(int32_t block, int32_t item, int32_t packed, float quantity, int32_t nameIndex,

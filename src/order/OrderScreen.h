@@ -110,9 +110,18 @@ public:
     void ReplaceByCombo(int32_t comboItem, double count, const double* used);
 
     // ----- Leaving (OrderScreenLeave.cpp). -----
-    // The least "Send" and "Exit": 0 to stay, else the screen's result.
-    int32_t PressSend();
+    // The kinds of close request that run the send checks.
+    enum class CloseKind { Send, Print, Table, AfterAction };
+    // The send checks of a close request; 0 to stay, else the screen's
+    // result (1, 2, -1, 200 + after-action, or 900 + a review result).
+    int32_t RunSendChecks(CloseKind kind, int32_t afterAction);
+    // "Exit" with its void checks: 0 to stay, else 27.
     int32_t PressExit();
+    // "Running bill" of quick service: a new running bill or the order
+    // appended to an existing one.
+    void RunRunningBill();
+    // The start-page panel of "Menu".
+    void RunStartPages();
     // Buttons handled at pass step 10; 0 to stay, else the result.
     int32_t HandleButtons();
 
@@ -131,6 +140,17 @@ public:
     void AssignCourse(int32_t line);
     void PressMore();
     void PressLess();
+
+    // ----- The "Special" menu (SpecialMenu.cpp). -----
+    // The codes of the entries the employee, the order and the screen
+    // allow, in the menu's order.
+    std::vector<int32_t> SpecialMenuCodes() const;
+    // Shows the menu and runs the chosen entry: 0 to stay, else the result.
+    int32_t RunSpecialMenu();
+    int32_t RunSpecialEntry(int32_t code);
+    // The current key page holds back its other keys until its obligatory
+    // keys are pressed.
+    bool ObligatoryKeysPending() const;
 
     COrderDocument& doc;
     int32_t seat;

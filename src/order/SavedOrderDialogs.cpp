@@ -1,16 +1,21 @@
-// The dialogs of saved orders and rounds: the reference to save under, the
-// sequence number or reference to load, the question whether a loaded order
-// stays on the server, and the kind of round to repeat.
+// The dialogs of saved orders and rounds: the expected date, the club
+// member and the reference to save under, the sequence number or reference
+// to load, the question whether a loaded order stays on the server, and the
+// kind of round to repeat.
 #include "order/SavedOrder.h"
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
+#include "payments/ClubMember.h"
+#include "platform/Clock.h"
 #include "staff/EmployeeTable.h"
+#include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/TextEntryBox.h"
@@ -19,6 +24,7 @@ namespace {
 
 constexpr uint32_t kResNotAvailable = 176;
 constexpr uint32_t kResOutOfMemory = 194;
+constexpr uint32_t kResNone = 324;
 constexpr uint32_t kResReferenceEntry = 298;
 constexpr uint32_t kResReferenceButton = 300;
 constexpr uint32_t kResRoundType = 354;
@@ -30,10 +36,12 @@ constexpr uint32_t kResSaveThisOrder = 410;
 constexpr uint32_t kResSequenceEntry = 411;
 constexpr uint32_t kResOrderNotFound = 412;
 constexpr uint32_t kResKeepInMemory = 416;
+constexpr uint32_t kResExpectedDate = 1300;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kReferenceButton = 1;
 constexpr int32_t kReferenceLength = 39;
+constexpr int32_t kNoDate = 1;
 
 // The typed reference without its leading blanks; 0 when left or empty.
 int32_t AskReference(char* out, size_t size) {
@@ -50,15 +58,49 @@ int32_t AskReference(char* out, size_t size) {
 
 } // namespace
 
+namespace {
+
+// The expected date: the local midnight of the picked day, 0 for "None";
+// -1 when the picker was left.
+int32_t AskExpectedDate() {
+    CDateTimePicker picker(GetStationResText(kResExpectedDate));
+    picker.SetMode(CDateTimePicker::kDates);
+    picker.AddChoice(static_cast<int32_t>(kResNone), kNoDate);
+    const int answer = picker.Run(GetNowSeconds(), 0);
+    if (answer == kNoDate)
+        return 0;
+    if (answer == kEnter)
+        return picker.GetStartDay();
+    return -1;
+}
+
+} // namespace
+
 int32_t RunSaveOrder(COrderDocument& doc) {
     auto record = std::make_unique<SavedOrderRecord>();
+    const int32_t employee = g_employeeTable.GetCurrent();
     for (;;) {
+        int32_t date = 0;
+        if (g_employeeTable.HasRight153Bit16(employee)) {
+            date = AskExpectedDate();
+            if (date < 0)
+                return 0;
+        }
+        char member[SavedOrderRecord::kMemberCodeSize] = {};
+        if (g_employeeTable.HasRight2318Bit1(employee) &&
+            g_clubMember.RunLookupScreen(0, 0, 0, 0) >= 0)
+            std::snprintf(member, sizeof member, "%.19s", g_clubMember.GetCode());
         char reference[SavedOrderRecord::kReferenceSize] = {};
         if (AskReference(reference, sizeof reference) == 0)
             return 0;
-        char question[200];
+        char question[300];
         std::snprintf(question, sizeof question, "%s\r%s", GetResText(kResSaveThisOrder),
                       reference);
+        if (IsValidTime(date) != 0) {
+            const size_t used = std::strlen(question);
+            std::snprintf(question + used, sizeof question - used, "\r%s %s",
+                          GetStationResText(kResExpectedDate), FormatDate(date, 0, 1, 1, 0));
+        }
         CMessageBox box(0, question);
         if (box.Run() != 1)
             return 0;
@@ -68,6 +110,8 @@ int32_t RunSaveOrder(COrderDocument& doc) {
         BuildSavedOrder(doc, *record);
         record->SetNumber(number);
         record->SetReference(reference);
+        record->SetExpectedDate(date);
+        record->SetMemberCode(member);
         const int32_t saved = SendSavedOrder(*record);
         if (saved == 1) {
             PrintSavedOrderSlip(*record, g_employeeTable.GetCurrent());

@@ -1,7 +1,7 @@
-// The slip of a saved order: the expected date, every saved line with its
-// amount when the employee may see amounts, the item count and total, the
-// reference and sequence number and a barcode of the number. Typed and
-// stored texts print as text.
+// The slip of a saved order: the expected date, every saved line (weights
+// with their unit) with its amount when the employee may see amounts, the
+// item count and total, the reference and sequence number, the club member
+// and a barcode of the number. Typed and stored texts print as text.
 #include "order/SavedOrder.h"
 
 #include <cstdio>
@@ -10,7 +10,9 @@
 #include "base/Text.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
+#include "data/Settings.h"
 #include "display/Draw.h"
+#include "payments/ClubMember.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
@@ -20,6 +22,8 @@ namespace {
 
 constexpr uint32_t kResSeparator = 203;
 constexpr uint32_t kResTotal = 233;
+constexpr uint32_t kResCode = 238;
+constexpr uint32_t kResName = 239;
 constexpr uint32_t kResBy = 244;
 constexpr uint32_t kResReference = 413;
 constexpr uint32_t kResSavedOrder = 414;
@@ -67,8 +71,18 @@ void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
         else
             std::snprintf(name, sizeof name, "%.98s", item.GetName());
         char text[160];
-        std::snprintf(text, sizeof text, IsWholeNumber(q) ? "%2.00f %-25.25s" : "%5.02f %-25.25s",
-                      static_cast<double>(q), name);
+        const bool weighed = item.IsScaleItem() || (item.IsTare() && item.AsksQuantity());
+        if (weighed) {
+            static const char* const kWeightForms[] = {"%5.01f%s %-25.25s", "%5.02f%s %-25.25s",
+                                                       "%5.03f%s %-25.25s"};
+            const int32_t decimals = ClampInt(1, g_settings.GetWeightDecimals(), 3);
+            std::snprintf(text, sizeof text, kWeightForms[decimals - 1], static_cast<double>(q),
+                          g_settings.GetWeightUnit(), name);
+        } else {
+            std::snprintf(text, sizeof text,
+                          IsWholeNumber(q) ? "%2.00f %-25.25s" : "%5.02f %-25.25s",
+                          static_cast<double>(q), name);
+        }
         const double amount = RoundMoney(
             q * record.GetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLinePrice)));
         if (amounts)
@@ -76,8 +90,10 @@ void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
                                     FormatMoney(amount, 0, -1));
         else
             g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", PrintSafeText(text, sizeof text));
-        if (!item.IsTare())
-            count += item.IsScaleItem() ? 1 : q;
+        if (weighed)
+            count += 1;
+        else if (!item.IsTare())
+            count += q;
         total += amount;
     }
     g_printJob.AppendText("[LF]");
@@ -91,6 +107,13 @@ void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
                             PrintSafeText(record.GetReference(), SavedOrderRecord::kReferenceSize));
     g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResSequence),
                             static_cast<long>(record.GetNumber()));
+    if (record.GetMemberCode()[0] != '\0') {
+        g_printJob.AppendFormat(
+            "[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResCode),
+            PrintSafeText(g_clubMember.GetCode(), SavedOrderRecord::kMemberCodeSize));
+        g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResName),
+                                PrintSafeText(g_clubMember.GetName(), 99));
+    }
     g_printJob.AppendText("[LF]");
     g_printJob.AppendFormat(
         "[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResBy),

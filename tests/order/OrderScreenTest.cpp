@@ -38,10 +38,10 @@ TEST_F(OrderScreenTest, ExitLeavesAnUnchangedOrderAndKeepsAChangedOne) {
 
     Item({10, kItemTypeRegular, 4.5f});
     ItemKey(0, 0, 0, 10);
-    // A changed order is not left by Exit (nor by Escape) yet: it says so.
-    EXPECT_EQ(
-        RunScreen(TapKey(0, 0) + kTapExit + "key ENTER\n" + "key ESC\nkey ENTER\n" + kTapSend), 1);
-    EXPECT_TRUE(Said("Not available"));
+    // A changed order asks whether its entries are cancelled: No stays,
+    // Escape presses Exit again and Yes leaves.
+    EXPECT_EQ(RunScreen(TapKey(0, 0) + kTapExit + "key ESC\n" + "key ESC\nkey ENTER\n"), 27);
+    EXPECT_EQ(OrderMessages::Texts().size(), 0u);
 }
 
 TEST_F(OrderScreenTest, TypedCodesFollowTheTwoAndFiveSecondRules) {
