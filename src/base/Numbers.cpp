@@ -219,6 +219,41 @@ double RoundMoney(double x) {
     return static_cast<double>(whole) + c / 100.0;
 }
 
+int32_t FormatFixed(char* out, double value, int32_t decimals) {
+    static constexpr double kScale[] = {1.0, 10.0, 100.0, 1000.0};
+    // Amounts are printed on every bill line: the C library's printer is
+    // kept for the values where only it can say what "%.nf" prints.
+    if (decimals < 0 || decimals > 3 || !(std::fabs(value) < 1e12))
+        return -1;
+    const double scaled = std::fabs(value) * kScale[decimals];
+    const double nearest = std::nearbyint(scaled);
+    // The product is within 1/16 of the exact scaled value, so the exact
+    // value lies within 1/2 of nearest, and prints as its digits, unless it
+    // may be a tie (which "%.nf" rounds by the exact binary value).
+    if (std::fabs(scaled - nearest) > 0.4)
+        return -1;
+    uint64_t units = static_cast<uint64_t>(nearest);
+    char digits[24];
+    int32_t n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0 || n <= decimals);
+    int32_t length = 0;
+    // A negative value that rounds to zero still prints its sign ("-0.00").
+    if (std::signbit(value))
+        out[length++] = '-';
+    while (n > decimals)
+        out[length++] = digits[--n];
+    if (decimals > 0) {
+        out[length++] = '.';
+        while (n > 0)
+            out[length++] = digits[--n];
+    }
+    out[length] = 0;
+    return length;
+}
+
 const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
     char* out = NextScratchBuffer();
     double value = RoundMoney(amount);
@@ -232,7 +267,8 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
     static const char* const kWithSymbol[] = {"%s%.00f", "%s%.01f", "%s%.02f", "%s%.03f"};
     int32_t index = InRange(0, decimals, 3) ? decimals : 2;
     if (noSymbol != 0) {
-        std::snprintf(out, kScratchBufferSize, kPlain[index], value);
+        if (FormatFixed(out, value, index) < 0)
+            std::snprintf(out, kScratchBufferSize, kPlain[index], value);
         return out;
     }
     const char* symbol = "$";
@@ -240,6 +276,14 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
         const char* own = g_payModes.getCurrencySymbol(payMode);
         if (own != nullptr)
             symbol = own;
+    }
+    // The symbol and the digits together stay well inside the buffer, as
+    // snprintf would have them; a longer symbol takes snprintf's cut.
+    const size_t symbolLength = std::strlen(symbol);
+    if (symbolLength < 64) {
+        std::memcpy(out, symbol, symbolLength);
+        if (FormatFixed(out + symbolLength, value, index) >= 0)
+            return out;
     }
     std::snprintf(out, kScratchBufferSize, kWithSymbol[index], symbol, value);
     return out;

@@ -37,6 +37,11 @@ int32_t SetClockFromServer(int32_t t);                  // 0 and no change when 
 double RoundMoney(double x);
 // payMode -1 (or any negative) uses two decimals and "$".
 const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode);
+// value as "%.nf" prints it with n = decimals (0..3), written at out with its
+// NUL; the length, or -1 (nothing written) for a value it leaves to the C
+// library's printer: not finite, 1e12 or more, or within 0.1 of a rounding
+// tie at that many decimals. out holds at least 24 bytes.
+int32_t FormatFixed(char* out, double value, int32_t decimals);
 double ParseAmount(const char16_t* text);
 const char* FormatSignedAmount(double x); // "-000012.50" or "+000012.50"
 

@@ -79,6 +79,52 @@ const char* WholeQuantity(double quantity, int32_t width) {
     return out;
 }
 
+// One printed piece of a bill line, built as the AppendFormat of the same
+// pieces would build it ("%s", "%*s", "%*.02f") and appended whole or not at
+// all; it spares the format parser on the lines of every item.
+class LineText {
+public:
+    LineText& Add(const char* text) {
+        const size_t n = std::strlen(text);
+        const size_t room = sizeof m_bytes - 1 - m_length;
+        const size_t k = n < room ? n : room;
+        std::memcpy(m_bytes + m_length, text, k);
+        m_length += k;
+        return *this;
+    }
+    // text right-aligned in width columns, never cut ("%*s").
+    LineText& Right(const char* text, int32_t width) {
+        const int32_t n = static_cast<int32_t>(std::strlen(text));
+        for (int32_t pad = width - n; pad > 0 && m_length < sizeof m_bytes - 1; --pad)
+            m_bytes[m_length++] = ' ';
+        return Add(text);
+    }
+    // A quantity with two decimals right-aligned in width columns ("%*.02f").
+    LineText& Quantity(double quantity, int32_t width) {
+        char digits[kScratchBufferSize];
+        if (FormatFixed(digits, quantity, 2) < 0)
+            std::snprintf(digits, sizeof digits, "%.02f", quantity);
+        return Right(digits, width);
+    }
+    void AppendTo(CPrintJob& job) {
+        m_bytes[m_length] = 0;
+        job.AppendText(m_bytes);
+    }
+
+private:
+    // AppendFormat's buffer: at most 9,999 characters.
+    char m_bytes[CPrintJob::kFormatBufferSize];
+    size_t m_length = 0;
+};
+
+// text copied into out of size bytes, cut to fit, with its NUL.
+void CopyText(char* out, size_t size, const char* text) {
+    const size_t n = std::strlen(text);
+    const size_t k = n < size - 1 ? n : size - 1;
+    std::memcpy(out, text, k);
+    out[k] = 0;
+}
+
 std::string Money(double amount, int32_t noSymbol = 0, int32_t mode = -1) {
     return FormatMoney(amount, noSymbol, mode);
 }
@@ -306,7 +352,11 @@ void SectionLines::FlushHeadings() {
 
 void SectionLines::LineEnd(bool taxed) {
     if (g_settings.IsOption571Bit4())
-        Job().AppendFormat(m_c.largeMode ? "%2s[CR][LF]" : " %2s[CR][LF]", taxed ? S(1075) : "");
+        LineText()
+            .Add(m_c.largeMode ? "" : " ")
+            .Right(taxed ? S(1075) : "", 2)
+            .Add("[CR][LF]")
+            .AppendTo(Job());
     else
         Job().AppendText(m_c.largeMode ? "[CR][LF]" : "   [CR][LF]");
 }
@@ -401,11 +451,13 @@ bool SectionLines::PrintItem(int32_t line) {
     m_printed[line] = true;
     FlushHeadings();
 
-    std::string name = Safe(item.GetName(), 25);
+    // Up to 499 characters of a safe text, and a tare text after it.
+    char name[kScratchBufferSize + 64];
+    CopyText(name, sizeof name, Safe(item.GetName(), 25));
     double unit = item.GetPrice(m_bill.GetPriceLevel(), m_bill.GetLineService(line));
     if ((item.IsScaleItem() || unit == 0) && quantity != 0)
         unit = amount / quantity;
-    const bool attached = IsAttached(line);
+    const bool attached = m_attached[line];
     const bool suppressQuantity =
         attached && quantity == m_lastMainQuantity && !g_settings.IsOption1639Bit1();
     if (!attached)
@@ -423,15 +475,15 @@ bool SectionLines::PrintItem(int32_t line) {
     if ((item.IsMessage() || item.IsMiscMessage()) && k > 0) {
         const char* text = m_bill.GetRemarkLine(k - 1);
         if (text != nullptr && text[0] != 0)
-            name = Safe(text, 19);
+            CopyText(name, sizeof name, Safe(text, 19));
         if (amount == 0) {
             if (quantity == 1)
-                Job().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name.c_str());
+                Job().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name);
             else if (whole)
                 Job().AppendFormat(large ? "[ST]%2.00f %s[/ST]" : "[ST]%5.00f %s[/ST]", quantity,
-                                   name.c_str());
+                                   name);
             else
-                Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name.c_str());
+                Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name);
             LineEnd(item.IsTaxable());
             if (suffix[0] != 0) {
                 if (large)
@@ -459,40 +511,47 @@ bool SectionLines::PrintItem(int32_t line) {
             char tare[64];
             std::snprintf(tare, sizeof tare, kTareText[wi], v / 1000.0, unitName);
             int32_t columns = Job().GetPrinterDefinition().GetNormalColumns();
-            if (static_cast<int32_t>(name.size() + std::strlen(tare)) <= columns)
-                name += tare;
+            const size_t nameLength = std::strlen(name);
+            if (static_cast<int32_t>(nameLength + std::strlen(tare)) <= columns)
+                CopyText(name + nameLength, sizeof name - nameLength, tare);
             else
                 Job().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
         }
-        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
         Job().AppendFormat(kWeight[wi], quantity, unitName, u().c_str(), unitName);
         Job().AppendFormat(" %7s", plain().c_str());
     } else if (item.IsTare() && item.AsksQuantity()) {
-        Job().AppendFormat(kTare[wi], quantity, unitName, name.c_str(), plain().c_str());
+        Job().AppendFormat(kTare[wi], quantity, unitName, name, plain().c_str());
     } else if (whole) {
         if (g_commerceSetup.IsOption477Bit1()) {
-            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
             Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
                                u().c_str());
             Job().AppendFormat(" %7s", plain().c_str());
-        } else if (suppressQuantity) {
-            Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
-                               name.c_str(), a().c_str());
         } else {
-            Job().AppendFormat(large ? "[ST]%2s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s",
-                               WholeQuantity(quantity, large ? 2 : 5), name.c_str(), a().c_str());
+            const int32_t width = large ? 2 : 5;
+            LineText()
+                .Add("[ST]")
+                .Right(suppressQuantity ? "" : WholeQuantity(quantity, width), width)
+                .Add(" ")
+                .Add(name)
+                .Add("[/ST] ")
+                .Right(a().c_str(), large ? 5 : 7)
+                .AppendTo(Job());
         }
     } else {
         if (g_commerceSetup.IsOption477Bit1()) {
-            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name.c_str());
+            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
             Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u().c_str());
             Job().AppendFormat(" %7s", plain().c_str());
-        } else if (suppressQuantity) {
-            Job().AppendFormat(large ? "[ST]%5s %s[/ST] %5s" : "[ST]%5s %s[/ST] %7s", "",
-                               name.c_str(), a().c_str());
         } else {
-            Job().AppendFormat(large ? "[ST]%5.02f %s[/ST] %5s" : "[ST]%5.02f %s[/ST] %7s",
-                               quantity, name.c_str(), a().c_str());
+            LineText text;
+            text.Add("[ST]");
+            if (suppressQuantity)
+                text.Right("", 5);
+            else
+                text.Quantity(quantity, 5);
+            text.Add(" ").Add(name).Add("[/ST] ").Right(a().c_str(), large ? 5 : 7).AppendTo(Job());
         }
     }
     LineEnd(item.IsTaxable());

@@ -107,9 +107,28 @@ int32_t CPrintJob::AppendResText(uint32_t resId, int32_t stationLanguage) {
 }
 
 int32_t CPrintJob::AppendFormat(const char* format, ...) {
-    char buffer[kFormatBufferSize];
     va_list args;
     va_start(args, format);
+    if (kTextSize - m_textLength >= kFormatBufferSize - 1) {
+        // Room for any result: formatted where it goes (its NUL lands at
+        // most on the text's last byte), sparing a copy. A NUL written by
+        // the format ends the text there, as in the copy below.
+        char* at = reinterpret_cast<char*>(m_text.get()) + m_textLength;
+        const int n = std::vsnprintf(at, kFormatBufferSize, format, args);
+        va_end(args);
+        // A format that fails appends nothing.
+        const int32_t written =
+            n < 0 ? kFormatBufferSize - 1 : (n < kFormatBufferSize ? n : kFormatBufferSize - 1);
+        if (n < 0)
+            at[0] = 0;
+        const int32_t length = static_cast<int32_t>(strnlen(at, static_cast<size_t>(written)));
+        // The bytes past the text stay zero.
+        std::memset(at + length, 0, static_cast<size_t>(written - length));
+        m_textLength += length;
+        return 1;
+    }
+    char buffer[kFormatBufferSize];
+    buffer[0] = 0;
     std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
     AppendText(buffer);
