@@ -84,6 +84,8 @@ const char* WholeQuantity(double quantity, int32_t width) {
 // all; it spares the format parser on the lines of every item.
 class LineText {
 public:
+    // The buffer is left unset: only its written part is read.
+    LineText() {}
     LineText& Add(const char* text) {
         const size_t n = std::strlen(text);
         const size_t room = sizeof m_bytes - 1 - m_length;
