@@ -41,7 +41,9 @@ template <typename Body> double NanosPerCall(Body body) {
 std::string PrepareShare() {
     char pattern[] = "/tmp/bench-bill-print-XXXXXX";
     const char* made = mkdtemp(pattern);
-    std::string path = made != nullptr ? made : "/tmp";
+    if (made == nullptr)
+        return "";
+    std::string path = made;
     std::u16string disk;
     for (char c : path + "/")
         disk.push_back(static_cast<char16_t>(c));
@@ -92,6 +94,10 @@ void BuildLargeBill(CBill& bill) {
 
 void BM_PrintBill_1000Lines(benchmark::State& state) {
     const std::string share = PrepareShare();
+    if (share.empty()) {
+        state.SkipWithError("no temporary share");
+        return;
+    }
     BuildItems();
     g_settings.GetData()[160] = 1; // four service passes
     g_settings.GetData()[198] = 1; // one pass per division
@@ -129,6 +135,9 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
     state.counters["markup_bytes"] = length;
     state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
     state.counters["baseline_ns"] = baseline;
+    // The temporary share goes with the run.
+    unlink((share + "/file93.dat").c_str());
+    rmdir(share.c_str());
 }
 BENCHMARK(BM_PrintBill_1000Lines)->Unit(benchmark::kMicrosecond);
 

@@ -129,6 +129,9 @@ public:
         Truncate("file93.dat");
     }
     ~SpoolFolder() {
+        // Without a folder of its own the bench removes nothing of /tmp.
+        if (m_path == "/tmp")
+            return;
         unlink(Join("file93.dat").c_str());
         unlink(Join("raw.dat").c_str());
         rmdir(m_path.c_str());
