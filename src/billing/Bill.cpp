@@ -45,6 +45,22 @@ bool IsBlankLine(const BillDataBlock& data, int32_t i) {
     return quantity == 0.0f && amount == 0.0f;
 }
 
+// Whether the quantities and amounts of lines first..first+count-1 are all
+// zero bytes: a quick pass over runs of blank lines (a -0 is left to the test
+// of its line).
+bool AreZeroLines(const BillDataBlock& data, int32_t first, int32_t count) {
+    uint64_t bits = 0;
+    const uint8_t* quantities = data.Bytes() + BillDataBlock::kLineQuantity + 4 * first;
+    const uint8_t* amounts = data.Bytes() + BillDataBlock::kLineAmount + 4 * first;
+    for (int32_t i = 0; i < count; i += 2) {
+        uint64_t q, a;
+        std::memcpy(&q, quantities + 4 * i, sizeof q);
+        std::memcpy(&a, amounts + 4 * i, sizeof a);
+        bits |= q | a;
+    }
+    return bits == 0;
+}
+
 // Rounds a stored amount to cents unless it is 0.
 inline void RoundStored(BillDataBlock& data, size_t offset) {
     float v = data.GetFloat(offset);
@@ -95,9 +111,13 @@ void CBill::LoadData(const BillDataBlock& block) {
 }
 
 void CBill::LoadData(const uint8_t* block) {
-    Clear();
-    if (block != nullptr)
+    // Clear, without zeroing the block that the copy then overwrites.
+    if (block != nullptr) {
+        ClearHeader();
         std::memcpy(m_data.Bytes(), block, BillDataBlock::kSize);
+    } else {
+        Clear();
+    }
     Normalize();
 }
 
@@ -281,7 +301,13 @@ bool CBill::NeedsMember() const {
 
 CBill::LineCounts CBill::CountItemLines() const {
     LineCounts counts;
+    constexpr int32_t kRun = 8;
+    static_assert(BillDataBlock::kLines % kRun == 0);
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
+        if (i % kRun == 0 && AreZeroLines(m_data, i, kRun)) {
+            i += kRun - 1;
+            continue;
+        }
         if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
             continue;
         const uint8_t* record = CatalogueRecord(GetLineItemId(i));

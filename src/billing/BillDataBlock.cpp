@@ -4,18 +4,6 @@
 
 #include <cstring>
 
-int32_t BillDataBlock::Line(int32_t line) {
-    return ClampInt(0, line, kLines - 1);
-}
-
-int32_t BillDataBlock::Slot(int32_t slot) {
-    return ClampInt(0, slot, kSlots - 1);
-}
-
-int32_t BillDataBlock::Tax(int32_t tax) {
-    return ClampInt(0, tax, kTaxes - 1);
-}
-
 int32_t BillDataBlock::GetRedistribution(int32_t i) const {
     return GetInt32(kRedistribution + 4 * ClampInt(0, i, kRedistributions - 1));
 }

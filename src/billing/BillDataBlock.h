@@ -101,9 +101,11 @@ public:
     static constexpr uint8_t kModifierLine = 0x10;
     static constexpr uint8_t kNonItemLine = 0x20;
 
-    static int32_t Line(int32_t line);
-    static int32_t Slot(int32_t slot);
-    static int32_t Tax(int32_t tax);
+    // Index clamps, inline: the per-line accessors run for every line of
+    // every bill built.
+    static constexpr int32_t Line(int32_t line) { return Clamp(line, kLines - 1); }
+    static constexpr int32_t Slot(int32_t slot) { return Clamp(slot, kSlots - 1); }
+    static constexpr int32_t Tax(int32_t tax) { return Clamp(tax, kTaxes - 1); }
 
     // Per line.
     float GetLineQuantity(int32_t line) const { return GetFloat(kLineQuantity + 4 * Line(line)); }
@@ -281,6 +283,7 @@ private:
     // A text field without a terminator of its own (the room guest name):
     // up to size characters, zero-filled behind.
     void SetTextField(size_t offset, size_t size, const char* text);
+    static constexpr int32_t Clamp(int32_t v, int32_t hi) { return v < 0 ? 0 : v > hi ? hi : v; }
 };
 
 static_assert(sizeof(BillDataBlock) == 19370, "BillDataBlock is 19,370 bytes");

@@ -9,6 +9,7 @@
 #include "order/OrderDocument.h"
 
 #include "base/Numbers.h"
+#include "billing/MoneyRounding.h"
 #include "catalogue/DiscountTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
@@ -70,6 +71,62 @@ struct TaxFactor {
     bool included = false;
 };
 
+// What a build reads of one item, taken from its record once, so that the
+// lines of an item cost no record copy and no call each.
+struct ItemFacts {
+    bool loaded = false;
+    uint8_t type = 0;
+    bool mergeable = false;   // not a remark, message or misc message
+    bool messageLike = false; // a message or misc message
+    bool discountItem = false;
+    bool remarkByQuantity = false;
+    bool billMark = false;    // byte 163
+    bool couponPages = false; // a two-for-one item with a positive remark page
+    uint8_t exemptMask = 0;   // the taxes the item is exempt from by quantity
+    uint8_t taxedMask = 0;    // the taxes that apply to it
+    int32_t division = 0;
+    float taxQuantity = 0.0f;
+    bool taxQuantityActive = false;
+    float regularPrice = 0.0f;
+    float prices[4] = {}; // at the build's price level, by price mode
+    int32_t levelValue = 0;
+
+    void Take(const CSaleItem& item, int32_t level) {
+        loaded = item.IsLoaded();
+        type = static_cast<uint8_t>(item.GetType());
+        mergeable = !item.IsRemark() && !item.IsMessage() && !item.IsMiscMessage();
+        messageLike = item.IsMessage() || item.IsMiscMessage();
+        discountItem = item.IsDiscountItem();
+        remarkByQuantity = item.IsRemarkByQuantity();
+        billMark = item.IsByte163Set();
+        // Only a two-for-one item can be a coupon.
+        couponPages = (type == kItemTypeTwoForOneCoupon || type == kItemTypeTwoForOneItem) &&
+                      item.HasRemarkPages(1);
+        exemptMask = 0;
+        taxedMask = 0;
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            if (item.IsTaxExempt(t))
+                exemptMask |= static_cast<uint8_t>(1 << t);
+            if (item.IsTaxedBy(t, 0))
+                taxedMask |= static_cast<uint8_t>(1 << t);
+        }
+        division = item.GetDivision();
+        taxQuantity = item.GetTaxQuantity();
+        taxQuantityActive = item.IsTaxQuantityActive();
+        regularPrice = item.GetRegularPrice();
+        for (int32_t mode = 0; mode < 4; ++mode)
+            prices[mode] = item.GetPrice(level, mode);
+        levelValue = item.GetLevelValue(level);
+    }
+    // GetPrice at the build's level; the mode is a line's, 0..3.
+    float Price(int32_t mode) const { return prices[mode & 3]; }
+    // IsTaxedBy of every tax: an exemption in force takes the item's exempt
+    // taxes off.
+    uint8_t TaxedMask(uint8_t exemptionsInForce) const {
+        return static_cast<uint8_t>(taxedMask & ~(exemptMask & exemptionsInForce));
+    }
+};
+
 // The work tables of one build, on the heap.
 struct BuildWork {
     BillDataBlock block;
@@ -80,25 +137,36 @@ struct BuildWork {
     EntryLine lines[COrderDocument::kLines];
     int32_t lineCount;
     double popupAmounts[COrderDocument::kLines];
+    int32_t popupBlock; // the seat popupAmounts belong to, -1 for none
     float exemptQuantity[kTaxes];
     bool taxQuantityActive[kTaxes];
-    int32_t exemptionInForce[kTaxes];
     DivisionWork divisions[kDivisions];
     double taxBase[kTaxes];
     double pairBase[kTaxes][kTaxes];
     // The included-tax factor of each bill line's item, written with it.
     TaxFactor lineFactor[kMaxBillLines];
-    // The catalogue items of the build, each copied once: a slot per item
+    // The line amounts rounded, as packed floats.
+    uint8_t rounded[4 * kMaxBillLines];
+    // The included-tax factor of each set of taxes (bit t for tax t),
+    // worked out when first needed.
+    TaxFactor maskFactor[1 << kTaxes];
+    bool maskFactorKnown[1 << kTaxes];
+    // The catalogue items of the build, each read once: a slot per item
     // code modulo the cache size, -1 while empty. The catalogue does not
     // change during a build.
     static constexpr int32_t kCachedItems = 256;
     int32_t cachedCode[kCachedItems];
-    CSaleItem cachedItem[kCachedItems];
+    ItemFacts cachedItem[kCachedItems];
+    CSaleItem scratch;
 
-    const CSaleItem& Item(int32_t code) {
+    // The build's price level, set before the first item is read.
+    int32_t level;
+
+    const ItemFacts& Item(int32_t code) {
         const int32_t slot = code & (kCachedItems - 1);
         if (cachedCode[slot] != code) {
-            g_itemTable.GetItem(code, cachedItem[slot]);
+            g_itemTable.GetItem(code, scratch);
+            cachedItem[slot].Take(scratch, level);
             cachedCode[slot] = code;
         }
         return cachedItem[slot];
@@ -112,12 +180,13 @@ struct BuildWork {
         mergedCount = 0;
         std::memset(freeUnits, 0, sizeof freeUnits);
         lineCount = 0;
+        popupBlock = -1;
         std::memset(exemptQuantity, 0, sizeof exemptQuantity);
         std::memset(taxQuantityActive, 0, sizeof taxQuantityActive);
-        std::memset(exemptionInForce, 0, sizeof exemptionInForce);
         std::memset(divisions, 0, sizeof divisions);
         std::memset(taxBase, 0, sizeof taxBase);
         std::memset(pairBase, 0, sizeof pairBase);
+        std::memset(maskFactorKnown, 0, sizeof maskFactorKnown);
         std::fill(std::begin(cachedCode), std::end(cachedCode), -1);
     }
 };
@@ -130,17 +199,9 @@ BuildWork& Work() {
     return *s_work;
 }
 
-bool IsItemOfType(const CSaleItem& item, int32_t a, int32_t b) {
-    return item.GetType() == a || item.GetType() == b;
-}
-
-// Remarks, messages and misc messages never merge.
-bool IsMergeableType(const CSaleItem& item) {
-    return !item.IsRemark() && !item.IsMessage() && !item.IsMiscMessage();
-}
-
 // The five taxes as one build reads them.
 struct TaxInfo {
+    uint8_t definedMask = 0; // bit t for a defined tax t
     bool defined[kTaxes];
     double rate[kTaxes];
     bool onTax[kTaxes];    // bit 0x01 clear
@@ -150,6 +211,8 @@ struct TaxInfo {
     TaxInfo() {
         for (int32_t t = 0; t < kTaxes; ++t) {
             defined[t] = g_taxTable.IsDefined(t);
+            if (defined[t])
+                definedMask |= static_cast<uint8_t>(1 << t);
             rate[t] = g_taxTable.GetRate(t);
             onTax[t] = g_taxTable.IsFlag01Clear(t);
             included[t] = g_taxTable.IsFlag02Set(t);
@@ -183,6 +246,12 @@ template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, Taxed
         }
     }
     return f;
+}
+
+float LoadFloat(const uint8_t* at) {
+    float v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
 }
 
 // The price mode of a packed byte, as the order reads it.
@@ -220,6 +289,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         if (byte >= 1 && byte <= g_settings.GetPriceLevelCount())
             level = byte - 1;
     }
+    w.level = level;
 
     // Entries.
     int32_t entryCount = 0;
@@ -252,70 +322,93 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             return -1;
         return e % 1000 - 1;
     };
-    // The line's item, nullptr when none is loaded; a popup choice is made
-    // in choice.
-    const auto loadItem = [&](int32_t block, int32_t l, CSaleItem& choice,
-                              bool asChoice) -> const CSaleItem* {
-        const int32_t code = d.GetLineItem(block, l);
-        if (((d.GetLineFlags(block, l) & 64) != 0)) {
-            if (asChoice)
-                choice.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
-                                          CPopupTable::GetQualifierOfCode(code),
-                                          CPopupTable::GetChoiceOfCode(code) - 1);
-            else
-                choice.ResetAsPseudoItem();
-            return choice.IsLoaded() ? &choice : nullptr;
+    // The line's item, nullptr when none is loaded: a popup choice is the
+    // plain pseudo item in the first pass and the one made from its popup in
+    // the second.
+    CSaleItem choice;
+    ItemFacts choiceFacts;
+    ItemFacts pseudoFacts;
+    choice.ResetAsPseudoItem();
+    pseudoFacts.Take(choice, level);
+    const auto loadItem = [&](int32_t block, int32_t l, uint16_t code, uint8_t flags,
+                              bool asChoice) -> const ItemFacts* {
+        if ((flags & 64) != 0) {
+            if (!asChoice)
+                return &pseudoFacts;
+            choice.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
+                                      CPopupTable::GetQualifierOfCode(code),
+                                      CPopupTable::GetChoiceOfCode(code) - 1);
+            choiceFacts.Take(choice, level);
+            return choiceFacts.loaded ? &choiceFacts : nullptr;
         }
-        const CSaleItem& item = w.Item(code);
-        return item.IsLoaded() ? &item : nullptr;
+        const ItemFacts& item = w.Item(code);
+        return item.loaded ? &item : nullptr;
     };
-    const auto mayMerge = [&](int32_t block, int32_t l, const CSaleItem& item) {
-        return IsMergeableType(item) && !((d.GetLineFlags(block, l) & 64) != 0) &&
-               !((d.GetLineFlags(block, l) & 32) != 0) &&
-               (d.GetLinePacked(block, l) & OrderLineBlock::kPackedPercent) == 0 &&
-               option155Clear && mode != 2 && !IsFollowedByRemark(block, l);
+    // Popup amounts are read only at popup-choice lines with a quantity, so
+    // a seat without any needs none worked out; the seat whose amounts are
+    // held needs them not again (a build changes no popup line).
+    const auto popupAmountsOf = [&](int32_t block) {
+        if (w.popupBlock == block)
+            return;
+        for (int32_t l = 0; l < kLines; ++l) {
+            if ((d.GetLineFlags(block, l) & 64) != 0 && d.GetLineQuantity(block, l) != 0.0f) {
+                EvaluateBillPopups(level, block, w.popupAmounts);
+                w.popupBlock = block;
+                return;
+            }
+        }
+    };
+    const auto mayMerge = [&](int32_t block, int32_t l, uint8_t flags, uint8_t packed,
+                              const ItemFacts& item) {
+        return item.mergeable && (flags & (32 | 64)) == 0 &&
+               (packed & OrderLineBlock::kPackedPercent) == 0 && option155Clear && mode != 2 &&
+               !IsFollowedByRemark(block, l);
     };
 
     // First pass: entry lines, the merge index and the two-for-one coupons.
-    CSaleItem choice;
     for (int32_t i = 0; i < 100; ++i) {
         const int32_t raw = entryBlock(i);
         if (raw < 0)
             continue;
         const int32_t block = Block(raw);
         w.lineCount = 0;
-        EvaluateBillPopups(level, block, w.popupAmounts);
+        popupAmountsOf(block);
         int32_t priced = 0;
+        // Whether a line may be a coupon: without one the coupon pass finds
+        // nothing.
+        bool couponLine = false;
         for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
-            const CSaleItem* loaded = nullptr;
-            if (!(d.GetLineQuantity(block, l) != 0.0f) ||
-                (loaded = loadItem(block, l, choice, false)) == nullptr)
-                continue;
-            const CSaleItem& item = *loaded;
+            // The line's fields, each read once.
             const float quantity = d.GetLineQuantity(block, l);
-            const float taxQuantity = item.GetTaxQuantity() * quantity;
-            const bool taxQuantityActive = item.IsTaxQuantityActive();
+            if (!(quantity != 0.0f))
+                continue;
+            const uint16_t id = d.GetLineItem(block, l);
+            const uint8_t lineFlags = d.GetLineFlags(block, l);
+            const ItemFacts* loaded = loadItem(block, l, id, lineFlags, false);
+            if (loaded == nullptr)
+                continue;
+            const ItemFacts& item = *loaded;
+            const float taxQuantity = item.taxQuantity * quantity;
+            const bool taxQuantityActive = item.taxQuantityActive;
             for (int32_t t = 0; t < kTaxes; ++t) {
-                if (item.IsTaxExempt(t))
+                if ((item.exemptMask >> t) & 1)
                     w.exemptQuantity[t] += taxQuantity;
                 if (taxQuantityActive)
                     w.taxQuantityActive[t] = true;
             }
             const uint8_t packed = d.GetLinePacked(block, l);
-            const int32_t lineMode = LinePriceMode(d.GetLinePacked(block, l));
+            const int32_t lineMode = LinePriceMode(packed);
             const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
-            const bool attached =
-                ((d.GetLineFlags(block, l) & 32) != 0) || ((d.GetLineFlags(block, l) & 64) != 0);
-            const uint16_t id = d.GetLineItem(block, l);
+            const bool attached = (lineFlags & (32 | 64)) != 0;
             const uint8_t name = d.GetLineName(block, l);
             int32_t match = -1;
-            if (mayMerge(block, l, item))
+            if (mayMerge(block, l, lineFlags, packed, item))
                 for (int32_t m = 0; m < w.mergedCount && match < 0; ++m)
                     if (w.merged[m].item == id && w.merged[m].name == name &&
                         w.merged[m].nibble == lineMode)
                         match = m;
-            if (!((d.GetLineFlags(block, l) & 16) != 0) && !percent && !attached)
-                w.divisions[item.GetDivision()].quantity += quantity;
+            if ((lineFlags & 16) == 0 && !percent && !attached)
+                w.divisions[item.division].quantity += quantity;
             if (match < 0) {
                 w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
                 match = w.mergedCount++;
@@ -330,40 +423,39 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             e.item = id;
             e.name = name;
             e.flags = static_cast<uint8_t>(packed % 16);
-            if (((d.GetLineFlags(block, l) & 32) != 0))
+            if ((lineFlags & 32) != 0)
                 e.flags |= kBillModifier;
-            if (((d.GetLineFlags(block, l) & 64) != 0))
+            if ((lineFlags & 64) != 0)
                 e.flags |= kBillPopup;
-            if (((d.GetLineFlags2(block, l) & 0x01) != 0))
+            if ((d.GetLineFlags2(block, l) & 0x01) != 0)
                 e.flags |= kBillMarked;
-            const float price = ((d.GetLineFlags(block, l) & 64) != 0)
-                                    ? static_cast<float>(w.popupAmounts[l])
-                                    : item.GetPrice(level, lineMode);
+            if (item.couponPages && (lineFlags & (32 | 64)) == 0)
+                couponLine = true;
+            const float price = (lineFlags & 64) != 0 ? static_cast<float>(w.popupAmounts[l])
+                                                      : item.Price(lineMode);
             if (!percent)
                 w.lines[priced].amount += price;
         }
 
         // Two-for-one coupons, in cycles until one changes nothing.
-        for (int32_t cycle = 0; cycle < kMaxCouponCycles; ++cycle) {
+        for (int32_t cycle = 0; couponLine && cycle < kMaxCouponCycles; ++cycle) {
             int32_t coupon = -1;
-            CSaleItem couponItem;
             for (int32_t k = 0; k < w.lineCount && coupon < 0; ++k) {
                 const EntryLine& e = w.lines[k];
                 if ((e.quantity < 0.999f && e.quantity > -0.999f) ||
                     (e.flags & (kBillModifier | kBillPopup)) != 0)
                     continue;
-                const uint8_t* record = g_itemTable.GetRecord(e.item);
-                if (record == nullptr || (record[ItemRecord::kType] != kItemTypeTwoForOneCoupon &&
-                                          record[ItemRecord::kType] != kItemTypeTwoForOneItem))
-                    continue;
-                g_itemTable.GetItem(e.item, couponItem);
-                if (couponItem.IsLoaded() &&
-                    IsItemOfType(couponItem, kItemTypeTwoForOneCoupon, kItemTypeTwoForOneItem) &&
-                    couponItem.HasRemarkPages(1))
+                const ItemFacts& facts = w.Item(e.item);
+                if (facts.loaded &&
+                    (facts.type == kItemTypeTwoForOneCoupon ||
+                     facts.type == kItemTypeTwoForOneItem) &&
+                    facts.couponPages)
                     coupon = k;
             }
             if (coupon < 0)
                 break;
+            CSaleItem couponItem;
+            g_itemTable.GetItem(w.lines[coupon].item, couponItem);
             int32_t keys[ItemRecord::kRemarkPageCount];
             for (int32_t p = 0; p < static_cast<int32_t>(ItemRecord::kRemarkPageCount); ++p)
                 keys[p] = couponItem.GetRemarkPage(p) > 0 ? couponItem.GetRemarkPage(p) - 1 : -1;
@@ -386,10 +478,9 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                     onPage = onPage || (key0 >= 0 && key0 == key);
                 if (!onPage || (positive ? e.quantity < 0.999f : e.quantity > -0.999f))
                     continue;
-                CSaleItem candidate;
-                g_itemTable.GetItem(e.item, candidate);
-                if (!candidate.IsLoaded() ||
-                    !IsItemOfType(candidate, kItemTypeRegular, kItemTypeTwoForOneItem))
+                const ItemFacts& candidate = w.Item(e.item);
+                if (!candidate.loaded || (candidate.type != kItemTypeRegular &&
+                                          candidate.type != kItemTypeTwoForOneItem))
                     continue;
                 if (cheapest < 0) {
                     cheapest = dearest = k;
@@ -419,13 +510,12 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
     }
 
-    // Tax-quantity exemption.
+    // Tax-quantity exemption: bit t when tax t's exemption is in force.
+    uint8_t exemptionMask = 0;
     for (int32_t t = 0; t < kTaxes; ++t)
-        w.exemptionInForce[t] =
-            w.taxQuantityActive[t] &&
-                    std::fabs(static_cast<double>(w.exemptQuantity[t])) > g_taxTable.GetByte69(t)
-                ? 1
-                : 0;
+        if (w.taxQuantityActive[t] &&
+            std::fabs(static_cast<double>(w.exemptQuantity[t])) > g_taxTable.GetByte69(t))
+            exemptionMask |= static_cast<uint8_t>(1 << t);
 
     // Division quantity price levels: the last level reached wins.
     for (int32_t division = 0; division < kDivisions; ++division) {
@@ -520,30 +610,34 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
         if (seats < BillDataBlock::kSeats)
             out.SetSeat(seats++, static_cast<uint8_t>(raw + 1));
-        EvaluateBillPopups(level, block, w.popupAmounts);
+        popupAmountsOf(block);
         if (raw == b)
             m_billFirstLine = billLines;
         int32_t ladder = 0;
         int32_t step = 0;
         float lastFree = 0.0f;
         for (int32_t l = 0; l < kLines && billLines < kMaxBillLines; ++l) {
-            if (!(d.GetLineQuantity(block, l) != 0.0f))
+            // The line's fields, each read once; a ladder below changes the
+            // flags and the price in the order and here.
+            const float lineQuantity = d.GetLineQuantity(block, l);
+            if (!(lineQuantity != 0.0f))
                 continue;
-            const bool attached =
-                ((d.GetLineFlags(block, l) & 32) != 0) || ((d.GetLineFlags(block, l) & 64) != 0);
+            uint8_t lineFlags = d.GetLineFlags(block, l);
+            const bool attached = (lineFlags & (32 | 64)) != 0;
             if (!attached)
                 lastFree = 0.0f;
-            const CSaleItem* loaded = loadItem(block, l, choice, true);
+            const uint16_t id = d.GetLineItem(block, l);
+            const ItemFacts* loaded = loadItem(block, l, id, lineFlags, true);
             if (loaded == nullptr)
                 continue;
-            const CSaleItem& item = *loaded;
-            const uint16_t id = d.GetLineItem(block, l);
+            const ItemFacts& item = *loaded;
             const uint8_t name = d.GetLineName(block, l);
-            const int32_t lineMode = LinePriceMode(d.GetLinePacked(block, l));
             const uint8_t packed = d.GetLinePacked(block, l);
+            const int32_t lineMode = LinePriceMode(packed);
             const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+            float linePrice = d.GetLinePrice(block, l);
             int32_t target = billLines;
-            if (mayMerge(block, l, item))
+            if (mayMerge(block, l, lineFlags, packed, item))
                 for (int32_t m = 0; m < billLines; ++m)
                     if (out.GetLineItemId(m) == id && out.GetLinePopupNumber(m) == name &&
                         out.GetLineFlags(m) % 16 == lineMode) {
@@ -553,25 +647,26 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
             // Remark ladders of a seat's bill: the prices become the lines' own.
             if (mode == 2) {
-                if (IsMergeableType(item) && !attached) {
-                    ladder = item.GetLevelValue(level);
+                if (item.mergeable && !attached) {
+                    ladder = item.levelValue;
                     step = 0;
-                } else if (ladder >= 1 && item.IsRemarkByQuantity()) {
+                } else if (ladder >= 1 && item.remarkByQuantity) {
                     if (g_remarkQuantityTable.GetEntryByte(ladder - 1, step) != 0) {
                         const double value =
-                            item.GetPrice(level, lineMode) == 0.0f
+                            item.Price(lineMode) == 0.0f
                                 ? 0.0
                                 : g_remarkQuantityTable.GetEntryValue(ladder - 1, step, lineMode);
-                        d.SetLineFlags(block, l,
-                                       d.GetLineFlags(block, l) | OrderLineBlock::kFlagOwnPrice);
-                        d.SetLinePrice(block, l, static_cast<float>(value));
+                        lineFlags |= OrderLineBlock::kFlagOwnPrice;
+                        linePrice = static_cast<float>(value);
+                        d.SetLineFlags(block, l, lineFlags);
+                        d.SetLinePrice(block, l, linePrice);
                     }
                     ++step;
                 }
             }
             if (out.GetKeyPageRef() == 0 && d.GetBlockInvoicePage(block) != 0)
                 out.SetKeyPageRef(static_cast<uint16_t>(d.GetBlockInvoicePage(block)));
-            if (item.IsByte163Set())
+            if (item.billMark)
                 out.SetItemFlag163(1);
 
             float f = w.freeUnits[target];
@@ -580,11 +675,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             else if (option194)
                 f = lastFree;
 
-            const double quantity = d.GetLineQuantity(block, l);
+            const double quantity = lineQuantity;
             float amount;
-            if (!((d.GetLineFlags(block, l) & 16) != 0)) {
+            if ((lineFlags & 16) == 0) {
                 double q = quantity;
-                DivisionWork& dw = w.divisions[item.GetDivision()];
+                DivisionWork& dw = w.divisions[item.division];
                 double a = 0.0;
                 if (!(dw.levelCount > 0.0) || attached) {
                     if (f != 0.0f)
@@ -609,38 +704,38 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                     q = q > 0 ? q - used : q + used;
                 }
                 amount = static_cast<float>(a);
-                amount += static_cast<float>(q * item.GetPrice(level, lineMode));
-                if (((d.GetLineFlags(block, l) & 64) != 0))
+                amount += static_cast<float>(q * item.Price(lineMode));
+                if ((lineFlags & 64) != 0)
                     amount += static_cast<float>(q * w.popupAmounts[l]);
                 if (savingsKind) {
-                    savings += static_cast<float>(q * item.GetRegularPrice() - amount);
+                    savings += static_cast<float>(q * item.regularPrice - amount);
                     showSavings = true;
                 }
             } else {
-                amount = static_cast<float>((quantity - f) * d.GetLinePrice(block, l));
+                amount = static_cast<float>((quantity - f) * linePrice);
             }
-            if (item.IsDiscountItem())
-                grossBeforeDiscountItems -= d.GetLinePrice(block, l);
+            if (item.discountItem)
+                grossBeforeDiscountItems -= linePrice;
 
             uint8_t flags = static_cast<uint8_t>(lineMode);
             if (percent)
                 flags |= kBillPercent;
-            if (((d.GetLineFlags2(block, l) & 0x01) != 0))
+            if ((d.GetLineFlags2(block, l) & 0x01) != 0)
                 flags |= kBillMarked;
-            if (((d.GetLineFlags(block, l) & 64) != 0))
+            if ((lineFlags & 64) != 0)
                 flags |= kBillPopup;
             if (attached)
                 flags |= kBillModifier;
             out.SetLineFlags(target, flags);
             if (percent) {
-                const int32_t pct = static_cast<int32_t>(d.GetLinePrice(block, l));
+                const int32_t pct = static_cast<int32_t>(linePrice);
                 amount = static_cast<float>(amount * (100 - pct) / 100.0);
             }
             out.SetLineAmount(target, out.GetLineAmount(target) + amount);
             out.SetLineQuantity(target, out.GetLineQuantity(target) + static_cast<float>(quantity));
             out.SetLineItemId(target, id);
             out.SetLinePopupNumber(target, name);
-            if (item.IsMessage() || item.IsMiscMessage())
+            if (item.messageLike)
                 out.SetLineRemarkIndex(target, static_cast<uint8_t>(name + 1));
             if (target == billLines)
                 ++billLines;
@@ -648,29 +743,38 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
             // The line's amount net of the taxes included in its price feeds
             // the division and the tax bases.
-            bool taxedBy[kTaxes];
-            for (int32_t t = 0; t < kTaxes; ++t)
-                taxedBy[t] = item.IsTaxedBy(t, w.exemptionInForce[t]);
-            const TaxFactor factor = IncludedFactor(taxes, [&](int32_t t) { return taxedBy[t]; });
+            // Only the defined taxes count.
+            const uint8_t taxedBy = item.TaxedMask(exemptionMask) & taxes.definedMask;
+            if (!w.maskFactorKnown[taxedBy]) {
+                w.maskFactor[taxedBy] =
+                    IncludedFactor(taxes, [&](int32_t t) { return ((taxedBy >> t) & 1) != 0; });
+                w.maskFactorKnown[taxedBy] = true;
+            }
+            const TaxFactor factor = w.maskFactor[taxedBy];
             w.lineFactor[target] = factor;
             float net = amount;
             if (factor.included)
                 net = amount / static_cast<float>(factor.factor);
-            w.divisions[item.GetDivision()].net += net;
+            w.divisions[item.division].net += net;
             for (int32_t t = 0; t < kTaxes; ++t) {
-                if (!taxes.defined[t] || !taxedBy[t])
+                if (((taxedBy >> t) & 1) == 0)
                     continue;
                 w.taxBase[t] += net;
                 for (int32_t u = 0; u < t; ++u)
-                    if (taxes.defined[u] && taxedBy[u])
+                    if (((taxedBy >> u) & 1) != 0)
                         w.pairBase[t][u] += net;
             }
         }
     }
 
     // Pair taxes and gross amounts; the lines beyond the bill's are zero.
+    // The line amounts are rounded in bulk (RoundMoney narrowed to a float,
+    // value by value); no line amount is ever -0, the one value the bulk
+    // rounding keeps where RoundMoney gives +0.
+    uint8_t* lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
+    RoundStoredFloatsToCents(lineAmounts, w.rounded, billLines);
     for (int32_t line = 0; line < billLines; ++line)
-        grossBeforeDiscountItems += static_cast<float>(RoundMoney(out.GetLineAmount(line)));
+        grossBeforeDiscountItems += LoadFloat(w.rounded + 4 * line);
     double pairTax[kTaxes][kTaxes] = {};
     for (int32_t t = 0; t < kTaxes; ++t) {
         if (!taxes.defined[t])
@@ -705,6 +809,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
     // Net line amounts. A bill line's item, and so its factor, is the one
     // the second pass found for it.
+    // Every non-zero amount is then rounded; one that the division took to
+    // zero is rounded to +0 as RoundMoney gives it.
     int32_t lastIncluded = -1;
     for (int32_t line = 0; line < billLines; ++line) {
         float amount = out.GetLineAmount(line);
@@ -714,9 +820,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         if (factor.included) {
             amount = amount / static_cast<float>(factor.factor);
             lastIncluded = line;
+            out.SetLineAmount(line, amount == 0.0f ? 0.0f : amount);
         }
-        out.SetLineAmount(line, static_cast<float>(RoundMoney(amount)));
     }
+    RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
 
     // Tip.
     const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
@@ -800,11 +907,9 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         for (int32_t line = 0; line < billLines; ++line)
             m_store->billLineNet[line] = out.GetLineAmount(line);
     float subtotal = 0.0f;
-    for (int32_t line = 0; line < billLines; ++line) {
-        const float rounded = static_cast<float>(RoundMoney(out.GetLineAmount(line)));
-        out.SetLineAmount(line, rounded);
-        subtotal += rounded;
-    }
+    RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
+    for (int32_t line = 0; line < billLines; ++line)
+        subtotal += out.GetLineAmount(line);
     out.SetDiscountNumber(static_cast<uint8_t>(discount));
     double divisionNet[kDivisions];
     for (int32_t division = 0; division < kDivisions; ++division)

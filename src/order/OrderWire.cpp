@@ -13,6 +13,10 @@
 #include <iterator>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orderwire {
 namespace {
 
@@ -151,13 +155,23 @@ void TakeBillFields(const uint8_t* section, uint8_t* record, int32_t c) {
 }
 
 // The number of leading non-zero entries of a bill record, at most 100.
-// Four entries are tested at a time: a 16-bit lane of the word is zero when
-// its high bit survives (lane - 1) & ~lane.
+// Eight entries are compared with zero at a time where the processor has
+// 16-byte vectors, four otherwise: a 16-bit lane of a word is zero when its
+// high bit survives (lane - 1) & ~lane.
 int32_t EntryCount(const uint8_t* record) {
     static_assert(OrderBillRecord::kEntries % 4 == 0);
+    int32_t c = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; c + 8 <= OrderBillRecord::kEntries; c += 8) {
+        const __m128i entries = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 2 * c));
+        const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi16(entries, zero));
+        if (zeros != 0)
+            return c + __builtin_ctz(static_cast<unsigned>(zeros)) / 2;
+    }
+#endif
     constexpr uint64_t kOnes = 0x0001000100010001ull;
     constexpr uint64_t kHighs = 0x8000800080008000ull;
-    int32_t c = 0;
     for (; c < OrderBillRecord::kEntries; c += 4) {
         uint64_t word;
         std::memcpy(&word, record + 2 * c, sizeof word);
