@@ -118,19 +118,6 @@ void CPrintJob::ResetRenderState() {
     s.pendingCopied = 0;
 }
 
-void CPrintJob::AppendPending(const void* bytes, int32_t count) {
-    RenderState& s = *m_render;
-    int32_t n = Fit(count, kSegmentSize - s.pendingLength);
-    if (n > 0)
-        std::memcpy(m_segment.get() + s.pendingLength, bytes, static_cast<size_t>(n));
-    s.pendingLength += n;
-}
-
-void CPrintJob::AppendCommand(PrinterCommand command) {
-    const RenderState::Command& c = m_render->Get(command);
-    AppendPending(c.bytes, c.length);
-}
-
 void CPrintJob::FlushPending() {
     RenderState& s = *m_render;
     WriteOutput(m_segment.get(), s.pendingLength);
@@ -232,14 +219,6 @@ void CPrintJob::AddTextRun(const uint8_t* text, int32_t length) {
     int32_t align = s.alignStack[s.alignDepth - 1];
     if (align > s.lineAlign)
         s.lineAlign = align;
-}
-
-void CPrintJob::LineAppend(const char* bytes, int32_t count) {
-    RenderState& s = *m_render;
-    int32_t n = Fit(count, kLineScratchSize - s.lineLength);
-    if (n > 0)
-        std::memcpy(m_lineScratch.get() + s.lineLength, bytes, static_cast<size_t>(n));
-    s.lineLength += n;
 }
 
 void CPrintJob::LineAppendPending(int32_t upTo) {

@@ -6,6 +6,7 @@
 #include "printing/PrintJob.h"
 
 #include <cstdint>
+#include <cstring>
 
 struct CPrintJob::TextRun {
     static constexpr int32_t kMaxLength = 249;
@@ -71,3 +72,28 @@ struct CPrintJob::RenderState {
         return commands[static_cast<int32_t>(command)];
     }
 };
+
+// The appends of the renderer run for nearly every token and line: they are
+// inline so that each is a bound check and a copy.
+inline void CPrintJob::AppendPending(const void* bytes, int32_t count) {
+    RenderState& s = *m_render;
+    int32_t n = count < kSegmentSize - s.pendingLength ? count : kSegmentSize - s.pendingLength;
+    if (n > 0) {
+        std::memcpy(m_segment.get() + s.pendingLength, bytes, static_cast<size_t>(n));
+        s.pendingLength += n;
+    }
+}
+
+inline void CPrintJob::AppendCommand(PrinterCommand command) {
+    const RenderState::Command& c = m_render->Get(command);
+    AppendPending(c.bytes, c.length);
+}
+
+inline void CPrintJob::LineAppend(const char* bytes, int32_t count) {
+    RenderState& s = *m_render;
+    int32_t n = count < kLineScratchSize - s.lineLength ? count : kLineScratchSize - s.lineLength;
+    if (n > 0) {
+        std::memcpy(m_lineScratch.get() + s.lineLength, bytes, static_cast<size_t>(n));
+        s.lineLength += n;
+    }
+}
