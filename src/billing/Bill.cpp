@@ -303,6 +303,16 @@ CBill::LineCounts CBill::CountItemLines() const {
     LineCounts counts;
     constexpr int32_t kRun = 8;
     static_assert(BillDataBlock::kLines % kRun == 0);
+    // The two bytes read of each item's record, looked up once per item in
+    // a slot of its id modulo the cache size (lines repeat items); the
+    // catalogue does not change during the count.
+    constexpr int32_t kCached = 64;
+    struct CachedItem {
+        int32_t id = -1;
+        bool present = false;
+        uint8_t countPerUnit = 0;
+        uint8_t type = 0;
+    } cache[kCached];
     for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
         if (i % kRun == 0 && AreZeroLines(m_data, i, kRun)) {
             i += kRun - 1;
@@ -310,13 +320,21 @@ CBill::LineCounts CBill::CountItemLines() const {
         }
         if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
             continue;
-        const uint8_t* record = CatalogueRecord(GetLineItemId(i));
-        if (record == nullptr)
+        const int32_t id = GetLineItemId(i);
+        CachedItem& item = cache[id % kCached];
+        if (item.id != id) {
+            const uint8_t* record = CatalogueRecord(id);
+            item.id = id;
+            item.present = record != nullptr;
+            item.countPerUnit = record != nullptr ? record[ItemRecord::kCountPerUnit] : 0;
+            item.type = record != nullptr ? record[ItemRecord::kType] : 0;
+        }
+        if (!item.present)
             continue;
         const float quantity = m_data.GetLineQuantity(i);
-        float product = quantity * static_cast<float>(record[ItemRecord::kCountPerUnit]);
+        float product = quantity * static_cast<float>(item.countPerUnit);
         counts.items += product;
-        if (record[ItemRecord::kType] == kItemTypeCustomerCounter) {
+        if (item.type == kItemTypeCustomerCounter) {
             int32_t n = static_cast<int32_t>(quantity);
             counts.customers += n >= 1 ? n : 1;
         }

@@ -254,6 +254,37 @@ float LoadFloat(const uint8_t* at) {
     return v;
 }
 
+// The sums over a bill's line amounts (packed floats), in line order. Each
+// stays a call of its own: inlined into the long build, the sum was kept in
+// memory and every addition waited for the one before through it.
+[[gnu::noinline]] float AddFloats(float sum, const uint8_t* amounts, int32_t count) {
+    for (int32_t i = 0; i < count; ++i)
+        sum += LoadFloat(amounts + 4 * i);
+    return sum;
+}
+
+[[gnu::noinline]] double SumAsDoubles(const uint8_t* amounts, int32_t count) {
+    double sum = 0.0;
+    for (int32_t i = 0; i < count; ++i)
+        sum += LoadFloat(amounts + 4 * i);
+    return sum;
+}
+
+// The line amounts into the document's net and gross tables and the bill's
+// second amounts; their sum.
+[[gnu::noinline]] double CopyGrossAmounts(const uint8_t* amounts, double* net, double* gross,
+                                          uint8_t* second, int32_t count) {
+    double sum = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const double amount = LoadFloat(amounts + 4 * i);
+        net[i] = amount;
+        gross[i] = amount;
+        sum += amount;
+    }
+    std::memcpy(second, amounts, 4 * static_cast<size_t>(count));
+    return sum;
+}
+
 // The price mode of a packed byte, as the order reads it.
 int32_t LinePriceMode(uint8_t packed) {
     const int32_t mode = packed % 8;
@@ -360,9 +391,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     };
     const auto mayMerge = [&](int32_t block, int32_t l, uint8_t flags, uint8_t packed,
                               const ItemFacts& item) {
-        return item.mergeable && (flags & (32 | 64)) == 0 &&
-               (packed & OrderLineBlock::kPackedPercent) == 0 && option155Clear && mode != 2 &&
-               !IsFollowedByRemark(block, l);
+        return mode != 2 && option155Clear && item.mergeable && (flags & (32 | 64)) == 0 &&
+               (packed & OrderLineBlock::kPackedPercent) == 0 && !IsFollowedByRemark(block, l);
     };
 
     // First pass: entry lines, the merge index and the two-for-one coupons.
@@ -773,8 +803,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     // rounding keeps where RoundMoney gives +0.
     uint8_t* lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
     RoundStoredFloatsToCents(lineAmounts, w.rounded, billLines);
-    for (int32_t line = 0; line < billLines; ++line)
-        grossBeforeDiscountItems += LoadFloat(w.rounded + 4 * line);
+    grossBeforeDiscountItems = AddFloats(grossBeforeDiscountItems, w.rounded, billLines);
     double pairTax[kTaxes][kTaxes] = {};
     for (int32_t t = 0; t < kTaxes; ++t) {
         if (!taxes.defined[t])
@@ -792,14 +821,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         for (int32_t u = 0; u < t; ++u)
             out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
     }
-    double grossSum = 0.0;
-    for (int32_t line = 0; line < billLines; ++line) {
-        const double gross = out.GetLineAmount(line);
-        m_store->billLineNet[line] = gross;
-        m_store->billLineGross[line] = gross;
-        grossSum += gross;
-        out.SetLineSecondAmount(line, out.GetLineAmount(line));
-    }
+    double grossSum = CopyGrossAmounts(lineAmounts, m_store->billLineNet, m_store->billLineGross,
+                                       out.Bytes() + BillDataBlock::kLineSecondAmount, billLines);
     for (int32_t line = billLines; line < kMaxBillLines; ++line) {
         m_store->billLineNet[line] = 0.0;
         m_store->billLineGross[line] = 0.0;
@@ -884,9 +907,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             taxWithout[t] = g_taxTable.ComputeTax(t, baseWithout[t], 1, 1);
         }
         if (lastIncluded >= 0) {
-            double netSum = 0.0;
-            for (int32_t line = 0; line < billLines; ++line)
-                netSum += out.GetLineAmount(line);
+            const double netSum = SumAsDoubles(lineAmounts, billLines);
             if (taxedTip != 0.0) {
                 const TaxFactor tipFactor =
                     IncludedFactor(taxes, [&](int32_t t) { return taxes.onTips[t]; });
@@ -906,10 +927,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     if (!g_settings.IsOption446())
         for (int32_t line = 0; line < billLines; ++line)
             m_store->billLineNet[line] = out.GetLineAmount(line);
-    float subtotal = 0.0f;
     RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
-    for (int32_t line = 0; line < billLines; ++line)
-        subtotal += out.GetLineAmount(line);
+    const float subtotal = AddFloats(0.0f, lineAmounts, billLines);
     out.SetDiscountNumber(static_cast<uint8_t>(discount));
     double divisionNet[kDivisions];
     for (int32_t division = 0; division < kDivisions; ++division)
