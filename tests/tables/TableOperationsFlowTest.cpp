@@ -179,3 +179,53 @@ TEST_F(TableFlow, DeliveryOffsetsTouchOnlySettledSeatReferences) {
     EXPECT_EQ(d.GetReferenceOffset(), 0);
     EXPECT_EQ(g_orderDoc.VoidFirstPaymentAndOffsets(100), 0);
 }
+
+TEST_F(TableFlow, EmptyBillsAloneHaveTheirPaymentsVoided) {
+    BuildSamplePaymentModes(g_paymentModes);
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    d.SetOrderNumber(106);
+    // Bill 0 still holds a line on its seat; bills 1 and 3 are empty, bill 3
+    // with nothing paid; bill 2 is not in use.
+    for (int32_t b : {0, 1, 3})
+        d.SetBillEntry(b, 0, static_cast<int16_t>(b + 1));
+    d.SetLineItem(0, 0, 6);
+    d.SetLineQuantity(0, 0, 2.0f);
+    Slot(0, 0, 0, 8.0f, 41);
+    Slot(1, 0, 0, 4.0f, 42);
+    Slot(1, 2, 0, 1.0f, 43);
+    Slot(2, 0, 0, 9.0f, 44);
+    EXPECT_EQ(g_orderDoc.BillHasQuantity(0), 1);
+    EXPECT_EQ(g_orderDoc.BillHasQuantity(1), 0);
+    EXPECT_EQ(g_orderDoc.VoidPaymentsOfEmptyBills(), 1);
+    EXPECT_EQ(d.GetBillPaymentRef(0, 0), 41);
+    EXPECT_EQ(d.GetBillPaymentRef(1, 0), 0);
+    EXPECT_EQ(d.GetBillPaymentRef(1, 2), 0);
+    EXPECT_EQ(d.GetBillPaymentRef(2, 0), 44);
+    // A refused slot of an empty bill ends the walk with 0 and keeps it.
+    Slot(3, 1, CPaymentModeTable::kRoomChargeMode, 6.0f, 45);
+    EXPECT_EQ(Answer("key ESC\n", [] { return g_orderDoc.VoidPaymentsOfEmptyBills(); }), 0);
+    EXPECT_EQ(d.GetBillPaymentRef(3, 1), 45);
+    // Bills outside 0..99 are refused, bills not in use count as done.
+    EXPECT_EQ(g_orderDoc.VoidBillPayments(-1), 0);
+    EXPECT_EQ(g_orderDoc.VoidBillPayments(100), 0);
+    EXPECT_EQ(g_orderDoc.VoidBillPayments(2), 1);
+    EXPECT_EQ(d.GetBillPaymentRef(2, 0), 44);
+}
+
+TEST_F(TableFlow, FirstPaymentOfEachBillIsVoidedUntilARefusal) {
+    BuildSamplePaymentModes(g_paymentModes);
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    d.SetOrderNumber(107);
+    for (int32_t b = 0; b < 3; ++b)
+        d.SetBillEntry(b, 0, static_cast<int16_t>(b + 1));
+    // Bill 0 paid in slots 1 and 2 (slot 0 empty), bill 1 refuses its room
+    // charge, bill 2 is never reached.
+    Slot(0, 1, 0, 5.0f, 51);
+    Slot(0, 2, 0, 2.0f, 52);
+    Slot(1, 0, CPaymentModeTable::kRoomChargeMode, 7.0f, 53);
+    Slot(2, 0, 0, 3.0f, 54);
+    EXPECT_EQ(Answer("key ESC\n", [] { return g_orderDoc.VoidAllPaymentsAndOffsets(); }), 0);
+    EXPECT_EQ(d.GetBillPaymentRef(0, 2), 52);
+    EXPECT_EQ(d.GetBillPaymentRef(1, 0), 53);
+    EXPECT_EQ(d.GetBillPaymentRef(2, 0), 54);
+}
