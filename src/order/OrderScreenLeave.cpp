@@ -325,10 +325,11 @@ int32_t COrderScreen::HandleButtons() {
     OrderScreenArea& area = doc.ScreenArea();
     if (specialButton != nullptr && specialButton->IsClicked() != 0) {
         const int32_t result = RunSpecialMenu();
-        if (result != 0)
-            return result;
         // An entry may have pressed "Send" or "Exit" for the waiter: the
-        // buttons below see it.
+        // buttons below see it. Anything else waits for the next pass, which
+        // draws the screen again.
+        if (result != 0 || GetActiveWidget() == nullptr)
+            return result;
     }
     if (runningBillButton != nullptr && runningBillButton->IsClicked() != 0) {
         RunRunningBill();
