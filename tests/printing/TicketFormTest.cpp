@@ -3,18 +3,21 @@
 #include "../../tools/testserver/ServerProcess.h"
 #include "base/DataFiles.h"
 #include "base/Text.h"
+#include "billing/PaymentModeTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/PriceModeTable.h"
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "sampledata/SampleBilling.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
+#include "support/ServerLog.h"
 #include "support/TempDir.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/MessagePanel.h"
-#include "support/ServerLog.h"
 
 #include <chrono>
 #include <cstring>
@@ -348,6 +351,70 @@ TEST_F(TicketForm, ConsignmentOnlyWithTheRight) {
     std::vector<std::string> log = WaitLog(1);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("PRINTTICKETS"), std::string::npos) << log[0];
+}
+
+// The manager's profile sells the tickets first: the batch goes on table 50
+// as a quick-service order at 18.00 a ticket, through the bill separation
+// and the settlement, before the batch is ordered.
+class TicketSale : public TicketForm {
+protected:
+    void SetUp() override {
+        TicketForm::SetUp();
+        BuildSamplePaymentModes(g_paymentModes);
+        m_mayPay = g_employeeTable.GetProfileTable().GetRecord(kSampleProfileManager)[30];
+        g_employeeTable.GetProfileTable().GetRecord(kSampleProfileManager)[30] = 1;
+        CSaleItem sale;
+        g_itemTable.GetItem(kConcert, sale);
+        ItemRecord& r = sale.Record();
+        r.SetUInt8(ItemRecord::kCountPerUnit, 1);
+        for (int32_t level = 0; level < 4; ++level)
+            r.SetFloat(ItemRecord::PriceOffset(level, 0), 18.0f);
+        g_itemTable.StoreItem(r.Bytes(), kConcert, -1);
+        g_orderDoc.Clear();
+    }
+    void TearDown() override {
+        g_orderDoc.Clear();
+        g_employeeTable.GetProfileTable().GetRecord(kSampleProfileManager)[30] = m_mayPay;
+        TicketForm::TearDown();
+    }
+    // Profile byte 30: may settle.
+    uint8_t m_mayPay = 0;
+};
+
+std::string Keyword(const std::string& line) {
+    const std::string key = "\"keyword\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    const size_t begin = at + key.size();
+    return line.substr(begin, line.find('"', begin) - begin);
+}
+
+// Save and Yes, then the quick-service name of the order on table 50.
+const std::string kSellToSettlement =
+    kTapFirstItem + kTapSave + "key ENTER\ntype Dupont\nkey ENTER\n";
+
+std::vector<std::string> Keywords(const std::vector<std::string>& log) {
+    std::vector<std::string> keywords;
+    for (const std::string& line : log)
+        keywords.push_back(Keyword(line));
+    return keywords;
+}
+
+TEST_F(TicketSale, SoldOnTable50ThenOrdered) {
+    StartServer();
+    // A quick-service bill takes the preset cash payment without a touch.
+    RunForm(kSellToSettlement);
+    const std::vector<std::string> log = WaitLog(4);
+    ASSERT_EQ(log.size(), 4u);
+    // The order opened, its bill numbered and settled, the table saved:
+    // only then the tickets.
+    EXPECT_EQ(Keywords(log), (std::vector<std::string>{"GETCOUNTDOWNS", "NUMEROFACTURES",
+                                                       "PUTTABLEUNLOCK", "PRINTTICKETS"}));
+    EXPECT_NE(log[2].find("\"note\":\"order 50 "), std::string::npos) << log[2];
+    EXPECT_NE(log[3].find("employee 12 quantity 1 item " + std::to_string(kConcert)),
+              std::string::npos)
+        << log[3];
 }
 
 } // namespace
