@@ -127,78 +127,6 @@ struct ItemFacts {
     }
 };
 
-// The work tables of one build, on the heap.
-struct BuildWork {
-    BillDataBlock block;
-    int32_t entries[100];
-    MergedLine merged[kMaxBillLines];
-    int32_t mergedCount;
-    float freeUnits[kMaxBillLines];
-    EntryLine lines[COrderDocument::kLines];
-    int32_t lineCount;
-    double popupAmounts[COrderDocument::kLines];
-    int32_t popupBlock; // the seat popupAmounts belong to, -1 for none
-    float exemptQuantity[kTaxes];
-    bool taxQuantityActive[kTaxes];
-    DivisionWork divisions[kDivisions];
-    double taxBase[kTaxes];
-    double pairBase[kTaxes][kTaxes];
-    // The included-tax factor of each bill line's item, written with it.
-    TaxFactor lineFactor[kMaxBillLines];
-    // The line amounts rounded, as packed floats.
-    uint8_t rounded[4 * kMaxBillLines];
-    // The included-tax factor of each set of taxes (bit t for tax t),
-    // worked out when first needed.
-    TaxFactor maskFactor[1 << kTaxes];
-    bool maskFactorKnown[1 << kTaxes];
-    // The catalogue items of the build, each read once: a slot per item
-    // code modulo the cache size, -1 while empty. The catalogue does not
-    // change during a build.
-    static constexpr int32_t kCachedItems = 256;
-    int32_t cachedCode[kCachedItems];
-    ItemFacts cachedItem[kCachedItems];
-    CSaleItem scratch;
-
-    // The build's price level, set before the first item is read.
-    int32_t level;
-
-    const ItemFacts& Item(int32_t code) {
-        const int32_t slot = code & (kCachedItems - 1);
-        if (cachedCode[slot] != code) {
-            g_itemTable.GetItem(code, scratch);
-            cachedItem[slot].Take(scratch, level);
-            cachedCode[slot] = code;
-        }
-        return cachedItem[slot];
-    }
-
-    // The tables that accumulate start at zero; the others are written
-    // before they are read.
-    void Reset() {
-        block.Clear();
-        std::memset(entries, 0, sizeof entries);
-        mergedCount = 0;
-        std::memset(freeUnits, 0, sizeof freeUnits);
-        lineCount = 0;
-        popupBlock = -1;
-        std::memset(exemptQuantity, 0, sizeof exemptQuantity);
-        std::memset(taxQuantityActive, 0, sizeof taxQuantityActive);
-        std::memset(divisions, 0, sizeof divisions);
-        std::memset(taxBase, 0, sizeof taxBase);
-        std::memset(pairBase, 0, sizeof pairBase);
-        std::memset(maskFactorKnown, 0, sizeof maskFactorKnown);
-        std::fill(std::begin(cachedCode), std::end(cachedCode), -1);
-    }
-};
-
-// One work area for every build, on the heap; builds run on the UI thread
-// one at a time.
-BuildWork& Work() {
-    static const std::unique_ptr<BuildWork> s_work = std::make_unique<BuildWork>();
-    s_work->Reset();
-    return *s_work;
-}
-
 // The five taxes as one build reads them.
 struct TaxInfo {
     uint8_t definedMask = 0; // bit t for a defined tax t
@@ -246,6 +174,106 @@ template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, Taxed
         }
     }
     return f;
+}
+
+// A set of taxes (bit t for tax t) as a line taxed by it uses it: the
+// factor of its included taxes and the bases its net amount feeds, the tax
+// bases of its taxes and the pair bases of its pairs t > u.
+struct TaxSet {
+    TaxFactor factor;
+    int32_t baseCount = 0;
+    double* bases[kTaxes + kTaxes * (kTaxes - 1) / 2] = {};
+};
+
+// The work tables of one build, on the heap.
+struct BuildWork {
+    BillDataBlock block;
+    int32_t entries[100];
+    MergedLine merged[kMaxBillLines];
+    int32_t mergedCount;
+    float freeUnits[kMaxBillLines];
+    EntryLine lines[COrderDocument::kLines];
+    int32_t lineCount;
+    double popupAmounts[COrderDocument::kLines];
+    int32_t popupBlock; // the seat popupAmounts belong to, -1 for none
+    float exemptQuantity[kTaxes];
+    bool taxQuantityActive[kTaxes];
+    DivisionWork divisions[kDivisions];
+    double taxBase[kTaxes];
+    double pairBase[kTaxes][kTaxes];
+    // The included-tax factor of each bill line's item, written with it.
+    TaxFactor lineFactor[kMaxBillLines];
+    // The line amounts rounded, as packed floats.
+    uint8_t rounded[4 * kMaxBillLines];
+    // Each set of taxes (bit t for tax t) as lines taxed by it use it,
+    // worked out when first needed.
+    TaxSet taxSets[1 << kTaxes];
+    bool taxSetKnown[1 << kTaxes];
+    // The catalogue items of the build, each read once: a slot per item
+    // code modulo the cache size, -1 while empty. The catalogue does not
+    // change during a build.
+    static constexpr int32_t kCachedItems = 256;
+    int32_t cachedCode[kCachedItems];
+    ItemFacts cachedItem[kCachedItems];
+    CSaleItem scratch;
+
+    // The build's price level, set before the first item is read.
+    int32_t level;
+
+    const TaxSet& Taxes(uint8_t mask, const TaxInfo& taxes) {
+        TaxSet& set = taxSets[mask];
+        if (!taxSetKnown[mask]) {
+            const auto inSet = [mask](int32_t t) { return ((mask >> t) & 1) != 0; };
+            set.factor = IncludedFactor(taxes, inSet);
+            set.baseCount = 0;
+            for (int32_t t = 0; t < kTaxes; ++t) {
+                if (!inSet(t))
+                    continue;
+                set.bases[set.baseCount++] = &taxBase[t];
+                for (int32_t u = 0; u < t; ++u)
+                    if (inSet(u))
+                        set.bases[set.baseCount++] = &pairBase[t][u];
+            }
+            taxSetKnown[mask] = true;
+        }
+        return set;
+    }
+
+    const ItemFacts& Item(int32_t code) {
+        const int32_t slot = code & (kCachedItems - 1);
+        if (cachedCode[slot] != code) {
+            g_itemTable.GetItem(code, scratch);
+            cachedItem[slot].Take(scratch, level);
+            cachedCode[slot] = code;
+        }
+        return cachedItem[slot];
+    }
+
+    // The tables that accumulate start at zero; the others are written
+    // before they are read.
+    void Reset() {
+        block.Clear();
+        std::memset(entries, 0, sizeof entries);
+        mergedCount = 0;
+        std::memset(freeUnits, 0, sizeof freeUnits);
+        lineCount = 0;
+        popupBlock = -1;
+        std::memset(exemptQuantity, 0, sizeof exemptQuantity);
+        std::memset(taxQuantityActive, 0, sizeof taxQuantityActive);
+        std::memset(divisions, 0, sizeof divisions);
+        std::memset(taxBase, 0, sizeof taxBase);
+        std::memset(pairBase, 0, sizeof pairBase);
+        std::memset(taxSetKnown, 0, sizeof taxSetKnown);
+        std::fill(std::begin(cachedCode), std::end(cachedCode), -1);
+    }
+};
+
+// One work area for every build, on the heap; builds run on the UI thread
+// one at a time.
+BuildWork& Work() {
+    static const std::unique_ptr<BuildWork> s_work = std::make_unique<BuildWork>();
+    s_work->Reset();
+    return *s_work;
 }
 
 float LoadFloat(const uint8_t* at) {
@@ -420,12 +448,13 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             const ItemFacts& item = *loaded;
             const float taxQuantity = item.taxQuantity * quantity;
             const bool taxQuantityActive = item.taxQuantityActive;
-            for (int32_t t = 0; t < kTaxes; ++t) {
-                if ((item.exemptMask >> t) & 1)
-                    w.exemptQuantity[t] += taxQuantity;
-                if (taxQuantityActive)
-                    w.taxQuantityActive[t] = true;
-            }
+            if (item.exemptMask != 0)
+                for (int32_t t = 0; t < kTaxes; ++t)
+                    if ((item.exemptMask >> t) & 1)
+                        w.exemptQuantity[t] += taxQuantity;
+            if (taxQuantityActive)
+                for (bool& active : w.taxQuantityActive)
+                    active = true;
             const uint8_t packed = d.GetLinePacked(block, l);
             const int32_t lineMode = LinePriceMode(packed);
             const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
@@ -775,25 +804,15 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             // the division and the tax bases.
             // Only the defined taxes count.
             const uint8_t taxedBy = item.TaxedMask(exemptionMask) & taxes.definedMask;
-            if (!w.maskFactorKnown[taxedBy]) {
-                w.maskFactor[taxedBy] =
-                    IncludedFactor(taxes, [&](int32_t t) { return ((taxedBy >> t) & 1) != 0; });
-                w.maskFactorKnown[taxedBy] = true;
-            }
-            const TaxFactor factor = w.maskFactor[taxedBy];
+            const TaxSet& set = w.Taxes(taxedBy, taxes);
+            const TaxFactor factor = set.factor;
             w.lineFactor[target] = factor;
             float net = amount;
             if (factor.included)
                 net = amount / static_cast<float>(factor.factor);
             w.divisions[item.division].net += net;
-            for (int32_t t = 0; t < kTaxes; ++t) {
-                if (((taxedBy >> t) & 1) == 0)
-                    continue;
-                w.taxBase[t] += net;
-                for (int32_t u = 0; u < t; ++u)
-                    if (((taxedBy >> u) & 1) != 0)
-                        w.pairBase[t][u] += net;
-            }
+            for (int32_t k = 0; k < set.baseCount; ++k)
+                *set.bases[k] += net;
         }
     }
 
