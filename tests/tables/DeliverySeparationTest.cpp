@@ -118,3 +118,22 @@ TEST_F(DeliverySeparation, ChangedSeatRemovesTheWaitingPrintJobsFirst) {
         EXPECT_EQ(Bills(), c.bills);
     }
 }
+
+TEST_F(DeliverySeparation, KeptBillsTakeTheirUnpaidBalanceAsAPayment) {
+    // Nothing changed: bill 0 has 5.00 paid of its 11.00 and takes the 6.00
+    // left as a payment of mode 0 after it; bill 1 takes its whole 11.00.
+    StartServer("");
+    MakeDelivery(false);
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    d.SetBillByte(0, OrderBillRecord::kPaymentModes, 2);
+    d.SetBillFloat(0, OrderBillRecord::kPaymentAmounts, 5.0f);
+    d.SetBillInt32(0, OrderBillRecord::kPaymentRefs, 91);
+    Answer("", [] { return RunBillSeparationScreen(g_orderDoc, 0); });
+    EXPECT_EQ(d.GetBillPaymentMode(0, 0), 2);
+    EXPECT_EQ(d.GetBillPaymentRef(0, 0), 91);
+    EXPECT_EQ(d.GetBillPaymentAmount(0, 0), 5.0f);
+    EXPECT_EQ(d.GetBillPaymentMode(0, 1), 0);
+    EXPECT_EQ(d.GetBillPaymentAmount(0, 1), 6.0f);
+    EXPECT_EQ(d.GetBillPaymentMode(1, 0), 0);
+    EXPECT_EQ(d.GetBillPaymentAmount(1, 0), 11.0f);
+}
