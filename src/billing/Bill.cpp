@@ -61,6 +61,15 @@ bool AreZeroLines(const BillDataBlock& data, int32_t first, int32_t count) {
     return bits == 0;
 }
 
+// Whether line (0..999) holds a quantity or an amount: a billable line,
+// once its service passes the bill's filter.
+inline bool HasQuantityOrAmount(const BillDataBlock& data, int32_t line) {
+    double quantity = data.GetLineQuantity(line);
+    if (quantity <= -0.0009 || quantity >= 0.0009)
+        return true;
+    return data.GetLineAmount(line) != 0;
+}
+
 // Rounds a stored amount to cents unless it is 0.
 inline void RoundStored(BillDataBlock& data, size_t offset) {
     float v = data.GetFloat(offset);
@@ -274,10 +283,7 @@ bool CBill::IsLineBillable(int32_t line) const {
         if (service != units && service != tens && service != hundreds)
             return false;
     }
-    double quantity = m_data.GetLineQuantity(line);
-    if (quantity <= -0.0009 || quantity >= 0.0009)
-        return true;
-    return m_data.GetLineAmount(line) != 0;
+    return HasQuantityOrAmount(m_data, line);
 }
 
 bool CBill::HasBillableLine() const {
@@ -318,7 +324,11 @@ CBill::LineCounts CBill::CountItemLines() const {
             i += kRun - 1;
             continue;
         }
-        if (IsBlankLine(m_data, i) || !IsLineBillable(i) || !IsItemLine(i))
+        // Without a service filter a line is billable by its quantity or
+        // amount alone.
+        const bool billable =
+            m_serviceFilter != 0 ? IsLineBillable(i) : HasQuantityOrAmount(m_data, i);
+        if (IsBlankLine(m_data, i) || !billable || !IsItemLine(i))
             continue;
         const int32_t id = GetLineItemId(i);
         CachedItem& item = cache[id % kCached];
