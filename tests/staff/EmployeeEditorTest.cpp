@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StaffScreensTestSupport.h"
+#include "sampledata/SampleReference.h"
 #include "staff/EmployeeEditor.h"
 
 namespace {
@@ -33,12 +34,31 @@ protected:
         Script(script);
         return RunCall([&] { return g_employeeTable.EditEmployee(employee); });
     }
-    // The record as the server received it, and as the terminal keeps it
-    // with the plan byte the wire carries.
+    // The record as the server's log shows it: the terminal's record with
+    // the plan byte the wire carries, and every character of the code and
+    // of both passwords as "*".
     std::string Wire(int32_t employee, uint8_t planByte) {
         EmployeeRecord record = g_employeeTable.GetEmployee(employee);
         record.SetUInt8(EmployeeRecord::kFloorPlan, planByte);
+        const std::pair<int32_t, int32_t> secrets[] = {
+            {EmployeeRecord::kPin, EmployeeRecord::kPinSize},
+            {EmployeeRecord::kPassword, EmployeeRecord::kPasswordSize},
+            {EmployeeRecord::kUserPassword, EmployeeRecord::kUserPasswordSize}};
+        for (const auto& [offset, size] : secrets)
+            for (int32_t at = offset; at < offset + size; ++at)
+                if (record.GetUInt8(static_cast<size_t>(at)) != 0)
+                    record.SetUInt8(static_cast<size_t>(at), '*');
         return Hex(record.Bytes(), EmployeeRecord::kSize);
+    }
+    // The server hands the employees out again exactly as the terminal keeps
+    // them, code and plain plan included.
+    void ExpectServedAsKept(const std::vector<int32_t>& employees) {
+        const ServedEmployees served = DownloadEveryEmployee();
+        ASSERT_EQ(served.records.size(), static_cast<size_t>(CEmployeeTable::kCount));
+        for (int32_t e : employees)
+            EXPECT_EQ(Hex(served.records[static_cast<size_t>(e)].Bytes(), EmployeeRecord::kSize),
+                      Hex(g_employeeTable.GetEmployee(e).Bytes(), EmployeeRecord::kSize))
+                << e;
     }
 };
 
@@ -72,6 +92,13 @@ TEST_F(EmployeeEditor, PlanByteTravelsComplemented) {
     ASSERT_EQ(notes.size(), 5u);
     EXPECT_EQ(notes[0], "employee 1 name Paul Girard section 2 plan-byte 250 profile 1 "
                         "code-length 4 password-length 0");
+    // The last record is the one the next download brings, with the plain
+    // plan; its chunk's stamp moved on once per record sent.
+    ExpectServedAsKept({kSampleWaiter});
+    const std::vector<int16_t> stamps = DownloadEveryEmployee().stamps;
+    ASSERT_EQ(stamps.size(), 10u);
+    EXPECT_EQ(stamps[0], kSampleStamp + 5);
+    EXPECT_EQ(stamps[1], kSampleStamp);
 }
 
 TEST_F(EmployeeEditor, PutThatCannotBeOpenedKeepsTheNewValues) {
@@ -162,6 +189,7 @@ TEST_F(EmployeeEditor, SaveSendsTheWorkingCopy) {
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"GETDESCRIPTIONTABLEREDIR",
                                                         "GETDEPARTEMENT", "PUTEMPLOYE"}));
     EXPECT_EQ(FieldsIn("PUTEMPLOYE"), (std::vector<std::string>{Wire(kSampleWaiter, 155)}));
+    ExpectServedAsKept({kSampleWaiter});
 }
 
 TEST_F(EmployeeEditor, ExitAndDeclinedSaveSendNothing) {
@@ -240,11 +268,18 @@ TEST_F(EmployeeEditor, PinChangeByCard) {
         EXPECT_EQ(RecordingButton::Texts(), c.messages) << c.what;
     }
     EXPECT_EQ(NotesOf("PUTEMPLOYE").size(), 2u);
-    // Sent unchanged: the plan byte as stored.
+    // Sent unchanged: the plan byte as stored; the log holds the new code's
+    // length only, the server the code itself.
     EXPECT_EQ(
         FieldsIn("PUTEMPLOYE").back(),
         Wire(kSampleCashier,
              g_employeeTable.GetEmployee(kSampleCashier).GetUInt8(EmployeeRecord::kFloorPlan)));
+    EXPECT_EQ(FieldsIn("PUTEMPLOYE").back().substr(2 * EmployeeRecord::kPin, 10), "2a2a2a2a00");
+    ExpectServedAsKept({kSampleCashier});
+    EXPECT_STREQ(
+        reinterpret_cast<const char*>(DownloadEveryEmployee().records[kSampleCashier].Bytes() +
+                                      EmployeeRecord::kPin),
+        "4321");
 }
 
 TEST_F(EmployeeEditor, PinChangeThatMissesTheServerIsUndone) {

@@ -1,7 +1,9 @@
 // The callers of the staff screens reach them: the login's session start
 // asks about waiting messages and opens them, a driver's menu pass in the
-// driver-list mode shows his deliveries, and the time clock opens the
-// messages and, when open tables refuse a punch-out, the open tables list.
+// driver-list mode shows his deliveries, the time clock opens the messages
+// and, when open tables refuse a punch-out, the open tables list; a
+// delivery's hand-over chooses its driver in the employee chooser, and a
+// settled bill's employee meal prints its slip.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,7 +14,12 @@
 #include "app/MainMenu.h"
 #include "app/MainMenuPass.h"
 #include "app/MenuPass.h"
+#include "billing/BillTestSupport.h"
+#include "billing/SettlementPayments.h"
+#include "data/CommerceSetup.h"
 #include "delivery/DeliverySettings.h"
+#include "order/OrderDocument.h"
+#include "sampledata/SampleBilling.h"
 #include "staff/TimeCard.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/ScreenWindow.h"
@@ -111,4 +118,68 @@ TEST_F(StaffCallers, OpenTablesRefusingAPunchOutAreListed) {
     // View 1 of the waiter: kind 4, his number.
     EXPECT_EQ(NotesOf("GETEMPLOYETABLES"),
               (std::vector<std::string>{"kind 4 who 1 entries 9 names 9"}));
+}
+
+TEST_F(StaffCallers, DeliveryHandOverChoosesTheDriverInTheChooser) {
+    // With hand-over by driver choice, the chooser lists everyone who may
+    // log in; the driver's button gives him the delivery, whose used seats
+    // are marked as handed over. Exit gives it to nobody.
+    g_commerceSetup.GetData()[450] |= 8;
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    g_employeeTable.SetCurrent(kSampleCashier);
+    constexpr float kCellW = (236.0f - 3.0f) / 3.0f;
+    constexpr float kCellH = (288.0f - 15.0f) / 8.0f;
+    struct Case {
+        const char* what;
+        std::string script;
+        int32_t result;
+        int32_t owner;
+        int32_t seatMark;
+    };
+    const Case cases[] = {
+        {"driver chosen", "shot delivery_driver_choice\n" + TapCell(4, 3, 15, kCellW, kCellH), 1,
+         kSampleDriver, 4001},
+        {"Exit", Tap(197, 302), 0, kSampleCashier, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(-40);
+        g_orderDoc.SetOwnerEmployee(kSampleCashier);
+        g_orderDoc.LiveData().SetBlockUsed(0, 1);
+        Script(c.script);
+        EXPECT_EQ(RunCall([] { return g_orderDoc.RunBillPicker(0, -1); }), c.result);
+        EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), c.owner);
+        EXPECT_EQ(g_orderDoc.LiveData().GetBlockUsed(0), c.seatMark);
+    }
+    ExpectShotIn("staff", "delivery_driver_choice");
+    g_orderDoc.Clear();
+}
+
+TEST_F(StaffCallers, SettledEmployeeMealPrintsItsSlipFirst) {
+    // A payment in the employee meal mode, as the settlement's receipts
+    // print them: the meal slip for the employee the payment names, by the
+    // one who settles, for the bill's waiter, then the payment receipt.
+    std::vector<uint8_t> modes(g_paymentModes.GetData(),
+                               g_paymentModes.GetData() + g_paymentModes.GetDataSize());
+    BuildSamplePaymentModes(g_paymentModes);
+    g_paymentModes.Record(kSampleModeMeal).SetInt8(PaymentModeRecord::kReceipt, 2);
+    g_employeeTable.SetCurrent(kSampleManager);
+    std::unique_ptr<CBill> bill = NewBill();
+    bill->Data().SetBillNumber(4711);
+    bill->Data().SetEmployee(kSampleWaiter);
+    SetPayment(*bill, 0, kSampleModeMeal, 12.5f);
+    bill->Data().SetPaymentReference(0, kSampleCashier + 1);
+    Script("");
+    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*bill, 0, -1, nullptr, 1); }), 1);
+    std::memcpy(g_paymentModes.GetData(), modes.data(), modes.size());
+    const std::string spool = m_share.ReadFile("file93.dat");
+    ASSERT_GE(SpooledRecords(), 2);
+    SpoolRecord first;
+    std::memcpy(first.Bytes(), spool.data(), SpoolRecord::kSize);
+    const std::string text(reinterpret_cast<const char*>(first.Bytes() + SpoolRecord::kText),
+                           static_cast<size_t>(first.GetInt16(SpoolRecord::kTextLength)));
+    constexpr size_t kFiscalBlock = 9 + 1688;
+    ASSERT_GT(text.size(), kFiscalBlock);
+    EXPECT_TRUE(MatchesStaffGolden(text.substr(kFiscalBlock), "meal_slip_bill"));
 }

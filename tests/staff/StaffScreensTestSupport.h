@@ -2,8 +2,8 @@
 // Helpers of the staff screen tests: the time clock fixture (Paris, the
 // sample staff and settings, a spooling print job, the test server on
 // loopback) with the sample's number ranges, taps on the screens' grids,
-// the decoded notes and fields of the server log, and golden markup under
-// tests/golden/staff/.
+// the decoded notes and fields of the server log, the employees as the
+// server keeps them, and golden markup under tests/golden/staff/.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "TimeClockTestSupport.h"
+#include "data/ReferenceData.h"
 #include "data/SmallTables.h"
 #include "sampledata/SampleStaffScreens.h"
 
@@ -104,6 +105,37 @@ protected:
             usleep(10000);
         }
         return lines;
+    }
+
+    // What the server keeps of the employees, as a download that holds no
+    // version at all receives it: the ten chunk stamps and every record.
+    struct ServedEmployees {
+        std::vector<int16_t> stamps;
+        std::vector<EmployeeRecord> records;
+    };
+    ServedEmployees DownloadEveryEmployee() {
+        ServedEmployees served;
+        constexpr int32_t kChunks = download::kEmployeeChunks;
+        if (g_serverLink->OpenRequest("GETEMPLOYES", 0, 0) == 0)
+            return served;
+        std::vector<uint8_t> stamps(2 * kChunks, 0xFF);
+        g_serverLink->SendBlock(stamps.data(), 2 * kChunks);
+        g_serverLink->ReceiveBlock(stamps.data(), 2 * kChunks);
+        for (int32_t c = 0; c < kChunks; ++c)
+            served.stamps.push_back(static_cast<int16_t>(stamps[2 * c] | (stamps[2 * c + 1] << 8)));
+        const int32_t item = CEmployeeTable::kDownloadItemSize;
+        std::vector<uint8_t> chunk(static_cast<size_t>(download::kEmployeesPerChunk * item));
+        served.records.resize(CEmployeeTable::kCount);
+        for (int32_t c = 0; c < kChunks; ++c) {
+            g_serverLink->ReceiveBlock(chunk.data(), static_cast<int32_t>(chunk.size()));
+            for (int32_t e = 0; e < download::kEmployeesPerChunk; ++e)
+                std::memcpy(
+                    served.records[static_cast<size_t>(c * download::kEmployeesPerChunk + e)]
+                        .Bytes(),
+                    chunk.data() + static_cast<size_t>(e * item), EmployeeRecord::kSize);
+        }
+        g_serverLink->CloseRequest();
+        return served;
     }
 
     std::vector<uint8_t> m_ranges;

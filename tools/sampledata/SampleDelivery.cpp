@@ -1,5 +1,7 @@
 #include "sampledata/SampleDelivery.h"
 
+#include "delivery/DeliverySettings.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -14,4 +16,9 @@ void BuildSampleCallerIdLines(uint8_t* lines) {
     static const char* const kCallers[] = {"1 5145550187 Tremblay", "2 4385550142 Gagnon"};
     for (int32_t i = 0; i < 2; ++i)
         std::snprintf(reinterpret_cast<char*>(lines + i * kLineSize), kLineSize, "%s", kCallers[i]);
+}
+
+void BuildSampleDeliverySettings(CDeliverySettings& settings) {
+    std::memset(settings.GetData(), 0, DeliverySettingsRecord::kSize);
+    settings.GetData()[DeliverySettingsRecord::kDeliveryMode] = 1;
 }

@@ -3,7 +3,6 @@
 #include "staff/BreakTypeTable.h"
 #include "staff/EmployeeTable.h"
 #include "staff/PunchReasonTable.h"
-#include "staff/TimeClockConfig.h"
 
 #include <cstring>
 
@@ -127,20 +126,6 @@ void BuildSamplePunchReasons(CPunchReasonTable& table) {
     for (int32_t i = 0; i < 3; ++i)
         std::strncpy(reinterpret_cast<char*>(table.GetData()) + i * CPunchReasonTable::kReasonSize,
                      kReasons[i], CPunchReasonTable::kReasonSize - 1);
-}
-
-void BuildSampleTimeClockConfig(CTimeClockConfig& config) {
-    std::memset(config.GetData(), 0, CTimeClockConfig::kSize);
-    uint8_t* r = config.GetData();
-    r[TimeClockConfigRecord::kPunchReceipt] = 1;
-    r[TimeClockConfigRecord::kRoundingRule] = 2;
-    r[TimeClockConfigRecord::kReasons] = 1;
-    r[TimeClockConfigRecord::kPunchInSnapWindow] = 10;
-    r[TimeClockConfigRecord::kLatePunchInGrace] = 5;
-    r[TimeClockConfigRecord::kScreenFlags] =
-        0x01 | 0x08 | 0x40; // time card, messages, breaks printed
-    r[TimeClockConfigRecord::kBreaks] = 0x01;
-    r[TimeClockConfigRecord::kMealCharges] = 0x01;
 }
 
 void BuildSampleAccessBlock(uint8_t* block) {

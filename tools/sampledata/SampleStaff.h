@@ -1,12 +1,11 @@
 #pragma once
 // The sample restaurant's staff: employees with their job profiles, the
-// punch reasons, the break types, the time-clock settings and the access
-// states the server reports when nothing else is asked.
+// punch reasons, the break types and the access states the server reports
+// when nothing else is asked.
 #include <cstdint>
 
 class CEmployeeTable;
 class CPunchReasonTable;
-class CTimeClockConfig;
 
 // Employee numbers (the keypad number is the employee number + 1).
 constexpr int32_t kSampleManager = 0;   // "1000", password "123", may do every guarded operation
@@ -33,9 +32,6 @@ constexpr int32_t kSampleProfileBartender = 7;
 void BuildSampleStaff(CEmployeeTable& table);
 // Three reasons at positions 0..2.
 void BuildSamplePunchReasons(CPunchReasonTable& table);
-// Rounding to the nearest 15 minutes, a punch receipt, breaks, reasons on
-// every edit; punching in is not required to work.
-void BuildSampleTimeClockConfig(CTimeClockConfig& config);
 // The 200-byte access block: nobody clocked in, assigned or owing anything.
 void BuildSampleAccessBlock(uint8_t* block);
 // The 1,080-byte block of the 40 break types: positions 0, 1 and 3 in use.

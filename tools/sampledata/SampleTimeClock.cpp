@@ -3,12 +3,28 @@
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeCard.h"
+#include "staff/TimeClockConfig.h"
 #include "widgets/CalendarFields.h"
 
 #include <cstring>
 
 int32_t SampleClockTime(int32_t day, int32_t hour, int32_t minute) {
     return static_cast<int32_t>(MakeLocalTime(2026, 12, day, hour, minute, 0));
+}
+
+void BuildSampleTimeClockConfig(CTimeClockConfig& config) {
+    std::memset(config.GetData(), 0, CTimeClockConfig::kSize);
+    uint8_t* r = config.GetData();
+    r[TimeClockConfigRecord::kPunchReceipt] = 1;
+    r[TimeClockConfigRecord::kRoundingRule] = 2;
+    r[TimeClockConfigRecord::kReasons] = 1;
+    r[TimeClockConfigRecord::kPunchInSnapWindow] = 10;
+    r[TimeClockConfigRecord::kLatePunchInGrace] = 5;
+    r[TimeClockConfigRecord::kScreenFlags] =
+        0x01 | 0x08 | 0x40; // time card, messages, breaks printed
+    r[TimeClockConfigRecord::kBreaks] = 0x01;
+    r[TimeClockConfigRecord::kMealCharges] = 0x01;
+    r[TimeClockConfigRecord::kMessagesAtLogin] = 0x01;
 }
 
 void BuildSampleJobNames(CDistributorTable& table) {

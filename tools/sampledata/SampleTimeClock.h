@@ -1,5 +1,5 @@
 #pragma once
-// The sample restaurant's time clock: the job names, the employees' clock
+// The sample restaurant's time clock: its settings, the job names, the employees' clock
 // jobs, each employee's time card and schedule as the server keeps them, and
 // the replies of the seven attendance reports. Times of day are local
 // times of the sample day, Tuesday 15 December 2026, in the time zone of the
@@ -11,6 +11,7 @@
 
 class CEmployeeTable;
 class CTimeCard;
+class CTimeClockConfig;
 
 // Job numbers of the job names table.
 constexpr int32_t kSampleJobService = 0; // "Salle"
@@ -20,6 +21,10 @@ constexpr int32_t kSampleJobKitchen = 2; // "Cuisine"
 // The local time of hour:minute on day 12..31 of December 2026.
 int32_t SampleClockTime(int32_t day, int32_t hour, int32_t minute);
 
+// Rounding to the nearest 15 minutes, a punch receipt, breaks, reasons on
+// every edit; punching in is not required to work. The time clock has its
+// Messages button and the login asks about new messages.
+void BuildSampleTimeClockConfig(CTimeClockConfig& config);
 // Job names 0..2; the rest empty.
 void BuildSampleJobNames(CDistributorTable& table);
 // The waiter works in the dining room (slots 0, 2..4) or at the bar (slot

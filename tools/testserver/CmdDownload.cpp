@@ -217,9 +217,11 @@ bool HandleGetPrinter(CSession& session) {
     BuildSampleBarPlus(*plus);
     auto sizes = std::make_unique<CBarSizeTable>();
     BuildSampleBarSizes(*sizes);
+    auto delivery = std::make_unique<CDeliverySettings>();
+    BuildSampleDeliverySettings(*delivery);
     if (!SendZeros(session, CTimeSlotTable::kBlockSize) || !SendRecord(session, *clock) ||
         !SendTable(session, *plus) || !SendZeros(session, CPrinterReplyTable::kDataSize) ||
-        !SendTable(session, *sizes) || !SendZeros(session, DeliverySettingsRecord::kSize) ||
+        !SendTable(session, *sizes) || !SendRecord(session, *delivery) ||
         !SendZeros(session, ClubOptionsRecord::kSize))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(

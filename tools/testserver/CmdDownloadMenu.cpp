@@ -13,9 +13,11 @@
 //                             sent only when its flag is 1
 //   "GETEMPLOYES": the terminal's 10 chunk stamps in, the server's out, then
 //     every chunk whose stamp differs: 20 employees, each record followed by
-//     its job profile.
+//     its job profile. A record "PUTEMPLOYE" wrote back replaces the sample's
+//     and moves its chunk's stamp on by one per write.
 #include "CmdCatalogueEdit.h"
 #include "CmdDownloadStamps.h"
+#include "CmdStaffScreens.h"
 #include "Session.h"
 #include "catalogue/ComboTable.h"
 #include "catalogue/DivisionTable.h"
@@ -165,11 +167,17 @@ bool HandleGetMenu(CSession& session) {
 
 bool HandleGetEmployees(CSession& session) {
     const ServerStamps s = ReadServerStamps(session);
+    // A chunk holding a record written back with "PUTEMPLOYE" has moved on.
+    int16_t stamps[download::kEmployeeChunks];
+    for (int32_t c = 0; c < download::kEmployeeChunks; ++c)
+        stamps[c] = static_cast<int16_t>(s.employeeChunks[c] + GetStoredEmployeeRevision(c));
     std::vector<uint8_t> flags;
-    if (!ExchangeChunkStamps(session, s.employeeChunks, download::kEmployeeChunks, &flags))
+    if (!ExchangeChunkStamps(session, stamps, download::kEmployeeChunks, &flags))
         return false;
     auto staff = std::make_unique<CEmployeeTable>();
     BuildSampleStaff(*staff);
+    for (int32_t number = 0; number < CEmployeeTable::kCount; ++number)
+        FindStoredEmployee(number, staff->GetEmployee(number).Bytes());
     const int32_t itemSize = CEmployeeTable::kDownloadItemSize;
     std::vector<uint8_t> chunk(static_cast<size_t>(download::kEmployeesPerChunk * itemSize));
     int32_t sent = 0;

@@ -12,6 +12,7 @@
 //   delivery-time T                        order time of the first driver delivery
 #include "CmdStaffScreens.h"
 #include "Session.h"
+#include "data/ReferenceData.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleStaffScreens.h"
 #include "staff/EmployeeTable.h"
@@ -41,6 +42,8 @@ struct StaffScreensStore {
     std::list<StoredMessage> messages;
     uint32_t nextId = 0x51000001;
     std::map<int32_t, EmployeeRecord> employees;
+    // Records written into each chunk of 20 employees since the start.
+    int32_t employeeRevision[download::kEmployeeChunks] = {};
     uint8_t weather[10] = {'E', 'n', 's', 'o', 'l', 'e', 'i', 'l', 'l', 'e'};
 
     void Add(int16_t to, int16_t from, const char* subject, const char* line, int32_t time) {
@@ -239,21 +242,36 @@ bool HandleDeleteEmail(CSession& session) {
 
 bool HandlePutEmployee(CSession& session) {
     EmployeeRecord record;
-    if (!session.ReceiveField(record.Bytes(), EmployeeRecord::kSize))
+    // The code, the password and the sales recorder's password reach the
+    // log only as their lengths.
+    const std::vector<CSession::SecretRange> secrets = {
+        {EmployeeRecord::kPin, EmployeeRecord::kPinSize},
+        {EmployeeRecord::kPassword, EmployeeRecord::kPasswordSize},
+        {EmployeeRecord::kUserPassword, EmployeeRecord::kUserPasswordSize}};
+    if (!session.ReceiveSecretField(record.Bytes(), EmployeeRecord::kSize, secrets))
         return false;
-    Store().employees[session.B()] = record;
     const auto length = [&record](int32_t offset, int32_t size) {
         return FieldText(record.Bytes() + offset, static_cast<size_t>(size)).size();
     };
+    const uint8_t planByte = record.GetUInt8(EmployeeRecord::kFloorPlan);
     session.Note("employee " + std::to_string(session.B()) + " name " +
                  FieldText(record.Bytes() + EmployeeRecord::kName, EmployeeRecord::kNameSize) +
                  " section " + std::to_string(record.GetInt8(EmployeeRecord::kSection)) +
-                 " plan-byte " + std::to_string(record.GetUInt8(EmployeeRecord::kFloorPlan)) +
-                 " profile " + std::to_string(record.GetUInt8(EmployeeRecord::kProfileNumber)) +
-                 " code-length " +
+                 " plan-byte " + std::to_string(planByte) + " profile " +
+                 std::to_string(record.GetUInt8(EmployeeRecord::kProfileNumber)) + " code-length " +
                  std::to_string(length(EmployeeRecord::kPin, EmployeeRecord::kPinSize)) +
                  " password-length " +
                  std::to_string(length(EmployeeRecord::kPassword, EmployeeRecord::kPasswordSize)));
+    if (session.B() < 0 || session.B() >= CEmployeeTable::kCount)
+        return true;
+    // Plans 0..100 travel either plain or complemented (155..255): the two
+    // ranges do not meet, so the server keeps the plain plan, as the next
+    // download hands it out.
+    if (planByte >= 155)
+        record.SetUInt8(EmployeeRecord::kFloorPlan, static_cast<uint8_t>(255 - planByte));
+    StaffScreensStore& store = Store();
+    store.employees[session.B()] = record;
+    ++store.employeeRevision[session.B() / download::kEmployeesPerChunk];
     return true;
 }
 
@@ -264,6 +282,12 @@ bool FindStoredEmployee(int32_t number, uint8_t* record) {
         return false;
     std::memcpy(record, found->second.Bytes(), EmployeeRecord::kSize);
     return true;
+}
+
+int32_t GetStoredEmployeeRevision(int32_t chunk) {
+    if (chunk < 0 || chunk >= download::kEmployeeChunks)
+        return 0;
+    return Store().employeeRevision[chunk];
 }
 
 bool HandleChargedTipTransfer(CSession& session) {

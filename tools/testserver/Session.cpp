@@ -102,6 +102,23 @@ bool CSession::ReceiveField(void* buffer, int32_t count) {
     return true;
 }
 
+bool CSession::ReceiveSecretField(void* buffer, int32_t count,
+                                  const std::vector<SecretRange>& secrets) {
+    if (count <= 0)
+        return true;
+    int32_t wire = BlockWireSize(count);
+    std::vector<uint8_t> block(static_cast<size_t>(wire));
+    if (!ReadExactly(block.data(), wire))
+        return false;
+    std::memcpy(buffer, block.data(), static_cast<size_t>(count));
+    for (const SecretRange& range : secrets)
+        for (int32_t at = range.offset; at < range.offset + range.size && at < count; ++at)
+            if (at >= 0 && block[static_cast<size_t>(at)] != 0)
+                block[static_cast<size_t>(at)] = '*';
+    LogField("in", block.data(), count);
+    return true;
+}
+
 bool CSession::SendField(const void* buffer, int32_t count) {
     if (count <= 0)
         return true;

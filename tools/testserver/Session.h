@@ -16,6 +16,16 @@ public:
     // Receives one field of count bytes from the terminal; false when the
     // connection broke (the session then ends).
     bool ReceiveField(void* buffer, int32_t count);
+    // A byte range of a received field that the log must not hold (a code,
+    // a password): offset and size within the field.
+    struct SecretRange {
+        int32_t offset;
+        int32_t size;
+    };
+    // ReceiveField for a field that holds secrets: the buffer gets the bytes
+    // as sent, the log a copy in which every non-NUL byte of each range
+    // reads "*", so that it keeps only the secrets' lengths.
+    bool ReceiveSecretField(void* buffer, int32_t count, const std::vector<SecretRange>& secrets);
     // Sends one field of count bytes to the terminal; false when it broke or
     // a fault closed the connection inside the field.
     bool SendField(const void* buffer, int32_t count);

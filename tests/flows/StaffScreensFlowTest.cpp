@@ -1,0 +1,116 @@
+// The staff screens that the login opens, through the real program on the
+// sample share: waiting messages asked about and listed right after the
+// login, and a driver's own deliveries, fetched again every 5 seconds, in
+// place of the main menu.
+#include "StartupFixture.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kExit = "type 6142\nkey ENTER\n";
+// The Exit of the message list and of the driver's screen.
+const std::string kScreenExit = "tap 197 302\n";
+
+class StaffScreensFlow : public StartupFlow {
+protected:
+    // The terminal shows local times: it runs under Europe/Paris.
+    void SetUp() override {
+        const char* zone = std::getenv("TZ");
+        m_hadZone = zone != nullptr;
+        if (m_hadZone)
+            m_zone = zone;
+        setenv("TZ", "Europe/Paris", 1);
+        tzset();
+        MakeSampleShare();
+        m_dir.WriteFile("share/file93.dat", "");
+    }
+    void TearDown() override {
+        if (m_hadZone)
+            setenv("TZ", m_zone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    TerminalRun Run(const std::string& control, const std::string& script) {
+        WriteControl(control);
+        EXPECT_TRUE(StartServer());
+        return RunTerminal(script, 120);
+    }
+    std::vector<LoggedRequest> Log() const {
+        // The server writes its line after the request's connection ends.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return ParseLog(LogPath());
+    }
+    static std::vector<LoggedRequest> Only(const std::vector<LoggedRequest>& log,
+                                           const std::string& keyword) {
+        std::vector<LoggedRequest> out;
+        for (const LoggedRequest& r : log)
+            if (r.keyword == keyword)
+                out.push_back(r);
+        return out;
+    }
+    std::vector<uint16_t> Shot(const std::string& name) const {
+        std::vector<uint16_t> pixels;
+        int32_t w = 0, h = 0;
+        EXPECT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
+            << "no shot " << name;
+        return pixels;
+    }
+    void ExpectShot(const std::string& name) const {
+        const std::vector<uint16_t> pixels = Shot(name);
+        if (!pixels.empty())
+            EXPECT_TRUE(MatchesRefImage(pixels.data(), 240, 320, "staff", name)) << name;
+    }
+
+    bool m_hadZone = false;
+    std::string m_zone;
+};
+
+} // namespace
+
+TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
+    // Paul has two new messages: YES opens his inbox. Julie has none: she
+    // is asked nothing. Paul's second login answers NO: straight to the menu.
+    TerminalRun run = Run("message 1 0 Reunion\nmessage 1 2 Caisse\n",
+                          "type 1001\nkey ENTER\nshot flow_messages_question\nkey ENTER\n"
+                          "shot flow_messages_inbox\n" +
+                              kScreenExit + "key ESC\ntype 1002\nkey ENTER\nkey ESC\n" +
+                              "type 1001\nkey ENTER\nkey ESC\nkey ESC\n" + kExit);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_messages_question");
+    ExpectShot("flow_messages_inbox");
+    const std::vector<LoggedRequest> log = Log();
+    const std::vector<LoggedRequest> checks = Only(log, "CHECKEMAIL");
+    ASSERT_EQ(checks.size(), 3u);
+    EXPECT_EQ(checks[0].b, 1);
+    EXPECT_EQ(checks[0].note, "messages 2");
+    EXPECT_EQ(checks[1].b, 2);
+    EXPECT_EQ(checks[1].note, "messages 0");
+    EXPECT_EQ(checks[2].b, 1);
+    // Only the YES lists the inbox.
+    const std::vector<LoggedRequest> lists = Only(log, "GETEMAILLISTFOLDER");
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].note, "folder 0 employee 1 count 2");
+}
+
+TEST_F(StaffScreensFlow, DriverSeesHisDeliveriesRefreshedEveryFiveSeconds) {
+    // Karim is a driver and the deliveries go out by driver lists: his
+    // deliveries come at once instead of the menu, and again after each 5 s
+    // without input; Exit brings the login back.
+    TerminalRun run = Run("", "type 1004\nkey ENTER\nshot flow_driver_deliveries\nwait 12000\n" +
+                                  kScreenExit + kExit);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_driver_deliveries");
+    const std::vector<LoggedRequest> deliveries = Only(Log(), "GETDELIVERYINFO");
+    ASSERT_EQ(deliveries.size(), 3u);
+    for (const LoggedRequest& r : deliveries) {
+        EXPECT_EQ(r.b, 4);
+        EXPECT_EQ(r.note, "driver 4");
+        EXPECT_EQ(r.outSizes, (std::vector<int>{51200, 400}));
+    }
+}
