@@ -52,13 +52,13 @@ constexpr ResourceString kStrings[] = {
     {341, "Lier une table\nLink a table"},
     {342, "Transfert d\'article\nItem transfer"},
     {343, "Revoir la table\nReview table"},
-    {344, "Commander l\'article\nOrder item"},
-    {346, "Recette de l\'article\nItem recipe"},
-    {347, "R\xE9imprimer la commande\nReprint order"},
+    {344, "Commander\rarticle\nOrder item"},
+    {346, "Recette\rarticle\nItem recipe"},
+    {347, "R\xE9impr.\rcommande\nReprint order"},
     {348, "Revoir la commande\nReview order"},
     {349, "Copier la commande\nCopy the order"},
     {350, "Coller la commande\nPaste the order"},
-    {351, "Carte promo\nPromo card"},
+    {351, "Carte\rpromo\nPromo card"},
     {352, "Commande par lot\nBatch order"},
     {353, "Pr\xE9-commande\nPre-order"},
     {354, "Type de tourn\xE9"
@@ -96,7 +96,8 @@ constexpr ResourceString kStrings[] = {
     {414, "Commande sauvegard\xE9"
           "e\nSaved order"},
     {415, "S\xC9Q\nSEQ"},
-    {416, "Voulez-vous\rgarder la commande\ren m\xE9moire?\nDo you want\rto keep order\rin memory?"},
+    {416,
+     "Voulez-vous\rgarder la commande\ren m\xE9moire?\nDo you want\rto keep order\rin memory?"},
     {501, "Fich.\rclient\nCust.\rfile"},
     {503, "Annuler\nVoid"},
     {504, "Pr\xE9-commande=>\nPre order=>"},
@@ -118,15 +119,15 @@ constexpr ResourceString kStrings[] = {
     {1266, "Commande en acc\xE8s\r\xE0 la succursale\rVoulez-vous r\xE9"
            "essayer?\nOrder in access\rat the branch\rDo you want to retry?"},
     {1300, "Date pr\xE9vue:\nExpected date:"},
-    {1317, "Voir le prix\nView item price"},
+    {1317, "Voir\rle prix\nView item price"},
     {1325, "Membres\rvisiteurs\nVisitor\rmembers"},
-    {1366, "Impression imm\xE9"
+    {1366, "Impr.\rimm\xE9"
            "diate\nImmediate print"},
-    {1367, "D\xE9sactiver impression imm\xE9"
+    {1367, "Sans impr.\rimm\xE9"
            "diate\nDisable immediate print"},
     {1372, "Courriel\nEmail"},
     {1373, "Remplacer le\rcourriel existant?\r%.39s\nReplace\rexisting email?\r%.39s"},
-    {1413, "Carte promo *TOUS*\nPromo card *ALL*"},
+    {1413, "Promo\r*TOUS*\nPromo card *ALL*"},
     {1414, "Utilis\xE9\nUsed"},
     {1415, "Restant\nRemaining"},
     {1418, "Promo automatique\nAutomatic promo"},
