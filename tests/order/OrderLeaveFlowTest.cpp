@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "OrderScreenSupport.h"
 #include "order/OrderScreen.h"
 #include "order/SavedOrder.h"
+#include "printing/PrintJob.h"
 #include "staff/JobProfileTable.h"
 
 namespace {
@@ -22,9 +24,10 @@ namespace {
 constexpr const char* kTapSpecial = "tap 148 280\n";
 constexpr const char* kYes = "key ENTER\n";
 
-constexpr int32_t kBeer = 30;  // 4.00
-constexpr int32_t kFries = 31; // 2.50
-constexpr int32_t kSalt = 32;  // a modifier
+constexpr int32_t kBeer = 30;   // 4.00
+constexpr int32_t kFries = 31;  // 2.50
+constexpr int32_t kSalt = 32;   // a modifier
+constexpr int32_t kCheese = 33; // sold by weight
 
 std::string TapEntry(int32_t k) {
     const int32_t x = 3 + static_cast<int32_t>((k / 8 + 0.5) * 233.0 / 3.0);
@@ -39,6 +42,7 @@ protected:
         Item({kBeer, kItemTypeRegular, 4.0f});
         Item({kFries, kItemTypeRegular, 2.5f});
         Item({kSalt, kItemTypeModifier, 0.5f});
+        Item({kCheese, kItemTypeScale, 10.0f});
         const_cast<VoidLogRecord&>(g_orderDoc.GetVoidLog()).Clear();
     }
     void TearDown() override {
@@ -240,6 +244,60 @@ TEST_F(OrderLeaveFlow, ExpectedDateIsTheLocalMidnightOfThePickedDay) {
         ++number;
     }
     PlatSetUtcMillis(kNowMillis);
+}
+
+TEST_F(OrderLeaveFlow, SavedOrderSlipWeighsScaleLinesAndNamesTheMember) {
+    m_share.WriteFile("file93.dat", "");
+    const int32_t enabled = g_printJob.IsEnabled();
+    const int32_t kind = g_printJob.GetPrinterKind();
+    const int32_t printer = g_printJob.GetDefaultPrinter();
+    g_printJob.SetEnabled(1);
+    g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+    g_printJob.SetDefaultPrinter(1);
+    auto r = std::make_unique<SavedOrderRecord>();
+    r->SetNumber(41);
+    r->SetReference("W");
+    auto line = [&](int32_t k, uint16_t item, float q, float price) {
+        r->SetUInt16(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineItem), item);
+        r->SetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLinePrice), price);
+        r->SetFloat(SavedOrderRecord::LineAt(k, SavedOrderRecord::kLineQuantity), q);
+    };
+    line(0, kCheese, 1.25f, 10.0f);
+    line(1, kBeer, 2.0f, 4.0f);
+    WaiterProfile().SetUInt8(148, 0);
+    struct Case {
+        int8_t decimals; // settings byte 592; 0 gives 3
+        bool member;
+        std::string cheese;
+        bool memberLines;
+    };
+    const Case cases[] = {
+        {2, false, "[ST] 1.25kg Item33                   [/ST][CR][LF]", false},
+        {1, false, "[ST]  1.2kg Item33                   [/ST][CR][LF]", false},
+        {0, true, "[ST]1.250kg Item33                   [/ST][CR][LF]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.decimals));
+        SetByte(592, static_cast<uint8_t>(c.decimals));
+        r->SetMemberCode(c.member ? "M77" : "");
+        g_printJob.ResetText(nullptr);
+        PrintSavedOrderSlip(*r, kSampleWaiter);
+        const std::string text(reinterpret_cast<const char*>(g_printJob.GetText()),
+                               static_cast<size_t>(g_printJob.GetTextLength()));
+        EXPECT_NE(text.find(c.cheese + "[ST] 2 Item30                   [/ST][CR][LF]"
+                                       "[LF][ST]Item number=3[/ST][CR][LF]"),
+                  std::string::npos)
+            << text;
+        // The member's code and name follow the number (both empty until
+        // the member requests are built).
+        EXPECT_EQ(text.find("[ST]SEQ: 41[/ST][CR][LF][ST]CODE:[/ST][CR][LF][ST]NAME:[/ST]") !=
+                      std::string::npos,
+                  c.memberLines)
+            << text;
+    }
+    g_printJob.SetEnabled(enabled);
+    g_printJob.SetPrinterKind(kind, 0);
+    g_printJob.SetDefaultPrinter(printer);
 }
 
 } // namespace
