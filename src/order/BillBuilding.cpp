@@ -187,7 +187,6 @@ struct TaxSet {
 
 // The work tables of one build, on the heap.
 struct BuildWork {
-    BillDataBlock block;
     int32_t entries[100];
     MergedLine merged[kMaxBillLines];
     int32_t mergedCount;
@@ -252,7 +251,6 @@ struct BuildWork {
     // The tables that accumulate start at zero; the others are written
     // before they are read.
     void Reset() {
-        block.Clear();
         std::memset(entries, 0, sizeof entries);
         mergedCount = 0;
         std::memset(freeUnits, 0, sizeof freeUnits);
@@ -331,15 +329,17 @@ int32_t LeadingNumber(const uint8_t* text, size_t size) {
 
 CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     BuildWork& w = Work();
-    BillDataBlock& out = w.block;
+    // The bill is built in place in the document's bill, emptied first: the
+    // same as building a block apart and loading it, without the copy.
+    m_builtBill.Clear();
+    BillDataBlock& out = m_builtBill.Data();
     OrderDataRecord& d = Live();
     const int32_t b = Bill(bill);
     if (mode < 0 || mode > 2)
         mode = 0;
 
-    // Preparation. The bill object is emptied when the finished block is
-    // loaded into it, and the line amounts the document keeps are all
-    // written below.
+    // Preparation. The bill object is emptied above, and the line amounts the
+    // document keeps are all written below.
     m_billFirstLine = 0;
     const TaxInfo taxes;
     int32_t level = GetPriceLevel();
@@ -1065,7 +1065,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     out.SetRecorderTime(d.GetBillInt32(b, OrderBillRecord::kValue353));
     out.SetRecorderAmount(d.GetBillFloat(b, OrderBillRecord::kAmount357));
 
-    m_builtBill.LoadData(out);
+    m_builtBill.Normalize();
     m_builtBill.RefreshCounts();
     m_builtBill.SetBillIndex(billIndex);
     m_builtBill.SetBillCount(billCount);
