@@ -92,6 +92,7 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
     EXPECT_EQ(checks[1].b, 2);
     EXPECT_EQ(checks[1].note, "messages 0");
     EXPECT_EQ(checks[2].b, 1);
+    EXPECT_EQ(checks[2].note, "messages 2"); // listing them did not read them
     // Only the YES lists the inbox.
     const std::vector<LoggedRequest> lists = Only(log, "GETEMAILLISTFOLDER");
     ASSERT_EQ(lists.size(), 1u);
