@@ -182,6 +182,9 @@ TEST_F(EmployeeEditor, DrawerSteps) {
 TEST_F(EmployeeEditor, SaveSendsTheWorkingCopy) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     g_employeeTable.GetEmployee(kSampleWaiter).SetUInt8(EmployeeRecord::kFloorPlan, 100);
+    // The sales recorder's password is a secret of the record too.
+    g_employeeTable.GetEmployee(kSampleWaiter)
+        .SetText(EmployeeRecord::kUserPassword, EmployeeRecord::kUserPasswordSize, "s3cret");
     EXPECT_EQ(Edit(kSampleWaiter, kLanguage + "shot employee_editor\n" + kSave + kYes), 1);
     ExpectShotIn("staff", "employee_editor");
     EXPECT_EQ(g_employeeTable.GetLanguage(kSampleWaiter), 1);
@@ -189,6 +192,8 @@ TEST_F(EmployeeEditor, SaveSendsTheWorkingCopy) {
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"GETDESCRIPTIONTABLEREDIR",
                                                         "GETDEPARTEMENT", "PUTEMPLOYE"}));
     EXPECT_EQ(FieldsIn("PUTEMPLOYE"), (std::vector<std::string>{Wire(kSampleWaiter, 155)}));
+    EXPECT_EQ(FieldsIn("PUTEMPLOYE")[0].substr(2 * EmployeeRecord::kUserPassword, 14),
+              "2a2a2a2a2a2a00");
     ExpectServedAsKept({kSampleWaiter});
 }
 
