@@ -1,11 +1,12 @@
 // One request round trip of the server link on loopback (handshake, request
 // header, reply header, one 500-byte field each way) against the test
 // server, beside a bare TCP connect and exchange of the same bytes with the
-// same server in the same run.
+// same server in the same run; the ratio is printed as a counter.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,52 +59,86 @@ bool ExchangeAll(PlatSocket s, uint8_t* buffer, int32_t count, bool send) {
     return true;
 }
 
+// The bare exchange of the link's bytes with the test server: handshake,
+// the request header in its 500-byte block, the reply header block, one
+// 500-byte field each way, on a connection of its own.
+void BareExchange(uint16_t portNet, const CRequestHeader& header) {
+    uint8_t block[500];
+    PlatSocket s = PlatSocketCreate();
+    PlatSocketConnect(s, Loopback(), portNet);
+    PlatSocketSetNoDelay(s);
+    uint8_t byte = 0;
+    ExchangeAll(s, &byte, 1, false);
+    byte = 0;
+    ExchangeAll(s, &byte, 1, true);
+    std::memset(block, 0, sizeof block);
+    std::memcpy(block, header.Bytes(), CRequestHeader::kSize);
+    ExchangeAll(s, block, 500, true);
+    ExchangeAll(s, block, 500, false);
+    std::memset(block, 0x5A, sizeof block);
+    ExchangeAll(s, block, 500, true);
+    ExchangeAll(s, block, 500, false);
+    PlatSocketClose(s);
+}
+
+uint16_t PortNet() {
+    uint8_t portBytes[2] = {static_cast<uint8_t>(g_port >> 8), static_cast<uint8_t>(g_port)};
+    uint16_t portNet = 0;
+    std::memcpy(&portNet, portBytes, 2);
+    return portNet;
+}
+
+double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
+
+// Each iteration makes the bare exchange and then the link's round trip, so
+// that both meet the machine in the same state; the reported time is the
+// link's, the ratio is link time / bare time.
 void BM_LinkRoundTrip(benchmark::State& state) {
     std::u16string disk(g_share.begin(), g_share.end());
     disk += u"/";
     SetFolders(u"", disk.c_str(), u"");
     CServerLink link;
     link.LocateServer(1);
+    CRequestHeader header;
+    header.Build("TESTROUNDTRIP", 0, 0, 0);
+    const uint16_t portNet = PortNet();
     uint8_t field[500];
     std::memset(field, 0x5A, sizeof field);
+    double linkTotal = 0.0, bareTotal = 0.0;
     for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        BareExchange(portNet, header);
+        const auto t1 = std::chrono::steady_clock::now();
         link.OpenRequest("TESTROUNDTRIP", 0, 0);
         link.SendBlock(field, sizeof field);
         link.ReceiveBlock(field, sizeof field);
         link.CloseRequest();
+        const auto t2 = std::chrono::steady_clock::now();
+        bareTotal += Seconds(t0, t1);
+        linkTotal += Seconds(t1, t2);
+        state.SetIterationTime(Seconds(t1, t2));
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_us"] = 1e6 * bareTotal / n;
+    state.counters["link_us"] = 1e6 * linkTotal / n;
+    state.counters["ratio_vs_bare_tcp"] = bareTotal > 0.0 ? linkTotal / bareTotal : 0.0;
 }
 
+// Baseline alone: the bare exchange of the same bytes.
 void BM_BareTcpSameBytes(benchmark::State& state) {
-    uint8_t block[500];
     CRequestHeader header;
     header.Build("TESTROUNDTRIP", 0, 0, 0);
-    uint8_t portBytes[2] = {static_cast<uint8_t>(g_port >> 8), static_cast<uint8_t>(g_port)};
-    uint16_t portNet = 0;
-    std::memcpy(&portNet, portBytes, 2);
-    for (auto _ : state) {
-        PlatSocket s = PlatSocketCreate();
-        PlatSocketConnect(s, Loopback(), portNet);
-        PlatSocketSetNoDelay(s);
-        uint8_t byte = 0;
-        ExchangeAll(s, &byte, 1, false);
-        byte = 0;
-        ExchangeAll(s, &byte, 1, true);
-        std::memset(block, 0, sizeof block);
-        std::memcpy(block, header.Bytes(), CRequestHeader::kSize);
-        ExchangeAll(s, block, 500, true);
-        ExchangeAll(s, block, 500, false);
-        std::memset(block, 0x5A, sizeof block);
-        ExchangeAll(s, block, 500, true);
-        ExchangeAll(s, block, 500, false);
-        PlatSocketClose(s);
-    }
+    const uint16_t portNet = PortNet();
+    for (auto _ : state)
+        BareExchange(portNet, header);
 }
 
 } // namespace
 
 BENCHMARK(BM_BareTcpSameBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (!StartServer(argv[0])) {

@@ -183,15 +183,44 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder) {
     return 1;
 }
 
+namespace {
+
+// The first attempt of the exclusive open of an existing cache file in the
+// station data folder, as OpenDataFile makes it. A cache file is nearly
+// always there and free, and then this is the whole open; when it fails, the
+// caller takes the usual way (is the file there at all, then the open with
+// its retries), so a missing or locked file behaves exactly as before.
+int32_t OpenCacheFileAtOnce(const char* name, int32_t exclusive, int32_t readOnly) {
+    if (name == nullptr)
+        return kNoFile;
+    const std::u16string full = FullName(name, 0);
+    PlatFileShare share = readOnly != 0 ? PlatFileShare::Read : PlatFileShare::ReadWrite;
+    if (exclusive != 0)
+        share = PlatFileShare::None;
+    return PlatOpenFile(full.c_str(),
+                        readOnly != 0 ? PlatFileAccess::Read : PlatFileAccess::ReadWrite, share,
+                        PlatFileCreate::OpenExisting, PlatFileHint::None);
+}
+
+} // namespace
+
+int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly) {
+    int32_t file = OpenCacheFileAtOnce(name, exclusive, readOnly);
+    if (file == kNoFile && DataFileExists(name, 0) != 0)
+        file = OpenDataFile(name, exclusive, 0, 0, readOnly, -1, 0, 0);
+    return file;
+}
+
 int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
     if (buffer == nullptr)
         return 0;
-    int32_t file =
-        DataFileExists(name, 0) != 0 ? OpenDataFile(name, 1, 0, 0, 1, -1, 0, 0) : kNoFile;
+    int32_t file = OpenCacheFile(name, 1, 1);
     int32_t read = 0;
     if (file != kNoFile) {
+        // A new open stands at the start already.
         if (offset >= 0 && GetDataFileSize(file) > offset) {
-            SeekDataFile(file, offset);
+            if (offset > 0)
+                SeekDataFile(file, offset);
             read = ReadDataFile(file, buffer, size);
             if (read < 0)
                 read = 0;
@@ -210,9 +239,7 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
         return 0;
     // Holding the file itself waits out another station's open, as every
     // save of a data file does.
-    int32_t held = kNoFile;
-    if (DataFileExists(name, 0) != 0)
-        held = OpenDataFile(name, 1, 0, 0, 0, -1, 0, 0);
+    int32_t held = OpenCacheFile(name, 1, 0);
     std::string sibling = std::string(name) + ".new";
     std::u16string siblingPath = FullName(sibling.c_str(), 0);
     PlatDeleteFile(siblingPath.c_str());

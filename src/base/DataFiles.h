@@ -54,6 +54,11 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder);
 // empty table, not a fault; a file another station keeps locked still waits
 // 60 s and then ends the program, as every open does.
 //
+// Opens an existing cache file of the station data folder as OpenDataFile
+// does with these flags and the default time limit; kNoFile when there is no
+// such file. The open of a file that is there and free takes no look at the
+// folder.
+int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly);
 // Reads size bytes at offset of the file into buffer, zero-filling what the
 // file does not hold (all of it when the file is missing). Gives the bytes
 // read: 0 for a missing file.

@@ -133,9 +133,7 @@ void ReceiveInto(uint8_t* target, int32_t count) {
 // The size of a cache file of the station data folder, -1 when it is missing.
 // A file another station holds waits like every open, then ends the program.
 int64_t CacheFileSize(const char* name) {
-    if (DataFileExists(name, 0) == 0)
-        return -1;
-    int32_t file = OpenDataFile(name, 0, 0, 0, 1, -1, 0, 0);
+    int32_t file = OpenCacheFile(name, 0, 1);
     if (file == kNoFile)
         return -1;
     int64_t size = GetDataFileSize(file);

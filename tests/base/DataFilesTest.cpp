@@ -424,3 +424,32 @@ TEST_F(DataFilesTest, CacheFileLockedElsewhereWaitsThenEndsTheProgram) {
         ::testing::ExitedWithCode(255), "box<ERROR OPENING held.dat FILE> -1");
     CloseDataFile(holder);
 }
+
+// The cache-file open: a missing file gives no handle without any wait, a
+// file held by a reader opens at once for a shared read, and the sharing the
+// flags ask for is the one every later open meets.
+TEST_F(DataFilesTest, CacheFileOpenTakesTheFlagsSharing) {
+    const uint32_t before = PlatGetTickCount();
+    EXPECT_EQ(OpenCacheFile("missing.dat", 1, 1), kNoFile);
+    EXPECT_EQ(OpenCacheFile("missing.dat", 0, 1), kNoFile);
+    EXPECT_EQ(PlatGetTickCount(), before) << "a missing file is no reason to retry";
+
+    m_dir.WriteFile("quorin/POSTE1/Shared.DAT", "abcd");
+    int32_t reader = OpenQuiet("shared.dat", 0, 1);
+    ASSERT_NE(reader, kNoFile);
+    int32_t second = OpenCacheFile("SHARED.dat", 0, 1);
+    ASSERT_NE(second, kNoFile);
+    EXPECT_EQ(Read(second, 4), "abcd");
+    EXPECT_EQ(GetDataFileSize(second), 4);
+    // Held for a shared read, the file refuses writers meanwhile.
+    EXPECT_EQ(OpenQuiet("shared.dat", 0, 0), kNoFile);
+    CloseDataFile(second);
+    CloseDataFile(reader);
+
+    int32_t exclusive = OpenCacheFile("shared.dat", 1, 0);
+    ASSERT_NE(exclusive, kNoFile);
+    EXPECT_EQ(OpenQuiet("shared.dat", 0, 1), kNoFile);
+    CloseDataFile(exclusive);
+    EXPECT_EQ(PlatGetTickCount(), before + 200u)
+        << "only the two refused quiet opens waited, one retry pause each";
+}

@@ -23,6 +23,7 @@ TEST(FieldHash, ZeroRunsHashAsTheirBytes) {
         {"zeros inside data", {{7, 0x12}, {33, 0}, {1, 0x80}, {17, 0}, {2, 0x01}, {65, 0}}},
         {"item chunk", {{279, 0x33}, {178560 - 279, 0}}},
         {"odd tails", {{3, 0x09}, {40, 0}, {9, 0x55}, {31, 0}, {1, 0x02}}},
+        {"data inside a wide step", {{130, 0}, {1, 0x44}, {70, 0}, {1, 0x01}, {63, 0}}},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
