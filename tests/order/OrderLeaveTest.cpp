@@ -7,6 +7,7 @@
 #include "order/OrderScreen.h"
 #include "staff/JobProfileTable.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -228,8 +229,6 @@ TEST_F(OrderLeave, ExitRefusalsKeepTheScreen) {
 }
 
 TEST_F(OrderLeave, MenuOffersTheStartPagesOrGoesBack) {
-    ClearPage(1);
-    ClearPage(2);
     Layout(1, 2, 2);
     Layout(2, 2, 2);
     PageRecord(0).SetText(KeyPageRecord::kName, KeyPageRecord::kNameSize, "Starters");
@@ -256,6 +255,9 @@ TEST_F(OrderLeave, MenuOffersTheStartPagesOrGoesBack) {
     EXPECT_EQ(RunScreen(std::string(kTapMenu) + kTapExit), 27);
     EXPECT_EQ(g_orderDoc.GetCurrentKeyPage(), 0);
     Profile().Clear();
+    // Pages 1 and 2 are emptied here: the fixture empties only page 0.
+    for (int32_t page : {1, 2})
+        std::memset(PageRecord(page).Bytes(), 0, KeyPageRecord::kSize);
 }
 
 } // namespace
