@@ -187,13 +187,8 @@ bool HandleGetAgendaConfig(CSession& session) {
 bool HandleGetCommerce(CSession& session) {
     auto header = std::make_unique<CReceiptHeader>();
     BuildSampleReceiptHeader(*header);
-    // Of the sample's floor plans (3.8 MB) only the header travels here: the
-    // plans are built once per server run, not for every request.
-    static const std::unique_ptr<CFloorPlanTable> plans = [] {
-        auto table = std::make_unique<CFloorPlanTable>();
-        BuildSampleFloorPlans(*table);
-        return table;
-    }();
+    auto plans = std::make_unique<CFloorPlanTable>();
+    BuildSampleFloorPlans(*plans);
     auto setup = std::make_unique<CCommerceSetup>();
     BuildSampleCommerceSetup(*setup);
     return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&

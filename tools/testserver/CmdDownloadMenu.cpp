@@ -72,30 +72,6 @@ bool ExchangeChunkStamps(CSession& session, const int16_t* serverStamps, int32_t
     return true;
 }
 
-// The sample's item table and key-page sets are built once per server run, at
-// the first "GETMENU" that needs them: building and clearing 18 MB of item
-// slots for every request took as long as sending them. The catalogue edits
-// are laid over them for each request as before; an overlay replaces whole
-// tables, so laying it again over an earlier one gives the same bytes.
-CItemTable& SampleItemTable() {
-    static const std::unique_ptr<CItemTable> items = [] {
-        auto table = std::make_unique<CItemTable>();
-        BuildSampleItems(*table);
-        return table;
-    }();
-    return *items;
-}
-
-CKeyPageSet& SampleKeyPageSet(int32_t menu) {
-    static std::unique_ptr<CKeyPageSet> sets[download::kMenus];
-    std::unique_ptr<CKeyPageSet>& set = sets[menu];
-    if (set == nullptr) {
-        set = std::make_unique<CKeyPageSet>(menu);
-        BuildSampleKeyPages(*set);
-    }
-    return *set;
-}
-
 } // namespace
 
 bool HandleGetMenu(CSession& session) {
@@ -125,7 +101,8 @@ bool HandleGetMenu(CSession& session) {
         !SendTable(session, *batches))
         return false;
 
-    CItemTable* items = &SampleItemTable();
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
     OverlayCatalogueEdits(*items);
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))
@@ -166,7 +143,8 @@ bool HandleGetMenu(CSession& session) {
                 return false;
             ++positionChunks;
         }
-        CKeyPageSet* set = &SampleKeyPageSet(m);
+        auto set = std::make_unique<CKeyPageSet>(m);
+        BuildSampleKeyPages(*set);
         OverlayCatalogueEdits(*set, m);
         if (!ExchangeChunkStamps(session, s.keyPages + m * download::kKeyPageGroups,
                                  download::kKeyPageGroups, &flags) ||

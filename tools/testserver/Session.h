@@ -71,7 +71,7 @@ private:
     std::string m_headerHex;
     std::string m_fields;
     std::string m_note;
-    std::vector<uint8_t> m_block; // the wire form of a short field being sent
+    std::vector<uint8_t> m_block; // the wire form of the field being sent
     bool m_sentFirstField = false;
     bool m_broken = false;
 };
