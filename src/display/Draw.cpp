@@ -109,19 +109,80 @@ template <typename Scan> void ScanFillRows(const Bounds& box, FillPattern patter
     }
 }
 
-// Pixels from x1 to x2 on row y, both included, through the clip and bounds
-// tests. The span is first cut to the screen, which drops only pixels that
-// PutPixel would drop anyway, so that a huge span costs nothing.
+// count pixels of one colour from p on. The window and key faces are filled
+// row by row through here; eight pixels are stored at a time, because the
+// compiler leaves a plain loop over 16-bit pixels at one store per pixel.
+void FillPixels(uint16_t* p, int64_t count, uint16_t pixel) {
+    const uint64_t four = pixel * 0x0001000100010001ull;
+    for (; count >= 8; count -= 8, p += 8) {
+        std::memcpy(p, &four, sizeof four);
+        std::memcpy(p + 4, &four, sizeof four);
+    }
+    // The last 0..7 pixels in at most three stores.
+    if (count & 4) {
+        std::memcpy(p, &four, 8);
+        p += 4;
+    }
+    if (count & 2) {
+        std::memcpy(p, &four, 4);
+        p += 2;
+    }
+    if (count & 1) {
+        *p = pixel;
+    }
+}
+
+// Pixels from x1 to x2 on row y, both included, where PutPixel would put
+// them: the span is cut once to the screen and the clip rectangle and then
+// filled as one run, so that fills and lines cost no test per pixel.
 void PutSpan(int64_t x1, int64_t x2, int32_t y, int32_t colour) {
-    if (x1 < 0) {
-        x1 = 0;
+    int64_t left = 0;
+    int64_t right = kScreenWidth - 1;
+    if (g_clipOn) {
+        if (y < g_clipTop || y > g_clipBottom) {
+            return;
+        }
+        left = g_clipLeft > left ? g_clipLeft : left;
+        right = g_clipRight < right ? g_clipRight : right;
     }
-    if (x2 > kScreenWidth - 1) {
-        x2 = kScreenWidth - 1;
+    if (y < 0 || y > kScreenHeight - 1) {
+        return;
     }
-    for (int64_t x = x1; x <= x2; ++x) {
-        PutPixel(static_cast<int32_t>(x), y, colour);
+    x1 = x1 < left ? left : x1;
+    x2 = x2 > right ? right : x2;
+    if (x1 > x2) {
+        return;
     }
+    FillPixels(g_backBuffer + static_cast<int64_t>(y) * kScreenWidth + x1, x2 - x1 + 1,
+               static_cast<uint16_t>(colour));
+}
+
+// Pixels from y1 to y2 in column x, both included, cut like PutSpan.
+void PutColumn(int32_t x, int64_t y1, int64_t y2, int32_t colour) {
+    int64_t top = 0;
+    int64_t bottom = kScreenHeight - 1;
+    if (g_clipOn) {
+        if (x < g_clipLeft || x > g_clipRight) {
+            return;
+        }
+        top = g_clipTop > top ? g_clipTop : top;
+        bottom = g_clipBottom < bottom ? g_clipBottom : bottom;
+    }
+    if (x < 0 || x > kScreenWidth - 1) {
+        return;
+    }
+    y1 = y1 < top ? top : y1;
+    y2 = y2 > bottom ? bottom : y2;
+    const uint16_t pixel = static_cast<uint16_t>(colour);
+    for (int64_t y = y1; y <= y2; ++y) {
+        g_backBuffer[y * kScreenWidth + x] = pixel;
+    }
+}
+
+// A whole coordinate small enough that stepping by one from it stays exact
+// in single precision.
+bool IsSmallWhole(float v) {
+    return v >= -8388608.0f && v <= 8388608.0f && v == static_cast<float>(static_cast<int32_t>(v));
 }
 
 // The outline of the ellipse inscribed in rect, point by point, about one
@@ -202,6 +263,21 @@ Rect GetClipRect() {
     return Rect{g_clipLeft, g_clipTop, g_clipRight, g_clipBottom};
 }
 
+int32_t IsAreaDrawable(Rect area) {
+    if (area.left > area.right || area.top > area.bottom) {
+        return 0;
+    }
+    if (area.left < 0 || area.top < 0 || area.right > kScreenWidth - 1 ||
+        area.bottom > kScreenHeight - 1) {
+        return 0;
+    }
+    if (g_clipOn && (area.left < g_clipLeft || area.top < g_clipTop || area.right > g_clipRight ||
+                     area.bottom > g_clipBottom)) {
+        return 0;
+    }
+    return g_backBuffer != nullptr ? 1 : 0;
+}
+
 void DrawHLine(int32_t x, int32_t y, int32_t length, int32_t colour) {
     if (length < 0) {
         return;
@@ -209,7 +285,30 @@ void DrawHLine(int32_t x, int32_t y, int32_t length, int32_t colour) {
     PutSpan(x, static_cast<int64_t>(x) + length, y, colour);
 }
 
+void DrawVLine(int32_t x, int32_t y, int32_t length, int32_t colour) {
+    if (length < 0) {
+        return;
+    }
+    PutColumn(x, y, static_cast<int64_t>(y) + length, colour);
+}
+
 void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t thickness) {
+    // The widgets' edges and bevels are one-pixel rows and columns between
+    // whole coordinates. For those the stepping below moves by exactly one
+    // pixel along one axis, so a span visits the same pixels at once.
+    if (thickness <= 1 && IsSmallWhole(x1) && IsSmallWhole(y1) && IsSmallWhole(x2) &&
+        IsSmallWhole(y2) && (x1 == x2 || y1 == y2)) {
+        const int32_t ix1 = static_cast<int32_t>(x1);
+        const int32_t iy1 = static_cast<int32_t>(y1);
+        const int32_t ix2 = static_cast<int32_t>(x2);
+        const int32_t iy2 = static_cast<int32_t>(y2);
+        if (iy1 == iy2) {
+            PutSpan(ix1 < ix2 ? ix1 : ix2, ix1 < ix2 ? ix2 : ix1, iy1, colour);
+        } else {
+            PutColumn(ix1, iy1 < iy2 ? iy1 : iy2, iy1 < iy2 ? iy2 : iy1, colour);
+        }
+        return;
+    }
     const int32_t half = thickness / 2;
     auto plot = [&](float px, float py) {
         const int32_t ix = TruncToInt32(px);
@@ -253,13 +352,34 @@ void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t th
 
 void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, FillPattern pattern) {
     if (pattern == kFillSolid) {
-        if (x2 < x1 || y2 < y1) {
+        // Cut to the screen and the clip rectangle once, then filled by rows.
+        int32_t left = x1 < 0 ? 0 : x1;
+        int32_t right = x2 > kScreenWidth - 1 ? kScreenWidth - 1 : x2;
+        int32_t top = y1 < 0 ? 0 : y1;
+        int32_t bottom = y2 > kScreenHeight - 1 ? kScreenHeight - 1 : y2;
+        if (g_clipOn) {
+            left = g_clipLeft > left ? g_clipLeft : left;
+            right = g_clipRight < right ? g_clipRight : right;
+            top = g_clipTop > top ? g_clipTop : top;
+            bottom = g_clipBottom < bottom ? g_clipBottom : bottom;
+        }
+        if (left > right || top > bottom) {
             return;
         }
-        const int32_t yFirst = y1 < 0 ? 0 : y1;
-        const int32_t yLast = y2 > kScreenHeight - 1 ? kScreenHeight - 1 : y2;
-        for (int32_t y = yFirst; y <= yLast; ++y) {
-            PutSpan(x1, x2, y, colour);
+        const uint16_t pixel = static_cast<uint16_t>(colour);
+        if (right - left < 2 && bottom - top > right - left) {
+            // The gradient bands of a key face are often one or two pixels
+            // wide and several high: one column at a time costs less.
+            for (int32_t x = left; x <= right; ++x) {
+                uint16_t* p = g_backBuffer + top * kScreenWidth + x;
+                for (int32_t y = top; y <= bottom; ++y, p += kScreenWidth) {
+                    *p = pixel;
+                }
+            }
+            return;
+        }
+        for (int32_t y = top; y <= bottom; ++y) {
+            FillPixels(g_backBuffer + y * kScreenWidth + left, right - left + 1, pixel);
         }
         return;
     }

@@ -51,9 +51,15 @@ int32_t SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 int32_t DisableClip(); // keeps the bounds for a later SetClipRect
 int32_t IsClipOn();
 Rect GetClipRect();
+// 1 when PutPixel would write every pixel of the area (bounds inclusive): it
+// lies inside the screen and, while clipping is on, inside the clip rectangle.
+// Widgets then draw it straight into the back buffer.
+int32_t IsAreaDrawable(Rect area);
 
 // length + 1 pixels from x to x + length on row y; none when length < 0.
 void DrawHLine(int32_t x, int32_t y, int32_t length, int32_t colour);
+// length + 1 pixels from y to y + length in column x; none when length < 0.
+void DrawVLine(int32_t x, int32_t y, int32_t length, int32_t colour);
 void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t thickness);
 void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, FillPattern pattern);
 // Joins point i to point i + 1; a closed shape repeats its first point last.

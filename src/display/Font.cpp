@@ -4,6 +4,7 @@
 #include "display/Draw.h"
 #include "resources/Glyphs.h"
 
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -125,6 +126,11 @@ struct Sampling {
     uint8_t glyphCol[kColumnTable];
     int32_t cols;
     int32_t sampledCols;
+    // For cells of at most 64 columns: per glyph column, the cell columns
+    // that show it, so that a glyph row turns into its cell's pixels with
+    // one OR per set bit instead of a test per pixel.
+    bool narrow;
+    uint64_t columnsOf[16];
 
     int32_t Column(int64_t c) const {
         return c < kColumnTable ? glyphCol[c] : static_cast<int32_t>(c * sampledCols / cols);
@@ -142,10 +148,18 @@ void BuildSampling(const Cell& cell, Sampling* s) {
     for (int32_t c = 0; c < tabled; ++c) {
         s->glyphCol[c] = static_cast<uint8_t>(c * s->sampledCols / cell.cols);
     }
+    s->narrow = cell.cols <= 64;
+    std::memset(s->columnsOf, 0, sizeof s->columnsOf);
+    if (s->narrow) {
+        for (int32_t c = 0; c < cell.cols; ++c) {
+            s->columnsOf[s->glyphCol[c] & 15] |= uint64_t{1} << c;
+        }
+    }
 }
 
 // Draws one cell. Pixel (c, r) of the cell lands at (ox + c, oy + r), or for
-// vertical text at (ox + r, oy - c).
+// vertical text at (ox + r, oy - c). Only the rows and columns inside the
+// visible area are visited; they are worked out once per cell.
 void DrawCell(const Cell& cell, const Sampling& s, int32_t glyph, int64_t ox, int64_t oy,
               int32_t vertical, int32_t colour, int32_t background, const Visible& v) {
     uint16_t* buffer = GetBackBuffer();
@@ -153,38 +167,67 @@ void DrawCell(const Cell& cell, const Sampling& s, int32_t glyph, int64_t ox, in
     const uint16_t ink = static_cast<uint16_t>(colour);
     const uint16_t paper = static_cast<uint16_t>(background);
     const bool opaque = background != -1;
-    for (int32_t r = 0; r < cell.rows; ++r) {
+    // Row r lies at y = oy + r (horizontal) or x = ox + r (vertical); its
+    // pixels run along x from ox, or up along y from oy.
+    int64_t rFirst = 0;
+    int64_t rLast = cell.rows - 1;
+    int64_t cFirst = 0;
+    int64_t cLast = cell.cols - 1;
+    if (!vertical) {
+        rFirst = v.top - oy > rFirst ? v.top - oy : rFirst;
+        rLast = v.bottom - oy < rLast ? v.bottom - oy : rLast;
+        cFirst = v.left - ox > cFirst ? v.left - ox : cFirst;
+        cLast = v.right - ox < cLast ? v.right - ox : cLast;
+    } else {
+        rFirst = v.left - ox > rFirst ? v.left - ox : rFirst;
+        rLast = v.right - ox < rLast ? v.right - ox : rLast;
+        cFirst = oy - v.bottom > cFirst ? oy - v.bottom : cFirst;
+        cLast = oy - v.top < cLast ? oy - v.top : cLast;
+    }
+    if (rFirst > rLast || cFirst > cLast) {
+        return;
+    }
+    const int64_t step = vertical ? -kScreenWidth : 1;
+    const int64_t rowStep = vertical ? 1 : kScreenWidth;
+    // The offset of pixel (cFirst, rFirst).
+    const int64_t start = vertical ? (ox + rFirst) + (oy - cFirst) * kScreenWidth
+                                   : (ox + cFirst) + (oy + rFirst) * kScreenWidth;
+    // Only the visible columns cFirst..cLast (cLast < cols <= 64 when narrow).
+    uint64_t visible = 0;
+    if (s.narrow) {
+        const uint64_t upTo = cLast >= 63 ? ~uint64_t{0} : (uint64_t{1} << (cLast + 1)) - 1;
+        visible = upTo & ~((uint64_t{1} << cFirst) - 1);
+    }
+    for (int64_t r = rFirst; r <= rLast; ++r) {
         const uint32_t mask = masks[s.glyphRow[r]];
         if (mask == 0 && !opaque) {
             continue;
         }
-        // The pixels of row r run along x (horizontal) or up along y (vertical).
-        int64_t cFirst = 0;
-        int64_t cLast = cell.cols - 1;
-        int64_t fixed = 0;
-        if (!vertical) {
-            fixed = oy + r;
-            if (fixed < v.top || fixed > v.bottom) {
+        const int64_t first = start + (r - rFirst) * rowStep;
+        if (s.narrow) {
+            uint64_t bits = 0;
+            for (uint32_t m = mask; m != 0; m &= m - 1) {
+                bits |= s.columnsOf[std::countr_zero(m) & 15];
+            }
+            if (opaque) {
+                uint16_t* pixel = buffer + first;
+                for (int64_t c = cFirst; c <= cLast; ++c, pixel += step) {
+                    *pixel = ((bits >> c) & 1u) != 0 ? ink : paper;
+                }
                 continue;
             }
-            cFirst = v.left - ox > cFirst ? v.left - ox : cFirst;
-            cLast = v.right - ox < cLast ? v.right - ox : cLast;
-        } else {
-            fixed = ox + r;
-            if (fixed < v.left || fixed > v.right) {
-                continue;
+            for (uint64_t b = bits & visible; b != 0; b &= b - 1) {
+                const int64_t c = std::countr_zero(b);
+                buffer[first + (c - cFirst) * step] = ink;
             }
-            cFirst = oy - v.bottom > cFirst ? oy - v.bottom : cFirst;
-            cLast = oy - v.top < cLast ? oy - v.top : cLast;
+            continue;
         }
-        for (int64_t c = cFirst; c <= cLast; ++c) {
-            const bool set = ((mask >> s.Column(c)) & 1u) != 0;
-            if (!set && !opaque) {
-                continue;
-            }
-            const int64_t offset =
-                vertical ? fixed + (oy - c) * kScreenWidth : (ox + c) + fixed * kScreenWidth;
-            buffer[offset] = set ? ink : paper;
+        uint16_t* pixel = buffer + first;
+        for (int64_t c = cFirst; c <= cLast; ++c, pixel += step) {
+            if (((mask >> s.Column(c)) & 1u) != 0)
+                *pixel = ink;
+            else if (opaque)
+                *pixel = paper;
         }
     }
 }

@@ -11,11 +11,47 @@
 #include "platform/Clock.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/Image.h"
+#include "widgets/PanelPaint.h"
 
 namespace {
 const int32_t kWhite = MakeRgb565(255, 255, 255);
 constexpr int32_t kBlack = 0;
 constexpr uint32_t kFlashMs = 20;
+
+// The face shades of the last fill colour drawn. A key page paints many keys
+// of one colour in a row, and each face needs up to 29 blends; the blends
+// depend on the fill colour alone, so they are worked out once per colour.
+struct FaceShades {
+    int32_t fill = -1;
+    bool known[25] = {};
+    int32_t band[25] = {};
+    int32_t l50 = 0;
+    int32_t l30 = 0;
+    int32_t k50 = 0;
+    int32_t k30 = 0;
+};
+
+FaceShades& ShadesOf(int32_t fill) {
+    static FaceShades shades;
+    if (shades.fill != fill || fill == -1) {
+        shades = FaceShades{};
+        shades.fill = fill;
+        const int32_t s = fill == 0 ? MakeRgb565(60, 60, 60) : fill;
+        shades.l50 = BlendColor(fill, 50, kWhite);
+        shades.l30 = BlendColor(fill, 30, kWhite);
+        shades.k50 = BlendColor(s, 50, kBlack);
+        shades.k30 = BlendColor(s, 30, kBlack);
+    }
+    return shades;
+}
+
+int32_t BandColour(FaceShades& shades, int32_t i) {
+    if (!shades.known[i]) {
+        shades.band[i] = BlendColor(shades.fill, i * 2, kWhite);
+        shades.known[i] = true;
+    }
+    return shades.band[i];
+}
 } // namespace
 
 CButton::CButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColour_,
@@ -31,9 +67,7 @@ CButton::CButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillCol
 }
 
 void CButton::Init(const char* text, int32_t textColour_) {
-    label.reset(new (std::nothrow) char[kLabelSize]);
-    if (label)
-        label[0] = '\0';
+    label[0] = '\0';
     SetLabel(text);
     textColour = textColour_;
     armed = 1;
@@ -44,8 +78,11 @@ void CButton::Init(const char* text, int32_t textColour_) {
 }
 
 int32_t CButton::SetLabel(const char* text) {
-    if (label)
-        std::snprintf(label.get(), kLabelSize, "%.*s", kLabelSize - 1, text ? text : "");
+    // At most 198 characters, as "%.*s" would copy them.
+    const char* from = text ? text : "";
+    const size_t length = strnlen(from, kLabelSize - 1);
+    std::memmove(label, from, length);
+    label[length] = '\0';
     return 1;
 }
 
@@ -79,10 +116,11 @@ int32_t CButton::SetCheckImage(int32_t ticked) {
     return 1;
 }
 
-void CButton::DrawFace() {
-    const int32_t w = width;
-    const int32_t h = height;
-    // Gradient face, lightest at the top left.
+namespace {
+// The gradient face in the fill colour, lightest at the top left, and the
+// raised edges: light at the top and left, dark at the bottom and right.
+template <typename Canvas>
+void PaintFace(Canvas& c, int32_t w, int32_t h, int32_t fillColour, FaceShades& shades) {
     const double sx = (w - 6) / 25.0;
     const double sy = (h - 6) / 25.0;
     int32_t px = w - 3;
@@ -91,36 +129,47 @@ void CButton::DrawFace() {
         const int32_t xi = (w - 3) - int32_t(sx * (i + 1));
         const int32_t yi = (h - 3) - int32_t(sy * (i + 1));
         if (px > xi || py > yi || i == 24) {
-            const int32_t colour = BlendColor(fillColour, i * 2, kWhite);
+            const int32_t colour = BandColour(shades, i);
             if (px > xi) {
-                FillRect(xi, 3, px, py, colour, -1);
+                c.Fill(xi, 3, px, py, colour);
                 px = xi;
             }
             if (py > yi) {
-                FillRect(3, yi, px, py, colour, -1);
+                c.Fill(3, yi, px, py, colour);
                 py = yi;
             }
         }
     }
-    // Raised edges: light at the top and left, dark at the bottom and right.
-    const int32_t s = fillColour == 0 ? MakeRgb565(60, 60, 60) : fillColour;
-    const int32_t l50 = BlendColor(fillColour, 50, kWhite);
-    const int32_t l30 = BlendColor(fillColour, 30, kWhite);
-    const int32_t k50 = BlendColor(s, 50, kBlack);
-    const int32_t k30 = BlendColor(s, 30, kBlack);
-    DrawBevel(l50, l30, k50, k30);
-    PutPixel(3, 3, l50);
-    PutPixel(4, 3, l50);
-    PutPixel(3, 4, l50);
-    PutPixel(3, h - 3, fillColour);
-    PutPixel(4, h - 3, k30);
-    PutPixel(3, h - 4, l30);
-    PutPixel(w - 3, 3, fillColour);
-    PutPixel(w - 4, 3, l30);
-    PutPixel(w - 3, 4, k30);
-    PutPixel(w - 3, h - 3, k50);
-    PutPixel(w - 4, h - 3, k50);
-    PutPixel(w - 3, h - 4, k50);
+    const int32_t l50 = shades.l50;
+    const int32_t l30 = shades.l30;
+    const int32_t k50 = shades.k50;
+    const int32_t k30 = shades.k30;
+    PaintBevel(c, w, h, l50, l30, k50, k30);
+    c.Pixel(3, 3, l50);
+    c.Pixel(4, 3, l50);
+    c.Pixel(3, 4, l50);
+    c.Pixel(3, h - 3, fillColour);
+    c.Pixel(4, h - 3, k30);
+    c.Pixel(3, h - 4, l30);
+    c.Pixel(w - 3, 3, fillColour);
+    c.Pixel(w - 4, 3, l30);
+    c.Pixel(w - 3, 4, k30);
+    c.Pixel(w - 3, h - 3, k50);
+    c.Pixel(w - 4, h - 3, k50);
+    c.Pixel(w - 3, h - 4, k50);
+}
+} // namespace
+
+void CButton::DrawFace() {
+    FaceShades& shades = ShadesOf(fillColour);
+    // Drawn with the outer coordinates (useInnerCoords is clear here).
+    if (IsAreaDrawable(OutlineArea(x, y, width, height))) {
+        CDirectCanvas direct(x, y);
+        PaintFace(direct, width, height, fillColour, shades);
+        return;
+    }
+    CPanelCanvas checked(this);
+    PaintFace(checked, width, height, fillColour, shades);
 }
 
 int32_t CButton::Draw() {
@@ -183,7 +232,7 @@ int32_t CButton::Draw() {
 }
 
 void CButton::DrawLabel(int32_t iw, int32_t ih) {
-    const char* text = label ? label.get() : "";
+    const char* text = label;
     const int32_t hw = GetHalfWidth();
     const int32_t hh = GetHalfHeight();
     const int32_t n = int32_t(std::strlen(text));

@@ -2,7 +2,6 @@
 // The labelled, touchable widget: a panel with a raised gradient face, an
 // optional image and a label of at most two lines, which flashes when pressed.
 #include <cstdint>
-#include <memory>
 
 #include "widgets/Panel.h"
 
@@ -42,7 +41,7 @@ public:
         return 1;
     }
 
-    const char* GetLabel() const { return label.get(); }
+    const char* GetLabel() const { return label; }
     int32_t GetFontSize() const { return fontSize; }
     int32_t GetTextAlign() const { return textAlign; }
     int32_t GetImageMode() const { return imageMode; }
@@ -58,5 +57,7 @@ private:
     CImage* image = nullptr;
     int32_t textAlign = 0;
     int32_t textColour = 0;
-    std::unique_ptr<char[]> label;
+    // Held in the button itself, so that building a button allocates nothing
+    // beyond the button.
+    char label[kLabelSize] = {};
 };

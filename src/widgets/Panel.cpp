@@ -1,6 +1,7 @@
 #include "widgets/Panel.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 #include "base/Numbers.h"
@@ -9,6 +10,7 @@
 #include "display/Font.h"
 #include "display/InputWait.h"
 #include "widgets/Image.h"
+#include "widgets/PanelPaint.h"
 
 namespace {
 const int32_t kWhite = MakeRgb565(255, 255, 255);
@@ -31,8 +33,7 @@ private:
 } // namespace
 
 CPanel::CPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColour_, CPanel* parent_,
-               int32_t roundCorners_, int32_t shaded_)
-    : children(new (std::nothrow) CPanel*[kMaxChildren]) {
+               int32_t roundCorners_, int32_t shaded_) {
     backColour = GetUiColor(1);
     fillColour = fillColour_;
     roundCorners = roundCorners_;
@@ -41,7 +42,7 @@ CPanel::CPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColou
     SetGeometry(x1, y1, x2, y2);
     if (parent != nullptr) {
         defaultFontSize = parent->defaultFontSize;
-        parent->AddChild(this);
+        parent->AppendNewChild(this);
         backColour = parent->GetColour();
         noRestore = parent->noRestore;
     }
@@ -93,7 +94,13 @@ int32_t CPanel::SetBounds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 int32_t CPanel::AddChild(CPanel* child) {
-    if (child == nullptr || !children)
+    if (child == nullptr)
+        return 0;
+    // The list is allocated with the first child: most panels (every key of a
+    // page) never hold one, and a screen builds hundreds of them per pass.
+    if (!children)
+        children.reset(new (std::nothrow) CPanel*[kMaxChildren]);
+    if (!children)
         return 0;
     childCount = ClampInt(0, childCount, kMaxChildren);
     if (childCount == kMaxChildren)
@@ -104,6 +111,19 @@ int32_t CPanel::AddChild(CPanel* child) {
     }
     children[childCount++] = child;
     return 1;
+}
+
+void CPanel::AppendNewChild(CPanel* child) {
+    // A panel under construction cannot be listed yet: a destroyed child
+    // leaves its parent's list and a destroyed parent detaches its children,
+    // so the list never holds an old panel at this address. The search for a
+    // duplicate, which grows with every key of a page, is left out.
+    if (!children)
+        children.reset(new (std::nothrow) CPanel*[kMaxChildren]);
+    childCount = ClampInt(0, childCount, kMaxChildren);
+    if (!children || childCount == kMaxChildren)
+        return;
+    children[childCount++] = child;
 }
 
 int32_t CPanel::RemoveChild(CPanel* child) {
@@ -225,6 +245,27 @@ int32_t CPanel::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t
     return 1;
 }
 
+void CPanel::DrawStraightLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+    const int32_t ox = OriginX();
+    const int32_t oy = OriginY();
+    const int32_t sx1 = x1 + ox;
+    const int32_t sy1 = y1 + oy;
+    const int32_t sx2 = x2 + ox;
+    const int32_t sy2 = y2 + oy;
+    // Within this range a float holds every coordinate exactly, so the line
+    // that DrawLine would step is this row or column of pixels.
+    constexpr int32_t kExact = 1 << 23;
+    const bool exact = sx1 >= -kExact && sx1 <= kExact && sy1 >= -kExact && sy1 <= kExact &&
+                       sx2 >= -kExact && sx2 <= kExact && sy2 >= -kExact && sy2 <= kExact;
+    if (exact && sy1 == sy2) {
+        ::DrawHLine(std::min(sx1, sx2), sy1, std::abs(sx2 - sx1), colour);
+    } else if (exact && sx1 == sx2) {
+        ::DrawVLine(sx1, std::min(sy1, sy2), std::abs(sy2 - sy1), colour);
+    } else {
+        ::DrawLine(float(sx1), float(sy1), float(sx2), float(sy2), colour, 1);
+    }
+}
+
 int32_t CPanel::PutPixel(int32_t px, int32_t py, int32_t colour) {
     ::PutPixel(px + OriginX(), py + OriginY(), colour);
     return 1;
@@ -331,64 +372,23 @@ int32_t CPanel::DrawTextCentredRes(int32_t tx, int32_t ty, int32_t size, int32_t
 
 void CPanel::DrawBevel(int32_t lightOuter, int32_t lightInner, int32_t darkOuter,
                        int32_t darkInner) {
-    const int32_t w = width;
-    const int32_t h = height;
-    DrawLine(5, 1, w - 5, 1, lightOuter, 1);
-    DrawLine(3, 2, 4, 2, lightOuter, 1);
-    DrawLine(5, 2, w - 5, 2, lightInner, 1);
-    DrawLine(w - 4, 2, w - 3, 2, lightOuter, 1);
-    DrawLine(5, h - 1, w - 5, h - 1, darkOuter, 1);
-    DrawLine(3, h - 2, 4, h - 2, darkOuter, 1);
-    DrawLine(5, h - 2, w - 5, h - 2, darkInner, 1);
-    DrawLine(w - 4, h - 2, w - 3, h - 2, darkOuter, 1);
-    DrawLine(1, 5, 1, h - 5, lightOuter, 1);
-    DrawLine(2, 3, 2, 4, lightOuter, 1);
-    DrawLine(2, 5, 2, h - 5, lightInner, 1);
-    DrawLine(2, h - 4, 2, h - 3, lightOuter, 1);
-    DrawLine(w - 1, 5, w - 1, h - 5, darkOuter, 1);
-    DrawLine(w - 2, 3, w - 2, 4, darkOuter, 1);
-    DrawLine(w - 2, 5, w - 2, h - 5, darkInner, 1);
-    DrawLine(w - 2, h - 4, w - 2, h - 3, darkOuter, 1);
+    if (!useInnerCoords && IsAreaDrawable(OutlineArea(x, y, width, height))) {
+        CDirectCanvas direct(x, y);
+        PaintBevel(direct, width, height, lightOuter, lightInner, darkOuter, darkInner);
+        return;
+    }
+    CPanelCanvas checked(this);
+    PaintBevel(checked, width, height, lightOuter, lightInner, darkOuter, darkInner);
 }
 
 void CPanel::DrawOutline() {
-    const int32_t w = width;
-    const int32_t h = height;
-    if (roundCorners) {
-        const int32_t c = backColour;
-        DrawLine(0, 0, 4, 0, c, 1);
-        DrawLine(0, 1, 2, 1, c, 1);
-        DrawLine(0, 2, 1, 2, c, 1);
-        DrawLine(0, 3, 0, 4, c, 1);
-        DrawLine(w - 4, 0, w, 0, c, 1);
-        DrawLine(w - 2, 1, w, 1, c, 1);
-        DrawLine(w - 1, 2, w, 2, c, 1);
-        DrawLine(w, 3, w, 4, c, 1);
-        DrawLine(0, h, 4, h, c, 1);
-        DrawLine(0, h - 1, 2, h - 1, c, 1);
-        DrawLine(0, h - 2, 1, h - 2, c, 1);
-        DrawLine(0, h - 3, 0, h - 4, c, 1);
-        DrawLine(w - 4, h, w, h, c, 1);
-        DrawLine(w - 2, h - 1, w, h - 1, c, 1);
-        DrawLine(w - 1, h - 2, w, h - 2, c, 1);
-        DrawLine(w, h - 3, w, h - 4, c, 1);
+    if (!useInnerCoords && IsAreaDrawable(OutlineArea(x, y, width, height))) {
+        CDirectCanvas direct(x, y);
+        PaintOutline(direct, width, height, roundCorners, backColour);
+        return;
     }
-    DrawLine(5, 0, w - 5, 0, kBlack, 1);
-    DrawLine(3, 1, 4, 1, kBlack, 1);
-    DrawLine(w - 4, 1, w - 3, 1, kBlack, 1);
-    DrawLine(5, h, w - 5, h, kBlack, 1);
-    DrawLine(3, h - 1, 4, h - 1, kBlack, 1);
-    DrawLine(w - 4, h - 1, w - 3, h - 1, kBlack, 1);
-    DrawLine(0, 5, 0, h - 5, kBlack, 1);
-    DrawLine(1, 3, 1, 4, kBlack, 1);
-    DrawLine(1, h - 4, 1, h - 3, kBlack, 1);
-    DrawLine(w, 5, w, h - 5, kBlack, 1);
-    DrawLine(w - 1, 3, w - 1, 4, kBlack, 1);
-    DrawLine(w - 1, h - 4, w - 1, h - 3, kBlack, 1);
-    PutPixel(2, 2, kBlack);
-    PutPixel(2, h - 2, kBlack);
-    PutPixel(w - 2, 2, kBlack);
-    PutPixel(w - 2, h - 2, kBlack);
+    CPanelCanvas checked(this);
+    PaintOutline(checked, width, height, roundCorners, backColour);
 }
 
 int32_t CPanel::Draw() {
@@ -441,10 +441,10 @@ int32_t CPanel::DrawBackground() {
     const int32_t iw = innerWidth;
     const int32_t ih = innerHeight;
     FillRect(1, 1, iw - 1, ih - 1, backColour, -1);
-    DrawLine(2, 0, iw - 2, 0, backColour, 1);
-    DrawLine(2, ih, iw - 2, ih, backColour, 1);
-    DrawLine(0, 2, 0, ih - 2, backColour, 1);
-    DrawLine(iw, 2, iw, ih - 2, backColour, 1);
+    DrawStraightLine(2, 0, iw - 2, 0, backColour);
+    DrawStraightLine(2, ih, iw - 2, ih, backColour);
+    DrawStraightLine(0, 2, 0, ih - 2, backColour);
+    DrawStraightLine(iw, 2, iw, ih - 2, backColour);
     return 1;
 }
 
@@ -454,14 +454,14 @@ void CPanel::EraseFromScreen() {
     const int32_t h = height;
     const int32_t c = backColour;
     FillRect(2, 2, w - 2, h - 2, c, -1);
-    DrawLine(5, 0, w - 5, 0, c, 1);
-    DrawLine(3, 1, w - 3, 1, c, 1);
-    DrawLine(5, h, w - 5, h, c, 1);
-    DrawLine(3, h - 1, w - 3, h - 1, c, 1);
-    DrawLine(0, 5, 0, h - 5, c, 1);
-    DrawLine(1, 3, 1, h - 3, c, 1);
-    DrawLine(w, 5, w, h - 5, c, 1);
-    DrawLine(w - 1, 3, w - 1, h - 3, c, 1);
+    DrawStraightLine(5, 0, w - 5, 0, c);
+    DrawStraightLine(3, 1, w - 3, 1, c);
+    DrawStraightLine(5, h, w - 5, h, c);
+    DrawStraightLine(3, h - 1, w - 3, h - 1, c);
+    DrawStraightLine(0, 5, 0, h - 5, c);
+    DrawStraightLine(1, 3, 1, h - 3, c);
+    DrawStraightLine(w, 5, w, h - 5, c);
+    DrawStraightLine(w - 1, 3, w - 1, h - 3, c);
 }
 
 int32_t CPanel::DrawImage(const Rect* rect, CImage* image, int32_t relativeToInner) {

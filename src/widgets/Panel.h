@@ -107,12 +107,17 @@ protected:
     int32_t OriginY() const { return useInnerCoords ? innerY : y; }
     void SetGeometry(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void ComputeInnerArea();
+    // AddChild for a child that is being constructed.
+    void AppendNewChild(CPanel* child);
     // The outline of Draw step 4 and the rounded corners of step 3.
     void DrawOutline();
     void EraseFromScreen();
     // The two-pixel edge inside the outline, in outer coordinates: the top
     // and left in the light pair, the bottom and right in the dark pair.
     void DrawBevel(int32_t lightOuter, int32_t lightInner, int32_t darkOuter, int32_t darkInner);
+    // DrawLine of one pixel for the frames' rows and columns, drawn as spans.
+    void DrawStraightLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    friend class CPanelCanvas;
 
     int32_t drawnOnce = 0;
     int32_t defaultFontSize = 0;
@@ -122,7 +127,7 @@ protected:
     int32_t noRestore = 0;
     CPanel* parent = nullptr;
     int32_t childCount = 0;
-    std::unique_ptr<CPanel*[]> children;
+    std::unique_ptr<CPanel*[]> children; // kMaxChildren entries, from the first AddChild
     int32_t painted = 1;
     int32_t armed = 0;
     int32_t useInnerCoords = 1;
