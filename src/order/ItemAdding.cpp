@@ -979,14 +979,14 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
                 ++n;
         selectedLine = n;
     }
-    // Step 32: authorization slips.
+    // Step 32: authorization slips (the slip takes the quantity, then the unit price).
     const int16_t owner = static_cast<int16_t>(doc.GetOwnerEmployee());
     if (c.IsTwoForOne())
-        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), price,
-                                               owner, -2, id, q, nullptr, nullptr);
+        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), q,
+                                               owner, -2, id, price, nullptr, nullptr);
     else if (discountArmed)
-        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), price,
-                                               owner, -1, id, q, nullptr, discountText);
+        g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), q,
+                                               owner, -1, id, price, nullptr, discountText);
     // Step 33: the line's group quantity and the units given back.
     const float now = d.GetLineQuantity(seat, line);
     doc.LogLineGroupVoid(now, seat, line, 0);

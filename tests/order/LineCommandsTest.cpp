@@ -603,6 +603,21 @@ TEST_F(LinePrices, PlusDiscountTogglesTheLineDiscountWithItsSlip) {
     EXPECT_FALSE(again.discountArmed);
 }
 
+// A two-for-one item added from its key prints its slip with the line's
+// quantity, not its price.
+TEST_F(LinePrices, TwoForOneKeyPrintsTheSlipOfItsLine) {
+    constexpr int32_t kTwoForOne = 21;
+    Item({kTwoForOne, kItemTypeTwoForOneItem, 4.0f});
+    ItemKey(0, 1, 1, kTwoForOne);
+    RunUntilEnd(TapKey(1, 1));
+    const std::string slip = Printed();
+    EXPECT_NE(slip.find("[ST][LARGE]1 Item21[/ST][/LARGE][CR][LF]"
+                        "[LARGE][ST][2 FOR 1][/ST][/LARGE][CR][LF]"
+                        "[LARGE][ST]Table#12[/ST][/LARGE]"),
+              std::string::npos)
+        << slip;
+}
+
 TEST_F(LineCommands, RowsTouchedAfterAServiceKeyTakeItsCourse) {
     Key(0, 0, 0, 3 + 2, 0, "Svc 3"); // service number 2
     Key(0, 1, 0, 3 + 4, 0, "Svc 5");

@@ -24,7 +24,9 @@ protected:
         g_divisionTable.Record(0).SetAvailable(1);
     }
     void TearDown() override {
-        for (int32_t p : m_pages)
+        // ClearPage records the page again: walk a copy of the list.
+        const std::vector<int32_t> pages = m_pages;
+        for (int32_t p : pages)
             ClearPage(p);
         std::memset(g_menuPageTables[0]->GetData(), 0,
                     static_cast<size_t>(g_menuPageTables[0]->GetDataSize()));
