@@ -2,10 +2,7 @@
 // sends a table, opens it again, adds an item, looks at the Special menu and
 // leaves by Exit; the unsent item is cancelled with a manager's permission
 // and reaches the server's void log before the table is released.
-#include "StartupFixture.h"
-
-#include "platform/Png.h"
-#include "support/RefImage.h"
+#include "SampleOrderFlow.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -16,59 +13,20 @@
 
 namespace {
 
-const std::string kLogin = "type 1001\nkey ENTER\n";
-const std::string kExit = "type 6142\nkey ENTER\n";
-
-std::string Tap(int x, int y) {
-    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-class OrderExitFlow : public StartupFlow {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_tz = tz != nullptr ? tz : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-        MakeSampleShare();
-        m_dir.WriteFile("share/file93.dat", "");
-    }
-    void TearDown() override {
-        if (m_tz.empty())
-            unsetenv("TZ");
-        else
-            setenv("TZ", m_tz.c_str(), 1);
-        tzset();
-    }
-    // The server's clock says 12:00 today (UTC), when the schedule gives
-    // the lunch mode.
-    static std::string Noon() {
-        const long now = static_cast<long>(std::time(nullptr));
-        return std::to_string(now - now % 86400 + 12 * 3600);
-    }
-    void ExpectShot(const std::string& name) const {
-        std::vector<uint16_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
-            << "no shot " << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "flows", name)) << name;
-    }
-    std::string m_tz;
-};
+using OrderExitFlow = SampleOrderFlow;
 
 TEST_F(OrderExitFlow, ExitCancelsUnsentLines) {
     // Table 15 gets a cola (code 401) and is sent; the waiter logs in again
     // and opens it: it gets a second cola, then Special is opened and closed, and Exit asks a
     // manager (1000) for the cancel and the confirmation.
     const std::string send =
-        kLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" + "wait 500\n" + Tap(90, 304);
-    const std::string again = kLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
-                              "wait 500\n" + Tap(148, 280) + "shot special_menu_table\n" +
-                              Tap(148, 280) + Tap(206, 280);
+        kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" + "wait 500\n" + TapAt(90, 304);
+    const std::string again = kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
+                              "wait 500\n" + TapAt(148, 280) + "shot special_menu_table\n" +
+                              TapAt(148, 280) + TapAt(206, 280);
     const std::string manager = "type 1000\nkey ENTER\n";
     const std::string script = send + again + manager + "shot exit_cancel_confirm\nkey ENTER\n" +
-                               "wait 500\nkey ESC\n" + kExit;
+                               "wait 500\nkey ESC\n" + kExitCode;
     WriteControl("");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     TerminalRun run = RunTerminal(script, 90);

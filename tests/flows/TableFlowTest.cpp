@@ -2,7 +2,7 @@
 // the waiter picks a free table in the tables view, takes an order and sends
 // it; a profile with an automatic table group opens the table the server
 // hands out; the view's Quick service button opens order 50.
-#include "StartupFixture.h"
+#include "SampleOrderFlow.h"
 
 #include "sampledata/SampleStaff.h"
 #include "staff/JobProfileTable.h"
@@ -15,46 +15,14 @@
 
 namespace {
 
-const std::string kLogin = "type 1001\nkey ENTER\n";
-const std::string kExit = "type 6142\nkey ENTER\n";
 // The menu's first extra button, Table.
 const std::string kTableButton = "tap 185 107\n";
 // The order screen's Send and Exit.
 const std::string kSend = "tap 90 304\n";
 const std::string kLeave = "tap 210 280\n";
 
-std::string Tap(int x, int y) {
-    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
-}
-
-class MenuTableFlow : public StartupFlow {
+class MenuTableFlow : public SampleOrderFlow {
 protected:
-    void SetUp() override {
-        // The price mode comes from the schedule at the server's noon, read
-        // in UTC.
-        const char* tz = std::getenv("TZ");
-        m_hadTz = tz != nullptr;
-        m_tz = m_hadTz ? tz : "";
-        setenv("TZ", "UTC", 1);
-        tzset();
-        MakeSampleShare();
-        m_dir.WriteFile("share/file93.dat", "");
-    }
-    void TearDown() override {
-        if (m_hadTz)
-            setenv("TZ", m_tz.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    TerminalRun Run(const std::string& script, const std::string& control = "") {
-        WriteControl(control);
-        const long now = static_cast<long>(std::time(nullptr));
-        EXPECT_TRUE(StartServer({"--server-time", std::to_string(now - now % 86400 + 12 * 3600)}));
-        TerminalRun run = RunTerminal(script, 90);
-        m_server.Stop();
-        return run;
-    }
     void PatchWaiterProfile(int32_t offset, uint8_t value) {
         std::fstream file(Station("emplcfg.dat"), std::ios::in | std::ios::out | std::ios::binary);
         ASSERT_TRUE(file.is_open());
@@ -84,25 +52,14 @@ protected:
                 return r.note;
         return "";
     }
-    void ExpectShot(const std::string& name) const {
-        std::vector<uint16_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
-            << "no shot " << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "flows", name)) << name;
-    }
-
-    bool m_hadTz = false;
-    std::string m_tz;
 };
 
 TEST_F(MenuTableFlow, OpensAChosenTableAndSendsItsOrder) {
     // The sample has the floor plan off: Table shows the tables view; free
     // table 4, a cola and a draught beer, Send.
     TerminalRun run =
-        Run(kLogin + kTableButton + "shot tables_menu_view\n" + Tap(110, 187) + Tap(40, 140) +
-            Tap(110, 140) + "shot tables_order_lines\n" + kSend + kExit);
+        Run(kWaiterLogin + kTableButton + "shot tables_menu_view\n" + TapAt(110, 187) + TapAt(40, 140) +
+            TapAt(110, 140) + "shot tables_order_lines\n" + kSend + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_menu_view");
     ExpectShot("tables_order_lines");
@@ -119,7 +76,7 @@ TEST_F(MenuTableFlow, AutomaticGroupOpensTheTableTheServerHandsOut) {
     // view; leaving it releases it and, the number being the server's, logs
     // him out.
     PatchWaiterProfile(144, 2);
-    TerminalRun run = Run(kLogin + kLeave + kExit, "auto-table 105\n");
+    TerminalRun run = Run(kWaiterLogin + kLeave + kExitCode, "auto-table 105\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETAUTOTABLENUMBER 0 2", "GETTABLE 205 1",
                                                         "TRANSFERTABLEUNLOCK 205 0"}));
@@ -131,7 +88,7 @@ TEST_F(MenuTableFlow, TablesViewQuickServiceOpensOrderFifty) {
     // only its countdowns are fetched, and Exit releases it. The waiter stays
     // at the menu until his Back.
     TerminalRun run =
-        Run(kLogin + kTableButton + Tap(90, 303) + "key ENTER\n" + kLeave + "key ESC\n" + kExit);
+        Run(kWaiterLogin + kTableButton + TapAt(90, 303) + "key ENTER\n" + kLeave + "key ESC\n" + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(MenuRequests(),
               std::vector<std::string>(

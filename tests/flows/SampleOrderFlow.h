@@ -1,0 +1,71 @@
+#pragma once
+// The real program on the sample share, with the server's clock at noon so
+// that the schedule gives the lunch price mode: the base of the flows that
+// log a waiter in and take orders.
+#include "StartupFixture.h"
+
+#include "platform/Png.h"
+#include "support/RefImage.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The sample waiter's PIN and the exit code at the login keypad.
+inline const std::string kWaiterLogin = "type 1001\nkey ENTER\n";
+inline const std::string kExitCode = "type 6142\nkey ENTER\n";
+
+inline std::string TapAt(int x, int y) {
+    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+
+class SampleOrderFlow : public StartupFlow {
+protected:
+    void SetUp() override {
+        // Noon is read in UTC.
+        const char* tz = std::getenv("TZ");
+        m_hadTz = tz != nullptr;
+        m_tz = m_hadTz ? tz : "";
+        setenv("TZ", "UTC", 1);
+        tzset();
+        MakeSampleShare();
+        m_dir.WriteFile("share/file93.dat", "");
+    }
+    void TearDown() override {
+        if (m_hadTz)
+            setenv("TZ", m_tz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    // 12:00 today, UTC.
+    static std::string Noon() {
+        const long now = static_cast<long>(std::time(nullptr));
+        return std::to_string(now - now % 86400 + 12 * 3600);
+    }
+    TerminalRun Run(const std::string& script, const std::string& control = "") {
+        WriteControl(control);
+        EXPECT_TRUE(StartServer({"--server-time", Noon()}));
+        TerminalRun run = RunTerminal(script, 90);
+        m_server.Stop();
+        return run;
+    }
+    std::vector<LoggedRequest> Log() const {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return ParseLog(LogPath());
+    }
+    void ExpectShot(const std::string& name) const {
+        std::vector<uint16_t> pixels;
+        int32_t w = 0;
+        int32_t h = 0;
+        ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
+            << "no shot " << name;
+        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "flows", name)) << name;
+    }
+
+    bool m_hadTz = false;
+    std::string m_tz;
+};
