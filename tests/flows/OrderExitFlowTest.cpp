@@ -19,8 +19,8 @@ TEST_F(OrderExitFlow, ExitCancelsUnsentLines) {
     // Table 15 gets a cola (code 401) and is sent; the waiter logs in again
     // and opens it: it gets a second cola, then Special is opened and closed, and Exit asks a
     // manager (1000) for the cancel and the confirmation.
-    const std::string send =
-        kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" + "wait 500\n" + TapAt(90, 304);
+    const std::string send = kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
+                             "wait 500\n" + TapAt(90, 304);
     const std::string again = kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
                               "wait 500\n" + TapAt(148, 280) + "shot special_menu_table\n" +
                               TapAt(148, 280) + TapAt(206, 280);

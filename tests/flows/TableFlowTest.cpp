@@ -58,8 +58,8 @@ TEST_F(MenuTableFlow, OpensAChosenTableAndSendsItsOrder) {
     // The sample has the floor plan off: Table shows the tables view; free
     // table 4, a cola and a draught beer, Send.
     TerminalRun run =
-        Run(kWaiterLogin + kTableButton + "shot tables_menu_view\n" + TapAt(110, 187) + TapAt(40, 140) +
-            TapAt(110, 140) + "shot tables_order_lines\n" + kSend + kExitCode);
+        Run(kWaiterLogin + kTableButton + "shot tables_menu_view\n" + TapAt(110, 187) +
+            TapAt(40, 140) + TapAt(110, 140) + "shot tables_order_lines\n" + kSend + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_menu_view");
     ExpectShot("tables_order_lines");
@@ -87,8 +87,8 @@ TEST_F(MenuTableFlow, TablesViewQuickServiceOpensOrderFifty) {
     // The order name is asked (Enter leaves it empty); order 50 is local, so
     // only its countdowns are fetched, and Exit releases it. The waiter stays
     // at the menu until his Back.
-    TerminalRun run =
-        Run(kWaiterLogin + kTableButton + TapAt(90, 303) + "key ENTER\n" + kLeave + "key ESC\n" + kExitCode);
+    TerminalRun run = Run(kWaiterLogin + kTableButton + TapAt(90, 303) + "key ENTER\n" + kLeave +
+                          "key ESC\n" + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(MenuRequests(),
               std::vector<std::string>(
