@@ -237,7 +237,7 @@ int32_t CCommerceSetup::GetPriceModeForOrderType(int32_t type) const {
 }
 
 bool CCommerceSetup::IsFloorPlanOn(int32_t ignoreToggle) const {
-    return U8(469) == 1 && (m_floorPlanToggle != 0 || ignoreToggle != 0);
+    return U8(kFloorPlanOffset) == 1 && (m_floorPlanToggle != 0 || ignoreToggle != 0);
 }
 
 int32_t CCommerceSetup::ToggleFloorPlan(int32_t toggle) {

@@ -17,6 +17,8 @@ class CPrintJob;
 class CCommerceSetup : public CFixedRecord {
 public:
     static constexpr int32_t kSize = 2334;
+    // 1: the tables are chosen on the floor plan.
+    static constexpr int32_t kFloorPlanOffset = 469;
 
     CCommerceSetup() = default;
 

@@ -1,6 +1,6 @@
 // The main menu's Table button through the real program on the sample share:
-// the waiter picks a free table in the tables view, takes an order and sends
-// it; a profile with an automatic table group opens the table the server
+// the waiter picks a free table in the tables view or on the floor plan,
+// takes an order and sends it; a profile with an automatic table group opens the table the server
 // hands out; the view's Quick service button opens order 50.
 #include "SampleOrderFlow.h"
 
@@ -67,6 +67,21 @@ TEST_F(MenuTableFlow, OpensAChosenTableAndSendsItsOrder) {
                                                         "PUTTABLEUNLOCK 104 1"}));
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("seats 0:2/"), std::string::npos) << put;
+    EXPECT_NE(put.find("unlocked"), std::string::npos) << put;
+}
+
+TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
+    // With the floor plan on, Table shows the waiter's plan "Salle"; its
+    // first table takes a cola (code 401) and is sent.
+    TerminalRun run = Run(kWaiterLogin + kTableButton + "shot tables_floor_plan\n" + TapAt(45, 53) +
+                              "type 401\nkey ENTER\nwait 500\n" + kSend + kExitCode,
+                          "floor-plan 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("tables_floor_plan");
+    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
+                                                        "PUTTABLEUNLOCK 101 1"}));
+    const std::string put = NoteOf("PUTTABLEUNLOCK");
+    EXPECT_NE(put.find("seats 0:1/"), std::string::npos) << put;
     EXPECT_NE(put.find("unlocked"), std::string::npos) << put;
 }
 

@@ -191,6 +191,10 @@ bool HandleGetCommerce(CSession& session) {
     BuildSampleFloorPlans(*plans);
     auto setup = std::make_unique<CCommerceSetup>();
     BuildSampleCommerceSetup(*setup);
+    // "floor-plan 1" turns the floor plan on for the stations.
+    const int64_t floorPlan = session.Switch("floor-plan", -1);
+    if (floorPlan >= 0 && floorPlan <= 255)
+        setup->GetData()[CCommerceSetup::kFloorPlanOffset] = static_cast<uint8_t>(floorPlan);
     return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&
            SendRecord(session, *setup) && SendZeros(session, RoomLinkConfigRecord::kSize);
 }
