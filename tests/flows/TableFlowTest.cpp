@@ -75,7 +75,7 @@ TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
     // first table takes a cola (code 401) and is sent.
     TerminalRun run = Run(kWaiterLogin + kTableButton + "shot tables_floor_plan\n" + TapAt(45, 53) +
                               "type 401\nkey ENTER\nwait 500\n" + kSend + kExitCode,
-                          "floor-plan 1\n");
+                          "commerce-byte 469 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_floor_plan");
     EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",

@@ -65,6 +65,7 @@
 #include "staff/TimeClockConfig.h"
 #include "tables/FloorPlanTable.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -103,6 +104,18 @@ bool SendPrinterBlock(CSession& session, int16_t marker, int32_t model,
     return true;
 }
 
+// Control lines "NAME OFFSET VALUE" set one byte of a record before it is
+// sent, so a flow can turn on an option the sample leaves off.
+void PatchBytes(const CSession& session, const char* name, uint8_t* bytes, int32_t size) {
+    for (const std::string& line : session.SwitchLines(name)) {
+        long offset = -1;
+        long value = -1;
+        if (std::sscanf(line.c_str(), "%ld %ld", &offset, &value) == 2 && offset >= 0 &&
+            offset < size && value >= 0 && value <= 255)
+            bytes[offset] = static_cast<uint8_t>(value);
+    }
+}
+
 } // namespace
 
 bool HandleGetNewIds(CSession& session) {
@@ -137,6 +150,7 @@ bool HandleGetNewIds(CSession& session) {
 bool HandleGetTime(CSession& session) {
     auto settings = std::make_unique<CSettings>();
     BuildSampleSettings(*settings);
+    PatchBytes(session, "settings-byte", settings->GetData(), settings->GetDataSize());
     return SendRecord(session, *settings);
 }
 
@@ -191,10 +205,7 @@ bool HandleGetCommerce(CSession& session) {
     BuildSampleFloorPlans(*plans);
     auto setup = std::make_unique<CCommerceSetup>();
     BuildSampleCommerceSetup(*setup);
-    // "floor-plan 1" turns the floor plan on for the stations.
-    const int64_t floorPlan = session.Switch("floor-plan", -1);
-    if (floorPlan >= 0 && floorPlan <= 255)
-        setup->GetData()[CCommerceSetup::kFloorPlanOffset] = static_cast<uint8_t>(floorPlan);
+    PatchBytes(session, "commerce-byte", setup->GetData(), CCommerceSetup::kSize);
     return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&
            SendRecord(session, *setup) && SendZeros(session, RoomLinkConfigRecord::kSize);
 }
