@@ -85,6 +85,40 @@ TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
     EXPECT_NE(put.find("unlocked"), std::string::npos) << put;
 }
 
+TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
+    // The sample waiter may not settle: this one may.
+    PatchWaiterProfile(30, 1);
+    // Table 1 on the floor plan gets a cola on seat 1 and a draught beer on
+    // seat 2; Print separates the seats into two bills, Individual lists
+    // them, seat 1's bill is paid in cash, and the waiter leaves seat 2's
+    // bill by its Exit.
+    const std::string script =
+        kWaiterLogin + kTableButton + TapAt(45, 53) + TapAt(40, 140) + "shot tables_seat1\n" +
+        TapAt(210, 13) + TapAt(110, 140) + "shot tables_seat2\n" + TapAt(148, 304) +
+        "wait 500\nshot tables_separation\n" + TapAt(35, 275) + "wait 500\nshot tables_chooser\n" +
+        TapAt(60, 80) + "wait 500\nshot tables_settlement\n" + TapAt(60, 130) +
+        "wait 500\nshot tables_second_bill\n" + TapAt(205, 300) + "wait 500\n" + kExitCode;
+    TerminalRun run = Run(script, "commerce-byte 469 1\ncommerce-byte 450 50\n"
+                                  "settings-byte 10 0\nsettings-byte 258 0\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    for (const char* shot : {"tables_seat1", "tables_seat2", "tables_separation", "tables_chooser",
+                             "tables_settlement", "tables_second_bill"})
+        ExpectShot(shot);
+    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
+                                                        "PUTTABLE 101 1", "NUMEROFACTURES 2 0",
+                                                        "PUTTABLE 101 1", "PUTTABLEUNLOCK 101 1"}));
+    EXPECT_EQ(NoteOf("NUMEROFACTURES"), "number 5001");
+    // The final save carries the seat reference of the first bill.
+    const std::string put = NoteOf("PUTTABLEUNLOCK");
+    EXPECT_NE(put.find("bills [3001]"), std::string::npos) << put;
+    // One spool record of 25,111 bytes for each new bill, with its number.
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    constexpr size_t kSpoolRecord = 25111;
+    ASSERT_EQ(spool.size(), 2 * kSpoolRecord);
+    EXPECT_NE(spool.substr(0, kSpoolRecord).find("5001"), std::string::npos);
+    EXPECT_NE(spool.substr(kSpoolRecord).find("5002"), std::string::npos);
+}
+
 TEST_F(MenuTableFlow, AutomaticGroupOpensTheTableTheServerHandsOut) {
     // Group 2 makes Table the waiter's start service: right after the login
     // the server hands out table 105, which opens without the menu or a
