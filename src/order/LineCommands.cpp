@@ -215,6 +215,20 @@ void COrderScreen::ApplyPriceOverride(int32_t line, int32_t row) {
     }
     OrderDataRecord& d = doc.LiveData();
     CSaleItem item = LineItem(doc, seat, line);
+    // Both answers drop the line's discount, pass it on to the attached
+    // lines and set or clear the line's own price.
+    const auto setOwnPrice = [&](bool own, float linePrice) {
+        d.SetLinePacked(
+            seat, line,
+            static_cast<uint8_t>(d.GetLinePacked(seat, line) & ~OrderLineBlock::kPackedPercent));
+        doc.LogLineGroupVoid(d.GetLineQuantity(seat, line), seat, line, 0);
+        const uint8_t flags = d.GetLineFlags(seat, line);
+        d.SetLineFlags(seat, line,
+                       static_cast<uint8_t>(own ? flags | OrderLineBlock::kFlagOwnPrice
+                                                : flags & ~OrderLineBlock::kFlagOwnPrice));
+        d.SetLinePrice(seat, line, linePrice);
+        doc.MarkBillChanged(seat, 1);
+    };
     char text[200];
     if (price >= kRegularOverride) {
         if (!doc.IsLineFlag16(seat, line))
@@ -224,15 +238,7 @@ void COrderScreen::ApplyPriceOverride(int32_t line, int32_t row) {
         CMessageBox box(0, text);
         if (box.Run() != 1)
             return;
-        d.SetLinePacked(
-            seat, line,
-            static_cast<uint8_t>(d.GetLinePacked(seat, line) & ~OrderLineBlock::kPackedPercent));
-        doc.LogLineGroupVoid(d.GetLineQuantity(seat, line), seat, line, 0);
-        d.SetLineFlags(
-            seat, line,
-            static_cast<uint8_t>(d.GetLineFlags(seat, line) & ~OrderLineBlock::kFlagOwnPrice));
-        d.SetLinePrice(seat, line, 0.0f);
-        doc.MarkBillChanged(seat, 1);
+        setOwnPrice(false, 0.0f);
         return;
     }
     // The unit price the list shows for the line.
@@ -247,15 +253,7 @@ void COrderScreen::ApplyPriceOverride(int32_t line, int32_t row) {
     CMessageBox box(0, text);
     if (box.Run() != 1)
         return;
-    d.SetLinePacked(
-        seat, line,
-        static_cast<uint8_t>(d.GetLinePacked(seat, line) & ~OrderLineBlock::kPackedPercent));
-    doc.LogLineGroupVoid(d.GetLineQuantity(seat, line), seat, line, 0);
-    d.SetLineFlags(
-        seat, line,
-        static_cast<uint8_t>(d.GetLineFlags(seat, line) | OrderLineBlock::kFlagOwnPrice));
-    d.SetLinePrice(seat, line, static_cast<float>(price));
-    doc.MarkBillChanged(seat, 1);
+    setOwnPrice(true, static_cast<float>(price));
 }
 
 void COrderScreen::AssignCourse(int32_t line) {
