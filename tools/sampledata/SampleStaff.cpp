@@ -31,14 +31,16 @@ constexpr SampleProfile kProfiles[] = {
 };
 
 constexpr SampleEmployee kEmployees[] = {
-    {kSampleManager, "Marie Lambert", "1000", "123", kSampleProfileManager, 0},
-    {kSampleWaiter, "Paul Girard", "1001", "", kSampleProfileWaiter, 0},
-    {kSampleCashier, "Julie Caron", "1002", "45", kSampleProfileCashier, 0},
-    {kSampleTrainee, "Leo Martin", "1003", "", kSampleProfileTrainee, 1},
-    {kSampleDriver, "Karim Haddad", "1004", "", kSampleProfileDriver, 0},
-    {kSampleNoAccess, "Anne Roux", "1005", "", kSampleProfileNoAccess, 0},
+    {kSampleManager, "Marie Lambert", kSampleManagerPin, kSampleManagerPassword,
+     kSampleProfileManager, 0},
+    {kSampleWaiter, "Paul Girard", kSampleWaiterPin, "", kSampleProfileWaiter, 0},
+    {kSampleCashier, "Julie Caron", kSampleCashierPin, kSampleCashierPassword,
+     kSampleProfileCashier, 0},
+    {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
+    {kSampleDriver, "Karim Haddad", kSampleDriverPin, "", kSampleProfileDriver, 0},
+    {kSampleNoAccess, "Anne Roux", kSampleNoAccessPin, "", kSampleProfileNoAccess, 0},
     {kSampleNoPin, "Systeme", "8315", "", kSampleProfileManager, 0},
-    {kSampleBartender, "Sam Petit", "1007", "", kSampleProfileBartender, 0},
+    {kSampleBartender, "Sam Petit", kSampleBartenderPin, "", kSampleProfileBartender, 0},
 };
 
 void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {

@@ -18,6 +18,17 @@ constexpr int32_t kSampleNoPin = 6;     // "8315": never identified on the termi
 constexpr int32_t kSampleBartender = 7; // "1007", role 2, queue lane mode 2, must be assigned
 constexpr int32_t kSampleEmployeeCount = 8;
 
+// What each one types at the login keypad, and the passwords asked after it.
+constexpr const char* kSampleManagerPin = "1000";
+constexpr const char* kSampleManagerPassword = "123";
+constexpr const char* kSampleWaiterPin = "1001";
+constexpr const char* kSampleCashierPin = "1002";
+constexpr const char* kSampleCashierPassword = "45";
+constexpr const char* kSampleTraineePin = "1003";
+constexpr const char* kSampleDriverPin = "1004";
+constexpr const char* kSampleNoAccessPin = "1005";
+constexpr const char* kSampleBartenderPin = "1007";
+
 // Job profile numbers.
 constexpr int32_t kSampleProfileManager = 0;
 constexpr int32_t kSampleProfileWaiter = 1;
