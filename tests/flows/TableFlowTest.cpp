@@ -4,6 +4,9 @@
 // hands out; the view's Quick service button opens order 50.
 #include "SampleOrderFlow.h"
 
+#include "billing/PaymentModeTable.h"
+#include "catalogue/DiversFile.h"
+#include "sampledata/SampleBilling.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/JobProfileTable.h"
 
@@ -27,6 +30,16 @@ protected:
         std::fstream file(Station("emplcfg.dat"), std::ios::in | std::ios::out | std::ios::binary);
         ASSERT_TRUE(file.is_open());
         file.seekp(int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + offset);
+        file.put(static_cast<char>(value));
+    }
+    // One byte of a payment mode in the station's cached divers.dat (the
+    // sample's stamps match the server's, so the cache is not downloaded).
+    void PatchPaymentMode(int32_t mode, size_t offset, uint8_t value) {
+        std::fstream file(Station(divers::kFileName),
+                          std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file.is_open());
+        file.seekp(divers::kPaymentModesOffset + int64_t{mode} * PaymentModeRecord::kSize +
+                   static_cast<int64_t>(offset));
         file.put(static_cast<char>(value));
     }
     // The requests after the login pass's "CHECKEMAIL" up to the next login
@@ -88,21 +101,27 @@ TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
 TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
     // The sample waiter may not settle: this one may.
     PatchWaiterProfile(30, 1);
+    // The sample's cash takes the whole balance at a touch: without a default
+    // amount it asks what the guest hands over.
+    PatchPaymentMode(kSampleModeCash, PaymentModeRecord::kDefaultAmount, 0);
     // Table 1 on the floor plan gets a cola on seat 1 and a draught beer on
     // seat 2; Print separates the seats into two bills, Individual lists
-    // them, seat 1's bill is paid in cash, and the waiter leaves seat 2's
-    // bill by its Exit.
+    // them, seat 1's bill is paid with 50.00 in cash and its change shown,
+    // and the waiter leaves seat 2's bill by its Exit.
     const std::string script =
         kWaiterLogin + kTableButton + TapAt(45, 53) + TapAt(40, 140) + "shot tables_seat1\n" +
         TapAt(210, 13) + TapAt(110, 140) + "shot tables_seat2\n" + TapAt(148, 304) +
         "wait 500\nshot tables_separation\n" + TapAt(35, 275) + "wait 500\nshot tables_chooser\n" +
         TapAt(60, 80) + "wait 500\nshot tables_settlement\n" + TapAt(60, 130) +
-        "wait 500\nshot tables_second_bill\n" + TapAt(205, 300) + "wait 500\n" + kExitCode;
+        "wait 500\ntype 5000\nshot tables_cash_amount\nkey ENTER\nwait 500\nshot tables_change\n" +
+        "key ENTER\nwait 500\nshot tables_second_bill\n" + TapAt(205, 300) + "wait 500\n" +
+        kExitCode;
     TerminalRun run = Run(script, "commerce-byte 469 1\ncommerce-byte 450 50\n"
                                   "settings-byte 10 0\nsettings-byte 258 0\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    for (const char* shot : {"tables_seat1", "tables_seat2", "tables_separation", "tables_chooser",
-                             "tables_settlement", "tables_second_bill"})
+    for (const char* shot :
+         {"tables_seat1", "tables_seat2", "tables_separation", "tables_chooser",
+          "tables_settlement", "tables_cash_amount", "tables_change", "tables_second_bill"})
         ExpectShot(shot);
     EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
                                                         "PUTTABLE 101 1", "NUMEROFACTURES 2 0",
