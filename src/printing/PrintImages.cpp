@@ -220,11 +220,14 @@ void CPrintJob::RenderPrintLogo() {
     AppendCommand(PrinterCommand::Reset);
 }
 
-void CPrintJob::RenderBarcode(const char* text) {
-    RenderState& s = *m_render;
+void CPrintJob::RenderBarcode(const char* text, int32_t length) {
     // The text right-aligned in 10 characters, cut to 10; each a digit.
+    char digitsText[11];
+    const int32_t shown = ClampInt(0, length, 10);
+    std::memcpy(digitsText, text, static_cast<size_t>(shown));
+    digitsText[shown] = 0;
     char field[16];
-    std::snprintf(field, sizeof field, "%10.10s", text);
+    std::snprintf(field, sizeof field, "%10.10s", digitsText);
     int32_t digits[12] = {0};
     for (int32_t i = 0; i < 10; ++i)
         digits[1 + i] = field[i] >= '0' && field[i] <= '9' ? field[i] - '0' : 0;
@@ -234,8 +237,7 @@ void CPrintJob::RenderBarcode(const char* text) {
     int32_t model = m_definition.GetModel();
     // What the line holds so far goes out first: the barcode lands at its
     // place in the line, with the sales-recording switches around it.
-    WriteOutput(m_lineScratch.get(), s.lineLength);
-    s.lineLength = 0;
+    FlushLine();
     if (m_definition.HasNativeBarcode()) {
         RowBytes bytes;
         bool forms = model >= 0 && model <= 2;

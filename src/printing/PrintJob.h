@@ -130,8 +130,10 @@ private:
     void WriteFiscalText(const uint8_t* bytes, int32_t count);
     void CutOutput(int32_t length);
     void ActOnTag(int32_t code, const uint8_t* position, int32_t remaining, int32_t* advance);
-    void AddTextRun(const uint8_t* text, int32_t length);
+    void AddTextRun(uint8_t* text, int32_t length);
     void EndLine();
+    void BeginLinePiece();
+    void FlushLine();
     void LayOutStretchedRun(int32_t run);
     void LineAppend(const char* bytes, int32_t count);
     void LineAppendPending(int32_t upTo);
@@ -140,7 +142,7 @@ private:
     int32_t RenderGraphic(const uint8_t* position, int32_t remaining);
     int32_t RenderFlashLogo(const uint8_t* position, int32_t remaining);
     void RenderPrintLogo();
-    void RenderBarcode(const char* text);
+    void RenderBarcode(const char* text, int32_t length);
     void SwitchToGraphic();
     void SwitchToText();
     // Sales-recording points of the renderer (PrintFiscal.cpp).

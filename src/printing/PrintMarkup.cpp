@@ -91,19 +91,6 @@ constexpr bool LettersAreGrouped() {
 }
 static_assert(LettersAreGrouped());
 
-uint64_t LoadWord(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
-// The high bit of each byte of word that is zero. Only the lowest flagged
-// byte is sure (a borrow may flag bytes above it), which is all a scan for
-// the first one needs.
-constexpr uint64_t ZeroBytes(uint64_t word) {
-    return (word - 0x0101010101010101ULL) & ~word & 0x8080808080808080ULL;
-}
-
 // "CODEnnn]" at name with nameAvailable bytes: the byte value, or -1.
 int32_t ReadCodeTag(const uint8_t* name, int32_t nameAvailable) {
     if (nameAvailable < 8 || std::memcmp(name, "CODE", 4) != 0 || name[7] != ']')
@@ -124,7 +111,7 @@ const TagName* MatchTagName(const uint8_t* name, int32_t nameAvailable) {
         return nullptr;
     const LetterRange& range = kRanges.byLetter[name[0]];
     if (nameAvailable >= 8) {
-        const uint64_t word = LoadWord(name);
+        const uint64_t word = markup::LoadWord(name);
         for (int32_t i = range.first; i < range.end; ++i) {
             const TagName& tag = kTags[i];
             if ((word & tag.headMask) != tag.head)
@@ -143,23 +130,6 @@ const TagName* MatchTagName(const uint8_t* name, int32_t nameAvailable) {
             return &tag;
     }
     return nullptr;
-}
-
-// A plain run: up to the next "[", the first NUL or the end; at least one
-// byte. Eight bytes are looked at together while eight remain.
-int32_t PlainRun(const uint8_t* text, int32_t available) {
-    constexpr uint64_t kBrackets = 0x5B5B5B5B5B5B5B5BULL; // '[' in every byte
-    int32_t n = 1;
-    while (n + 8 <= available) {
-        const uint64_t word = LoadWord(text + n);
-        const uint64_t stops = ZeroBytes(word) | ZeroBytes(word ^ kBrackets);
-        if (stops != 0)
-            return n + std::countr_zero(stops) / 8;
-        n += 8;
-    }
-    while (n < available && text[n] != '[' && text[n] != 0)
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -192,7 +162,7 @@ int32_t SearchPrintToken(const uint8_t* text, int32_t available, int32_t* length
             return closing ? tag->code + markup::kClosing : tag->code;
         }
     }
-    *length = PlainRun(text, available);
+    *length = markup::PlainRun(text, available);
     return markup::kText;
 }
 

@@ -36,29 +36,21 @@ const FoldTable& Folds() {
     return table;
 }
 
-// Copies count bytes and tells whether any is 128 or above: only those have
-// a fold. Eight bytes go at a time, the last eight overlapping the ones
-// before, so that short runs take no loop of their own.
-bool CopyNoticingHighBytes(char* out, const uint8_t* in, int32_t count) {
+// Whether any of count bytes is 128 or above: only those have a fold. Eight
+// bytes are looked at together, the last eight overlapping the ones before,
+// so that short runs take no loop of their own.
+bool HasHighBytes(const uint8_t* in, int32_t count) {
     constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     if (count < 8) {
         uint8_t any = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            out[i] = static_cast<char>(in[i]);
+        for (int32_t i = 0; i < count; ++i)
             any |= in[i];
-        }
         return (any & 0x80) != 0;
     }
     uint64_t any = 0;
-    uint64_t word;
-    for (int32_t i = 0; i + 8 < count; i += 8) {
-        std::memcpy(&word, in + i, sizeof word);
-        std::memcpy(out + i, &word, sizeof word);
-        any |= word;
-    }
-    std::memcpy(&word, in + count - 8, sizeof word);
-    std::memcpy(out + count - 8, &word, sizeof word);
-    any |= word;
+    for (int32_t i = 0; i + 8 < count; i += 8)
+        any |= markup::LoadWord(in + i);
+    any |= markup::LoadWord(in + count - 8);
     return (any & kHighBits) != 0;
 }
 
@@ -114,6 +106,8 @@ void CPrintJob::ResetRenderState() {
     s.previewLength = 0;
     s.previewText[0] = 0;
     s.lineLength = 0;
+    s.line = m_lineScratch.get();
+    s.lineInPlace = false;
     s.lineFont = 0;
     s.pendingCopied = 0;
 }
@@ -199,20 +193,20 @@ void CPrintJob::SwitchToText() {
     WriteFiscalText(out, EndFiscalGraphic(s.fiscal, out, kOutputSize - m_outputLength));
 }
 
-void CPrintJob::AddTextRun(const uint8_t* text, int32_t length) {
+void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
     RenderState& s = *m_render;
     if (s.runCount >= RenderState::kMaxRuns)
         return;
-    // The run keeps at most 249 characters, accents folded; the job text
-    // itself is replaced by the printer bytes at the end.
+    // The run is at most 249 characters of the job text, accents folded in
+    // place: the text is replaced by the printer bytes at the end, and the
+    // renderer never reads these bytes again as markup.
     TextRun& run = s.runs[s.runCount++];
     run.length = length < TextRun::kMaxLength ? length : TextRun::kMaxLength;
-    const bool folds = CopyNoticingHighBytes(run.text, text, run.length);
-    run.text[run.length] = 0;
-    if (folds) {
+    run.text = reinterpret_cast<const char*>(text);
+    if (HasHighBytes(text, run.length)) {
         const FoldTable& table = Folds();
         for (int32_t i = 0; i < run.length; ++i)
-            run.text[i] = static_cast<char>(table.map[text[i]]);
+            text[i] = table.map[text[i]];
     }
     run.font = s.fontStack[s.fontDepth - 1];
     run.pendingBefore = s.pendingLength;
@@ -251,11 +245,11 @@ int32_t FitText(char* out, const char* t, int32_t n, int32_t w, bool right) {
     int32_t shown = n < w ? n : w;
     int32_t blanks = w - shown;
     if (right) {
-        std::memset(out, ' ', static_cast<size_t>(blanks));
-        std::memcpy(out + blanks, t, static_cast<size_t>(shown));
+        render::FillBlanks(out, blanks);
+        render::CopySmall(out + blanks, t, shown);
     } else {
-        std::memcpy(out, t, static_cast<size_t>(shown));
-        std::memset(out + shown, ' ', static_cast<size_t>(blanks));
+        render::CopySmall(out, t, shown);
+        render::FillBlanks(out + shown, blanks);
     }
     return w;
 }
@@ -343,7 +337,7 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
         // that room is there, else apart and appended (and cut) as any piece.
         char apart[400];
         const bool inPlace = kLineScratchSize - s.lineLength >= static_cast<int32_t>(sizeof apart);
-        char* buffer = inPlace ? m_lineScratch.get() + s.lineLength : apart;
+        char* buffer = inPlace ? s.line + s.lineLength : apart;
         int32_t length = 0;
         switch (s.lineAlign) {
         case RenderState::kAlignCentre:
@@ -355,7 +349,7 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
                     length = FitText(buffer, t, n, w, false);
                 }
             } else {
-                std::memset(buffer, ' ', static_cast<size_t>(pad));
+                render::FillBlanks(buffer, pad);
                 if (s.noFit) {
                     std::memcpy(buffer + pad, t, static_cast<size_t>(n));
                     length = pad + n;
@@ -394,11 +388,29 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
                    s.Get(PrinterCommand::CompressedOff).length);
 }
 
+void CPrintJob::BeginLinePiece() {
+    RenderState& s = *m_render;
+    s.lineLength = 0;
+    s.lineInPlace = !s.fiscalMode && kOutputSize - m_outputLength >= kLineScratchSize;
+    s.line = s.lineInPlace ? reinterpret_cast<char*>(m_output.get() + m_outputLength)
+                           : m_lineScratch.get();
+}
+
+void CPrintJob::FlushLine() {
+    RenderState& s = *m_render;
+    // A line composed in place is already where the output goes, whole.
+    if (s.lineInPlace)
+        m_outputLength += s.lineLength;
+    else
+        WriteOutput(m_lineScratch.get(), s.lineLength);
+    s.lineLength = 0;
+}
+
 void CPrintJob::EndLine() {
     RenderState& s = *m_render;
     if (s.forPreview != 0 && m_previewCount >= kPreviewMaxLines)
         return;
-    s.lineLength = 0;
+    BeginLinePiece();
     s.previewLength = 0;
     s.previewText[0] = 0;
     s.lineFont = 0;
@@ -407,7 +419,9 @@ void CPrintJob::EndLine() {
         const TextRun& run = s.runs[i];
         LineAppendPending(run.pendingBefore);
         if (run.font == RenderState::kFontBarcode) {
-            RenderBarcode(run.text);
+            RenderBarcode(run.text, run.length);
+            // The barcode wrote to the output: the line goes on after it.
+            BeginLinePiece();
         } else if (i == s.stretched) {
             LayOutStretchedRun(i);
         } else {
@@ -416,8 +430,7 @@ void CPrintJob::EndLine() {
         }
     }
     LineAppendPending(s.pendingLength);
-    WriteOutput(m_lineScratch.get(), s.lineLength);
-    s.lineLength = 0;
+    FlushLine();
     if (s.forPreview != 0) {
         char* line = m_previewLines.get() + m_previewCount * kPreviewLineSize;
         int32_t n = s.previewLength < kPreviewColumns ? s.previewLength : kPreviewColumns;
@@ -622,18 +635,42 @@ int32_t CPrintJob::Render(int32_t forPreview) {
         int32_t code = NextPrintToken(text + p, end - p, &length);
         if (code == markup::kEnd)
             break;
-        if (code != markup::kMevData && s.reopen && HasFiscalPrinter()) {
-            s.fiscal = FiscalRecord::MakeDefault();
-            s.fiscalMode = true;
-            OpenFiscal(s.fiscal);
+        if (s.reopen) {
+            if (code != markup::kMevData && HasFiscalPrinter()) {
+                s.fiscal = FiscalRecord::MakeDefault();
+                s.fiscalMode = true;
+                OpenFiscal(s.fiscal);
+            }
+            s.reopen = false;
         }
-        s.reopen = false;
-        int32_t advance = length;
-        if (code == markup::kText)
+        // The tokens of nearly every line are acted on here; the others,
+        // and every payload, in ActOnTag.
+        switch (code) {
+        case markup::kText:
             AddTextRun(text + p, length);
-        else
+            break;
+        case markup::kSt:
+            s.stretched = s.runCount;
+            break;
+        case markup::kSt + markup::kClosing:
+            break;
+        case markup::kCr:
+            AppendCommand(PrinterCommand::CarriageReturn);
+            EndLine();
+            break;
+        case markup::kLf:
+            AppendCommand(PrinterCommand::LineFeed);
+            if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
+                ++m_previewCount;
+            break;
+        default: {
+            int32_t advance = length;
             ActOnTag(code, text + p + length, end - p - length, &advance);
-        p += advance;
+            p += advance;
+            continue;
+        }
+        }
+        p += length;
     }
     FlushPending();
     if (s.fiscalMode)

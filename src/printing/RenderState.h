@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstring>
 
+// A text run of the line: its characters stay in the job text (folded there),
+// which the renderer only reads ahead of them until the line ends.
 struct CPrintJob::TextRun {
     static constexpr int32_t kMaxLength = 249;
-    char text[kMaxLength + 1];
+    const char* text;
     int32_t length;
     int32_t font;
     int32_t pendingBefore;
@@ -58,6 +60,10 @@ struct CPrintJob::RenderState {
     char previewText[kPreviewTextSize + 1] = {};
     int32_t previewLength = 0;
     int32_t lineLength = 0;
+    // Where the line is composed: in place at the end of the output when the
+    // output is plain and has room for a whole line, else the line scratch.
+    char* line = nullptr;
+    bool lineInPlace = false;
     // The preview font of the line being composed.
     int32_t lineFont = 0;
     int32_t pendingCopied = 0;
@@ -73,13 +79,57 @@ struct CPrintJob::RenderState {
     }
 };
 
+namespace render {
+// count bytes (at most a few dozen, as a rule) copied without a call: two
+// overlapping words for up to 16, four bytes or single bytes below eight;
+// larger counts go to memcpy. Reads and writes stay within the count.
+inline void CopySmall(void* to, const void* from, int32_t count) {
+    auto* out = static_cast<uint8_t*>(to);
+    const auto* in = static_cast<const uint8_t*>(from);
+    if (count > 16) {
+        std::memcpy(out, in, static_cast<size_t>(count));
+    } else if (count >= 8) {
+        uint64_t head;
+        uint64_t tail;
+        std::memcpy(&head, in, 8);
+        std::memcpy(&tail, in + count - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + count - 8, &tail, 8);
+    } else if (count >= 4) {
+        uint32_t head;
+        uint32_t tail;
+        std::memcpy(&head, in, 4);
+        std::memcpy(&tail, in + count - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + count - 4, &tail, 4);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = in[i];
+    }
+}
+
+// count blanks, eight at a time while eight remain.
+inline void FillBlanks(char* out, int32_t count) {
+    constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+    if (count >= 8) {
+        int32_t i = 0;
+        for (; i + 8 < count; i += 8)
+            std::memcpy(out + i, &kBlanks, 8);
+        std::memcpy(out + count - 8, &kBlanks, 8);
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = ' ';
+}
+} // namespace render
+
 // The appends of the renderer run for nearly every token and line: they are
 // inline so that each is a bound check and a copy.
 inline void CPrintJob::AppendPending(const void* bytes, int32_t count) {
     RenderState& s = *m_render;
     int32_t n = count < kSegmentSize - s.pendingLength ? count : kSegmentSize - s.pendingLength;
     if (n > 0) {
-        std::memcpy(m_segment.get() + s.pendingLength, bytes, static_cast<size_t>(n));
+        render::CopySmall(m_segment.get() + s.pendingLength, bytes, n);
         s.pendingLength += n;
     }
 }
@@ -93,7 +143,7 @@ inline void CPrintJob::LineAppend(const char* bytes, int32_t count) {
     RenderState& s = *m_render;
     int32_t n = count < kLineScratchSize - s.lineLength ? count : kLineScratchSize - s.lineLength;
     if (n > 0) {
-        std::memcpy(m_lineScratch.get() + s.lineLength, bytes, static_cast<size_t>(n));
+        render::CopySmall(s.line + s.lineLength, bytes, n);
         s.lineLength += n;
     }
 }

@@ -76,6 +76,49 @@ TEST(PrintMarkup, TokenizerReadsEveryTagAndPlainRun) {
     }
 }
 
+// With 16 bytes or more to read, the common tags are told by word compares
+// before the search: every case reads the same followed by more markup, and
+// every tag name, open or closed, as the search reads it.
+TEST(PrintMarkup, WordCompareTellsTheSameTokensAsTheSearch) {
+    for (const TokenCase& c : kTokenCases) {
+        SCOPED_TRACE(c.text);
+        const std::string text = std::string(c.text) + "[CR][LF]abcdefghijklmnop";
+        const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+        int32_t length = -1;
+        const int32_t code = NextPrintToken(bytes, static_cast<int32_t>(text.size()), &length);
+        if (c.code == 0) {
+            EXPECT_EQ(code, 109);
+            continue;
+        }
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(length, c.length);
+    }
+    const char* names[] = {
+        "CENTER",  "CUTTER",       "BUZZER",    "LARGE",     "ROUGE",   "NOIR",      "RESET",
+        "ST",      "HEADER",       "FOOTER",    "CR",        "LF",      "CPRESS",    "RIGHT",
+        "MAXSIZE", "GRAPHIC",      "PRECMD",    "NCPOUND",   "BARCODE", "CLRSCR",    "DRAWER1",
+        "DRAWER2", "DRAWERSTATUS", "FLASHLOGO", "PRINTLOGO", "MEVDATA", "FOOTERMEV", "NOMEV",
+        "IFMEV",   "CODE000",      "CODE255",   "center",    "CRX",     "ST ",       "XY"};
+    for (const char* name : names) {
+        for (const char* open : {"[", "[/"}) {
+            const std::string tag = std::string(open) + name + "]";
+            SCOPED_TRACE(tag);
+            const std::string text = tag + std::string(16, 'x');
+            const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+            const int32_t size = static_cast<int32_t>(text.size());
+            int32_t searched = -1;
+            int32_t told = -1;
+            EXPECT_EQ(NextPrintToken(bytes, size, &told), SearchPrintToken(bytes, size, &searched));
+            EXPECT_EQ(told, searched);
+            // Cut before its "]", the tag is none.
+            const std::string cut = tag.substr(0, tag.size() - 1) + std::string(16, 'x');
+            EXPECT_EQ(NextPrintToken(reinterpret_cast<const uint8_t*>(cut.data()),
+                                     static_cast<int32_t>(cut.size()), &told),
+                      1);
+        }
+    }
+}
+
 TEST(PrintMarkup, TokensFollowOneAnotherUpToTheEnd) {
     const std::string text = "abc[XYZ][CR]";
     std::vector<std::pair<int32_t, int32_t>> tokens;
