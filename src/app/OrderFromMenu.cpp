@@ -175,6 +175,13 @@ int32_t CopyVoidedInvoice(const CBill& bill) {
 int32_t OpenAndPrepareOrder(MenuPass& pass) {
     const std::string text = KeypadText(pass);
     const int32_t employee = g_employeeTable.GetCurrent();
+    // The invoice lookup left its order locked: a pass that ends before the
+    // opening releases it, as a refused opening does.
+    const auto endPass = [&pass] {
+        if (pass.orderLoaded != 0)
+            g_orderDoc.ReleaseTable();
+        return 0;
+    };
 
     // Step 3: a telephone number.
     if (pass.clientMode == 1) {
@@ -183,7 +190,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         std::memcpy(g_lastPhone, phone, sizeof g_lastPhone);
         const int32_t looked = g_client.LookUpByPhone(phone, "", 1, 1, 0);
         if (looked == -1)
-            return 0;
+            return endPass();
         pass.clientMode = looked;
     }
     // Step 4: the order number.
@@ -194,26 +201,26 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             number = static_cast<int32_t>(value);
         } else {
             if (text.empty() || value + 100 < 0 || value + 100 > 999)
-                return 0;
+                return endPass();
             number = static_cast<int32_t>(value + 100);
         }
         // Step 5: rights.
         if (pass.takeOut != 0 && !g_employeeTable.MayUseTakeOut(kMe)) {
             ShowFormatted(kResNoTakeOut, g_settings.GetTakeOutLabel(0));
-            return 0;
+            return endPass();
         }
         if (number >= 10000 && !g_employeeTable.MayUseRunningBill(kMe)) {
             ShowMessageRes(kResNoRunningBill, -1);
-            return 0;
+            return endPass();
         }
         if (pass.takeOut == 0 && number >= 100 && number <= 9999 &&
             !g_employeeTable.MayUseTables(kMe)) {
             ShowMessageRes(kResNoTables, -1);
-            return 0;
+            return endPass();
         }
         if (number == 50 && pass.invoiceToVoid == 0 && !g_employeeTable.MayUseQuickService(kMe)) {
             ShowMessageRes(kResNoQuickService, -1);
-            return 0;
+            return endPass();
         }
     }
     // Step 6: the price mode by schedule.
@@ -320,6 +327,11 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
         }
         if (pass.pendingBill != 0) {
             g_orderDoc.SetPendingValue(pass.pendingBill);
+            // The bill separation settles the bill its direct-settlement
+            // request names; SetPendingValue's own words are read by nobody.
+            OrderScreenArea& area = g_orderDoc.ScreenArea();
+            area.directSettlement = 1;
+            area.directSettlementInvoice = pass.pendingBill;
             r = 2;
         }
         if (r == -1)

@@ -1,6 +1,7 @@
 // The add chain on the order screen: discounts on the displayed bill and on
 // the selected line, a modifier pressed twice, a menu page of 41 items in
-// the zone of an action-27 key, and a combo offered as a replacement.
+// the zone of an action-27 key, weights that count 0, and a combo offered as
+// a replacement with the replaced lines' answers carried over.
 #include "OrderScreenSupport.h"
 
 #include "catalogue/ComboTable.h"
@@ -184,6 +185,95 @@ TEST_F(ComboQuestion, NoOffersItAgainOnlyForNewUnitsAndSkipStopsAsking) {
     EXPECT_EQ(RunScreen(kMain + kSecond + kSkip + "wait 10\nwait 10\n" + kTapSend), 1);
     EXPECT_EQ(QuantityOf(12), 0.0f);
     EXPECT_EQ(QuantityOf(10), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemAdding, ScaleItemWithoutAWeightAddsNothing) {
+    // No scale at the station: the weight is typed. A cancelled entry
+    // (-9999) and a weight below the item's tare both count 0.
+    struct Case {
+        const char* typed;
+        int16_t tareGrams;
+        float quantity; // 0: no line
+    };
+    const Case cases[] = {
+        {"key ESC\n", 0, 0.0f},
+        {"type 0.250\nkey ENTER\n", 300, 0.0f},
+        {"type 1.250\nkey ENTER\n", 250, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(112);
+        Item({10, kItemTypeScale, 12.0f},
+             [&c](ItemRecord& r) { r.SetInt16(ItemRecord::kScaleValue, c.tareGrams); });
+        ItemKey(0, 0, 0, 10);
+        EXPECT_EQ(RunScreen(kMain + c.typed + kTapSend), 1);
+        const std::vector<Line> lines = Lines();
+        if (c.quantity == 0.0f) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_FLOAT_EQ(lines[0].quantity, c.quantity);
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComboQuestion, AnswersOfTheReplacedLinesCarryOverToTheComboItem) {
+    // Item 10 was sold with a remark (item 30, page 0) and a popup answer
+    // (code 5 of popup 2); the combo's item has the same popup and a remark
+    // page that holds item 30, so it is added without asking either, its
+    // answers written in the order the settings ask them.
+    Item({30, kItemTypeRemark, 0.0f});
+    Place(30, 5, 0);
+    Item({12, kItemTypeRegular, 8.0f}, [](ItemRecord& r) {
+        r.SetInt8(ItemRecord::kPopups, 3);
+        r.SetInt16(ItemRecord::kRemarkPages, 6);
+    });
+    const Line remark{30, 1.0f, 0x20, 0, 0.0f};
+    const Line popup{5, 1.0f, 0x60, 2, 0.0f};
+    struct Case {
+        uint8_t option154;
+        std::vector<Line> answers;
+    };
+    const Case cases[] = {
+        {0, {remark, popup}}, // remark pages first
+        {1, {popup, remark}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.option154));
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(112);
+        SetByte(154, c.option154);
+        OrderDataRecord& d = g_orderDoc.LiveData();
+        const Line seat[] = {{10, 1.0f, 0, 0, 6.0f}, remark, popup, {11, 1.0f, 0, 0, 3.0f}};
+        for (int32_t l = 0; l < 4; ++l) {
+            d.SetLineItem(0, l, static_cast<uint16_t>(seat[l].item));
+            d.SetLineQuantity(0, l, seat[l].quantity);
+            d.SetLineFlags(0, l, static_cast<uint8_t>(seat[l].flags));
+            d.SetLineName(0, l, static_cast<uint8_t>(seat[l].name));
+        }
+        g_orderDoc.SetLineCount(0, 4);
+        EXPECT_EQ(RunScreen(std::string(kYes) + "wait 10\n" + kTapSend), 1);
+        // The replaced lines and their answers are down to 0.
+        const std::vector<Line> lines = Lines();
+        ASSERT_EQ(lines.size(), 1 + c.answers.size());
+        EXPECT_EQ(lines[0].item, 12);
+        EXPECT_EQ(lines[0].quantity, 1.0f);
+        EXPECT_EQ(std::vector<Line>(lines.begin() + 1, lines.end()), c.answers);
+        // Nothing was asked: no popup or remark page left a message.
+        EXPECT_TRUE(OrderMessages::Texts().empty());
+        const OrderScreenArea& area = g_orderDoc.ScreenArea();
+        EXPECT_EQ(area.popupPreAnswered[0], 0);
+        EXPECT_EQ(area.remarkPreAnswered[0], 0);
+    }
 }
 
 } // namespace

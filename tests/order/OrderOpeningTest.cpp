@@ -4,11 +4,16 @@
 // invoice numbers against table numbers, and the rights.
 #include "OrderFlowSupport.h"
 
+#include "app/MenuActions.h"
 #include "app/OrderOpening.h"
 #include "billing/Bill.h"
 #include "billing/BillDataBlock.h"
+#include "billing/PaymentModeTable.h"
+#include "sampledata/SampleBilling.h"
 #include "widgets/KeypadBox.h"
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -256,6 +261,104 @@ TEST_F(OrderOpening, OnlyAnOrderThisPassOpenedIsReleased) {
         g_serverLink = nullptr;
         m_server.Stop();
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderOpening, OpenOrdersInvoiceIsReleasedWhenItOpensNoTable) {
+    // The served order carries no number (below 100): the keypad text
+    // becomes "999", which names no table, so the pass ends, and the order
+    // the lookup locked is released; the order screen never runs.
+    Start("invoice-open 7003\n");
+    m_session.serviceMode = kServiceCashier;
+    m_pass.choice = kChoiceEnter;
+    m_keypad->SetText("7003");
+    Script("");
+    RunCall([&] {
+        OpenOrderFromMenu(m_pass);
+        return 0;
+    });
+    EXPECT_EQ(m_pass.orderLoaded, 1);
+    EXPECT_EQ(m_pass.pendingBill, 0);
+    EXPECT_STREQ(m_keypad->GetText(), "999");
+    EXPECT_EQ(Requests(2), Lines({"GETTABLEBYFACTURE 0 " + std::to_string(kSampleWaiter),
+                                  "TRANSFERTABLEUNLOCK 0 0"}));
+
+    // An invoice's table that the employee may not open is refused and
+    // released as well.
+    ASSERT_EQ(Open(115), 1);
+    CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+    for (int32_t p = 0; p < 8; ++p)
+        profiles.At(p).SetInt8(51, 1); // no tables
+    m_keypad->SetText("15");
+    m_pass.orderLoaded = 1;
+    Script("key ENTER\n");
+    EXPECT_EQ(RunCall([&] { return OpenAndPrepareOrder(m_pass); }), 0);
+    ASSERT_FALSE(OrderMessages::Texts().empty());
+    EXPECT_NE(OrderMessages::Texts().back().find("access to tables"), std::string::npos);
+    const Lines requests = Requests(4);
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3], "TRANSFERTABLEUNLOCK 115 0");
+}
+
+TEST_F(OrderOpening, PendingInvoiceBillGoesStraightToSettlement) {
+    // The server's clock, which the link takes, keeps the screen's time
+    // fixed; the owner's name is the test's own.
+    std::ofstream(m_share.Join("control.txt")) << "";
+    ASSERT_TRUE(m_server.Start(
+        m_share.Path(), m_share.Join("server.log"),
+        {"--control", m_share.Join("control.txt"), "--server-time", std::to_string(kNowSeconds)}));
+    Station(2);
+    std::snprintf(reinterpret_cast<char*>(g_employeeTable.GetRecord(kSampleWaiter)) +
+                      EmployeeRecord::kName,
+                  EmployeeRecord::kNameSize, "%s", "Serveur");
+    Item({12, kItemTypeRegular, 4.0f});
+    Item({13, kItemTypeRegular, 5.0f});
+    BuildSamplePaymentModes(g_paymentModes);
+    // Table 15 with one line on each of two seats, billed once: two bills,
+    // numbered 5001 and 5002, and the chooser between them, left by Exit.
+    ASSERT_EQ(Open(115), 1);
+    g_orderDoc.AddLine(0, 12, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
+    g_orderDoc.AddLine(1, 13, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
+    int32_t screenRuns = 0;
+    const auto runner = [&](int32_t) {
+        ++screenRuns;
+        return screenRuns == 1 ? 2 : 27;
+    };
+    constexpr const char* kExitTap = "tap 206 302\n";
+    Script(std::string("wait 100\n") + kExitTap);
+    RunCall([&] {
+        RunOrderLoop(m_pass, runner);
+        return 0;
+    });
+    ASSERT_EQ(screenRuns, 1);
+    const OrderDataRecord& d = g_orderDoc.LiveData();
+    ASSERT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), 5002);
+    ASSERT_EQ(KeywordsFrom(1, 4),
+              Lines({"PUTTABLE", "NUMEROFACTURES", "PUTTABLE", "PUTTABLEUNLOCK"}));
+
+    // What the lookup of invoice 5002 leaves: the order loaded and locked,
+    // its bill pending. The loop bills it without running the order screen,
+    // the settlement opens on that bill without the chooser (the waiter may
+    // not settle: the preset cash tender is refused), and its Exit ends the
+    // billing with the save that unlocks the order.
+    m_pass.orderLoaded = 1;
+    m_pass.pendingBill = 5002;
+    screenRuns = 0;
+    OrderMessages::Texts().clear();
+    Script(std::string("key ENTER\nwait 100\nshot open_invoice_settle\n") + kExitTap);
+    RunCall([&] {
+        RunOrderLoop(m_pass, runner);
+        return 0;
+    });
+    EXPECT_EQ(screenRuns, 0);
+    ExpectShotIn("order", "open_invoice_settle");
+    EXPECT_EQ(OrderMessages::Texts(), std::vector<std::string>({"Not available"}));
+    EXPECT_EQ(KeywordsFrom(5, 2), Lines({"PUTTABLE", "PUTTABLEUNLOCK"}));
+    // The separation took the request and cleared it.
+    EXPECT_EQ(g_orderDoc.ScreenArea().directSettlement, 0);
 }
 
 } // namespace
