@@ -283,6 +283,21 @@ void AppendBillHeading(BillPrintContext& c) {
 
 namespace {
 
+// What the lines of a section read of one catalogue item, looked up once per
+// item: neither the catalogue nor the bill changes while the lines print.
+struct SectionItem {
+    int32_t id = -1;
+    CSaleItem item;
+    bool remark = false;
+    bool taxable = false;
+    int8_t division = 0;
+    // The printed name and the "(...)" text after the line, made when the
+    // item first prints.
+    bool texts = false;
+    char name[26];
+    char suffix[64];
+};
+
 // Lines of one seat section.
 class SectionLines {
 public:
@@ -290,8 +305,17 @@ public:
     void Print();
 
 private:
-    bool IsAttached(int32_t line);
+    static constexpr int32_t kCachedItems = 64;
+    static constexpr int32_t kNoLine = -1;
+
+    SectionItem& Item(uint16_t id);
+    void MakeTexts(SectionItem& e);
     int32_t LineDivision(int32_t line);
+    void MarkPrinted(int32_t line);
+    int32_t NextUnprinted(int32_t line) const { return m_next[line]; }
+    bool Matches(int32_t line) const;
+    void Process(int32_t line);
+    void Scan(int32_t bucket);
     void FlushHeadings();
     void PrintRental(int32_t line);
     bool PrintItem(int32_t line);
@@ -301,19 +325,29 @@ private:
     BillPrintContext& m_c;
     CBill& m_bill;
     bool m_printed[BillDataBlock::kLines] = {};
-    // Per line, computed once per section: printable at all, special,
-    // attached, service and division.
-    bool m_candidate[BillDataBlock::kLines] = {};
+    // Per line, computed once per section: special, attached, service and
+    // division.
     bool m_special[BillDataBlock::kLines] = {};
     bool m_attached[BillDataBlock::kLines] = {};
     int8_t m_service[BillDataBlock::kLines] = {};
     int8_t m_lineDivision[BillDataBlock::kLines] = {};
-    int32_t m_lastCandidate = -1;
-    bool m_divisionMarked[100] = {};
+    // The printable lines not printed yet, in bill order: a list that a
+    // printed line leaves, so that a pass steps over the lines printed in
+    // earlier passes at once.
+    int16_t m_next[BillDataBlock::kLines + 1];
+    int16_t m_previous[BillDataBlock::kLines + 1];
+    // The printable lines grouped by the pass that takes them (service x 100
+    // + division), each group in bill order.
+    int16_t m_bucketStart[4 * 100 + 1] = {};
+    int16_t m_bucketLines[BillDataBlock::kLines];
+    SectionItem m_items[kCachedItems];
     bool m_previousPrinted = false;
     double m_lastMainQuantity = 0;
     int32_t m_pass = 0;
     int32_t m_division = 0;
+    int32_t m_scanGroup = -1;
+    int32_t m_serviceKind = 0;
+    int32_t m_priceLevel = 0;
     bool m_servicePasses = false;
     bool m_divisionPasses = false;
     const char* m_pendingService = nullptr;
@@ -321,9 +355,50 @@ private:
     int32_t m_lastGroup = -1;
 };
 
-bool SectionLines::IsAttached(int32_t line) {
-    return m_bill.IsModifierLine(line) ||
-           (m_bill.IsItemLine(line) && g_itemTable.IsRemark(m_bill.GetLineItemId(line)));
+SectionItem& SectionLines::Item(uint16_t id) {
+    SectionItem& e = m_items[id % kCachedItems];
+    if (e.id == id)
+        return e;
+    e.id = id;
+    e.item = CSaleItem();
+    g_itemTable.GetItem(id, e.item);
+    e.remark = g_itemTable.IsRemark(id);
+    e.taxable = e.item.IsTaxable();
+    e.division = static_cast<int8_t>(ClampInt(0, e.item.GetDivision(), 99));
+    e.texts = false;
+    return e;
+}
+
+void SectionLines::MakeTexts(SectionItem& e) {
+    e.texts = true;
+    CopyText(e.name, sizeof e.name, Safe(e.item.GetName(), 25));
+    // Remark texts, then the second name, each after a "/".
+    e.suffix[0] = 0;
+    const char* remark = m_bill.GetLineRemark(static_cast<uint16_t>(e.id));
+    size_t n = 0;
+    auto add = [&](const char* text) {
+        if (text[0] == 0)
+            return;
+        if (n > 0 && n < sizeof e.suffix - 1)
+            e.suffix[n++] = '/';
+        for (size_t i = 0; text[i] != 0 && n < sizeof e.suffix - 1; ++i)
+            e.suffix[n++] = text[i];
+        e.suffix[n] = 0;
+    };
+    if (remark != nullptr && g_settings.IsOption571Bit64())
+        add(Safe(remark + 15, 9));
+    if (remark != nullptr && g_settings.IsOption571Bit32()) {
+        // An empty remark text still takes its "/" after an earlier text.
+        const char* text = Safe(remark, 14);
+        if (text[0] == 0 && n > 0 && n < sizeof e.suffix - 1) {
+            e.suffix[n++] = '/';
+            e.suffix[n] = 0;
+        }
+        add(text);
+    }
+    if (g_settings.IsOption571Bit128())
+        add(Safe(reinterpret_cast<const char*>(e.item.Record().Bytes() + ItemRecord::kSecondName),
+                 19));
 }
 
 int32_t SectionLines::LineDivision(int32_t line) {
@@ -331,9 +406,18 @@ int32_t SectionLines::LineDivision(int32_t line) {
         return 0;
     if (m_bill.IsNonItemLine(line))
         return g_popupTable.GetDivision(m_bill.GetLinePopupNumber(line));
-    CSaleItem item;
-    g_itemTable.GetItem(m_bill.GetLineItemId(line), item);
-    return ClampInt(0, item.GetDivision(), 99);
+    return Item(m_bill.GetLineItemId(line)).division;
+}
+
+void SectionLines::MarkPrinted(int32_t line) {
+    m_printed[line] = true;
+    // Out of the list; its own link still names the line after it.
+    const int16_t next = m_next[line];
+    const int16_t previous = m_previous[line];
+    if (previous != kNoLine)
+        m_next[previous] = next;
+    if (next != kNoLine)
+        m_previous[next] = previous;
 }
 
 void SectionLines::AppendHeading(const char* name) {
@@ -366,7 +450,7 @@ void SectionLines::LineEnd(bool taxed) {
 void SectionLines::PrintRental(int32_t line) {
     if (m_division != 0)
         return;
-    m_printed[line] = true;
+    MarkPrinted(line);
     FlushHeadings();
     bool large = m_c.largeMode;
     int32_t n = m_bill.GetSpecialLineNumber(line);
@@ -381,103 +465,89 @@ void SectionLines::PrintRental(int32_t line) {
         double slotPrice = g_rentals.GetSlotPrice(n, slot, service);
         amount = RoundMoney(amount - slotPrice);
         Job().AppendFormat(large ? "[ST]  %s[/ST] %5s" : "[ST]    %s[/ST] %7s",
-                           Safe(g_rentals.GetSlotName(n, slot), 21), Money(slotPrice).c_str());
+                           Safe(g_rentals.GetSlotName(n, slot), 21), FormatMoney(slotPrice, 0, -1));
         LineEnd(taxed);
     }
     double extra = g_rentals.GetExtraHours(n, hours, service);
     if (extra != 0 || amount != 0) {
         long minutes = static_cast<long>(extra * 60);
         Job().AppendText(large ? "[ST]  " : "[ST]    ");
-        std::string rate = Money(g_rentals.GetHourlyRate(n, service));
-        Job().AppendFormat("%ld:%02ld @ %s/%s[/ST]", minutes / 60, minutes % 60, rate.c_str(),
-                           S(1090));
-        Job().AppendFormat(large ? "%5s" : "%7s", Money(amount).c_str());
+        Job().AppendFormat("%ld:%02ld @ %s/%s[/ST]", minutes / 60, minutes % 60,
+                           FormatMoney(g_rentals.GetHourlyRate(n, service), 0, -1), S(1090));
+        Job().AppendFormat(large ? "%5s" : "%7s", FormatMoney(amount, 0, -1));
         LineEnd(taxed);
     }
 }
 
 bool SectionLines::PrintItem(int32_t line) {
-    if (!m_bill.IsLineBillable(line))
-        return false;
     const bool large = m_c.largeMode;
     const double amount = m_bill.GetLineAmount(line);
     const double quantity = m_bill.GetLineQuantity(line);
     const double second = m_bill.GetLineSecondAmount(line);
     const bool cancellationShows = m_c.source == kBillSourceCancellation && second != 0;
-    const int32_t serviceKind = g_orderDoc.GetServiceKind(0);
     const uint16_t itemId = m_bill.GetLineItemId(line);
-    CSaleItem item;
-    bool catalogueItem = false;
+    // A choice of a popup is an item of its own; a catalogue item is read
+    // once per section.
+    CSaleItem choice;
+    SectionItem* cached = nullptr;
+    CSaleItem* item = &choice;
     if (m_bill.IsNonItemLine(line)) {
-        item.SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
-                                CPopupTable::GetQualifierOfCode(itemId),
-                                CPopupTable::GetChoiceOfCode(itemId) - 1);
-        if (amount == 0 && !g_settings.TestOption153Bit(serviceKind) && !cancellationShows)
+        choice.SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
+                                  CPopupTable::GetQualifierOfCode(itemId),
+                                  CPopupTable::GetChoiceOfCode(itemId) - 1);
+        if (amount == 0 && !g_settings.TestOption153Bit(m_serviceKind) && !cancellationShows)
             return false;
     } else {
-        g_itemTable.GetItem(itemId, item);
-        catalogueItem = true;
-        if (m_bill.IsModifierLine(line) && amount == 0 && !g_settings.TestOption12Bit(serviceKind))
+        cached = &Item(itemId);
+        item = &cached->item;
+        if (m_bill.IsModifierLine(line) && amount == 0 &&
+            !g_settings.TestOption12Bit(m_serviceKind))
             return false;
     }
-
-    char suffix[300] = {};
-    const char* remark = catalogueItem ? m_bill.GetLineRemark(itemId) : nullptr;
-    if (catalogueItem) {
-        std::string s;
-        if (remark != nullptr && g_settings.IsOption571Bit64())
-            s += Safe(remark + 15, 9);
-        if (remark != nullptr && g_settings.IsOption571Bit32()) {
-            if (!s.empty())
-                s += "/";
-            s += Safe(remark, 14);
-        }
-        if (g_settings.IsOption571Bit128()) {
-            const char* secondName = Safe(
-                reinterpret_cast<const char*>(item.Record().Bytes() + ItemRecord::kSecondName), 19);
-            if (secondName[0] != 0) {
-                if (!s.empty())
-                    s += "/";
-                s += secondName;
-            }
-        }
-        const size_t n = s.size() < sizeof suffix - 1 ? s.size() : sizeof suffix - 1;
-        std::memcpy(suffix, s.data(), n);
-    }
-
-    if (!item.IsByte164Zero() && amount == 0 && !cancellationShows)
+    if (!item->IsByte164Zero() && amount == 0 && !cancellationShows)
         return false;
-    if (item.IsCustomerCounter() && amount == 0)
+    if (item->IsCustomerCounter() && amount == 0)
         return false;
 
-    m_printed[line] = true;
+    MarkPrinted(line);
     FlushHeadings();
 
-    // Up to 499 characters of a safe text, and a tare text after it.
-    char name[kScratchBufferSize + 64];
-    CopyText(name, sizeof name, Safe(item.GetName(), 25));
-    double unit = item.GetPrice(m_bill.GetPriceLevel(), m_bill.GetLineService(line));
-    if ((item.IsScaleItem() || unit == 0) && quantity != 0)
+    const char* suffix = "";
+    const char* name;
+    if (cached != nullptr) {
+        if (!cached->texts)
+            MakeTexts(*cached);
+        name = cached->name;
+        suffix = cached->suffix;
+    } else {
+        name = Safe(item->GetName(), 25);
+    }
+    const bool taxable = cached != nullptr ? cached->taxable : item->IsTaxable();
+    // Up to 499 characters of a safe text, and a tare text after it, when
+    // the name is to change.
+    char changed[kScratchBufferSize + 64];
+    double unit = item->GetPrice(m_priceLevel, m_bill.GetLineService(line));
+    if ((item->IsScaleItem() || unit == 0) && quantity != 0)
         unit = amount / quantity;
     const bool attached = m_attached[line];
     const bool suppressQuantity =
         attached && quantity == m_lastMainQuantity && !g_settings.IsOption1639Bit1();
     if (!attached)
         m_lastMainQuantity = quantity;
-    const int32_t w = g_settings.GetWeightDecimals();
-    const char* unitName = g_settings.GetWeightUnit();
     // Each branch below prints at most one of the three amounts: each is
     // formatted where it is printed.
-    auto a = [&] { return Money(amount, large ? 1 : 0); };
-    auto u = [&] { return Money(unit); };
-    auto plain = [&] { return Money(amount); };
+    auto a = [&] { return FormatMoney(amount, large ? 1 : 0, -1); };
+    auto u = [&] { return FormatMoney(unit, 0, -1); };
+    auto plain = [&] { return FormatMoney(amount, 0, -1); };
     const bool whole = IsWholeNumber(quantity);
 
     int32_t k = m_bill.GetLineRemarkIndex(line);
-    if ((item.IsMessage() || item.IsMiscMessage()) && k > 0) {
+    if ((item->IsMessage() || item->IsMiscMessage()) && k > 0) {
         const char* text = m_bill.GetRemarkLine(k - 1);
-        if (text != nullptr && text[0] != 0)
-            CopyText(name, sizeof name, Safe(text, 19));
+        if (text != nullptr && text[0] != 0) {
+            CopyText(changed, sizeof changed, Safe(text, 19));
+            name = changed;
+        }
         if (amount == 0) {
             if (quantity == 1)
                 Job().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name);
@@ -486,7 +556,7 @@ bool SectionLines::PrintItem(int32_t line) {
                                    name);
             else
                 Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name);
-            LineEnd(item.IsTaxable());
+            LineEnd(taxable);
             if (suffix[0] != 0) {
                 if (large)
                     Job().AppendText("[/LARGE]");
@@ -504,9 +574,10 @@ bool SectionLines::PrintItem(int32_t line) {
                                         "[ST]%5.03f %s %s[/ST] %7s"};
     static const char* const kTareText[] = {"   tare %.01f %s", "   tare %.02f %s",
                                             "   tare %.03f %s"};
-    const int32_t wi = ClampInt(1, w, 3) - 1;
-    if (item.IsScaleItem()) {
-        int32_t v = item.GetScaleValue();
+    if (item->IsScaleItem()) {
+        const int32_t wi = ClampInt(1, g_settings.GetWeightDecimals(), 3) - 1;
+        const char* unitName = g_settings.GetWeightUnit();
+        int32_t v = item->GetScaleValue();
         if (v > 200)
             v = 200 + (v - 200) * 10;
         if (v != 0) {
@@ -514,22 +585,27 @@ bool SectionLines::PrintItem(int32_t line) {
             std::snprintf(tare, sizeof tare, kTareText[wi], v / 1000.0, unitName);
             int32_t columns = Job().GetPrinterDefinition().GetNormalColumns();
             const size_t nameLength = std::strlen(name);
-            if (static_cast<int32_t>(nameLength + std::strlen(tare)) <= columns)
-                CopyText(name + nameLength, sizeof name - nameLength, tare);
-            else
+            if (static_cast<int32_t>(nameLength + std::strlen(tare)) <= columns) {
+                if (name != changed)
+                    CopyText(changed, sizeof changed, name);
+                CopyText(changed + nameLength, sizeof changed - nameLength, tare);
+                name = changed;
+            } else {
                 Job().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
+            }
         }
         Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
-        Job().AppendFormat(kWeight[wi], quantity, unitName, u().c_str(), unitName);
-        Job().AppendFormat(" %7s", plain().c_str());
-    } else if (item.IsTare() && item.AsksQuantity()) {
-        Job().AppendFormat(kTare[wi], quantity, unitName, name, plain().c_str());
+        Job().AppendFormat(kWeight[wi], quantity, unitName, u(), unitName);
+        Job().AppendFormat(" %7s", plain());
+    } else if (item->IsTare() && item->AsksQuantity()) {
+        const int32_t wi = ClampInt(1, g_settings.GetWeightDecimals(), 3) - 1;
+        Job().AppendFormat(kTare[wi], quantity, g_settings.GetWeightUnit(), name, plain());
     } else if (whole) {
         if (g_commerceSetup.IsOption477Bit1()) {
             Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
             Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
-                               u().c_str());
-            Job().AppendFormat(" %7s", plain().c_str());
+                               u());
+            Job().AppendFormat(" %7s", plain());
         } else {
             const int32_t width = large ? 2 : 5;
             LineText()
@@ -538,14 +614,14 @@ bool SectionLines::PrintItem(int32_t line) {
                 .Add(" ")
                 .Add(name)
                 .Add("[/ST] ")
-                .Right(a().c_str(), large ? 5 : 7)
+                .Right(a(), large ? 5 : 7)
                 .AppendTo(Job());
         }
     } else {
         if (g_commerceSetup.IsOption477Bit1()) {
             Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
-            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u().c_str());
-            Job().AppendFormat(" %7s", plain().c_str());
+            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u());
+            Job().AppendFormat(" %7s", plain());
         } else {
             LineText text;
             text.Add("[ST]");
@@ -553,10 +629,10 @@ bool SectionLines::PrintItem(int32_t line) {
                 text.Right("", 5);
             else
                 text.Quantity(quantity, 5);
-            text.Add(" ").Add(name).Add("[/ST] ").Right(a().c_str(), large ? 5 : 7).AppendTo(Job());
+            text.Add(" ").Add(name).Add("[/ST] ").Right(a(), large ? 5 : 7).AppendTo(Job());
         }
     }
-    LineEnd(item.IsTaxable());
+    LineEnd(taxable);
     if (suffix[0] != 0) {
         if (large)
             Job().AppendText("[/LARGE]");
@@ -567,67 +643,109 @@ bool SectionLines::PrintItem(int32_t line) {
     return true;
 }
 
+bool SectionLines::Matches(int32_t line) const {
+    return (!m_servicePasses || m_service[line] == m_pass) &&
+           (!m_divisionPasses || m_lineDivision[line] == m_division);
+}
+
+// A line taken by the pass for its own service and division, with the group
+// heading when a new group starts.
+void SectionLines::Process(int32_t line) {
+    if (m_divisionPasses) {
+        if (m_scanGroup < 0)
+            m_scanGroup = g_divisionTable.GetGroup(m_division);
+        if (m_scanGroup != m_lastGroup) {
+            m_lastGroup = m_scanGroup;
+            m_pendingGroup = g_majorDivisions.GetNameAt(m_scanGroup);
+        }
+    }
+    if (m_special[line]) {
+        // A rental leaves whether the previous main line printed as it was.
+        PrintRental(line);
+        return;
+    }
+    const bool printed = PrintItem(line);
+    if (!m_attached[line])
+        m_previousPrinted = printed;
+}
+
+// One pass over the lines of the bill for the current service and
+// division: the lines of its bucket in bill order, each main line printed
+// followed by the attached lines after it (lines printed in earlier passes
+// are not between them), whatever their own service and division.
+void SectionLines::Scan(int32_t bucket) {
+    m_previousPrinted = false;
+    m_scanGroup = -1;
+    int32_t done = kNoLine;
+    for (int32_t i = m_bucketStart[bucket]; i < m_bucketStart[bucket + 1]; ++i) {
+        const int32_t line = m_bucketLines[i];
+        if (line <= done || m_printed[line])
+            continue;
+        Process(line);
+        done = line;
+        if (!m_previousPrinted)
+            continue;
+        int32_t next = NextUnprinted(line);
+        while (next != kNoLine && m_attached[next]) {
+            PrintItem(next);
+            done = next;
+            next = NextUnprinted(next);
+        }
+        // The next main line ends the run unless this pass takes it.
+        if (next == kNoLine || !Matches(next))
+            m_previousPrinted = false;
+    }
+}
+
 void SectionLines::Print() {
     if (m_c.largeMode)
         Job().AppendText("[LARGE]");
     m_servicePasses = g_settings.IsOption160();
     m_divisionPasses = g_settings.IsOption198();
+    m_serviceKind = g_orderDoc.GetServiceKind(0);
+    m_priceLevel = m_bill.GetPriceLevel();
     const int32_t passes = m_servicePasses ? 4 : 1;
     const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;
+    // The printable lines, their list and their buckets.
+    int16_t bucketOf[BillDataBlock::kLines];
+    int32_t last = kNoLine;
     for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
+        bucketOf[line] = -1;
         bool special = m_bill.IsSpecialLine(line);
         if (!special && !m_bill.IsLineBillable(line))
             continue;
-        m_candidate[line] = true;
-        m_lastCandidate = line;
         m_special[line] = special;
-        m_attached[line] = !special && IsAttached(line);
+        m_attached[line] =
+            !special && (m_bill.IsModifierLine(line) ||
+                         (m_bill.IsItemLine(line) && Item(m_bill.GetLineItemId(line)).remark));
         m_service[line] = static_cast<int8_t>(m_bill.GetLineService(line));
         m_lineDivision[line] = static_cast<int8_t>(LineDivision(line));
-        // Divisions that have a printable line.
-        m_divisionMarked[m_lineDivision[line]] = true;
+        const int32_t bucket = (m_servicePasses ? m_service[line] * 100 : 0) +
+                               (m_divisionPasses ? m_lineDivision[line] : 0);
+        bucketOf[line] = static_cast<int16_t>(bucket);
+        ++m_bucketStart[bucket + 1];
+        m_previous[line] = static_cast<int16_t>(last);
+        if (last != kNoLine)
+            m_next[last] = static_cast<int16_t>(line);
+        last = line;
     }
+    if (last != kNoLine)
+        m_next[last] = kNoLine;
+    for (int32_t b = 0; b < 4 * 100; ++b)
+        m_bucketStart[b + 1] = static_cast<int16_t>(m_bucketStart[b + 1] + m_bucketStart[b]);
+    int16_t fill[4 * 100];
+    std::memcpy(fill, m_bucketStart, sizeof fill);
+    for (int32_t line = 0; line < BillDataBlock::kLines; ++line)
+        if (bucketOf[line] >= 0)
+            m_bucketLines[fill[bucketOf[line]]++] = static_cast<int16_t>(line);
+
     for (m_pass = 0; m_pass < passes; ++m_pass) {
         m_pendingService = m_servicePasses ? g_priceModeTable.GetNameAt(m_pass) : nullptr;
         m_lastGroup = -1;
         for (int32_t dp = 0; dp < divisionPasses; ++dp) {
             m_division = m_c.divisionCount > 0 ? m_c.divisionOrder[dp] : 0;
-            if (dp > 0 && !m_divisionMarked[m_division])
-                continue;
-            m_previousPrinted = false;
-            for (int32_t line = 0; line <= m_lastCandidate; ++line) {
-                if (m_printed[line] || !m_candidate[line])
-                    continue;
-                bool special = m_special[line];
-                bool attached = m_attached[line];
-                bool followsPrinted = attached && m_previousPrinted;
-                if (!followsPrinted) {
-                    if (m_servicePasses && m_service[line] != m_pass) {
-                        if (!attached)
-                            m_previousPrinted = false;
-                        continue;
-                    }
-                    if (m_divisionPasses && m_lineDivision[line] != m_division) {
-                        if (!attached)
-                            m_previousPrinted = false;
-                        continue;
-                    }
-                }
-                if (m_divisionPasses && !followsPrinted) {
-                    int32_t group = g_divisionTable.GetGroup(m_division);
-                    if (group != m_lastGroup) {
-                        m_lastGroup = group;
-                        m_pendingGroup = g_majorDivisions.GetNameAt(group);
-                    }
-                }
-                if (special) {
-                    PrintRental(line);
-                    continue;
-                }
-                bool printed = PrintItem(line);
-                if (!attached)
-                    m_previousPrinted = printed;
-            }
+            // A division without a printable line has an empty bucket.
+            Scan((m_servicePasses ? m_pass * 100 : 0) + (m_divisionPasses ? m_division : 0));
         }
     }
 }
