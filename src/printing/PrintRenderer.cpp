@@ -6,6 +6,7 @@
 #include "printing/PrintMarkup.h"
 #include "printing/RenderState.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,8 @@ inline int32_t Fit(int32_t count, int32_t room) {
         count = room;
     return count > 0 ? count : 0;
 }
+
+constexpr uint64_t kCloses = 0x5D5D5D5D5D5D5D5DULL; // ']' in every byte
 
 constexpr uint8_t kCdataOpen[] = "<![CDATA[";
 constexpr int32_t kCdataOpenLength = 9;
@@ -454,14 +457,11 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
     switch (code) {
     case kCenter:
     case kRight:
-        if (s.alignDepth < RenderState::kStackSize)
-            s.alignStack[s.alignDepth++] =
-                code == kCenter ? RenderState::kAlignCentre : RenderState::kAlignRight;
+        s.PushAlign(code == kCenter ? RenderState::kAlignCentre : RenderState::kAlignRight);
         return;
     case kCenter + kClosing:
     case kRight + kClosing:
-        if (s.alignDepth > 1)
-            --s.alignDepth;
+        s.PopAlign();
         return;
     case kLarge:
     case kCpress:
@@ -471,8 +471,7 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
                        : code == kCpress  ? RenderState::kFontCompressed
                        : code == kMaxSize ? RenderState::kFontMaxSize
                                           : RenderState::kFontBarcode;
-        if (s.fontDepth < RenderState::kStackSize)
-            s.fontStack[s.fontDepth++] = font;
+        s.PushFont(font);
         if (code == kLarge)
             AppendCommand(PrinterCommand::LargeOn);
         else if (code == kCpress)
@@ -483,8 +482,7 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
     case kCpress + kClosing:
     case kMaxSize + kClosing:
     case kBarcode + kClosing:
-        if (s.fontDepth > 1)
-            --s.fontDepth;
+        s.PopFont();
         if (code == kLarge + kClosing)
             AppendCommand(PrinterCommand::LargeOff);
         else if (code == kCpress + kClosing)
@@ -631,6 +629,96 @@ int32_t CPrintJob::Render(int32_t forPreview) {
     int32_t end = m_textLength;
     int32_t p = 0;
     while (p < end) {
+        // Plain runs and the tags of nearly every line are told by word
+        // compares and acted on at once, while 16 bytes remain and no
+        // sales-recording document waits to be reopened; they read as
+        // NextPrintToken reads them.
+        if (end - p >= 16 && !s.reopen) {
+            uint8_t* at = text + p;
+            if (at[0] != '[') {
+                if (at[0] == 0)
+                    break;
+                const int32_t n = markup::PlainRun(at, end - p);
+                AddTextRun(at, n);
+                p += n;
+                continue;
+            }
+            using markup::Word;
+            const uint64_t word = markup::LoadWord(at);
+            const uint64_t closes = markup::ZeroBytes(word ^ kCloses);
+            if (closes != 0) {
+                const int32_t close = std::countr_zero(closes) / 8;
+                const uint64_t key =
+                    close == 7 ? word : word & ((uint64_t{1} << (8 * (close + 1))) - 1);
+                switch (key) {
+                case Word("[ST]"):
+                    s.stretched = s.runCount;
+                    p += 4;
+                    continue;
+                case Word("[/ST]"):
+                    p += 5;
+                    continue;
+                case Word("[CR]"):
+                    AppendCommand(PrinterCommand::CarriageReturn);
+                    EndLine();
+                    p += 4;
+                    continue;
+                case Word("[LF]"):
+                    AppendCommand(PrinterCommand::LineFeed);
+                    if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
+                        ++m_previewCount;
+                    p += 4;
+                    continue;
+                case Word("[LARGE]"):
+                    s.PushFont(RenderState::kFontLarge);
+                    AppendCommand(PrinterCommand::LargeOn);
+                    p += 7;
+                    continue;
+                case Word("[/LARGE]"):
+                    s.PopFont();
+                    AppendCommand(PrinterCommand::LargeOff);
+                    p += 8;
+                    continue;
+                case Word("[CPRESS]"):
+                    s.PushFont(RenderState::kFontCompressed);
+                    AppendCommand(PrinterCommand::CompressedOn);
+                    p += 8;
+                    continue;
+                case Word("[CENTER]"):
+                    s.PushAlign(RenderState::kAlignCentre);
+                    p += 8;
+                    continue;
+                case Word("[RIGHT]"):
+                    s.PushAlign(RenderState::kAlignRight);
+                    p += 7;
+                    continue;
+                case Word("[/RIGHT]"):
+                    s.PopAlign();
+                    p += 8;
+                    continue;
+                default:
+                    break;
+                }
+            } else if (at[8] == ']') {
+                switch (word) {
+                case Word("[/CENTER"):
+                    s.PopAlign();
+                    p += 9;
+                    continue;
+                case Word("[/CPRESS"):
+                    s.PopFont();
+                    AppendCommand(PrinterCommand::CompressedOff);
+                    p += 9;
+                    continue;
+                case Word("[MAXSIZE"):
+                    s.PushFont(RenderState::kFontMaxSize);
+                    p += 9;
+                    continue;
+                default:
+                    break;
+                }
+            }
+        }
         int32_t length = 0;
         int32_t code = NextPrintToken(text + p, end - p, &length);
         if (code == markup::kEnd)

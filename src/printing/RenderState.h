@@ -77,6 +77,24 @@ struct CPrintJob::RenderState {
     const Command& Get(PrinterCommand command) const {
         return commands[static_cast<int32_t>(command)];
     }
+
+    // The stacks keep their bottom entry and hold at most kStackSize.
+    void PushFont(int32_t font) {
+        if (fontDepth < kStackSize)
+            fontStack[fontDepth++] = font;
+    }
+    void PopFont() {
+        if (fontDepth > 1)
+            --fontDepth;
+    }
+    void PushAlign(int32_t align) {
+        if (alignDepth < kStackSize)
+            alignStack[alignDepth++] = align;
+    }
+    void PopAlign() {
+        if (alignDepth > 1)
+            --alignDepth;
+    }
 };
 
 namespace render {
