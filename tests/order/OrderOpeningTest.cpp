@@ -57,10 +57,13 @@ TEST_F(OrderOpening, EachResultOfTheOrderScreen) {
         {{5}, {0}, {}, 0, 0, ""},
         // Seats: 1005 opens bill 5; 2000 and above 1099 keep to bill 99.
         {{1005, 2000, 27}, {0, 5, 99}, {"TRANSFERTABLEUNLOCK"}, 0, 0, ""},
+        {{1003, 1000, 27}, {0, 3, 0}, {"TRANSFERTABLEUNLOCK"}, 0, 0, ""},
         // Results without an action here run the screen again.
         {{3, 4, 1}, {0, 0, 0}, {"PUTTABLEUNLOCK"}, 0, 0, ""},
         // An empty order: the transfers and billing say so and release it.
         {{201}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+        {{202}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
+        {{203}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
         {{204}, {0}, {"PUTTABLE", "TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
         {{2}, {0}, {"TRANSFERTABLEUNLOCK"}, 0, 0, "key ENTER\n"},
         // The bar's running bills after a save (not available yet).
@@ -187,6 +190,7 @@ TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
         {"12", 0, 0, 51, 1, "You don't have\raccess to tables"},
         {"12", 0, 1, 145, 1, "You don't have\raccess to "},
         {"-50", 0, 0, 29, 1, "access to quick service"},
+        {"10005", 1, 0, 156, 0, "access running bill"},
     };
     Start();
     for (const Case& c : cases) {
