@@ -226,13 +226,15 @@ int32_t FormatFixed(char* out, double value, int32_t decimals) {
     if (decimals < 0 || decimals > 3 || !(std::fabs(value) < 1e12))
         return -1;
     const double scaled = std::fabs(value) * kScale[decimals];
-    const double nearest = std::nearbyint(scaled);
+    // The nearest integer: below 2^52 adding one half is exact, and a tie,
+    // the only case where this differs from nearbyint, is refused below.
+    uint64_t units = static_cast<uint64_t>(scaled + 0.5);
+    const double nearest = static_cast<double>(units);
     // The product is within 1/16 of the exact scaled value, so the exact
     // value lies within 1/2 of nearest, and prints as its digits, unless it
     // may be a tie (which "%.nf" rounds by the exact binary value).
     if (std::fabs(scaled - nearest) > 0.4)
         return -1;
-    uint64_t units = static_cast<uint64_t>(nearest);
     char digits[24];
     int32_t n = 0;
     do {

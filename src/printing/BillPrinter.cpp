@@ -69,10 +69,14 @@ void PrintReversal(CBill& bill, int32_t billIndex, int32_t source) {
 }
 
 void SortDivisions(BillPrintContext& c) {
+    // Each division's group read once, then the divisions group by group.
+    int32_t groups[100];
+    for (int32_t d = 0; d < 100; ++d)
+        groups[d] = g_divisionTable.GetGroup(d);
     c.divisionCount = 0;
     for (int32_t group = 0; group < 8; ++group)
         for (int32_t d = 0; d < 100 && c.divisionCount < 100; ++d)
-            if (g_divisionTable.GetGroup(d) == group)
+            if (groups[d] == group)
                 c.divisionOrder[c.divisionCount++] = d;
 }
 
@@ -136,7 +140,9 @@ int32_t PrintBill(CBill& bill, int32_t billIndex, int32_t source, int32_t kind, 
     if ((g_settings.IsOption571Bit64() || g_settings.IsOption571Bit32()) && !bill.HasLineRemarks())
         bill.FetchLineRemarks();
 
-    auto context = std::make_unique<BillPrintContext>();
+    // Every member starts from its own initializer: no need to clear the
+    // whole context (and its working bill) first.
+    std::unique_ptr<BillPrintContext> context(new BillPrintContext);
     BillPrintContext& c = *context;
     c.bill = &bill;
     c.quiet = quiet;

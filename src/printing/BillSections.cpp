@@ -49,14 +49,15 @@ const char* S(uint32_t id) {
 
 // A whole quantity as "%*.00f" prints it, without the floating-point
 // printer where the rounded value says the same: the digits of the nearest
-// integer, right-aligned in width. A negative value that rounds to zero
-// ("-0") and values beyond nine digits take printf's own form.
-const char* WholeQuantity(double quantity, int32_t width) {
-    char* out = NextScratchBuffer();
+// integer, right-aligned in width, written at out (size bytes) with its NUL.
+// A negative value that rounds to zero ("-0") and values beyond nine digits
+// take printf's own form. Gives the length.
+int32_t FormatWholeQuantity(char* out, int32_t size, double quantity, int32_t width) {
     const double rounded = std::nearbyint(quantity);
     if (!(std::fabs(quantity) < 1e9) || (rounded == 0 && std::signbit(quantity))) {
-        std::snprintf(out, kScratchBufferSize, "%*.00f", static_cast<int>(width), quantity);
-        return out;
+        const int n = std::snprintf(out, static_cast<size_t>(size), "%*.00f",
+                                    static_cast<int>(width), quantity);
+        return n < 0 ? 0 : (n < size ? n : size - 1);
     }
     char digits[16];
     int32_t n = 0;
@@ -71,16 +72,78 @@ const char* WholeQuantity(double quantity, int32_t width) {
     if (negative)
         digits[n++] = '-';
     int32_t length = 0;
-    for (int32_t pad = width - n; pad > 0; --pad)
+    for (int32_t pad = width - n; pad > 0 && length < size - 1; --pad)
         out[length++] = ' ';
-    while (n > 0)
+    while (n > 0 && length < size - 1)
         out[length++] = digits[--n];
     out[length] = 0;
-    return out;
+    return length;
+}
+
+// FormatMoney (amount, noSymbol, -1) written at out (size bytes, at least
+// 26) with its NUL: two decimals, "$" unless noSymbol. Gives the length.
+int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) {
+    int32_t length = noSymbol ? 0 : 1;
+    out[0] = '$';
+    const int32_t n = FormatFixed(out + length, RoundMoney(amount), 2);
+    if (n >= 0)
+        return length + n;
+    // The C library's form, whole.
+    const char* text = FormatMoney(amount, noSymbol ? 1 : 0, -1);
+    length = 0;
+    for (; text[length] != 0 && length < size - 1; ++length)
+        out[length] = text[length];
+    out[length] = 0;
+    return length;
+}
+
+// "[ST]<quantity> <name>[/ST] <amount>" of an item line, built as the
+// AppendFormat of "%*s", "%*.02f", "%s" and a right-aligned amount would build
+// it and appended whole: the quantity right-aligned in width columns (or
+// blank), the amount in 7 columns (5 without symbol in large mode).
+void AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuantity,
+                    const char* name, size_t nameLength, double amount, bool large) {
+    // The quantity takes at most a scratch buffer's text, the name and the
+    // amount far less.
+    char line[2 * kScratchBufferSize + 64];
+    std::memcpy(line, "[ST]", 4);
+    size_t n = 4;
+    if (blankQuantity) {
+        std::memset(line + n, ' ', static_cast<size_t>(width));
+        n += static_cast<size_t>(width);
+    } else if (whole) {
+        n +=
+            static_cast<size_t>(FormatWholeQuantity(line + n, kScratchBufferSize, quantity, width));
+    } else {
+        char text[kScratchBufferSize];
+        int32_t k = FormatFixed(text, quantity, 2);
+        if (k < 0) {
+            k = std::snprintf(text, sizeof text, "%.02f", quantity);
+            k = k < 0 ? 0 : (k < kScratchBufferSize ? k : kScratchBufferSize - 1);
+        }
+        for (int32_t pad = width - k; pad > 0; --pad)
+            line[n++] = ' ';
+        std::memcpy(line + n, text, static_cast<size_t>(k));
+        n += static_cast<size_t>(k);
+    }
+    line[n++] = ' ';
+    if (nameLength > kScratchBufferSize)
+        nameLength = kScratchBufferSize;
+    std::memcpy(line + n, name, nameLength);
+    n += nameLength;
+    std::memcpy(line + n, "[/ST] ", 6);
+    n += 6;
+    char money[kScratchBufferSize];
+    const int32_t m = FormatPlainMoney(money, sizeof money, amount, large);
+    for (int32_t pad = (large ? 5 : 7) - m; pad > 0; --pad)
+        line[n++] = ' ';
+    std::memcpy(line + n, money, static_cast<size_t>(m));
+    n += static_cast<size_t>(m);
+    Job().AppendBytes(line, static_cast<int32_t>(n));
 }
 
 // One printed piece of a bill line, built as the AppendFormat of the same
-// pieces would build it ("%s", "%*s", "%*.02f") and appended whole or not at
+// pieces would build it ("%s", "%*s") and appended whole or not at
 // all; it spares the format parser on the lines of every item.
 class LineText {
 public:
@@ -100,13 +163,6 @@ public:
         for (int32_t pad = width - n; pad > 0 && m_length < sizeof m_bytes - 1; --pad)
             m_bytes[m_length++] = ' ';
         return Add(text);
-    }
-    // A quantity with two decimals right-aligned in width columns ("%*.02f").
-    LineText& Quantity(double quantity, int32_t width) {
-        char digits[kScratchBufferSize];
-        if (FormatFixed(digits, quantity, 2) < 0)
-            std::snprintf(digits, sizeof digits, "%.02f", quantity);
-        return Right(digits, width);
     }
     void AppendTo(CPrintJob& job) {
         m_bytes[m_length] = 0;
@@ -295,6 +351,7 @@ struct SectionItem {
     // item first prints.
     bool texts = false;
     char name[26];
+    size_t nameLength = 0;
     char suffix[64];
 };
 
@@ -372,6 +429,7 @@ SectionItem& SectionLines::Item(uint16_t id) {
 void SectionLines::MakeTexts(SectionItem& e) {
     e.texts = true;
     CopyText(e.name, sizeof e.name, Safe(e.item.GetName(), 25));
+    e.nameLength = std::strlen(e.name);
     // Remark texts, then the second name, each after a "/".
     e.suffix[0] = 0;
     const char* remark = m_bill.GetLineRemark(static_cast<uint16_t>(e.id));
@@ -444,7 +502,7 @@ void SectionLines::LineEnd(bool taxed) {
             .Add("[CR][LF]")
             .AppendTo(Job());
     else
-        Job().AppendText(m_c.largeMode ? "[CR][LF]" : "   [CR][LF]");
+        Job().AppendBytes(m_c.largeMode ? "[CR][LF]" : "   [CR][LF]", m_c.largeMode ? 8 : 11);
 }
 
 void SectionLines::PrintRental(int32_t line) {
@@ -514,13 +572,16 @@ bool SectionLines::PrintItem(int32_t line) {
 
     const char* suffix = "";
     const char* name;
+    size_t nameLength;
     if (cached != nullptr) {
         if (!cached->texts)
             MakeTexts(*cached);
         name = cached->name;
+        nameLength = cached->nameLength;
         suffix = cached->suffix;
     } else {
         name = Safe(item->GetName(), 25);
+        nameLength = std::strlen(name);
     }
     const bool taxable = cached != nullptr ? cached->taxable : item->IsTaxable();
     // Up to 499 characters of a safe text, and a tare text after it, when
@@ -536,7 +597,6 @@ bool SectionLines::PrintItem(int32_t line) {
         m_lastMainQuantity = quantity;
     // Each branch below prints at most one of the three amounts: each is
     // formatted where it is printed.
-    auto a = [&] { return FormatMoney(amount, large ? 1 : 0, -1); };
     auto u = [&] { return FormatMoney(unit, 0, -1); };
     auto plain = [&] { return FormatMoney(amount, 0, -1); };
     const bool whole = IsWholeNumber(quantity);
@@ -547,6 +607,7 @@ bool SectionLines::PrintItem(int32_t line) {
         if (text != nullptr && text[0] != 0) {
             CopyText(changed, sizeof changed, Safe(text, 19));
             name = changed;
+            nameLength = std::strlen(changed);
         }
         if (amount == 0) {
             if (quantity == 1)
@@ -607,15 +668,8 @@ bool SectionLines::PrintItem(int32_t line) {
                                u());
             Job().AppendFormat(" %7s", plain());
         } else {
-            const int32_t width = large ? 2 : 5;
-            LineText()
-                .Add("[ST]")
-                .Right(suppressQuantity ? "" : WholeQuantity(quantity, width), width)
-                .Add(" ")
-                .Add(name)
-                .Add("[/ST] ")
-                .Right(a(), large ? 5 : 7)
-                .AppendTo(Job());
+            AppendItemLine(quantity, true, large ? 2 : 5, suppressQuantity, name, nameLength,
+                           amount, large);
         }
     } else {
         if (g_commerceSetup.IsOption477Bit1()) {
@@ -623,13 +677,7 @@ bool SectionLines::PrintItem(int32_t line) {
             Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u());
             Job().AppendFormat(" %7s", plain());
         } else {
-            LineText text;
-            text.Add("[ST]");
-            if (suppressQuantity)
-                text.Right("", 5);
-            else
-                text.Quantity(quantity, 5);
-            text.Add(" ").Add(name).Add("[/ST] ").Right(a(), large ? 5 : 7).AppendTo(Job());
+            AppendItemLine(quantity, false, 5, suppressQuantity, name, nameLength, amount, large);
         }
     }
     LineEnd(taxable);
