@@ -12,12 +12,7 @@
 
 namespace {
 
-// count limited to 0..room; inline, since every append of the renderer asks.
-inline int32_t Fit(int32_t count, int32_t room) {
-    if (count > room)
-        count = room;
-    return count > 0 ? count : 0;
-}
+using render::Fit;
 
 constexpr uint64_t kCloses = 0x5D5D5D5D5D5D5D5DULL; // ']' in every byte
 
@@ -39,23 +34,15 @@ const FoldTable& Folds() {
     return table;
 }
 
-// Whether any of count bytes is 128 or above: only those have a fold. Eight
-// bytes are looked at together, the last eight overlapping the ones before,
-// so that short runs take no loop of their own.
-bool HasHighBytes(const uint8_t* in, int32_t count) {
-    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-    if (count < 8) {
-        uint8_t any = 0;
-        for (int32_t i = 0; i < count; ++i)
-            any |= in[i];
-        return (any & 0x80) != 0;
-    }
-    uint64_t any = 0;
-    for (int32_t i = 0; i + 8 < count; i += 8)
-        any |= markup::LoadWord(in + i);
-    any |= markup::LoadWord(in + count - 8);
-    return (any & kHighBits) != 0;
+} // namespace
+
+void render::FoldRun(uint8_t* text, int32_t count) {
+    const FoldTable& table = Folds();
+    for (int32_t i = 0; i < count; ++i)
+        text[i] = table.map[text[i]];
 }
+
+namespace {
 
 // Removes the CDATA splits from bytes taken out of a CDATA section, so that
 // they are the printer bytes again.
@@ -196,28 +183,6 @@ void CPrintJob::SwitchToText() {
     WriteFiscalText(out, EndFiscalGraphic(s.fiscal, out, kOutputSize - m_outputLength));
 }
 
-void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
-    RenderState& s = *m_render;
-    if (s.runCount >= RenderState::kMaxRuns)
-        return;
-    // The run is at most 249 characters of the job text, accents folded in
-    // place: the text is replaced by the printer bytes at the end, and the
-    // renderer never reads these bytes again as markup.
-    TextRun& run = s.runs[s.runCount++];
-    run.length = length < TextRun::kMaxLength ? length : TextRun::kMaxLength;
-    run.text = reinterpret_cast<const char*>(text);
-    if (HasHighBytes(text, run.length)) {
-        const FoldTable& table = Folds();
-        for (int32_t i = 0; i < run.length; ++i)
-            text[i] = table.map[text[i]];
-    }
-    run.font = s.fontStack[s.fontDepth - 1];
-    run.pendingBefore = s.pendingLength;
-    int32_t align = s.alignStack[s.alignDepth - 1];
-    if (align > s.lineAlign)
-        s.lineAlign = align;
-}
-
 void CPrintJob::LineAppendPending(int32_t upTo) {
     RenderState& s = *m_render;
     int32_t end = Fit(upTo, s.pendingLength);
@@ -228,23 +193,12 @@ void CPrintJob::LineAppendPending(int32_t upTo) {
     }
 }
 
-void CPrintJob::PreviewAppend(const char* text, int32_t count) {
-    RenderState& s = *m_render;
-    // Only a preview keeps the text of its lines.
-    if (s.forPreview == 0)
-        return;
-    int32_t n = Fit(count, RenderState::kPreviewTextSize - s.previewLength);
-    if (n > 0)
-        std::memcpy(s.previewText + s.previewLength, text, static_cast<size_t>(n));
-    s.previewLength += n;
-    s.previewText[s.previewLength] = 0;
-}
-
 namespace {
 
 // Writes t (n characters) into out as printf's "%-*.*s" (left) or
 // "%*.*s" (right) would with width and precision w; gives the bytes written.
-int32_t FitText(char* out, const char* t, int32_t n, int32_t w, bool right) {
+[[gnu::always_inline]] inline int32_t FitText(char* out, const char* t, int32_t n, int32_t w,
+                                              bool right) {
     int32_t shown = n < w ? n : w;
     int32_t blanks = w - shown;
     if (right) {
@@ -437,8 +391,9 @@ void CPrintJob::EndLine() {
     if (s.forPreview != 0) {
         char* line = m_previewLines.get() + m_previewCount * kPreviewLineSize;
         int32_t n = s.previewLength < kPreviewColumns ? s.previewLength : kPreviewColumns;
-        std::memcpy(line, s.previewText, static_cast<size_t>(n));
-        std::memset(line + n, 0, static_cast<size_t>(kPreviewLineSize - n));
+        // The whole line is zeroed by a fixed-size fill, then its text laid over.
+        std::memset(line, 0, kPreviewLineSize);
+        render::CopySmall(line, s.previewText, n);
         m_previewFonts[m_previewCount] = static_cast<uint8_t>(s.lineFont);
         if (m_previewCount + 1 > m_previewHighWater)
             m_previewHighWater = m_previewCount + 1;

@@ -98,6 +98,40 @@ struct CPrintJob::RenderState {
 };
 
 namespace render {
+inline uint64_t LoadWord8(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether any of count bytes is 128 or above: only those have a fold. Eight
+// bytes are looked at together, the last eight overlapping the ones before,
+// so that short runs take no loop of their own.
+inline bool HasHighBytes(const uint8_t* in, int32_t count) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+    if (count < 8) {
+        uint8_t any = 0;
+        for (int32_t i = 0; i < count; ++i)
+            any |= in[i];
+        return (any & 0x80) != 0;
+    }
+    uint64_t any = 0;
+    for (int32_t i = 0; i + 8 < count; i += 8)
+        any |= LoadWord8(in + i);
+    any |= LoadWord8(in + count - 8);
+    return (any & kHighBits) != 0;
+}
+
+// Folds the accents of count characters in place (FoldAccent).
+void FoldRun(uint8_t* text, int32_t count);
+
+// count limited to 0..room.
+inline int32_t Fit(int32_t count, int32_t room) {
+    if (count > room)
+        count = room;
+    return count > 0 ? count : 0;
+}
+
 // count bytes (at most a few dozen, as a rule) copied without a call: two
 // overlapping words for up to 16, four bytes or single bytes below eight;
 // larger counts go to memcpy. Reads and writes stay within the count.
@@ -126,7 +160,7 @@ inline void CopySmall(void* to, const void* from, int32_t count) {
     }
 }
 
-// count blanks, eight at a time while eight remain.
+// count blanks, eight at a time while eight remain, the last ones overlapping.
 inline void FillBlanks(char* out, int32_t count) {
     constexpr uint64_t kBlanks = 0x2020202020202020ULL;
     if (count >= 8) {
@@ -134,6 +168,12 @@ inline void FillBlanks(char* out, int32_t count) {
         for (; i + 8 < count; i += 8)
             std::memcpy(out + i, &kBlanks, 8);
         std::memcpy(out + count - 8, &kBlanks, 8);
+        return;
+    }
+    if (count >= 4) {
+        constexpr uint32_t kFour = 0x20202020U;
+        std::memcpy(out, &kFour, 4);
+        std::memcpy(out + count - 4, &kFour, 4);
         return;
     }
     for (int32_t i = 0; i < count; ++i)
@@ -164,4 +204,36 @@ inline void CPrintJob::LineAppend(const char* bytes, int32_t count) {
         render::CopySmall(s.line + s.lineLength, bytes, n);
         s.lineLength += n;
     }
+}
+
+inline void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
+    RenderState& s = *m_render;
+    if (s.runCount >= RenderState::kMaxRuns)
+        return;
+    // The run is at most 249 characters of the job text, accents folded in
+    // place: the text is replaced by the printer bytes at the end, and the
+    // renderer never reads these bytes again as markup.
+    TextRun& run = s.runs[s.runCount++];
+    run.length = length < TextRun::kMaxLength ? length : TextRun::kMaxLength;
+    run.text = reinterpret_cast<const char*>(text);
+    if (render::HasHighBytes(text, run.length)) {
+        render::FoldRun(text, run.length);
+    }
+    run.font = s.fontStack[s.fontDepth - 1];
+    run.pendingBefore = s.pendingLength;
+    int32_t align = s.alignStack[s.alignDepth - 1];
+    if (align > s.lineAlign)
+        s.lineAlign = align;
+}
+
+inline void CPrintJob::PreviewAppend(const char* text, int32_t count) {
+    RenderState& s = *m_render;
+    // Only a preview keeps the text of its lines.
+    if (s.forPreview == 0)
+        return;
+    int32_t n = render::Fit(count, RenderState::kPreviewTextSize - s.previewLength);
+    if (n > 0)
+        render::CopySmall(s.previewText + s.previewLength, text, n);
+    s.previewLength += n;
+    s.previewText[s.previewLength] = 0;
 }
