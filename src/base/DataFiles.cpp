@@ -7,9 +7,13 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 std::u16string g_dataFolder;
@@ -202,7 +206,179 @@ int32_t OpenCacheFileAtOnce(const char* name, int32_t exclusive, int32_t readOnl
                         PlatFileCreate::OpenExisting, PlatFileHint::None);
 }
 
+// A cache file a batch holds: its descriptor (kNoFile when the file was found
+// missing), whether it is open for writing, and where the descriptor stands
+// (-1 when not known).
+struct HeldCacheFile {
+    std::string name;
+    int32_t handle = kNoFile;
+    bool writable = false;
+    int64_t position = 0;
+};
+
+// More distinct files than this in one batch are opened and closed as
+// without a batch.
+constexpr size_t kBatchFiles = 32;
+
+struct CacheBatch {
+    int32_t depth = 0;
+    std::vector<HeldCacheFile> files;
+};
+
+CacheBatch& Batch() {
+    static CacheBatch batch;
+    return batch;
+}
+
+// Cache file names come in one spelling each, but the folder matches any
+// case, so the batch does too: a second open of one file would wait for the
+// batch's own hold.
+bool SameName(const std::string& held, const char* name) {
+    size_t i = 0;
+    for (; i < held.size() && name[i] != 0; ++i) {
+        char a = held[i], b = name[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return i == held.size() && name[i] == 0;
+}
+
+HeldCacheFile* FindHeld(const char* name) {
+    for (HeldCacheFile& file : Batch().files)
+        if (SameName(file.name, name))
+            return &file;
+    return nullptr;
+}
+
+// The batch's entry for the file, opened as the cache helpers open it when
+// the batch does not hold it yet: exclusively, for writing when writable,
+// created when create. Null outside a batch or when the batch is full.
+HeldCacheFile* HoldInBatch(const char* name, bool writable, bool create) {
+    CacheBatch& batch = Batch();
+    if (batch.depth == 0 || name == nullptr)
+        return nullptr;
+    HeldCacheFile* held = FindHeld(name);
+    if (held != nullptr && (held->handle == kNoFile ? !create : held->writable || !writable))
+        return held;
+    if (held == nullptr) {
+        if (batch.files.size() >= kBatchFiles)
+            return nullptr;
+        batch.files.push_back(HeldCacheFile{name, kNoFile, false, 0});
+        held = &batch.files.back();
+    }
+    // A read-only hold is given up for the writing open.
+    CloseDataFile(held->handle);
+    held->handle = create ? CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0)
+                          : OpenCacheFile(name, 1, writable ? 0 : 1);
+    held->writable = writable && held->handle != kNoFile;
+    held->position = 0;
+    return held;
+}
+
+// Takes the file out of the batch: its descriptor, or kNoFile.
+int32_t ReleaseFromBatch(const char* name, bool* known) {
+    *known = false;
+    CacheBatch& batch = Batch();
+    for (size_t i = 0; i < batch.files.size(); ++i) {
+        if (!SameName(batch.files[i].name, name))
+            continue;
+        int32_t handle = batch.files[i].handle;
+        if (handle != kNoFile && !batch.files[i].writable) {
+            CloseDataFile(handle);
+            handle = kNoFile;
+        } else {
+            *known = true;
+        }
+        batch.files.erase(batch.files.begin() + static_cast<std::ptrdiff_t>(i));
+        return handle;
+    }
+    return kNoFile;
+}
+
+// Moves the descriptor to the position unless it stands there already; false
+// when the move failed.
+bool MoveTo(int32_t file, int64_t position, int64_t* at) {
+    if (*at == position)
+        return true;
+    *at = PlatSeekFile(file, position, PlatSeekFrom::Start);
+    return *at == position;
+}
+
+// The descriptors of replaced files wait here for their last close, which
+// the worker makes. One side pushes, the other pops; when the ring is full
+// (or the worker could not start, or this is a forked copy of the program
+// whose worker did not come along) the caller closes the file itself.
+struct ReplacedFiles {
+    static constexpr uint32_t kSlots = 64;
+    std::atomic<int32_t> slots[kSlots];
+    std::atomic<uint32_t> pushed{0};
+    std::atomic<uint32_t> popped{0};
+
+    void Work() {
+        for (;;) {
+            const uint32_t at = popped.load(std::memory_order_relaxed);
+            const uint32_t end = pushed.load(std::memory_order_acquire);
+            if (at == end) {
+                pushed.wait(end, std::memory_order_acquire);
+                continue;
+            }
+            PlatCloseFile(slots[at % kSlots].load(std::memory_order_relaxed));
+            popped.store(at + 1, std::memory_order_release);
+        }
+    }
+
+    bool Push(int32_t handle) {
+        const uint32_t at = pushed.load(std::memory_order_relaxed);
+        if (at - popped.load(std::memory_order_acquire) >= kSlots)
+            return false;
+        slots[at % kSlots].store(handle, std::memory_order_relaxed);
+        pushed.store(at + 1, std::memory_order_release);
+        pushed.notify_one();
+        return true;
+    }
+};
+
+// The worker lives as long as the program; it is made at the first replace.
+ReplacedFiles* StartReplacedFiles() {
+    auto* files = new ReplacedFiles;
+    try {
+        std::thread([files] { files->Work(); }).detach();
+    } catch (const std::system_error&) {
+        delete files;
+        return nullptr;
+    }
+    return files;
+}
+
+void CloseReplacedFile(int32_t handle) {
+    if (handle == kNoFile)
+        return;
+    static ReplacedFiles* const files = StartReplacedFiles();
+    if (files == nullptr || !files->Push(handle))
+        CloseDataFile(handle);
+}
+
 } // namespace
+
+CCacheFileBatch::CCacheFileBatch() {
+    CacheBatch& batch = Batch();
+    // The entries stay where they are while the batch lives.
+    if (batch.depth++ == 0)
+        batch.files.reserve(kBatchFiles);
+}
+
+CCacheFileBatch::~CCacheFileBatch() {
+    CacheBatch& batch = Batch();
+    if (--batch.depth > 0)
+        return;
+    for (const HeldCacheFile& file : batch.files)
+        CloseDataFile(file.handle);
+    batch.files.clear();
+}
 
 int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly) {
     int32_t file = OpenCacheFileAtOnce(name, exclusive, readOnly);
@@ -211,22 +387,34 @@ int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly) {
     return file;
 }
 
+int64_t GetCacheFileSize(const char* name) {
+    if (HeldCacheFile* held = HoldInBatch(name, false, false))
+        return held->handle == kNoFile ? -1 : GetDataFileSize(held->handle);
+    int32_t file = OpenCacheFile(name, 0, 1);
+    if (file == kNoFile)
+        return -1;
+    int64_t size = GetDataFileSize(file);
+    CloseDataFile(file);
+    return size;
+}
+
 int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
     if (buffer == nullptr)
         return 0;
-    int32_t file = OpenCacheFile(name, 1, 1);
+    HeldCacheFile* held = HoldInBatch(name, false, false);
+    int64_t position = 0; // a new open stands at the start
+    int32_t file = held != nullptr ? held->handle : OpenCacheFile(name, 1, 1);
+    int64_t* at = held != nullptr ? &held->position : &position;
     int32_t read = 0;
-    if (file != kNoFile) {
-        // A new open stands at the start already.
-        if (offset >= 0 && GetDataFileSize(file) > offset) {
-            if (offset > 0)
-                SeekDataFile(file, offset);
-            read = ReadDataFile(file, buffer, size);
-            if (read < 0)
-                read = 0;
-        }
-        CloseDataFile(file);
+    // A section that starts beyond the end of the file reads nothing.
+    if (file != kNoFile && offset >= 0 && MoveTo(file, offset, at)) {
+        read = ReadDataFile(file, buffer, size);
+        if (read < 0)
+            read = 0;
+        *at = offset + read;
     }
+    if (held == nullptr)
+        CloseDataFile(file);
     // What the file does not hold reads as zeros, never as stale bytes of an
     // earlier load.
     if (static_cast<uint32_t>(read) < size)
@@ -238,13 +426,26 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
     if (buffer == nullptr || name == nullptr)
         return 0;
     // Holding the file itself waits out another station's open, as every
-    // save of a data file does.
-    int32_t held = OpenCacheFile(name, 1, 0);
+    // save of a data file does; a batch's writing hold serves for it.
+    bool known = false;
+    int32_t held = ReleaseFromBatch(name, &known);
+    if (!known)
+        held = OpenCacheFile(name, 1, 0);
     std::string sibling = std::string(name) + ".new";
     std::u16string siblingPath = FullName(sibling.c_str(), 0);
-    PlatDeleteFile(siblingPath.c_str());
+    // A sibling left by an earlier stop is emptied; one that cannot be opened
+    // (held elsewhere) is replaced by a new one.
+    int32_t file = PlatOpenFile(siblingPath.c_str(), PlatFileAccess::ReadWrite, PlatFileShare::None,
+                                PlatFileCreate::OpenAlways, PlatFileHint::Sequential);
+    if (file != kNoFile && GetDataFileSize(file) != 0 && PlatSetFileLength(file, 0) == 0) {
+        CloseDataFile(file);
+        file = kNoFile;
+    }
+    if (file == kNoFile) {
+        PlatDeleteFile(siblingPath.c_str());
+        file = CreateDataFile(sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
+    }
     int32_t ok = 0;
-    int32_t file = CreateDataFile(sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
     if (file != kNoFile) {
         ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
         CloseDataFile(file);
@@ -253,7 +454,10 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
         if (ok == 0)
             PlatDeleteFile(siblingPath.c_str());
     }
-    CloseDataFile(held);
+    if (ok != 0)
+        CloseReplacedFile(held);
+    else
+        CloseDataFile(held);
     return ok;
 }
 
@@ -261,18 +465,27 @@ int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, u
                          int64_t fileSize) {
     if (buffer == nullptr || offset < 0)
         return 0;
-    int32_t file = CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0);
+    HeldCacheFile* held = HoldInBatch(name, true, true);
+    int64_t position = 0;
+    int32_t file = held != nullptr ? held->handle : CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0);
+    int64_t* at = held != nullptr ? &held->position : &position;
     if (file == kNoFile)
         return 0;
     int32_t ok = 1;
     int64_t wanted = fileSize > offset + size ? fileSize : offset + static_cast<int64_t>(size);
-    if (GetDataFileSize(file) < wanted && SetDataFileLength(file, wanted) != wanted)
-        ok = 0;
-    if (ok != 0) {
-        SeekDataFile(file, offset);
-        ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
+    if (GetDataFileSize(file) < wanted) {
+        *at = -1;
+        if (SetDataFileLength(file, wanted) != wanted)
+            ok = 0;
     }
-    CloseDataFile(file);
+    if (ok != 0 && MoveTo(file, offset, at)) {
+        ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
+        *at = ok != 0 ? offset + size : -1;
+    } else {
+        ok = 0;
+    }
+    if (held == nullptr)
+        CloseDataFile(file);
     return ok;
 }
 

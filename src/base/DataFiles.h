@@ -66,7 +66,8 @@ int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t off
 // Replaces the whole file with size bytes. They go to a sibling file first,
 // which then takes the file's place, so a failure or a stop half-way leaves
 // the previous file whole. 1 on success; 0 when the bytes could not be
-// written (the previous file stays).
+// written (the previous file stays). The replaced file's last close, which
+// frees its content and may wait for the disk, runs on a worker thread.
 int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
 // Writes one section of size bytes at offset of a file made of sections
 // (fileSize bytes in all): a missing file is created, a shorter one is first
@@ -74,6 +75,25 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
 // 1 on success, 0 when a write fell short.
 int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, uint32_t size,
                          int64_t fileSize);
+
+// The size of a cache file of the station data folder, -1 when it is missing.
+// A file another station holds waits like every open, then ends the program.
+// Inside a batch it comes from the descriptor the batch holds.
+int64_t GetCacheFileSize(const char* name);
+
+// A batch of cache-file accesses, such as the start-up's loads. While one
+// lives, every cache file the helpers above open stays open, held exclusively
+// as they open it, until the batch ends: the loads of several sections of one
+// file, its size checks and its section saves then cost one open, and a file
+// found missing is not looked for again. A whole-file save replaces the file
+// it holds. A batch inside a batch adds nothing. UI thread only.
+class CCacheFileBatch {
+public:
+    CCacheFileBatch();
+    ~CCacheFileBatch();
+    CCacheFileBatch(const CCacheFileBatch&) = delete;
+    CCacheFileBatch& operator=(const CCacheFileBatch&) = delete;
+};
 
 // The card-payment blocks exchanged with the server are scrambled byte by
 // byte: byte i gains the low 8 bits of (i + K) squared. K must be the server's;

@@ -70,6 +70,38 @@ uint8_t* CItemTable::GetRecords(int32_t first, int32_t count) {
     return m_items + static_cast<size_t>(slot) * kRecordSize;
 }
 
+void CItemTable::TrimUsedSlots(int32_t first, int32_t usedBefore) {
+    if (m_items == nullptr)
+        return;
+    first = ClampInt(0, first, kItemCount);
+    // Below the written slots only the earlier mark knows which may hold
+    // bytes.
+    const int32_t floor = ClampInt(0, usedBefore, first);
+    if (m_usedSlots <= first) {
+        m_usedSlots = std::max(m_usedSlots, floor);
+        return;
+    }
+    // From the end of the used slots back to the last byte that is not zero,
+    // 64 bytes a step (the eight words become vector loads).
+    const uint8_t* const begin = m_items + static_cast<size_t>(first) * kRecordSize;
+    const uint8_t* end = m_items + static_cast<size_t>(m_usedSlots) * kRecordSize;
+    while (end - begin >= 64) {
+        uint64_t words[8];
+        std::memcpy(words, end - 64, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            break;
+        end -= 64;
+    }
+    while (end > begin && end[-1] == 0)
+        --end;
+    const size_t bytes = static_cast<size_t>(end - m_items);
+    const int32_t used = static_cast<int32_t>((bytes + kRecordSize - 1) / kRecordSize);
+    m_usedSlots = used > first ? used : floor;
+}
+
 int32_t CItemTable::GetState(int32_t slot) const {
     return ReadInt32(m_items + static_cast<size_t>(slot) * kRecordSize + ItemRecord::kState);
 }
@@ -218,6 +250,8 @@ void CItemTable::SpreadRecords(int32_t count) {
 void CItemTable::Load() {
     if (!EnsureStorage())
         return;
+    // The item file's reads share one open.
+    CCacheFileBatch batch;
     // At most the 64,000 slots are read, whatever the file's size; a partial
     // last record is left out. The first read covers the slots that may hold
     // bytes (the helper zeroes what the file does not fill); only a file that

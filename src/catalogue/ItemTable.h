@@ -49,6 +49,15 @@ public:
     // The count slots from first (clamped to the table), for writing them
     // together; nullptr without storage.
     uint8_t* GetRecords(int32_t first, int32_t count);
+    // The slots that may hold bytes: all slots from this one on are zero.
+    int32_t GetUsedSlots() const { return m_usedSlots; }
+    // After the slots from first on were written whole through GetRecords
+    // (a download chunk), with usedBefore the GetUsedSlots of before: the
+    // written slots that hold only zeros above the last one with a byte stop
+    // counting as used, so that a Save passes over no empty slot. The
+    // download calls it after each item chunk while the chunk's bytes are at
+    // hand; most chunks of a catalogue are empty.
+    void TrimUsedSlots(int32_t first, int32_t usedBefore);
     int32_t GetRecordSize() const override { return kRecordSize; }
     int32_t GetDataSize() const override { return kItemAreaSize; }
     uint8_t* GetData() override {

@@ -70,7 +70,11 @@ void CIdStore::Load() {
         CloseDataFile(file);
     }
 
-    file = CreateDataFile("ids.dat", 1, 0, 0, 0, -1, 0, 0);
+    // Both files are nearly always there: the creating open, which looks the
+    // name up in the folder first, is only needed for a fresh station.
+    file = OpenCacheFile("ids.dat", 1, 0);
+    if (file == kNoFile)
+        file = CreateDataFile("ids.dat", 1, 0, 0, 0, -1, 0, 0);
     if (file != kNoFile) {
         CByteRecord<kIdsFileSize> ids;
         if (GetDataFileSize(file) > 0) {
@@ -83,7 +87,9 @@ void CIdStore::Load() {
         CloseDataFile(file);
     }
 
-    file = CreateDataFile("trxpaym.dat", 1, 0, 0, 1, -1, 0, 0);
+    file = OpenCacheFile("trxpaym.dat", 1, 1);
+    if (file == kNoFile)
+        file = CreateDataFile("trxpaym.dat", 1, 0, 0, 1, -1, 0, 0);
     if (file != kNoFile) {
         m_pendingPayment.Clear();
         ReadDataFile(file, m_pendingPayment.Bytes(), kPendingPaymentSize);

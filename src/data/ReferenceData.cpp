@@ -130,19 +130,8 @@ void ReceiveInto(uint8_t* target, int32_t count) {
     Link().ReceiveBlock(scratch.data(), count);
 }
 
-// The size of a cache file of the station data folder, -1 when it is missing.
-// A file another station holds waits like every open, then ends the program.
-int64_t CacheFileSize(const char* name) {
-    int32_t file = OpenCacheFile(name, 0, 1);
-    if (file == kNoFile)
-        return -1;
-    int64_t size = GetDataFileSize(file);
-    CloseDataFile(file);
-    return size;
-}
-
 bool IsShort(const char* name, int64_t size) {
-    return CacheFileSize(name) < size;
+    return GetCacheFileSize(name) < size;
 }
 
 void ResetRun(int16_t* stamps, int32_t count) {
@@ -185,27 +174,29 @@ CReferenceData::~CReferenceData() {
 }
 
 void CReferenceData::LoadLocalData() {
-    // Which cache files are missing or short is read before each table loads
-    // (a load never writes them); the stamps they guard are cleared once the
-    // identifier store has read "ids.dat".
-    const bool settingsShort = IsShort("setup.dat", CSettings::kSize);
+    // Each cache file is opened once for its size check and its loads (the
+    // five sections of "divers.dat" among them) and held until all are read.
+    CCacheFileBatch batch;
     g_settings.Load();
+    const bool settingsShort = IsShort("setup.dat", CSettings::kSize);
     g_idStore.Load();
     CIdStore::Stamps& stamps = g_idStore.GetStamps();
+    // The stamps a missing or short file guards are cleared once the
+    // identifier store has read "ids.dat".
     if (settingsShort)
         g_idStore.ResetStamps();
 
-    const int64_t itemFile = CacheFileSize(CItemTable::kItemFileName);
+    g_itemTable.Load();
+    const int64_t itemFile = GetCacheFileSize(CItemTable::kItemFileName);
     if (itemFile < 0 || itemFile % CItemTable::kRecordSize != 0)
         ResetRun(stamps.itemChunks, CIdStore::kItemChunks);
     if (IsShort(CItemTable::kIndexFileName, CItemTable::kIndexAreaSize))
         ResetRun(&stamps.positionChunks[0][0], CIdStore::kMenus * CIdStore::kPositionChunksPerMenu);
-    g_itemTable.Load();
 
+    g_popupTable.Load();
     const bool popupsShort =
         IsShort(CPopupTable::kFileName, CPopupTable::kDataSize) ||
         IsShort(CRemarkQuantityTable::kFileName, CRemarkQuantityTable::kDataSize);
-    g_popupTable.Load();
     g_divisionTable.Load();
 
     const int32_t menus = g_settings.GetMenuCount();
@@ -213,25 +204,25 @@ void CReferenceData::LoadLocalData() {
         CKeyPageSet* set = g_keyPageSets[m];
         if (set == nullptr)
             continue;
+        set->Load();
         if (IsShort(set->GetFileName(), CKeyPageSet::kDataSize))
             ResetRun(stamps.keyPageGroups[m], CIdStore::kKeyPageGroupsPerMenu);
-        set->Load();
     }
 
+    g_employeeTable.Load();
     if (IsShort(CEmployeeTable::kFileName, CEmployeeTable::kDataSize) ||
         IsShort(CJobProfileTable::kFileName, CJobProfileTable::kDataSize)) {
         stamps.employees = -1;
         ResetRun(stamps.employeeChunks, CIdStore::kEmployeeChunks);
     }
-    g_employeeTable.Load();
 
-    if (IsShort(divers::kFileName, divers::kFileSize))
-        stamps.payModes = -1;
     g_discountTable.Load();
     g_priceModeTable.Load();
     g_paymentModes.Load();
     g_taxTable.Load();
     g_taxCategoryTable.Load();
+    if (IsShort(divers::kFileName, divers::kFileSize))
+        stamps.payModes = -1;
 
     g_remarkQuantityTable.Load();
     if (popupsShort)
@@ -356,8 +347,10 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
     for (int32_t c = 0; c < download::kItemChunks; ++c) {
         if (flags[c] != download::kChunkFollows)
             continue;
+        const int32_t usedBefore = g_itemTable.GetUsedSlots();
         ReceiveInto(g_itemTable.GetRecords(c * download::kItemsPerChunk, download::kItemsPerChunk),
                     kItemChunkBytes);
+        g_itemTable.TrimUsedSlots(c * download::kItemsPerChunk, usedBefore);
         itemsChanged = true;
     }
 
@@ -443,11 +436,15 @@ void CReferenceData::DownloadPayModes(const NewIdsReplyRecord& reply) {
     Link().ReceiveTable(g_taxTable);
     Link().ReceiveTable(g_taxCategoryTable);
     Link().CloseRequest();
-    g_discountTable.Save();
-    g_paymentModes.Save();
-    g_priceModeTable.Save();
-    g_taxTable.Save();
-    g_taxCategoryTable.Save();
+    {
+        // The six sections of "divers.dat" are written through one open.
+        CCacheFileBatch batch;
+        g_discountTable.Save();
+        g_paymentModes.Save();
+        g_priceModeTable.Save();
+        g_taxTable.Save();
+        g_taxCategoryTable.Save();
+    }
     stored = stamp;
     m_dirty = true;
 }

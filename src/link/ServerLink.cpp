@@ -273,8 +273,6 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
             return 1;
         if (done > total)
             break;
-        if (sending == 0)
-            PlatSleep(1);
     }
     Fail("Communication error!");
     return 0;

@@ -34,9 +34,10 @@ void CFloorPlanTable::ClearPlans() {
 
 int32_t CFloorPlanTable::Load() {
     // A station that never downloaded the plans has no file yet: empty plans.
-    int32_t exists = DataFileExists(kFileName, 0);
+    // The file is opened once for the load and the answer.
+    CCacheFileBatch batch;
     LoadCacheFile(kFileName, GetPlanData(), kPlansSize, 0);
-    return exists != 0 ? 1 : 0;
+    return GetCacheFileSize(kFileName) >= 0 ? 1 : 0;
 }
 
 int32_t CFloorPlanTable::Save() {

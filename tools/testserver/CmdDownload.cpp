@@ -198,11 +198,23 @@ bool HandleGetAgendaConfig(CSession& session) {
            SendTable(session, *rooms);
 }
 
+// The sample's floor plans (3.8 MB, of which the request sends the 105-byte
+// header) are built once per server run.
+namespace {
+CFloorPlanTable& SampleFloorPlans() {
+    static const std::unique_ptr<CFloorPlanTable> plans = [] {
+        auto table = std::make_unique<CFloorPlanTable>();
+        BuildSampleFloorPlans(*table);
+        return table;
+    }();
+    return *plans;
+}
+} // namespace
+
 bool HandleGetCommerce(CSession& session) {
     auto header = std::make_unique<CReceiptHeader>();
     BuildSampleReceiptHeader(*header);
-    auto plans = std::make_unique<CFloorPlanTable>();
-    BuildSampleFloorPlans(*plans);
+    CFloorPlanTable* plans = &SampleFloorPlans();
     auto setup = std::make_unique<CCommerceSetup>();
     BuildSampleCommerceSetup(*setup);
     PatchBytes(session, "commerce-byte", setup->GetData(), CCommerceSetup::kSize);
