@@ -1,6 +1,10 @@
 // PrintBill of a 1,000-line closed bill with the four service passes and the
 // 100 division passes, against a memcpy of the markup it produces, measured
-// in the same run; the ratio is the counter "x_baseline".
+// in the same run; the ratio is the counter "x_baseline". Beside it,
+// "x_job_floor" is what the print job alone takes for the same markup
+// (BeginJob, the text appended whole, Render and the spool write of EndJob)
+// over the same memcpy: the part of the ratio that building the bill's
+// markup does not decide.
 #include "base/DataFiles.h"
 #include "billing/Bill.h"
 #include "catalogue/ItemTable.h"
@@ -119,6 +123,22 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     });
+    // The print job's own share: the same markup begun, appended whole,
+    // rendered and spooled, the spool file emptied outside the timing.
+    const int32_t header = 9 + FiscalRecord::kSize;
+    double jobTotal = 0;
+    constexpr int32_t kJobRuns = 200;
+    for (int32_t run = 0; run < kJobRuns; ++run) {
+        EmptySpool(share);
+        auto start = std::chrono::steady_clock::now();
+        g_printJob.BeginJob(nullptr, -1, 0, 0, 0);
+        g_printJob.AppendBytes(source.data() + header, length - header);
+        g_printJob.Render(0);
+        g_printJob.EndJob();
+        jobTotal +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -135,6 +155,7 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
     state.counters["markup_bytes"] = length;
     state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
     state.counters["baseline_ns"] = baseline;
+    state.counters["x_job_floor"] = jobTotal / kJobRuns / baseline;
     // The temporary share goes with the run.
     unlink((share + "/file93.dat").c_str());
     rmdir(share.c_str());

@@ -235,23 +235,26 @@ int32_t FormatFixed(char* out, double value, int32_t decimals) {
     // may be a tie (which "%.nf" rounds by the exact binary value).
     if (std::fabs(scaled - nearest) > 0.4)
         return -1;
-    char digits[24];
-    int32_t n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + units % 10);
+    // Written from the last digit backwards: the decimals, the point, at
+    // least one whole digit and the sign.
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    for (int32_t d = 0; d < decimals; ++d) {
+        *--p = static_cast<char>('0' + units % 10);
         units /= 10;
-    } while (units != 0 || n <= decimals);
-    int32_t length = 0;
+    }
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
     // A negative value that rounds to zero still prints its sign ("-0.00").
     if (std::signbit(value))
-        out[length++] = '-';
-    while (n > decimals)
-        out[length++] = digits[--n];
-    if (decimals > 0) {
-        out[length++] = '.';
-        while (n > 0)
-            out[length++] = digits[--n];
-    }
+        *--p = '-';
+    const int32_t length = static_cast<int32_t>(end - p);
+    std::memcpy(out, p, static_cast<size_t>(length));
     out[length] = 0;
     return length;
 }
