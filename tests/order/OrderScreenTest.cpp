@@ -229,3 +229,95 @@ TEST_F(OrderScreenTest, RightNinetyEightSendsTheNextRegularItemToTheNextSeat) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrderScreenTest, KeysRefusedWithoutTheirRightOrState) {
+    // Each key shows "Not available" and changes nothing of the order. The
+    // employee is 0 with every profile right cleared but those a row sets.
+    Item({10, kItemTypeRegular, 1.0f});
+    Layout(0, 2, 2);
+    struct Case {
+        const char* what;
+        int32_t kind; // the cell's action kind byte
+        int32_t profileOffset;
+        uint8_t profileValue;
+        bool withSentLine;
+    };
+    const Case cases[] = {
+        {"employee selection once the order is on the server", 1, 0, 0, true},
+        {"drawer the profile refuses", 13, 153, 0x01, false},
+        {"drawer of an order with quantities", 13, 148, 0x80, true},
+        {"bar size", 33, 0, 0, false},
+        {"bar memory", 34, 0, 0, false},
+        {"amount by reference without the balance right", 40, 0, 0, false},
+        {"fidelity card without the right", 42, 0, 0, false},
+        {"gift card without the right", 43, 0, 0, false},
+        {"promo card without the right", 44, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZeroTables();
+        g_divisionTable.Record(0).SetAvailable(1);
+        g_employeeTable.SetCurrent(0);
+        CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+        if (c.profileOffset != 0)
+            for (int32_t p = 0; p < 8; ++p)
+                profiles.At(p).SetUInt8(c.profileOffset, c.profileValue);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(112);
+        g_orderDoc.LiveData().SetOwnerEmployee(5);
+        if (c.withSentLine) {
+            g_orderDoc.AddLine(0, 10, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
+            g_orderDoc.TakeServerSnapshot();
+        }
+        const std::vector<Line> before = Lines();
+        OrderMessages::Texts().clear();
+        Key(0, 1, 1, c.kind, 0);
+        EXPECT_EQ(RunScreen(TapKey(1, 1) + "key ENTER\n" + kTapExit), 27);
+        EXPECT_EQ(OrderMessages::Texts(), std::vector<std::string>({"Not available"}));
+        EXPECT_EQ(Lines(), before);
+        EXPECT_EQ(g_orderDoc.LiveData().GetOwnerEmployee(), 5);
+        EXPECT_EQ(g_employeeTable.GetCurrent(), 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrderScreenTest, DiscountAndPriceKeysNeedTheirPermission) {
+    // Without the permission a manager's number is asked; leaving it
+    // refuses the key, which arms nothing.
+    Layout(0, 2, 2);
+    g_employeeTable.SetCurrent(0);
+    struct Case {
+        int32_t kind;
+        int32_t profileOffset; // the byte that takes the permission away
+        uint8_t value;
+    };
+    const Case cases[] = {
+        {14, 69, 1}, // discount for the next item
+        {19, 69, 1}, // discount until disarmed
+        {24, 69, 1}, // discount on the next selected line
+        {29, 0, 0},  // price change: not given to a cleared profile
+    };
+    CJobProfileTable& profiles = g_employeeTable.GetProfileTable();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (int32_t p = 0; p < 8; ++p)
+            profiles.At(p).SetUInt8(static_cast<size_t>(c.profileOffset), c.value);
+        OrderMessages::Texts().clear();
+        Key(0, 1, 1, c.kind, 10);
+        COrderScreen screen(g_orderDoc, 0);
+        Script(TapKey(1, 1) + "key ESC\nkey ENTER\n" + kTapExit);
+        EXPECT_EQ(RunCall([&screen] { return screen.Run(); }), 27);
+        EXPECT_EQ(OrderMessages::Texts(), std::vector<std::string>({"Not available"}));
+        EXPECT_FALSE(screen.discountArmed);
+        EXPECT_FALSE(screen.overrideArmed);
+        for (int32_t p = 0; p < 8; ++p)
+            profiles.At(p).SetUInt8(static_cast<size_t>(c.profileOffset), 0);
+    }
+}
+
+} // namespace
