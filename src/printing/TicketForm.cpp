@@ -220,6 +220,15 @@ int32_t SellTickets(const TicketOrder& order, int32_t employee) {
 
 } // namespace
 
+int32_t OrderTicketBatch(int32_t employee, const TicketOrder& order, bool sold) {
+    if (SendTicketPrintRequest(employee, order) != 0)
+        return 1;
+    // Tickets paid for but not issued must not pass unnoticed.
+    if (sold)
+        ShowMessageRes(kResNotDone, 0);
+    return 0;
+}
+
 void CSettings::PrintTickets(int32_t employee) {
     const int32_t position = ChooseAdmissionItem();
     if (position < 0)
@@ -311,9 +320,7 @@ void CSettings::PrintTickets(int32_t employee) {
             const bool sells = g_employeeTable.HasRight153Bit8(current) && !order.consignment;
             if (sells && SellTickets(order, current) == 0)
                 continue;
-            // Tickets paid for but not issued must not pass unnoticed.
-            if (SendTicketPrintRequest(employee, order) == 0 && sells)
-                ShowMessageRes(kResNotDone, 0);
+            OrderTicketBatch(employee, order, sells);
             return;
         }
     }

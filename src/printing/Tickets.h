@@ -32,3 +32,7 @@ struct TicketOrder {
 // "PRINTTICKETS" with the order's seven fields; no reply is read. 0 when
 // the request could not be opened or sent.
 int32_t SendTicketPrintRequest(int32_t employee, const TicketOrder& order);
+// Sends the confirmed batch. When the tickets were sold first and the
+// request could not be sent, message 1043 ("Transaction not done") tells
+// the user that the paid tickets were not ordered. 1 when sent.
+int32_t OrderTicketBatch(int32_t employee, const TicketOrder& order, bool sold);

@@ -10,6 +10,7 @@
 #include "data/Settings.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
+#include "printing/Tickets.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
@@ -415,6 +416,50 @@ TEST_F(TicketSale, SoldOnTable50ThenOrdered) {
     EXPECT_NE(log[3].find("employee 12 quantity 1 item " + std::to_string(kConcert)),
               std::string::npos)
         << log[3];
+}
+
+// The texts the message box shows, on the real panel.
+std::vector<std::string> g_shownTexts;
+class RecordedPanel : public CMessageButton {
+public:
+    explicit RecordedPanel(const char* text) : CMessageButton(text) {
+        g_shownTexts.emplace_back(text);
+    }
+};
+CMessagePanel* MakeRecordedPanel(const char* text) {
+    return new RecordedPanel(text);
+}
+
+// Tickets already paid on table 50 whose order cannot be sent (the link is
+// still busy with another request) say "Transaction not done" instead of
+// ending silently; unsold tickets end without a word. Neither reaches the
+// server.
+TEST_F(TicketSale, PaidTicketsThatCannotBeOrderedSayTransactionNotDone) {
+    StartServer();
+    SetMessagePanelMaker(MakeRecordedPanel);
+    g_shownTexts.clear();
+    TicketOrder order;
+    order.item = kConcert;
+    order.quantity = 2;
+    ASSERT_NE(g_serverLink->OpenRequest("TESTECHO", 0, 0), 0);
+    struct Case {
+        bool sold;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {true, {GetResText(1043)}},
+        {false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sold ? "sold" : "not sold");
+        g_shownTexts.clear();
+        Script(c.sold ? "key ENTER\n" : "");
+        EXPECT_EQ(RunCall([&] { return OrderTicketBatch(12, order, c.sold); }), 0);
+        EXPECT_EQ(g_shownTexts, c.shown);
+    }
+    g_serverLink->CloseRequest();
+    const std::vector<std::string> log = WaitLog(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(Keyword(log[0]), "TESTECHO");
 }
 
 } // namespace
