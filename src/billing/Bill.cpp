@@ -7,6 +7,7 @@
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -197,9 +198,13 @@ void CBill::NormalizeExceptLines() {
 }
 
 int32_t CBill::Normalize() {
+    return NormalizeUsedLines(BillDataBlock::kLines);
+}
+
+int32_t CBill::NormalizeUsedLines(int32_t usedLines) {
     NormalizeExceptLines();
     uint8_t* lines = m_data.Bytes() + BillDataBlock::kLineAmount;
-    RoundStoredFloatsToCents(lines, lines, BillDataBlock::kLines);
+    RoundStoredFloatsToCents(lines, lines, std::clamp(usedLines, 0, BillDataBlock::kLines));
     return 1;
 }
 

@@ -29,6 +29,10 @@ public:
     void LoadData(const uint8_t* block); // 19,370 bytes
     void CopyFrom(const CBill& source);
     int32_t Normalize();
+    // Normalize of a bill whose line amounts from usedLines on are all zero,
+    // which the rounding would leave as they are: only the first usedLines
+    // are rounded.
+    int32_t NormalizeUsedLines(int32_t usedLines);
 
     // The bill's block, for the screens and the bill building that write its
     // fields; the caches stay as they are until Clear.

@@ -64,18 +64,6 @@ void COrderDocument::CopyFrom(const COrderDocument& source) {
     m_sharesScratch = 1;
 }
 
-int32_t COrderDocument::Block(int32_t block) {
-    return ClampInt(0, block, kBlocks - 1);
-}
-
-int32_t COrderDocument::Line(int32_t line) {
-    return ClampInt(0, line, kLines - 1);
-}
-
-int32_t COrderDocument::Bill(int32_t bill) {
-    return ClampInt(0, bill, kBills - 1);
-}
-
 bool COrderDocument::Flag(int32_t block, int32_t line, uint8_t mask) const {
     return (Live().GetLineFlags(Block(block), Line(line)) & mask) != 0;
 }

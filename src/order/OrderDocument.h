@@ -409,9 +409,14 @@ private:
         char orderMessage[30] = {};
     };
 
-    static int32_t Block(int32_t block);
-    static int32_t Line(int32_t line);
-    static int32_t Bill(int32_t bill);
+    // Index clamps, inline: every per-line accessor and loop of the
+    // document runs through them.
+    static constexpr int32_t Block(int32_t block) { return ClampIndex(block, kBlocks - 1); }
+    static constexpr int32_t Line(int32_t line) { return ClampIndex(line, kLines - 1); }
+    static constexpr int32_t Bill(int32_t bill) { return ClampIndex(bill, kBills - 1); }
+    static constexpr int32_t ClampIndex(int32_t v, int32_t hi) {
+        return v < 0 ? 0 : v > hi ? hi : v;
+    }
     bool Flag(int32_t block, int32_t line, uint8_t mask) const;
     // Clear without the order data, which its caller empties.
     void ClearState();

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "order/OrderDocument.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORDERWIRE_AVX2_COLUMNS 1
 #endif
 
 namespace orderwire {
@@ -138,8 +143,129 @@ void TakeFields(const uint8_t* section, uint8_t* record, int32_t n, std::index_s
      ...);
 }
 
+using ColumnIndexes = std::make_index_sequence<std::size(kLineColumns)>;
 using BlockFieldIndexes = std::make_index_sequence<std::size(kBlockFields)>;
 using BillFieldIndexes = std::make_index_sequence<std::size(kBillFields)>;
+
+// The longest copy of a column: 200 lines of 4 bytes.
+constexpr size_t kLongestColumn = 4 * OrderLineBlock::kLines;
+
+// Where column I of n lines lies in the section and in the seat; kPut
+// copies from the seat to the section, else back.
+template <size_t I> constexpr size_t SectionColumn(int32_t n) {
+    return static_cast<size_t>(kLineColumns[I].fixed + kLineColumns[I].perLine * n);
+}
+template <bool kPut, size_t I> constexpr size_t ColumnTo(int32_t n) {
+    return kPut ? SectionColumn<I>(n) : kLineColumns[I].recordOffset;
+}
+template <bool kPut, size_t I> constexpr size_t ColumnFrom(int32_t n) {
+    return kPut ? kLineColumns[I].recordOffset : SectionColumn<I>(n);
+}
+template <size_t I> constexpr size_t ColumnSize(int32_t n) {
+    return static_cast<size_t>(kLineColumns[I].size * n);
+}
+
+// A full order moves about 1,600 columns of a few hundred bytes. Each is
+// copied by code of its own (a fold over the columns), so that the branches
+// of one column's copy see the same sizes seat after seat.
+template <bool kPut, size_t... I>
+void CopyColumnsPlain(uint8_t* to, const uint8_t* from, int32_t n, std::index_sequence<I...>) {
+    (std::memcpy(to + ColumnTo<kPut, I>(n), from + ColumnFrom<kPut, I>(n), ColumnSize<I>(n)), ...);
+}
+
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+// Copies size bytes (at most kLongestColumn) in 32-byte steps: the whole
+// steps through a run of copies entered at their number, then the last 32
+// bytes, overlapping what is already copied. One predicted jump per copy
+// instead of a loop whose exit is mispredicted whenever the size changes.
+[[gnu::target("avx2"), gnu::always_inline]] inline void
+CopyRunAvx2(uint8_t* to, const uint8_t* from, size_t size) {
+    if (size < 32 || size > kLongestColumn) {
+        std::memcpy(to, from, size);
+        return;
+    }
+    const size_t steps = size / 32;
+    const uint8_t* f = from + 32 * steps;
+    uint8_t* t = to + 32 * steps;
+#define ORDERWIRE_STEP(k)                                                                          \
+    case k:                                                                                        \
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t - 32 * (k)),                              \
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(f - 32 * (k))));   \
+        [[fallthrough]];
+    static_assert(kLongestColumn / 32 == 25);
+    switch (steps) {
+        ORDERWIRE_STEP(25)
+        ORDERWIRE_STEP(24)
+        ORDERWIRE_STEP(23)
+        ORDERWIRE_STEP(22)
+        ORDERWIRE_STEP(21)
+        ORDERWIRE_STEP(20)
+        ORDERWIRE_STEP(19)
+        ORDERWIRE_STEP(18)
+        ORDERWIRE_STEP(17)
+        ORDERWIRE_STEP(16)
+        ORDERWIRE_STEP(15)
+        ORDERWIRE_STEP(14)
+        ORDERWIRE_STEP(13)
+        ORDERWIRE_STEP(12)
+        ORDERWIRE_STEP(11)
+        ORDERWIRE_STEP(10)
+        ORDERWIRE_STEP(9)
+        ORDERWIRE_STEP(8)
+        ORDERWIRE_STEP(7)
+        ORDERWIRE_STEP(6)
+        ORDERWIRE_STEP(5)
+        ORDERWIRE_STEP(4)
+        ORDERWIRE_STEP(3)
+        ORDERWIRE_STEP(2)
+        ORDERWIRE_STEP(1)
+    default:
+        break;
+    }
+#undef ORDERWIRE_STEP
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + size - 32)));
+}
+
+template <bool kPut, size_t... I>
+[[gnu::target("avx2")]] void CopyColumnsAvx2(uint8_t* to, const uint8_t* from, int32_t n,
+                                             std::index_sequence<I...>) {
+    (CopyRunAvx2(to + ColumnTo<kPut, I>(n), from + ColumnFrom<kPut, I>(n), ColumnSize<I>(n)), ...);
+}
+
+[[gnu::target("avx2")]] void CopyEntriesAvx2(uint8_t* to, const uint8_t* from, size_t size) {
+    CopyRunAvx2(to, from, size);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+#endif
+
+// The n lines of every column of a seat into its section (kPut: to is the
+// section, from the seat) or back.
+template <bool kPut> void CopyColumns(uint8_t* to, const uint8_t* from, int32_t n) {
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (HasAvx2()) {
+        CopyColumnsAvx2<kPut>(to, from, n, ColumnIndexes{});
+        return;
+    }
+#endif
+    CopyColumnsPlain<kPut>(to, from, n, ColumnIndexes{});
+}
+
+// A bill's entries, 2 c bytes.
+void CopyEntries(uint8_t* to, const uint8_t* from, int32_t c) {
+    const size_t size = static_cast<size_t>(2 * c);
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (HasAvx2()) {
+        CopyEntriesAvx2(to, from, size);
+        return;
+    }
+#endif
+    std::memcpy(to, from, size);
+}
 
 void PutBlockFields(uint8_t* section, const uint8_t* block, int32_t n) {
     PutFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
@@ -250,16 +376,14 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
     }
     int32_t p = kSentHeaderSize;
     for (int32_t b = 0; b < kBlocks; ++b) {
-        const int32_t n = ClampInt(0, m_store->lineCount[b], kLines);
+        const int32_t n = std::clamp(m_store->lineCount[b], 0, kLines);
         if (n == 0)
             continue;
         buffer[p++] = kLineTag;
         WriteInt16(buffer + p, static_cast<int16_t>(n));
         WriteInt16(buffer + p + 2, static_cast<int16_t>(b));
         const uint8_t* block = data + OrderDataRecord::BlockAt(b);
-        for (const SectionField& c : kLineColumns)
-            std::memcpy(buffer + p + c.fixed + c.perLine * n, block + c.recordOffset,
-                        static_cast<size_t>(c.size * n));
+        CopyColumns<true>(buffer + p, block, n);
         PutBlockFields(buffer + p, block, n);
         p += LineSectionSize(n);
     }
@@ -270,8 +394,7 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
             continue;
         buffer[p++] = kBillTag;
         WriteInt16(buffer + p, static_cast<int16_t>(c));
-        std::memcpy(buffer + p + 93, record + OrderBillRecord::kBillEntries,
-                    static_cast<size_t>(2 * c));
+        CopyEntries(buffer + p + 93, record + OrderBillRecord::kBillEntries, c);
         PutBillFields(buffer + p, record, c);
         p += BillSectionSize(c);
     }
@@ -309,7 +432,7 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
         // bytes, ends the reading before anything of it is copied.
         if (n < 0 || n > kLines || LineSectionSize(n) > length - p - 1)
             break;
-        const int32_t b = ClampInt(0, ReadInt16(bytes + p + 3), kBlocks - 1);
+        const int32_t b = std::clamp<int32_t>(ReadInt16(bytes + p + 3), 0, kBlocks - 1);
         const uint8_t* section = bytes + p + 1;
         uint8_t* block = data + OrderDataRecord::BlockAt(b);
         if (!blockTouched[b]) {
@@ -323,9 +446,7 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
                         OrderLineBlock::kSize - (OrderLineBlock::kPairAmount + 4));
             blockTouched[b] = true;
         }
-        for (const SectionField& c : kLineColumns)
-            std::memcpy(block + c.recordOffset, section + c.fixed + c.perLine * n,
-                        static_cast<size_t>(c.size * n));
+        CopyColumns<false>(block, section, n);
         TakeBlockFields(section, block, n);
         p += 1 + LineSectionSize(n);
     }
@@ -339,13 +460,14 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
         const uint8_t* section = bytes + p + 1;
         uint8_t* record = data + OrderDataRecord::BillAt(bills);
         // The bytes no bill section carries.
-        std::memset(record + 2 * c, 0, static_cast<size_t>(2 * (OrderBillRecord::kEntries - c)));
+        if (c < OrderBillRecord::kEntries)
+            std::memset(record + 2 * c, 0,
+                        static_cast<size_t>(2 * (OrderBillRecord::kEntries - c)));
         record[OrderBillRecord::kCallNumber] = 0;
         std::memset(record + 210, 0, 4);
         record[OrderBillRecord::kLocalByte] = 0;
         std::memset(record + 395, 0, OrderBillRecord::kSize - 395);
-        std::memcpy(record + OrderBillRecord::kBillEntries, section + 93,
-                    static_cast<size_t>(2 * c));
+        CopyEntries(record + OrderBillRecord::kBillEntries, section + 93, c);
         TakeBillFields(section, record, c);
         p += 1 + BillSectionSize(c);
     }
