@@ -95,6 +95,11 @@ void CPrintJob::ResetRenderState() {
     s.ifMevStart = -1;
     s.previewLength = 0;
     s.previewText[0] = 0;
+    // A new generation forgets the widths of the last rendering's columns.
+    if (++s.generation == 0) {
+        std::memset(s.widths, 0, sizeof s.widths);
+        s.generation = 1;
+    }
     s.lineLength = 0;
     s.line = m_lineScratch.get();
     s.lineInPlace = false;
@@ -213,23 +218,33 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The width of a stretched run in columns of its font, given the share of
+// the line that the other runs take.
+int32_t StretchWidth(double share, double columns) {
+    if (share > 0.0001)
+        share -= 0.0001;
+    return static_cast<int32_t>((1.0 - share) * columns);
+}
+
+} // namespace
+
 void CPrintJob::LayOutStretchedRun(int32_t r) {
     RenderState& s = *m_render;
     const TextRun& run = s.runs[r];
-    double share = 0.0;
+    // The other runs that take a share of the line (fonts 0, 1 and 2).
+    int32_t others = 0;
+    int32_t otherFont = 0;
+    int32_t otherLength = 0;
     for (int32_t i = 0; i < s.runCount; ++i) {
-        if (i == r)
-            continue;
         const TextRun& other = s.runs[i];
-        if (other.font == RenderState::kFontNormal)
-            share += static_cast<double>(other.length) / s.normalColumns;
-        else if (other.font == RenderState::kFontLarge)
-            share += static_cast<double>(other.length) / s.largeColumns;
-        else if (other.font == RenderState::kFontCompressed)
-            share += static_cast<double>(other.length) / s.compressedColumns;
+        if (i == r || other.font < 0 || other.font > RenderState::kFontCompressed)
+            continue;
+        ++others;
+        otherFont = other.font;
+        otherLength = other.length;
     }
-    if (share > 0.0001)
-        share -= 0.0001;
     int32_t n = run.length;
     bool resolvedLarge = false;
     bool resolvedCompressed = false;
@@ -266,7 +281,29 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
         s.lineFont = 0;
         break;
     }
-    int32_t w = static_cast<int32_t>((1.0 - share) * columns);
+    int32_t w = 0;
+    if (others == 0) {
+        w = StretchWidth(0.0, columns);
+    } else if (others == 1) {
+        // One other run, as on nearly every line: its width is worked out
+        // once per rendering for each font pair and length.
+        RenderState::Width& known = s.widths[s.lineFont][otherFont][otherLength];
+        if (known.generation != s.generation) {
+            known.generation = s.generation;
+            known.width =
+                StretchWidth(static_cast<double>(otherLength) / s.ColumnsOf(otherFont), columns);
+        }
+        w = known.width;
+    } else {
+        double share = 0.0;
+        for (int32_t i = 0; i < s.runCount; ++i) {
+            const TextRun& other = s.runs[i];
+            if (i == r || other.font < 0 || other.font > RenderState::kFontCompressed)
+                continue;
+            share += static_cast<double>(other.length) / s.ColumnsOf(other.font);
+        }
+        w = StretchWidth(share, columns);
+    }
     bool largeCentring = (run.font == RenderState::kFontLarge || resolvedLarge) &&
                          s.largeColumns * 2 == s.normalColumns && s.runCount == 1;
     if (w > 0) {

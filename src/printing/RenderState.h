@@ -78,6 +78,23 @@ struct CPrintJob::RenderState {
         return commands[static_cast<int32_t>(command)];
     }
 
+    // The column count of font 0, 1 or 2.
+    int32_t ColumnsOf(int32_t font) const {
+        return font == kFontLarge        ? largeColumns
+               : font == kFontCompressed ? compressedColumns
+                                         : normalColumns;
+    }
+
+    // Stretched widths beside one other run, by the stretched run's columns
+    // (0 normal, 1 large, 2 compressed), the other run's font and length;
+    // valid for the rendering whose generation they carry.
+    struct Width {
+        uint32_t generation = 0;
+        int32_t width = 0;
+    };
+    Width widths[3][3][TextRun::kMaxLength + 1];
+    uint32_t generation = 0;
+
     // The stacks keep their bottom entry and hold at most kStackSize.
     void PushFont(int32_t font) {
         if (fontDepth < kStackSize)

@@ -34,6 +34,10 @@ std::vector<RenderCase> RenderCases() {
          "{L}" + Blanks(5) + "abcdef" + Blanks(5) + "{l}\n"},
         {"amount beside the stretched text", "[ST]Total[/ST]    123.45[CR][LF]",
          "Total" + Blanks(17) + "    123.45\n"},
+        {"a large amount takes its share in large columns", "[ST]Sum[/ST][LARGE]99[/LARGE][CR]",
+         "Sum" + Blanks(25) + "{L}99{l}"},
+        {"two runs beside the stretched text, normal and compressed",
+         "[ST]Total[/ST] 12[CPRESS]3456[/CPRESS][CR]", "Total" + Blanks(20) + " 12{C}3456{c}"},
         {"largest size: 20 characters print normal",
          "[MAXSIZE][ST]" + x20 + "[/ST][/MAXSIZE][CR][LF]", "{R}" + x20 + Blanks(12) + "\n"},
         {"largest size: 35 characters print compressed",
@@ -82,8 +86,11 @@ TEST(PrintRenderer, ColumnAdjustmentsOfThePrinter) {
     auto job = MakeReadableJob();
     job->GetPrinterDefinition().SetInt8(PrinterDefinition::kNormalColumnsAdjustment, 8);
     EXPECT_EQ(RenderMarkup(*job, "[ST]a[/ST][CR]"), "a" + Blanks(39));
+    EXPECT_EQ(RenderMarkup(*job, "[ST]a[/ST]bb[CR]"), "a" + Blanks(37) + "bb");
     job->GetPrinterDefinition().SetInt8(PrinterDefinition::kNormalColumnsAdjustment, -30);
     EXPECT_EQ(RenderMarkup(*job, "[ST]a[/ST][CR]"), "a" + Blanks(9));
+    // The same line on the narrower columns of the next rendering.
+    EXPECT_EQ(RenderMarkup(*job, "[ST]a[/ST]bb[CR]"), "a" + Blanks(7) + "bb");
     // A preview always lays out 32 columns.
     RenderMarkup(*job, "[ST]a[/ST][CR][LF]", 1);
     EXPECT_STREQ(job->GetPreviewLine(0), ("a" + Blanks(31)).c_str());
