@@ -277,3 +277,23 @@ TEST_F(ComboQuestion, AnswersOfTheReplacedLinesCarryOverToTheComboItem) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComboQuestion, LongReplacementListEndsAboveBy) {
+    // Fifteen of each component, each unit on a line of its own: the combo
+    // is complete 15 times over 30 lines. The lines that fit are listed,
+    // then "...", and "BY" with the combo item stays in its place.
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    for (int32_t l = 0; l < 30; ++l) {
+        d.SetLineItem(0, l, static_cast<uint16_t>(10 + l % 2));
+        d.SetLineQuantity(0, l, 1.0f);
+    }
+    g_orderDoc.SetLineCount(0, 30);
+    EXPECT_EQ(RunScreen("shot combo_replace_long\n" + std::string(kNo) + kTapSend), 1);
+    ExpectShotIn("order", "combo_replace_long");
+    EXPECT_EQ(QuantityOf(10), 15.0f);
+    EXPECT_EQ(QuantityOf(12), 0.0f);
+}
+
+} // namespace
