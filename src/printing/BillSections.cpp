@@ -398,6 +398,7 @@ private:
     int16_t m_bucketStart[4 * 100 + 1] = {};
     int16_t m_bucketLines[BillDataBlock::kLines];
     SectionItem m_items[kCachedItems];
+    CSaleItem m_choice;
     bool m_previousPrinted = false;
     double m_lastMainQuantity = 0;
     int32_t m_pass = 0;
@@ -544,15 +545,16 @@ bool SectionLines::PrintItem(int32_t line) {
     const double second = m_bill.GetLineSecondAmount(line);
     const bool cancellationShows = m_c.source == kBillSourceCancellation && second != 0;
     const uint16_t itemId = m_bill.GetLineItemId(line);
-    // A choice of a popup is an item of its own; a catalogue item is read
-    // once per section.
-    CSaleItem choice;
+    // A choice of a popup is an item of its own, made afresh for such a
+    // line; a catalogue item is read once per section.
     SectionItem* cached = nullptr;
-    CSaleItem* item = &choice;
+    CSaleItem* item = nullptr;
     if (m_bill.IsNonItemLine(line)) {
-        choice.SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
-                                  CPopupTable::GetQualifierOfCode(itemId),
-                                  CPopupTable::GetChoiceOfCode(itemId) - 1);
+        m_choice = CSaleItem();
+        item = &m_choice;
+        item->SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
+                                 CPopupTable::GetQualifierOfCode(itemId),
+                                 CPopupTable::GetChoiceOfCode(itemId) - 1);
         if (amount == 0 && !g_settings.TestOption153Bit(m_serviceKind) && !cancellationShows)
             return false;
     } else {
