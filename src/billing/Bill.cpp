@@ -310,8 +310,9 @@ bool CBill::NeedsMember() const {
     return false;
 }
 
-CBill::LineCounts CBill::CountItemLines() const {
+CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
     LineCounts counts;
+    const int32_t lines = std::clamp(lineCount, 0, BillDataBlock::kLines);
     constexpr int32_t kRun = 8;
     static_assert(BillDataBlock::kLines % kRun == 0);
     // The two bytes read of each item's record, looked up once per item in
@@ -324,8 +325,8 @@ CBill::LineCounts CBill::CountItemLines() const {
         uint8_t countPerUnit = 0;
         uint8_t type = 0;
     } cache[kCached];
-    for (int32_t i = 0; i < BillDataBlock::kLines; ++i) {
-        if (i % kRun == 0 && AreZeroLines(m_data, i, kRun)) {
+    for (int32_t i = 0; i < lines; ++i) {
+        if (i % kRun == 0 && i + kRun <= lines && AreZeroLines(m_data, i, kRun)) {
             i += kRun - 1;
             continue;
         }
@@ -387,7 +388,11 @@ int32_t CBill::GetCustomerCount(int32_t defaultOnly) const {
 }
 
 void CBill::RefreshCounts() const {
-    const LineCounts counts = CountItemLines();
+    RefreshCounts(BillDataBlock::kLines);
+}
+
+void CBill::RefreshCounts(int32_t usedLines) const {
+    const LineCounts counts = CountItemLines(usedLines);
     StoreItemCount(counts.items);
     StoreCustomerCount(counts.customers);
 }

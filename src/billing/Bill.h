@@ -94,6 +94,8 @@ public:
     // Both counts above worked out afresh in one walk over the lines, as
     // calling GetItemCountTotal and then GetCustomerCount(0) after a load.
     void RefreshCounts() const;
+    // RefreshCounts of a bill whose lines from usedLines on are all zero.
+    void RefreshCounts(int32_t usedLines) const;
     double GetLineQuantity(int32_t line) const { return m_data.GetLineQuantity(line); }
     uint16_t GetLineItemId(int32_t line) const { return m_data.GetLineItemId(line); }
     double GetLineAmount(int32_t line) const { return m_data.GetLineAmount(line); }
@@ -200,7 +202,8 @@ private:
         double items = 0.0;
         int32_t customers = 0;
     };
-    LineCounts CountItemLines() const;
+    // Over the first lineCount lines, all of them by default.
+    LineCounts CountItemLines(int32_t lineCount = BillDataBlock::kLines) const;
     void StoreItemCount(double sum) const;
     void StoreCustomerCount(int32_t count) const;
     double TipBeforeDue(int32_t mode, bool* counts) const;

@@ -204,7 +204,8 @@ struct BuildWork {
     EntryLine lines[COrderDocument::kLines];
     int32_t lineCount;
     double popupAmounts[COrderDocument::kLines];
-    int32_t popupBlock; // the seat popupAmounts belong to, -1 for none
+    int32_t popupBlock;     // the seat popupAmounts belong to, -1 for none
+    int32_t popupFreeBlock; // a seat found without popup choices, -1 for none
     float exemptQuantity[kTaxes];
     bool taxQuantityActive[kTaxes];
     DivisionWork divisions[kDivisions];
@@ -266,6 +267,7 @@ struct BuildWork {
         std::memset(freeUnits, 0, sizeof freeUnits);
         lineCount = 0;
         popupBlock = -1;
+        popupFreeBlock = -1;
         std::memset(exemptQuantity, 0, sizeof exemptQuantity);
         std::memset(taxQuantityActive, 0, sizeof taxQuantityActive);
         std::memset(divisions, 0, sizeof divisions);
@@ -319,6 +321,20 @@ float LoadFloat(const uint8_t* at) {
     }
     std::memcpy(second, amounts, 4 * static_cast<size_t>(count));
     return sum;
+}
+
+// Whether a seat holds a popup-choice line with a quantity, read from its
+// columns in one pass without an early exit, which the compiler can run on
+// vectors.
+bool HasPopupChoice(const uint8_t* seat) {
+    bool any = false;
+    for (int32_t l = 0; l < OrderLineBlock::kLines; ++l) {
+        const uint8_t flags = seat[OrderLineBlock::kLineFlags + static_cast<size_t>(l)];
+        const float quantity =
+            LoadFloat(seat + OrderLineBlock::kLineQuantity + 4 * static_cast<size_t>(l));
+        any |= (flags & OrderLineBlock::kFlagPopupChoice) != 0 && quantity != 0.0f;
+    }
+    return any;
 }
 
 // The price mode of a packed byte, as the order reads it.
@@ -414,17 +430,17 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         return item.loaded ? &item : nullptr;
     };
     // Popup amounts are read only at popup-choice lines with a quantity, so
-    // a seat without any needs none worked out; the seat whose amounts are
-    // held needs them not again (a build changes no popup line).
+    // a seat without any needs none worked out; a seat whose amounts are
+    // held, or that was found without any, is not looked at again (a build
+    // changes no popup line and no quantity).
     const auto popupAmountsOf = [&](int32_t block) {
-        if (w.popupBlock == block)
+        if (w.popupBlock == block || w.popupFreeBlock == block)
             return;
-        for (int32_t l = 0; l < kLines; ++l) {
-            if ((d.GetLineFlags(block, l) & 64) != 0 && d.GetLineQuantity(block, l) != 0.0f) {
-                EvaluateBillPopups(level, block, w.popupAmounts);
-                w.popupBlock = block;
-                return;
-            }
+        if (HasPopupChoice(d.Bytes() + OrderDataRecord::BlockAt(block))) {
+            EvaluateBillPopups(level, block, w.popupAmounts);
+            w.popupBlock = block;
+        } else {
+            w.popupFreeBlock = block;
         }
     };
     const auto mayMerge = [&](int32_t block, int32_t l, uint8_t flags, uint8_t packed,
@@ -1077,7 +1093,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
     // The lines from billLines on are as the emptied bill left them.
     m_builtBill.NormalizeUsedLines(billLines);
-    m_builtBill.RefreshCounts();
+    m_builtBill.RefreshCounts(billLines);
     m_builtBill.SetBillIndex(billIndex);
     m_builtBill.SetBillCount(billCount);
     m_builtBill.SetDiscountAmount(discountValue);

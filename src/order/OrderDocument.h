@@ -232,7 +232,11 @@ public:
     bool IsFollowedByRemark(int32_t block, int32_t line) const;
     int32_t FindMainLine(int32_t block, int32_t n) const;
     int32_t MarkBlockUsed(int32_t block);
-    bool IsBillUsed(int32_t bill, int32_t excludeSpecial) const;
+    // Inline: bill building and the table operations test all 100 bills.
+    bool IsBillUsed(int32_t bill, int32_t excludeSpecial) const {
+        const int32_t first = Live().GetBillEntry(Bill(bill), 0);
+        return first > 0 && (excludeSpecial == 0 || first < 1000);
+    }
     // Name index, clamped to the names there are (and below 25); the name
     // ends within its 20 bytes.
     char* GetName(int32_t index);

@@ -76,13 +76,6 @@ int32_t COrderDocument::MarkBlockUsed(int32_t block) {
     return b;
 }
 
-bool COrderDocument::IsBillUsed(int32_t bill, int32_t excludeSpecial) const {
-    const int32_t first = Live().GetBillEntry(Bill(bill), 0);
-    if (first <= 0)
-        return false;
-    return excludeSpecial == 0 || first < 1000;
-}
-
 char* COrderDocument::GetName(int32_t index) {
     OrderDataRecord& d = Live();
     const int32_t count = ClampInt(0, d.GetNameCount(), OrderDataRecord::kNames);
