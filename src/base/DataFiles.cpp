@@ -308,6 +308,30 @@ bool MoveTo(int32_t file, int64_t position, int64_t* at) {
     return *at == position;
 }
 
+// A run of zeros shorter than this at the end of a whole-file save is
+// written with the rest.
+constexpr uint32_t kShortestUnwrittenZeros = 4096;
+
+// The bytes of the buffer up to its trailing run of zeros, when that run is
+// long; else size.
+uint32_t WithoutTrailingZeros(const uint8_t* bytes, uint32_t size) {
+    uint32_t end = size;
+    // 64 bytes a step: the eight words become vector loads.
+    while (end >= 64) {
+        uint64_t words[8];
+        std::memcpy(words, bytes + end - 64, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            break;
+        end -= 64;
+    }
+    while (end > 0 && bytes[end - 1] == 0)
+        --end;
+    return size - end >= kShortestUnwrittenZeros ? end : size;
+}
+
 // The descriptors of replaced files wait here for their last close, which
 // the worker makes. One side pushes, the other pops; when the ring is full
 // (or the worker could not start, or this is a forked copy of the program
@@ -447,7 +471,13 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
     }
     int32_t ok = 0;
     if (file != kNoFile) {
-        ok = WriteDataFile(file, buffer, size) == static_cast<int32_t>(size) ? 1 : 0;
+        // The zeros the bytes end with are left to the file's growth to its
+        // size, which reads them back as zeros, instead of being written:
+        // most cache files end in a long run of empty records.
+        const uint32_t written = WithoutTrailingZeros(static_cast<const uint8_t*>(buffer), size);
+        ok = WriteDataFile(file, buffer, written) == static_cast<int32_t>(written) ? 1 : 0;
+        if (ok != 0 && written < size)
+            ok = PlatSetFileLength(file, size);
         CloseDataFile(file);
         if (ok != 0)
             ok = PlatReplaceFile(siblingPath.c_str(), FullName(name, 0).c_str());

@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -152,6 +153,7 @@ void CServerLink::LocateServer(int32_t afterFailure) {
 int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
     if (m_requestOpen != 0)
         return 0;
+    m_aheadFrom = m_aheadTo = 0;
     for (;;) {
         ShowTag("*");
         m_socket = PlatSocketCreate();
@@ -245,9 +247,20 @@ int32_t CServerLink::ReceiveBlock(void* buffer, int32_t count) {
     return 1;
 }
 
+int32_t CServerLink::TakeAhead(uint8_t* bytes, int32_t count) {
+    const int32_t n = std::min(count, m_aheadTo - m_aheadFrom);
+    if (n <= 0)
+        return 0;
+    std::memcpy(bytes, m_ahead + m_aheadFrom, static_cast<size_t>(n));
+    m_aheadFrom += n;
+    return n;
+}
+
 int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
+    int32_t done = sending == 0 ? TakeAhead(bytes, total) : 0;
+    if (done == total)
+        return 1;
     int32_t start = GetNowSeconds();
-    int32_t done = 0;
     while (GetNowSeconds() - start < kBlockTimeLimitSeconds) {
         int32_t moved = 0;
         if (sending != 0) {
@@ -255,9 +268,15 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
             if (moved < 0)
                 break;
         } else {
+            // What is left of a long field goes straight to its place; a
+            // short rest is read together with whatever follows it. Nothing
+            // is held ahead here: the field took it all.
+            const int32_t left = total - done;
+            const bool direct = left >= kReadAheadSize;
             // Each wait is short so that the time limit is checked while the
             // server is slow.
-            moved = PlatSocketReceive(m_socket, bytes + done, total - done, 1000);
+            moved = PlatSocketReceive(m_socket, direct ? bytes + done : m_ahead,
+                                      direct ? left : kReadAheadSize, 1000);
             if (moved == kSocketError)
                 break;
             // A connection the server closed before the block was complete
@@ -265,6 +284,11 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
             if (moved == kSocketClosed) {
                 LinkTrace("connection closed with %d of %d bytes", done, total);
                 break;
+            }
+            if (moved > 0 && !direct) {
+                m_aheadFrom = 0;
+                m_aheadTo = moved;
+                moved = TakeAhead(bytes + done, left);
             }
         }
         if (moved > 0)
@@ -280,6 +304,7 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
 
 int32_t CServerLink::CloseRequest() {
     HideBanner(1);
+    m_aheadFrom = m_aheadTo = 0;
     if (m_requestOpen == 0)
         return 1;
     m_requestOpen = 0;

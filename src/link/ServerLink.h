@@ -56,7 +56,19 @@ private:
     // Shows the message without time-out and ends the program with -1.
     void Fail(const char* message);
 
+    // Moves the bytes received ahead of the field into it, at most count;
+    // the number moved.
+    int32_t TakeAhead(uint8_t* bytes, int32_t count);
+
     uint8_t m_staging[kSmallestBlock];
+    // Bytes of the open request's reply received ahead of the field being
+    // read, [m_aheadFrom, m_aheadTo): a series of small fields then costs one
+    // read of the socket instead of one each, while a long field is read
+    // straight into its place. Emptied whenever a request opens or closes.
+    static constexpr int32_t kReadAheadSize = 65536;
+    uint8_t m_ahead[kReadAheadSize];
+    int32_t m_aheadFrom = 0;
+    int32_t m_aheadTo = 0;
     uint32_t m_addressNet = 0;
     uint32_t m_portNet;
     char m_hostName[kHostNameSize];

@@ -144,4 +144,23 @@ TEST_F(CacheFileBatchTest, ReplacedFilesAreClosedBehindTheSaves) {
     EXPECT_LE(now, open) << "every replaced file was closed";
 }
 
+// Long runs of zeros at the end of a save are left to the file's growth: the
+// file still reads back byte for byte at its size, even over a longer sibling
+// that an earlier stop left behind.
+TEST_F(CacheFileBatchTest, TrailingZerosReadBackAtTheFileSize) {
+    const std::string folder = m_dir.Path() + "/share/station/";
+    m_dir.WriteFile("share/station/keys.dat.new", std::string(50000, 'x'));
+    const std::string bytes = "abc" + std::string(10000, '\0') + "d" + std::string(20000, '\0');
+    const std::string empty(9000, '\0');
+    const std::string shortTail = "e" + std::string(100, '\0');
+    for (const std::string* content : std::vector<const std::string*>{&bytes, &empty, &shortTail}) {
+        ASSERT_EQ(
+            SaveCacheFile("keys.dat", content->data(), static_cast<uint32_t>(content->size())), 1);
+        EXPECT_EQ(std::filesystem::file_size(folder + "keys.dat"), content->size());
+        EXPECT_EQ(m_dir.ReadFile("share/station/keys.dat"), *content);
+        EXPECT_EQ(Load("keys.dat", static_cast<uint32_t>(content->size()), 0), *content);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "keys.dat.new"));
+}
+
 } // namespace

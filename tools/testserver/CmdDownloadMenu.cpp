@@ -72,42 +72,6 @@ bool ExchangeChunkStamps(CSession& session, const int16_t* serverStamps, int32_t
     return true;
 }
 
-// The sample's item table, menu pages and key-page sets are built once per
-// server run, at the first "GETMENU" that needs them: building and clearing
-// 18 MB of item slots and 2.2 MB per key-page set for every request cost
-// about as much as sending them. The catalogue edits are laid over them for
-// each request as before; an overlay replaces whole tables, and the edits
-// only grow during a run, so laying one again over an earlier one gives the
-// same bytes.
-CItemTable& SampleItemTable() {
-    static const std::unique_ptr<CItemTable> items = [] {
-        auto table = std::make_unique<CItemTable>();
-        BuildSampleItems(*table);
-        return table;
-    }();
-    return *items;
-}
-
-CMenuPageTable& SampleMenuPages(int32_t menu) {
-    static std::unique_ptr<CMenuPageTable> tables[download::kMenus];
-    std::unique_ptr<CMenuPageTable>& pages = tables[menu];
-    if (pages == nullptr) {
-        pages = std::make_unique<CMenuPageTable>(menu);
-        BuildSampleMenuPages(*pages);
-    }
-    return *pages;
-}
-
-CKeyPageSet& SampleKeyPageSet(int32_t menu) {
-    static std::unique_ptr<CKeyPageSet> sets[download::kMenus];
-    std::unique_ptr<CKeyPageSet>& set = sets[menu];
-    if (set == nullptr) {
-        set = std::make_unique<CKeyPageSet>(menu);
-        BuildSampleKeyPages(*set);
-    }
-    return *set;
-}
-
 } // namespace
 
 bool HandleGetMenu(CSession& session) {
@@ -137,7 +101,8 @@ bool HandleGetMenu(CSession& session) {
         !SendTable(session, *batches))
         return false;
 
-    CItemTable* items = &SampleItemTable();
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
     OverlayCatalogueEdits(*items);
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))
@@ -161,7 +126,9 @@ bool HandleGetMenu(CSession& session) {
     }
 
     for (int32_t m = 0; m <= lastMenu; ++m) {
-        if (!SendTable(session, SampleMenuPages(m)))
+        auto pages = std::make_unique<CMenuPageTable>(m);
+        BuildSampleMenuPages(*pages);
+        if (!SendTable(session, *pages))
             return false;
         if (!ExchangeChunkStamps(session, s.positions + m * download::kPositionChunks,
                                  download::kPositionChunks, &flags) ||
@@ -176,7 +143,8 @@ bool HandleGetMenu(CSession& session) {
                 return false;
             ++positionChunks;
         }
-        CKeyPageSet* set = &SampleKeyPageSet(m);
+        auto set = std::make_unique<CKeyPageSet>(m);
+        BuildSampleKeyPages(*set);
         OverlayCatalogueEdits(*set, m);
         if (!ExchangeChunkStamps(session, s.keyPages + m * download::kKeyPageGroups,
                                  download::kKeyPageGroups, &flags) ||

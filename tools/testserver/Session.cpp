@@ -21,11 +21,10 @@ constexpr int32_t kLoggedBytes = 4096;
 
 std::string Hex(const uint8_t* bytes, int32_t count) {
     static const char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(static_cast<size_t>(count) * 2);
+    std::string out(static_cast<size_t>(count) * 2, '0');
     for (int32_t i = 0; i < count; ++i) {
-        out += digits[bytes[i] >> 4];
-        out += digits[bytes[i] & 15];
+        out[static_cast<size_t>(2 * i)] = digits[bytes[i] >> 4];
+        out[static_cast<size_t>(2 * i + 1)] = digits[bytes[i] & 15];
     }
     return out;
 }
@@ -122,24 +121,30 @@ bool CSession::ReceiveSecretField(void* buffer, int32_t count,
 bool CSession::SendField(const void* buffer, int32_t count) {
     if (count <= 0)
         return true;
-    int32_t wire = BlockWireSize(count);
-    // One buffer serves every field of the session, so that a large reply
-    // does not map fresh memory for each of its chunks.
-    if (m_block.size() < static_cast<size_t>(wire))
-        m_block.resize(static_cast<size_t>(wire));
-    std::vector<uint8_t>& block = m_block;
-    std::memcpy(block.data(), buffer, static_cast<size_t>(count));
-    std::memset(block.data() + count, 0, static_cast<size_t>(wire - count));
-    LogField("out", block.data(), count);
+    const int32_t wire = BlockWireSize(count);
+    // A field of a whole block or more is its own wire form and goes out
+    // from the caller's bytes; only a short field is copied, to be padded
+    // with zeros to its block.
+    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+    if (wire > count) {
+        m_block.assign(static_cast<size_t>(wire), 0);
+        std::memcpy(m_block.data(), buffer, static_cast<size_t>(count));
+        bytes = m_block.data();
+    }
     if (m_faults.closeInField && !m_sentFirstField) {
         // Half the field, then the connection goes away under the terminal.
-        WriteExactly(block.data(), wire / 2);
+        LogField("out", bytes, count);
+        WriteExactly(bytes, wire / 2);
         m_note = "closed_in_field";
         m_broken = true;
         return false;
     }
     m_sentFirstField = true;
-    return WriteExactly(block.data(), wire);
+    const bool sent = WriteExactly(bytes, wire);
+    // The field is hashed for the log once it is on its way, while the
+    // terminal takes it in.
+    LogField("out", bytes, count);
+    return sent;
 }
 
 bool CSession::LoadFixture(void* buffer, int32_t count) const {
