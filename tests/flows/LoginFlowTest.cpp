@@ -16,6 +16,14 @@ namespace {
 
 const std::string kExit = "type 6142\nkey ENTER\n";
 
+// An employee typing his code or his keypad number at the login keypad.
+std::string TypeCode(const char* pin) {
+    return "type " + std::string(pin) + "\nkey ENTER\n";
+}
+std::string TypeNumber(int32_t employee) {
+    return "type " + std::to_string(employee + 1) + "\nkey ENTER\n";
+}
+
 std::string Tap(int x, int y) {
     return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
@@ -144,16 +152,17 @@ protected:
 };
 
 TEST_F(LoginFlow, LogsInByNumberOrPin) {
-    // Paul has no password: his number or his code logs him in. Julie, a
-    // cashier, logs in by her code without her password. Marie's number asks
-    // hers: 123 is accepted, 99 sends her back to the login.
-    const std::string script = "type 2\nkey ENTER\nshot menu_mode0_service\nkey ESC\n"
-                               "type 1001\nkey ENTER\nshot menu_by_pin\nkey ESC\n"
-                               "type 1002\nkey ENTER\nshot menu_mode3_cashier\nkey ESC\n"
-                               "type 1\nkey ENTER\nshot login_password\ntype 123\nkey ENTER\n"
-                               "shot menu_manager\nkey ESC\n"
-                               "type 1\nkey ENTER\ntype 99\nkey ENTER\nshot login_again\n" +
-                               kExit;
+    // Marie has no password: her number or her code logs her in. Sophie, a
+    // cashier, logs in by her code without her password. The manager's
+    // number asks his: the right one is accepted, 99 sends him back to the
+    // login.
+    const std::string script = TypeNumber(kSampleWaiter) + "shot menu_mode0_service\nkey ESC\n" +
+                               TypeCode(kSampleWaiterPin) + "shot menu_by_pin\nkey ESC\n" +
+                               TypeCode(kSampleCashierPin) + "shot menu_mode3_cashier\nkey ESC\n" +
+                               TypeNumber(kSampleManager) + "shot login_password\n" +
+                               TypeCode(kSampleManagerPassword) + "shot menu_manager\nkey ESC\n" +
+                               TypeNumber(kSampleManager) +
+                               "type 99\nkey ENTER\nshot login_again\n" + kExit;
     TerminalRun run = Run(script);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("menu_mode0_service");
@@ -190,20 +199,22 @@ TEST_F(LoginFlow, RefusesWrongPin) {
 }
 
 TEST_F(LoginFlow, BadgeLogsIn) {
-    // Marie's badge logs her in without her password. Time clock and then a
-    // badge within 5 s open the time clock of the badge's employee (Paul);
-    // with 6 s between them the badge logs Paul in.
-    TerminalRun run = Run("scan ;1000123\nshot menu_badge\nkey ESC\n" + TapExtra(1) +
-                          "scan ;1001123\nshot clock_from_badge\n" + Tap(206, 302) + TapExtra(1) +
-                          "wait 6000\nscan ;1001123\nshot menu_badge_late\nkey ESC\n" + kExit);
+    // The manager's badge logs him in without his password. Time clock and
+    // then a badge within 5 s open the time clock of the badge's employee
+    // (Marie); with 6 s between them the badge logs Marie in.
+    const std::string waiterBadge = "scan ;" + std::string(kSampleWaiterPin) + "123\n";
+    TerminalRun run =
+        Run("scan " + std::string(kSampleManagerBadge) + "\nshot menu_badge\nkey ESC\n" +
+            TapExtra(1) + waiterBadge + "shot clock_from_badge\n" + Tap(206, 302) + TapExtra(1) +
+            "wait 6000\n" + waiterBadge + "shot menu_badge_late\nkey ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShotAs("menu_badge", "menu_manager");
     ExpectShotAs("menu_badge_late", "menu_mode0_service");
 
     const std::vector<LoginPassLog> passes = LoginPasses(Log());
     ASSERT_EQ(passes.size(), 6u);
-    // Marie, then Time clock, then the badge that follows it, then Time
-    // clock again, the late badge and the exit.
+    // The manager, then Time clock, then the badge that follows it, then
+    // Time clock again, the late badge and the exit.
     EXPECT_FALSE(passes[0].Has("HORODATEUR"));
     EXPECT_FALSE(passes[1].Has("HORODATEUR"));
     EXPECT_TRUE(passes[2].Has("HORODATEUR"));
@@ -211,10 +222,9 @@ TEST_F(LoginFlow, BadgeLogsIn) {
 }
 
 TEST_F(LoginFlow, RefusesEmployeeOfAnotherStation) {
-    PatchEmployee(kSampleWaiter, EmployeeRecord::kStation, 2);
-    TerminalRun run = Run("type 1001\nkey ENTER\nshot login_access_denied\nkey ENTER\n"
-                          "shot login_again\n" +
-                          kExit);
+    // Julie may work on station 2 only; the sample terminal is station 1.
+    TerminalRun run = Run(TypeCode(kSampleOtherStationPin) +
+                          "shot login_access_denied\nkey ENTER\nshot login_again\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("login_access_denied");
     ExpectShotAs("login_again", "login_keypad", "flows");
@@ -230,9 +240,9 @@ TEST_F(LoginFlow, RefusesAtTheMenuPass) {
     // which answers station 2: "Assigned to workstation#2".
     PatchProfile(kSampleProfileTrainee, 125, 0x80);
     WriteControl("terminal-station 2\n");
-    TerminalRun run = Run("type 1005\nkey ENTER\nshot menu_pass_access_denied\nkey ENTER\n"
-                          "type 1003\nkey ENTER\nshot menu_pass_assigned\nkey ENTER\n" +
-                          kExit);
+    TerminalRun run =
+        Run(TypeCode(kSampleNoAccessPin) + "shot menu_pass_access_denied\nkey ENTER\n" +
+            TypeCode(kSampleTraineePin) + "shot menu_pass_assigned\nkey ENTER\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     // Refused before her menu is drawn: the login screen is under the box.
     ExpectShotAs("menu_pass_access_denied", "login_access_denied");
@@ -251,7 +261,7 @@ TEST_F(LoginFlow, RefusesAtTheMenuPass) {
     // tells the server the employee was checked.
     WriteControl("");
     const size_t before = Log().size();
-    run = Run("type 1003\nkey ENTER\nkey ESC\n" + kExit);
+    run = Run(TypeCode(kSampleTraineePin) + "key ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     passes = LoginPasses(LogSince(before));
     EXPECT_EQ(NewIdsA(passes), std::vector<int>({1, 1}));
@@ -284,7 +294,8 @@ TEST_F(LoginFlow, ExitCodeEndsTheProgram) {
 }
 
 TEST_F(LoginFlow, ByNameChoosesFromTheList) {
-    // By name with nothing typed: the waiters list; Paul's button logs him in.
+    // By name with nothing typed: the waiters list; Marie's button (the
+    // second) logs her in.
     TerminalRun run = Run(TapExtra(0) + "shot login_by_name\n" + Tap(119, 32) +
                           "shot menu_by_name\nkey ESC\n" + TapExtra(0) + Tap(197, 302) + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -311,8 +322,8 @@ TEST_F(LoginFlow, CardRequiredRefusesTypedEntries) {
 TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
     // The menu's Quick service button opens order 50 (asking its name, with
     // the lunch price mode at noon); its Exit releases it and, with auto
-    // exit, Paul is logged out. Quick service at the login takes the same
-    // action for him at once. A button not built yet (Member) shows "Not
+    // exit, Marie is logged out. Quick service at the login takes the same
+    // action for her at once. A button not built yet (Member) shows "Not
     // available" and opens nothing.
     const char* tz = std::getenv("TZ");
     const std::string savedTz = tz != nullptr ? tz : "";
@@ -346,7 +357,8 @@ TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
 TEST_F(LoginFlow, DeliveryModeMenuDownloadsCallerLines) {
     // Leo's profile starts in delivery: his passes download with b = 1.
     PatchProfile(kSampleProfileTrainee, 111, 1);
-    TerminalRun run = Run("type 4\nkey ENTER\nshot menu_mode1_delivery\nkey ESC\n" + kExit);
+    TerminalRun run =
+        Run(TypeNumber(kSampleTrainee) + "shot menu_mode1_delivery\nkey ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("menu_mode1_delivery");
     const std::vector<LoginPassLog> passes = LoginPasses(Log());

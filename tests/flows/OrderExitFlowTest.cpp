@@ -4,6 +4,8 @@
 // and reaches the server's void log before the table is released.
 #include "SampleOrderFlow.h"
 
+#include "sampledata/SampleStaff.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -18,13 +20,13 @@ using OrderExitFlow = SampleOrderFlow;
 TEST_F(OrderExitFlow, ExitCancelsUnsentLines) {
     // Table 15 gets a cola (code 401) and is sent; the waiter logs in again
     // and opens it: it gets a second cola, then Special is opened and closed, and Exit asks a
-    // manager (1000) for the cancel and the confirmation.
+    // manager (by his code) for the cancel and the confirmation.
     const std::string send = kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
                              "wait 500\n" + TapAt(90, 304);
     const std::string again = kWaiterLogin + "type 15\nkey ENTER\n" + "type 401\nkey ENTER\n" +
                               "wait 500\n" + TapAt(148, 280) + "shot special_menu_table\n" +
                               TapAt(148, 280) + TapAt(206, 280);
-    const std::string manager = "type 1000\nkey ENTER\n";
+    const std::string manager = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
     const std::string script = send + again + manager + "shot exit_cancel_confirm\nkey ENTER\n" +
                                "wait 500\nkey ESC\n" + kExitCode;
     WriteControl("");

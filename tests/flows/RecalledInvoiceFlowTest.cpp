@@ -4,6 +4,7 @@
 #include "StartupFixture.h"
 
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleStaff.h"
 #include "support/RefImage.h"
 
 #include <algorithm>
@@ -34,7 +35,7 @@ TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItA
     // The cashier's code, the invoice's number at the main menu, the closed
     // bill (paid: no grid), Reprint (the card terminal's copy is not
     // available yet), Exit, then back to the login.
-    const std::string script = "type 1002\nkey ENTER\ntype " +
+    const std::string script = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\ntype " +
                                std::to_string(kSampleClosedInvoice) +
                                "\nkey ENTER\nshot flow_recalled\n" + Tap(206, 273) + "key ENTER\n" +
                                Tap(206, 302) + "key ESC\n" + kExit;

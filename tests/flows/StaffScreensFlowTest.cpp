@@ -4,6 +4,8 @@
 // place of the main menu.
 #include "StartupFixture.h"
 
+#include "sampledata/SampleStaff.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -74,13 +76,18 @@ protected:
 } // namespace
 
 TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
-    // Paul has two new messages: YES opens his inbox. Julie has none: she
-    // is asked nothing. Paul's second login answers NO: straight to the menu.
-    TerminalRun run = Run("message 1 0 Reunion\nmessage 1 2 Caisse\n",
-                          "type 1001\nkey ENTER\nshot flow_messages_question\nkey ENTER\n"
-                          "shot flow_messages_inbox\n" +
-                              kScreenExit + "key ESC\ntype 1002\nkey ENTER\nkey ESC\n" +
-                              "type 1001\nkey ENTER\nkey ESC\nkey ESC\n" + kExit);
+    // Marie has two new messages, from the manager and the cashier: YES
+    // opens her inbox. Paul has none: he is asked nothing. Marie's second
+    // login answers NO: straight to the menu.
+    const std::string marie = "type " + std::string(kSampleWaiterPin) + "\nkey ENTER\n";
+    const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
+    TerminalRun run = Run("message 1 " + std::to_string(kSampleManager) + " Reunion\nmessage 1 " +
+                              std::to_string(kSampleCashier) + " Caisse\n",
+                          marie +
+                              "shot flow_messages_question\nkey ENTER\n"
+                              "shot flow_messages_inbox\n" +
+                              kScreenExit + "key ESC\n" + paul + "key ESC\n" + marie +
+                              "key ESC\nkey ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_messages_question");
     ExpectShot("flow_messages_inbox");
@@ -89,7 +96,7 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
     ASSERT_EQ(checks.size(), 3u);
     EXPECT_EQ(checks[0].b, 1);
     EXPECT_EQ(checks[0].note, "messages 2");
-    EXPECT_EQ(checks[1].b, 2);
+    EXPECT_EQ(checks[1].b, kSampleWaiterWithPassword);
     EXPECT_EQ(checks[1].note, "messages 0");
     EXPECT_EQ(checks[2].b, 1);
     EXPECT_EQ(checks[2].note, "messages 2"); // listing them did not read them
@@ -100,11 +107,12 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
 }
 
 TEST_F(StaffScreensFlow, DriverSeesHisDeliveriesRefreshedEveryFiveSeconds) {
-    // Karim is a driver and the deliveries go out by driver lists: his
+    // Luc is a driver and the deliveries go out by driver lists: his
     // deliveries come at once instead of the menu, and again after each 5 s
     // without input; Exit brings the login back.
-    TerminalRun run = Run("", "type 1004\nkey ENTER\nshot flow_driver_deliveries\nwait 12000\n" +
-                                  kScreenExit + kExit);
+    TerminalRun run =
+        Run("", "type " + std::string(kSampleDriverPin) +
+                    "\nkey ENTER\nshot flow_driver_deliveries\nwait 12000\n" + kScreenExit + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_driver_deliveries");
     const std::vector<LoggedRequest> deliveries = Only(Log(), "GETDELIVERYINFO");

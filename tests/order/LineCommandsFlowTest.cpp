@@ -6,6 +6,7 @@
 #include "order/OrderScreen.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleOrders.h"
+#include "sampledata/SampleStaff.h"
 
 #include <string>
 
@@ -13,7 +14,9 @@ namespace {
 
 constexpr const char* kTapMore = "tap 32 280\n";
 constexpr const char* kTapLess = "tap 32 304\n";
-constexpr const char* kManager = "type 1\nkey ENTER\ntype 123\nkey ENTER\n";
+// The manager by his keypad number, then his password.
+const std::string kManager = "type " + std::to_string(kSampleManager + 1) + "\nkey ENTER\ntype " +
+                             kSampleManagerPassword + "\nkey ENTER\n";
 
 std::string TapRow(int32_t r) {
     return "tap 100 " + std::to_string(56 + 9 * r + 7) + "\n";
@@ -41,7 +44,7 @@ TEST_F(LineCommandsFlow, UnsentUnitsTakenOffGoToTheVoidLogBeforeTheSave) {
     ASSERT_EQ(Open(kSampleOrderTable), 1);
     ASSERT_EQ(g_orderDoc.GetSentQuantity(0, 0), 2.0f);
     // Two more soups, one taken off again: the server never saw it. The
-    // waiter may not cancel; the manager (1, password 123) allows it.
+    // waiter may not cancel; the manager allows it.
     RunUntilEnd(TapRow(0) + kTapMore + kTapMore + kTapLess + kManager);
     EXPECT_EQ(OrderMessages::Texts(), Lines{});
     EXPECT_EQ(g_orderDoc.LiveData().GetLineQuantity(0, 0), 3.0f);

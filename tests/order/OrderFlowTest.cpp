@@ -51,7 +51,7 @@ TEST_F(OrderFlow, RefusesTableOpenedElsewhere) {
                                                        closed.data(), 0, 0);
                        }),
               0);
-    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Table opened by Paul Girard\ron the workstation#2"}));
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Table opened by Marie Blanc\ron the workstation#2"}));
     int32_t marked = 0;
     std::memcpy(&marked, closed.data() + 2, 4);
     EXPECT_EQ(marked, -1);
@@ -206,7 +206,8 @@ TEST_F(OrderFlow, CashierSaveKeepsOwner) {
     ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
     // The cashier is the owner on the wire, the waiter in the header.
     EXPECT_EQ(Requests(2)[1], "PUTTABLE 112 1");
-    EXPECT_EQ(Note(1).substr(0, 38), "order 112 header-owner 1 owner 2 numbe");
+    EXPECT_EQ(Note(1).substr(0, 38), "order 112 header-owner " + std::to_string(kSampleWaiter) +
+                                         " owner " + std::to_string(kSampleCashier) + " numbe");
     EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
     EXPECT_EQ(g_orderDoc.GetLastEmployee(), kSampleCashier);
     // Also when the request cannot be opened, the owner is put back.

@@ -90,7 +90,7 @@ TEST_F(EmployeeEditor, PlanByteTravelsComplemented) {
     EXPECT_EQ(FieldsIn("PUTEMPLOYE"), expected);
     const std::vector<std::string> notes = NotesOf("PUTEMPLOYE");
     ASSERT_EQ(notes.size(), 5u);
-    EXPECT_EQ(notes[0], "employee 1 name Paul Girard section 2 plan-byte 250 profile 1 "
+    EXPECT_EQ(notes[0], "employee 1 name Marie Blanc section 2 plan-byte 250 profile 1 "
                         "code-length 4 password-length 0");
     // The last record is the one the next download brings, with the plain
     // plan; its chunk's stamp moved on once per record sent.
@@ -152,8 +152,8 @@ TEST_F(EmployeeEditor, FieldDialogues) {
         {EditorField::Code, "type 4321\nkey ENTER\n", EmployeeRecord::kPin, '4', "CODE:\r****"},
         {EditorField::Password, "type 9876\nkey ENTER\n", EmployeeRecord::kPassword, '9',
          "Password:\r***"},
-        {EditorField::Name, "type Paul\nkey ESC\n", EmployeeRecord::kName, 'P',
-         "Name:\rPaul Girard"},
+        {EditorField::Name, "type Marc\nkey ESC\n", EmployeeRecord::kName, 'M',
+         "Name:\rMarie Blanc"},
     };
     for (const Case& c : cases) {
         Script(c.script);
@@ -237,24 +237,24 @@ TEST_F(EmployeeEditor, PinChangeByCard) {
     const std::vector<Case> cases = {
         {"another's code, longer read",
          kSampleCashier,
-         "scan ;1000999\n" + kYes,
+         "scan ;" + std::string(kSampleManagerPin) + "999\n" + kYes,
          0,
-         "1002",
-         {"Already assigned to\rMarie Lambert"}},
+         kSampleCashierPin,
+         {"Already assigned to\rGerant"}},
         {"his own card",
          kSampleWaiter,
-         "scan ;1001\n" + kYes,
+         "scan ;" + std::string(kSampleWaiterPin) + "\n" + kYes,
          0,
-         "1001",
-         {"Already assigned to\rPaul Girard"}},
-        {"no card", kSampleCashier, "key ESC\n", 0, "1002", {}},
+         kSampleWaiterPin,
+         {"Already assigned to\rMarie Blanc"}},
+        {"no card", kSampleCashier, "key ESC\n", 0, kSampleCashierPin, {}},
         // A card read gives 4 to 7 characters; a shorter burst is no read.
-        {"short read", kSampleCashier, "scan ;12\nkey ESC\n", 0, "1002", {}},
+        {"short read", kSampleCashier, "scan ;12\nkey ESC\n", 0, kSampleCashierPin, {}},
         {"another card the second time",
          kSampleCashier,
          "scan ;4321\nscan ;4322\n" + kYes,
          0,
-         "1002",
+         kSampleCashierPin,
          {"Transaction not done"}},
         {"the no-PIN value blocks nothing",
          kSampleCashier,
@@ -295,7 +295,7 @@ TEST_F(EmployeeEditor, PinChangeThatMissesTheServerIsUndone) {
     EXPECT_EQ(RunCall([&] { return g_employeeTable.ChangePin(kSampleCashier); }), 0);
     SetIdleLinkCheck(nullptr);
     g_serverLink->CloseRequest();
-    EXPECT_STREQ(g_employeeTable.GetPin(kSampleCashier), "1002");
+    EXPECT_STREQ(g_employeeTable.GetPin(kSampleCashier), kSampleCashierPin);
     EXPECT_EQ(RecordingButton::Texts(), (std::vector<std::string>{"Transaction not done"}));
 }
 

@@ -34,10 +34,11 @@ protected:
         StaffScreensTest::TearDown();
     }
 
-    // Employees 8 .. count + 1 in the waiter's and the cashier's profiles,
-    // so that the sample's six listed employees become count.
+    // Employees after the sample's, up to count + 1, in the waiter's and the
+    // cashier's profiles, so that the sample's eight listed employees become
+    // count.
     static void AddEmployees(int32_t count) {
-        for (int32_t n = 8; n < count + 2; ++n) {
+        for (int32_t n = kSampleEmployeeCount; n < count + 2; ++n) {
             const std::string name = "Extra " + std::to_string(n);
             PutEmployee(g_employeeTable, n, name.c_str(), ("2" + std::to_string(100 + n)).c_str(),
                         "", n % 2 == 0 ? kSampleProfileWaiter : kSampleProfileCashier);
@@ -78,11 +79,11 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
         std::vector<int32_t> listed;
     };
     const std::vector<Case> cases = {
-        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 7}},
+        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
         {"no-access role too",
          [](CEmployeeListScreen& s, const uint8_t*) { s.SetIncludeNoAccess(); },
          0,
-         {0, 1, 2, 3, 4, 5, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 9}},
         {"the caller's block only",
          [](CEmployeeListScreen& s, const uint8_t* b) {
              s.SetFilter(b);
@@ -105,7 +106,7 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
              s.SetDriverFilterUnlisted();
          },
          0,
-         {0, 1, 2, 3, 4, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 7}},
     };
     for (const Case& c : cases) {
         g_deliverySettings.GetData()[73] = c.driverFilterByte;
@@ -146,7 +147,7 @@ TEST_F(EmployeeList, StatusRequests) {
         screen.FetchStatus();
         EXPECT_EQ(screen.IsStatusFetched(), 0);
         EXPECT_TRUE(screen.IsInFilter(4));
-        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 7}));
+        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 5, 6, 7}));
     }
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"WHOHASDEPOSIT", "DRIVERSSTATUS"}));
 }
@@ -193,7 +194,7 @@ TEST_F(EmployeeList, PagesOf24) {
 TEST_F(EmployeeList, WorkingEmployeesAreColoured) {
     StartServer("working 1\nworking 7\n", LocalTime(2026, 12, 15, 12, 0));
     CEmployeeListScreen* screen = nullptr;
-    EXPECT_EQ(RunList(screen, "shot employee_list_working\n" + TapEmployee(5), 0,
+    EXPECT_EQ(RunList(screen, "shot employee_list_working\n" + TapEmployee(7), 0,
                       [](CEmployeeListScreen& s) { s.SetFetchWorking(); }),
               7);
     ExpectShotIn("staff", "employee_list_working");

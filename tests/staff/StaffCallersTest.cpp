@@ -63,7 +63,9 @@ protected:
 TEST_F(StaffCallers, LoginAsksAboutWaitingMessagesAndOpensThem) {
     g_timeClockConfig.GetData()[TimeClockConfigRecord::kScreenFlags] = 0x08;
     g_timeClockConfig.GetData()[TimeClockConfigRecord::kMessagesAtLogin] = 0x01;
-    StartServer("message 1 0 Reunion\nmessage 1 2 Caisse\n", LocalTime(2026, 12, 15, 12, 0));
+    StartServer("message 1 " + std::to_string(kSampleManager) + " Reunion\nmessage 1 " +
+                    std::to_string(kSampleCashier) + " Caisse\n",
+                LocalTime(2026, 12, 15, 12, 0));
     g_employeeTable.SetCurrent(kSampleWaiter);
     SessionState session;
     Script(kYes + "shot login_messages\n" + kListExit);
@@ -100,7 +102,8 @@ TEST_F(StaffCallers, DriverInDriverListModeSeesHisDeliveries) {
 }
 
 TEST_F(StaffCallers, TimeClockOpensTheMessages) {
-    StartServer("message 1 0 Reunion\n", LocalTime(2026, 12, 15, 9, 30));
+    StartServer("message 1 " + std::to_string(kSampleManager) + " Reunion\n",
+                LocalTime(2026, 12, 15, 9, 30));
     Script(kClockMessages + kListExit + kClockExit);
     EXPECT_EQ(RunCall([] { return g_timeClockConfig.RunTimeClock(kSampleWaiter); }), 0);
     EXPECT_EQ(NotesOf("GETEMAILLISTFOLDER"),

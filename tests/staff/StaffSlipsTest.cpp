@@ -82,15 +82,20 @@ TEST_F(StaffSlips, TipTransferBetweenOthersWithNegative) {
     g_employeeTable.GetProfileTable().At(kSampleProfileManager).SetUInt8(52, 0x08);
     g_employeeTable.SetCurrent(kSampleManager);
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    const std::string script = "type 2\nkey ENTER\n"               // from the waiter
-                               "type 4\nkey ENTER\n"               // to the trainee
-                               + TapEntry2(1) +                    // "Bar"
+    // From the waiter to the trainee, by their keypad numbers.
+    const std::string script = "type " + std::to_string(kSampleWaiter + 1) + "\nkey ENTER\n" +
+                               "type " + std::to_string(kSampleTrainee + 1) + "\nkey ENTER\n" +
+                               TapEntry2(1) +                      // "Bar"
                                "type 1250\n" + TapExtra(0) + kYes; // Negative
     EXPECT_EQ(Transfer(CEmployeeTable::kCurrent, script), 1);
+    const int16_t by = static_cast<int16_t>(kSampleManager);
     EXPECT_EQ(FieldsIn("CHARGEDTIPTRANSFER"),
-              (std::vector<std::string>{"0000", "0300", "000048c1"}));
+              (std::vector<std::string>{Hex(reinterpret_cast<const uint8_t*>(&by), 2), "0300",
+                                        "000048c1"}));
     EXPECT_EQ(NotesOf("CHARGEDTIPTRANSFER"),
-              (std::vector<std::string>{"from 1 to 3 by 0 line 3 amount -12.50"}));
+              (std::vector<std::string>{"from " + std::to_string(kSampleWaiter) + " to " +
+                                        std::to_string(kSampleTrainee) + " by " +
+                                        std::to_string(kSampleManager) + " line 3 amount -12.50"}));
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), "tip_transfer_negative"));
 }
 

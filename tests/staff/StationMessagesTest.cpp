@@ -55,7 +55,7 @@ TEST(StationMessageRecords, ListEntryIsReadWithinItsFields) {
     EnglishStation english;
     ResetEmployees();
     BuildSampleStaff(g_employeeTable);
-    EXPECT_EQ(FormatMessageListLine(entry), "Read 15/12 @ 10:10 " + subject + "\r     Julie Caron");
+    EXPECT_EQ(FormatMessageListLine(entry), "Read 15/12 @ 10:10 " + subject + "\r     Paul Girard");
     ResetEmployees();
 }
 
@@ -136,7 +136,7 @@ TEST_F(StationMessages, ComposeSendsTheRecord) {
     ExpectShotIn("staff", "message_compose");
 
     StationMessageRecord expected;
-    expected.SetInt16(StationMessageRecord::kRecipient, kSampleManager);
+    expected.SetInt16(StationMessageRecord::kRecipient, kSampleTrainee); // the first listed
     expected.SetInt16(StationMessageRecord::kSender, kSampleWaiter);
     expected.SetText(StationMessageRecord::kSubject, 40, "URGENT");
     expected.SetText(StationMessageRecord::kLines, 40, "HELLO");
@@ -157,7 +157,9 @@ TEST_F(StationMessages, CancelledRecipientSendsNothing) {
 }
 
 TEST_F(StationMessages, ReadAndEraseFromEitherFolder) {
-    StartServer("message 1 0 Reunion\nmessage 0 1 Conge\n", LocalTime(2026, 12, 15, 12, 0));
+    const std::string manager = std::to_string(kSampleManager);
+    StartServer("message 1 " + manager + " Reunion\nmessage " + manager + " 1 Conge\n",
+                LocalTime(2026, 12, 15, 12, 0));
     // Inbox: the manager's message shows its sender; a typed key changes nothing.
     std::string script = TapListEntry(3) + "type q\nshot message_view\n" + kAction;
     // Sent folder: the list marks it, the message shows its recipient.

@@ -220,7 +220,7 @@ TEST_F(AttendancePrintouts, GroupsOutsideTheJobsPrintNoEmployee) {
     AppendAttendanceReport(g_printJob, AttendanceReport::Present, none.data(), entries.get(),
                            nullptr, GetNowSeconds());
     EXPECT_EQ(markup, PrintedMarkup());
-    EXPECT_NE(markup.find("[ST]BY: Paul Girard[/ST]"), std::string::npos);
+    EXPECT_NE(markup.find("[ST]BY: Marie Blanc[/ST]"), std::string::npos);
     EXPECT_NE(markup.find("[CUTTER]"), std::string::npos);
 }
 

@@ -180,7 +180,8 @@ TEST_F(TimeClockScreen, OneJobIsChosenInAdvance) {
     StartServer("", At(8, 52));
     EXPECT_EQ(Run(kSampleManager, "shot clock_punch_in_one_job\n" + kTapExit), 0);
     ExpectShotIn("staff", "clock_punch_in_one_job");
-    const std::vector<std::string> expected = {"0 load 0", "2 release 0"};
+    const std::string manager = std::to_string(kSampleManager);
+    const std::vector<std::string> expected = {"0 load " + manager, "2 release " + manager};
     EXPECT_EQ(CardRequests(), expected);
 }
 
@@ -239,9 +240,10 @@ TEST_F(TimeClockScreen, ManagerSelectionOpensEditMode) {
 
 TEST_F(TimeClockScreen, EditByAnotherManagerStoresHimAsEditor) {
     StartServer("", At(8, 52));
-    // The waiter touches the punch-out of 14 December: the manager (number
-    // 1, password 123) grants it; 17:45, the third reason; Accept saves.
-    const std::string script = TapCell(9, 3) + "type 1\nkey ENTER\ntype 123\nkey ENTER\n" +
+    // The waiter touches the punch-out of 14 December: the manager (by his
+    // number and password) grants it; 17:45, the third reason; Accept saves.
+    const std::string script = TapCell(9, 3) + "type " + std::to_string(kSampleManager + 1) +
+                               "\nkey ENTER\ntype " + kSampleManagerPassword + "\nkey ENTER\n" +
                                kTapEdit + "type 1745\nkey ENTER\n" + TapEntry(2) + kTapAccept;
     EXPECT_EQ(Run(kSampleWaiter, script), 0);
     auto back = ServerCard(kSampleWaiter);
@@ -320,7 +322,10 @@ TEST_F(TimeClockScreen, OpeningSequenceRefusals) {
     const std::vector<std::string> messages = {
         "Time and attendance busy", "Time and attendance closed", "The time card is full"};
     EXPECT_EQ(RecordingButton::Texts(), messages);
-    expected = {"0 load 1 busy", "0 load 2", "2 release 2", "0 load 3", "2 release 3"};
+    const std::string cashier = std::to_string(kSampleCashier);
+    const std::string trainee = std::to_string(kSampleTrainee);
+    expected = {"0 load 1 busy", "0 load " + cashier, "2 release " + cashier, "0 load " + trainee,
+                "2 release " + trainee};
     EXPECT_EQ(CardRequests(), expected);
     // Out of range: nothing is asked.
     EXPECT_EQ(Run(200, ""), 0);

@@ -106,18 +106,19 @@ TEST_F(BillPicker, HandOverFollowsTheDriverChoice) {
 }
 
 TEST_F(BillPicker, DriverPasswordIsCheckedBeforeTheHandOver) {
-    // Marie (first in the chooser) has the password 123.
+    // The manager (seventh in the chooser: first column, third row) has a
+    // password.
     g_commerceSetup.GetData()[450] = 0x08;
     const uint8_t saved = g_deliverySettings.GetData()[DeliverySettingsRecord::kDriverPassword];
     g_deliverySettings.GetData()[DeliverySettingsRecord::kDriverPassword] = 1;
     MakeDelivery();
     EXPECT_EQ(
-        Answer("tap 40 32\ntype 999\nkey ENTER\n", [] { return g_orderDoc.RunBillPicker(0, -1); }),
+        Answer("tap 40 100\ntype 999\nkey ENTER\n", [] { return g_orderDoc.RunBillPicker(0, -1); }),
         0);
     EXPECT_EQ(State(), (std::vector<int32_t>{kCurrent, 1, 4002, 0, 1, 4002, 0}));
-    EXPECT_EQ(
-        Answer("tap 40 32\ntype 123\nkey ENTER\n", [] { return g_orderDoc.RunBillPicker(0, -1); }),
-        1);
+    EXPECT_EQ(Answer("tap 40 100\ntype " + std::string(kSampleManagerPassword) + "\nkey ENTER\n",
+                     [] { return g_orderDoc.RunBillPicker(0, -1); }),
+              1);
     EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleManager);
     g_deliverySettings.GetData()[DeliverySettingsRecord::kDriverPassword] = saved;
 }

@@ -78,10 +78,12 @@ TEST_F(WaiterAssignment, ChosenWaiterGetsTheSectionAndTheManagerIsReleased) {
               1);
     const auto lines = LogExactly(2);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(Requests(lines), (std::vector<std::string>{"PUTEMPLOYE 0 1", "PUTEMPLOYE 0 0"}));
-    EXPECT_EQ(Note(lines[0]).find("employee 1 name Paul Girard section 4 plan-byte 252 "), 0u)
+    const std::string manager = std::to_string(kSampleManager);
+    EXPECT_EQ(Requests(lines),
+              (std::vector<std::string>{"PUTEMPLOYE 0 1", "PUTEMPLOYE 0 " + manager}));
+    EXPECT_EQ(Note(lines[0]).find("employee 1 name Marie Blanc section 4 plan-byte 252 "), 0u)
         << Note(lines[0]);
-    EXPECT_EQ(Note(lines[1]).find("employee 0 "), 0u) << Note(lines[1]);
+    EXPECT_EQ(Note(lines[1]).find("employee " + manager + " "), 0u) << Note(lines[1]);
     EXPECT_NE(Note(lines[1]).find(" section -1 plan-byte 252 "), std::string::npos)
         << Note(lines[1]);
     // The waiter's record keeps the plain plan and the section.

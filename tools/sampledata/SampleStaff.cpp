@@ -31,16 +31,18 @@ constexpr SampleProfile kProfiles[] = {
 };
 
 constexpr SampleEmployee kEmployees[] = {
-    {kSampleManager, "Marie Lambert", kSampleManagerPin, kSampleManagerPassword,
-     kSampleProfileManager, 0},
-    {kSampleWaiter, "Paul Girard", kSampleWaiterPin, "", kSampleProfileWaiter, 0},
-    {kSampleCashier, "Julie Caron", kSampleCashierPin, kSampleCashierPassword,
-     kSampleProfileCashier, 0},
     {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
-    {kSampleDriver, "Karim Haddad", kSampleDriverPin, "", kSampleProfileDriver, 0},
-    {kSampleNoAccess, "Anne Roux", kSampleNoAccessPin, "", kSampleProfileNoAccess, 0},
-    {kSampleNoPin, "Systeme", "8315", "", kSampleProfileManager, 0},
+    {kSampleWaiter, "Marie Blanc", kSampleWaiterPin, "", kSampleProfileWaiter, 0},
+    {kSampleWaiterWithPassword, "Paul Girard", kSampleWaiterWithPasswordPin, kSampleWaiterPassword,
+     kSampleProfileWaiter, 0},
+    {kSampleCashier, "Sophie Morel", kSampleCashierPin, kSampleCashierPassword,
+     kSampleProfileCashier, 0},
+    {kSampleDriver, "Luc Haddad", kSampleDriverPin, "", kSampleProfileDriver, 0},
+    {kSampleOtherStation, "Julie Caron", kSampleOtherStationPin, "", kSampleProfileWaiter, 0},
+    {kSampleManager, "Gerant", kSampleManagerPin, kSampleManagerPassword, kSampleProfileManager, 0},
     {kSampleBartender, "Sam Petit", kSampleBartenderPin, "", kSampleProfileBartender, 0},
+    {kSampleNoPin, "Systeme", EmployeeRecord::kNoPinCode, "", kSampleProfileManager, 0},
+    {kSampleNoAccess, "Anne Roux", kSampleNoAccessPin, "", kSampleProfileNoAccess, 0},
 };
 
 void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {
@@ -117,8 +119,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     table.GetEmployee(kSampleWaiter)
         .SetUInt8(EmployeeRecord::kShiftProfiles + 1, kSampleProfileHeadWaiter + 1);
     table.GetEmployee(kSampleCashier).SetInt8(EmployeeRecord::kDrawerCode, 0);
-    table.GetEmployee(kSampleManager)
-        .SetText(EmployeeRecord::kPublicName, EmployeeRecord::kPublicNameSize, "Marie");
+    table.GetEmployee(kSampleOtherStation)
+        .SetUInt8(EmployeeRecord::kStation, static_cast<uint8_t>(kSampleOtherStationNumber));
 }
 
 void BuildSamplePunchReasons(CPunchReasonTable& table) {
