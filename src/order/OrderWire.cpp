@@ -238,7 +238,12 @@ template <bool kPut, size_t... I>
 }
 
 bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    // The processor is asked once; the init makes the answer right even
+    // when the first pack runs before the runtime's own initialisation.
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
     return has;
 }
 #endif
