@@ -24,17 +24,22 @@ struct SampleEmployee {
 };
 
 constexpr SampleProfile kProfiles[] = {
-    {kSampleProfileManager, "Gerant", 5},          {kSampleProfileWaiter, "Serveur", 1},
-    {kSampleProfileCashier, "Caissier", 4},        {kSampleProfileTrainee, "Stagiaire", 0},
-    {kSampleProfileDriver, "Livreur", 6},          {kSampleProfileNoAccess, "Ancien", 7},
-    {kSampleProfileHeadWaiter, "Chef de rang", 3}, {kSampleProfileBartender, "Barman", 2},
+    {kSampleProfileManager, "Gerant", 5},
+    {kSampleProfileWaiter, "Serveur", 1},
+    {kSampleProfileCashier, "Caissier", 4},
+    {kSampleProfileTrainee, "Stagiaire", 0},
+    {kSampleProfileDriver, "Livreur", 6},
+    {kSampleProfileNoAccess, "Ancien", 7},
+    {kSampleProfileHeadWaiter, "Chef de rang", 3},
+    {kSampleProfileBartender, "Barman", 2},
+    {kSampleProfileOwnTablesWaiter, "Serveur bar", 1},
 };
 
 constexpr SampleEmployee kEmployees[] = {
     {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
     {kSampleWaiter, "Marie Blanc", kSampleWaiterPin, "", kSampleProfileWaiter, 0},
     {kSampleWaiterWithPassword, "Paul Girard", kSampleWaiterWithPasswordPin, kSampleWaiterPassword,
-     kSampleProfileWaiter, 0},
+     kSampleProfileOwnTablesWaiter, 0},
     {kSampleCashier, "Sophie Morel", kSampleCashierPin, kSampleCashierPassword,
      kSampleProfileCashier, 0},
     {kSampleDriver, "Luc Haddad", kSampleDriverPin, "", kSampleProfileDriver, 0},
@@ -95,6 +100,14 @@ void BuildSampleStaff(CEmployeeTable& table) {
     cashier.SetInt8(76, 1);
     SetBits(cashier, 125, 0x0F);
 
+    // A copy of the waiter's rights that opens another employee's table
+    // with the notice that it is not his.
+    JobProfileRecord& ownTables = profiles.At(kSampleProfileOwnTablesWaiter);
+    std::memcpy(ownTables.Bytes() + JobProfileRecord::kRoleCode,
+                waiter.Bytes() + JobProfileRecord::kRoleCode,
+                JobProfileRecord::kSize - JobProfileRecord::kRoleCode);
+    SetBits(ownTables, 2320, 0x10);
+
     JobProfileRecord& trainee = profiles.At(kSampleProfileTrainee);
     trainee.SetInt8(28, 1);
     trainee.SetInt8(92, 1);
@@ -119,6 +132,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     table.GetEmployee(kSampleWaiter)
         .SetUInt8(EmployeeRecord::kShiftProfiles + 1, kSampleProfileHeadWaiter + 1);
     table.GetEmployee(kSampleCashier).SetInt8(EmployeeRecord::kDrawerCode, 0);
+    table.GetEmployee(kSampleWaiterWithPassword)
+        .SetInt8(EmployeeRecord::kSection, static_cast<int8_t>(kSampleWaiterWithPasswordSection));
     table.GetEmployee(kSampleOtherStation)
         .SetUInt8(EmployeeRecord::kStation, static_cast<uint8_t>(kSampleOtherStationNumber));
 }

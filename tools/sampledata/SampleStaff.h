@@ -11,7 +11,7 @@ class CPunchReasonTable;
 // login code is 1000 + the employee number, except the no-PIN one).
 constexpr int32_t kSampleTrainee = 0; // "1000", role 0, English
 constexpr int32_t kSampleWaiter = 1;  // "1001", no password; shift slot 2 makes her a head waiter
-constexpr int32_t kSampleWaiterWithPassword = 2; // "1002", password "12"
+constexpr int32_t kSampleWaiterWithPassword = 2; // "1002", password "12", section 1
 constexpr int32_t kSampleCashier = 3;      // "1003", password "45", owes deposits, needs a drawer
 constexpr int32_t kSampleDriver = 4;       // "1004", role 6, starts in delivery
 constexpr int32_t kSampleOtherStation = 5; // "1005", a waiter allowed on station 2 only
@@ -49,6 +49,11 @@ constexpr int32_t kSampleProfileDriver = 4;
 constexpr int32_t kSampleProfileNoAccess = 5;
 constexpr int32_t kSampleProfileHeadWaiter = 6; // the waiter's profile in shift slot 2
 constexpr int32_t kSampleProfileBartender = 7;
+// The waiter's rights, but another employee's table is announced as his.
+constexpr int32_t kSampleProfileOwnTablesWaiter = 8;
+
+// The section of kSampleWaiterWithPassword (every other employee has all).
+constexpr int32_t kSampleWaiterWithPasswordSection = 1;
 
 // Fills the employees and their profiles (everything else zero).
 void BuildSampleStaff(CEmployeeTable& table);
