@@ -127,6 +127,16 @@ int32_t WriteDataFile(int32_t handle, const void* buffer, uint32_t count) {
     return n < 0 ? 0 : n;
 }
 
+int32_t WriteDataFilePieces(int32_t handle, const DataFilePiece* pieces, int32_t pieceCount) {
+    if (handle == kNoFile || pieceCount < 0 || pieceCount > kMaxWritePieces)
+        return -1;
+    PlatWritePiece parts[kMaxWritePieces];
+    for (int32_t i = 0; i < pieceCount; ++i)
+        parts[i] = {pieces[i].bytes, pieces[i].count};
+    int32_t n = PlatWriteFileGathered(handle, parts, pieceCount);
+    return n < 0 ? 0 : n;
+}
+
 void CloseDataFile(int32_t handle) {
     if (handle != kNoFile)
         PlatCloseFile(handle);

@@ -38,6 +38,15 @@ int32_t OpenDataFileTruncated(const char* name, int32_t exclusive, int32_t seque
 // Bytes read or written; -1 for the handle -1 or a null buffer.
 int32_t ReadDataFile(int32_t handle, void* buffer, uint32_t count);
 int32_t WriteDataFile(int32_t handle, const void* buffer, uint32_t count);
+// Writes the pieces one after the other, in one call where the file takes
+// them whole (an appending open then adds them as one run); bytes written in
+// all, -1 for the handle -1 or more than kMaxWritePieces pieces.
+struct DataFilePiece {
+    const void* bytes;
+    uint32_t count;
+};
+constexpr int32_t kMaxWritePieces = 64;
+int32_t WriteDataFilePieces(int32_t handle, const DataFilePiece* pieces, int32_t pieceCount);
 void CloseDataFile(int32_t handle);
 int32_t IsFileHandleValid(int32_t handle);
 int64_t GetDataFileSize(int32_t handle);

@@ -111,10 +111,6 @@ const char* CSaleItem::GetCode() {
     return m_record.TerminatedText(ItemRecord::kCode, ItemRecord::kCodeSize);
 }
 
-float CSaleItem::GetPrice(int32_t level, int32_t mode) const {
-    return m_record.GetFloat(ItemRecord::PriceOffset(ClampInt(0, level, 3), ClampInt(0, mode, 3)));
-}
-
 int32_t CSaleItem::GetDivision() const {
     return ClampInt(0, m_record.GetInt8(ItemRecord::kDivision), 99);
 }
@@ -183,18 +179,6 @@ bool CSaleItem::IsFullSizeInvoice() const {
 
 bool CSaleItem::IsPackage() const {
     return (m_record.GetUInt8(ItemRecord::kOptions) & 0x40) != 0;
-}
-
-bool CSaleItem::IsTaxExempt(int32_t t) const {
-    const size_t offset = ItemRecord::kTaxFlags + static_cast<size_t>(ClampInt(0, t, 4));
-    return (m_record.GetUInt8(offset) & 0x02) != 0;
-}
-
-bool CSaleItem::IsTaxedBy(int32_t t, int32_t waive) const {
-    if (waive != 0 && IsTaxExempt(t))
-        return false;
-    const size_t offset = ItemRecord::kTaxFlags + static_cast<size_t>(ClampInt(0, t, 4));
-    return (m_record.GetUInt8(offset) & 0x01) != 0;
 }
 
 bool CSaleItem::IsTaxable() const {

@@ -163,7 +163,10 @@ public:
     const char* GetName(); // forces byte 24 to 0 first
     bool HasName() const { return !m_record.IsTextEmpty(ItemRecord::kName); }
     const char* GetCode(); // forces byte 159 to 0 first
-    float GetPrice(int32_t level, int32_t mode) const;
+    // Inline: a bill build reads the prices and tax flags of every line.
+    float GetPrice(int32_t level, int32_t mode) const {
+        return m_record.GetFloat(ItemRecord::PriceOffset(Clamp03(level), Clamp03(mode)));
+    }
     float GetRegularPrice() const { return m_record.GetFloat(ItemRecord::kRegularPrice); }
     int32_t GetDivision() const;
     int32_t GetPopup(int32_t i) const;
@@ -195,8 +198,13 @@ public:
     bool IsPackage() const;
 
     // Taxes: t is clamped to 0..4.
-    bool IsTaxExempt(int32_t t) const;
-    bool IsTaxedBy(int32_t t, int32_t waive) const;
+    bool IsTaxExempt(int32_t t) const { return (TaxFlags(t) & kTaxWaived) != 0; }
+    bool IsTaxedBy(int32_t t, int32_t waive) const {
+        const uint8_t flags = TaxFlags(t);
+        if (waive != 0 && (flags & kTaxWaived) != 0)
+            return false;
+        return (flags & kTaxApplies) != 0;
+    }
     bool IsTaxable() const;
     int32_t GetTaxMask() const;
 
@@ -226,6 +234,15 @@ public:
     int32_t DeleteItem(int32_t id);
 
 private:
+    // The bits of an item's tax flag bytes.
+    static constexpr uint8_t kTaxApplies = 0x01;
+    static constexpr uint8_t kTaxWaived = 0x02;
+    static int32_t Clamp03(int32_t v) { return v < 0 ? 0 : (v > 3 ? 3 : v); }
+    uint8_t TaxFlags(int32_t t) const {
+        const int32_t i = t < 0 ? 0 : (t > 4 ? 4 : t);
+        return m_record.GetUInt8(ItemRecord::kTaxFlags + static_cast<size_t>(i));
+    }
+
     int32_t m_loaded = 0;
     ItemRecord m_record;
 };

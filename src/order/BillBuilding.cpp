@@ -39,10 +39,6 @@ constexpr int32_t kRoomChargeMode = 35;
 // that no quantity from the server can keep it going.
 constexpr int32_t kMaxCouponCycles = 100000;
 
-// The bits of an item's tax flag bytes.
-constexpr uint8_t kItemTaxApplies = 0x01;
-constexpr uint8_t kItemTaxWaived = 0x02;
-
 constexpr uint8_t kBillModifier = 0x10;
 constexpr uint8_t kBillPopup = 0x20;
 constexpr uint8_t kBillMarked = 0x40;
@@ -106,26 +102,20 @@ struct ItemFacts {
         // Only a two-for-one item can be a coupon.
         couponPages = (type == kItemTypeTwoForOneCoupon || type == kItemTypeTwoForOneItem) &&
                       item.HasRemarkPages(1);
-        // The tax flags and the prices are read from the record as
-        // IsTaxExempt, IsTaxedBy(t, 0) and GetPrice read them, without a
-        // call each: a build reads them for every item of the bill.
-        const ItemRecord& record = item.Record();
         exemptMask = 0;
         taxedMask = 0;
         for (int32_t t = 0; t < kTaxes; ++t) {
-            const uint8_t flags = record.GetUInt8(ItemRecord::kTaxFlags + static_cast<size_t>(t));
-            if ((flags & kItemTaxWaived) != 0)
+            if (item.IsTaxExempt(t))
                 exemptMask |= static_cast<uint8_t>(1 << t);
-            if ((flags & kItemTaxApplies) != 0)
+            if (item.IsTaxedBy(t, 0))
                 taxedMask |= static_cast<uint8_t>(1 << t);
         }
         division = item.GetDivision();
         taxQuantity = item.GetTaxQuantity();
         taxQuantityActive = item.IsTaxQuantityActive();
         regularPrice = item.GetRegularPrice();
-        const int32_t priceLevel = std::clamp(level, 0, 3);
         for (int32_t mode = 0; mode < 4; ++mode)
-            prices[mode] = record.GetFloat(ItemRecord::PriceOffset(priceLevel, mode));
+            prices[mode] = item.GetPrice(level, mode);
         levelValue = item.GetLevelValue(level);
     }
     // GetPrice at the build's level; the mode is a line's, 0..3.

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
 
@@ -315,6 +316,47 @@ int32_t PlatWriteFile(int32_t file, const void* buffer, uint32_t count) {
         if (n <= 0)
             return done > 0 ? static_cast<int32_t>(done) : -1;
         done += static_cast<uint32_t>(n);
+    }
+    return static_cast<int32_t>(done);
+}
+
+int32_t PlatWriteFileGathered(int32_t file, const PlatWritePiece* pieces, int32_t pieceCount) {
+    constexpr int32_t kMaxPieces = 64;
+    if (pieceCount < 0 || pieceCount > kMaxPieces)
+        return -1;
+    iovec parts[kMaxPieces];
+    int32_t used = 0;
+    uint64_t total = 0;
+    for (int32_t i = 0; i < pieceCount; ++i) {
+        if (pieces[i].count == 0)
+            continue;
+        parts[used].iov_base = const_cast<void*>(pieces[i].bytes);
+        parts[used].iov_len = pieces[i].count;
+        total += pieces[i].count;
+        ++used;
+    }
+    if (total > 0x40000000)
+        return -1;
+    uint64_t done = 0;
+    int32_t first = 0;
+    while (first < used) {
+        ssize_t n = writev(file, parts + first, used - first);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return done > 0 ? static_cast<int32_t>(done) : -1;
+        done += static_cast<uint64_t>(n);
+        // A short write goes on from the first byte not taken.
+        for (size_t left = static_cast<size_t>(n); first < used && left > 0;) {
+            if (left >= parts[first].iov_len) {
+                left -= parts[first].iov_len;
+                ++first;
+            } else {
+                parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+                parts[first].iov_len -= left;
+                left = 0;
+            }
+        }
     }
     return static_cast<int32_t>(done);
 }

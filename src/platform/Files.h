@@ -21,6 +21,15 @@ void PlatCloseFile(int32_t file);
 // Bytes transferred (short at the end of the file), -1 on an error.
 int32_t PlatReadFile(int32_t file, void* buffer, uint32_t count);
 int32_t PlatWriteFile(int32_t file, const void* buffer, uint32_t count);
+// One piece of a gathered write.
+struct PlatWritePiece {
+    const void* bytes;
+    uint32_t count;
+};
+// Writes the pieces one after the other in as few calls as the host allows
+// (one for an appending file that takes them whole); bytes written in all,
+// -1 when nothing was. At most 64 pieces.
+int32_t PlatWriteFileGathered(int32_t file, const PlatWritePiece* pieces, int32_t pieceCount);
 int64_t PlatGetFileSize(int32_t file); // -1 on an error
 // The new position, -1 on an error.
 int64_t PlatSeekFile(int32_t file, int64_t offset, PlatSeekFrom from);

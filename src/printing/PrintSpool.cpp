@@ -44,8 +44,12 @@ int32_t CPrintJob::OpenDevice() {
 
 int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t controlValue,
                               bool control) {
-    // All records of the job are built first and go out in one write, so
-    // that they follow one another whole.
+    // The records' headers are built first; header, text and zero fill of
+    // every record then go out in one gathered write, so that the records
+    // follow one another whole without copying the text.
+    static const uint8_t kZeros[SpoolRecord::kChunkSize] = {};
+    DataFilePiece pieces[kSpoolRecords * 3];
+    int32_t pieceCount = 0;
     int32_t records = 0;
     int32_t position = 0;
     do {
@@ -55,10 +59,6 @@ int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t contr
         SpoolRecord& record = m_spoolRecords[records++];
         uint8_t* bytes = record.Bytes();
         std::memset(bytes, 0, SpoolRecord::kText);
-        if (n > 0)
-            std::memcpy(bytes + SpoolRecord::kText, text + position, static_cast<size_t>(n));
-        std::memset(bytes + SpoolRecord::kText + n, 0,
-                    static_cast<size_t>(SpoolRecord::kChunkSize - n));
         record.SetUInt8(SpoolRecord::kStation, static_cast<uint8_t>(g_idStore.GetStationNumber()));
         if (control) {
             record.SetInt16(SpoolRecord::kReference, static_cast<int16_t>(controlValue));
@@ -79,14 +79,19 @@ int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t contr
             record.SetUInt8(SpoolRecord::kSelector, SpoolRecord::kSelectorDefault);
             record.SetUInt8(SpoolRecord::kForDefaultPrinter, 1);
         }
+        pieces[pieceCount++] = {bytes, static_cast<uint32_t>(SpoolRecord::kText)};
+        if (n > 0)
+            pieces[pieceCount++] = {text + position, static_cast<uint32_t>(n)};
+        if (n < SpoolRecord::kChunkSize)
+            pieces[pieceCount++] = {kZeros, static_cast<uint32_t>(SpoolRecord::kChunkSize - n)};
         position += n;
     } while (position < length && records < kSpoolRecords);
+    static_assert(kSpoolRecords * 3 <= kMaxWritePieces);
     int32_t handle = OpenShared(kSpoolFile);
     if (!IsFileHandleValid(handle))
         return 0;
     int32_t total = records * SpoolRecord::kSize;
-    int32_t written =
-        WriteDataFile(handle, m_spoolRecords[0].Bytes(), static_cast<uint32_t>(total));
+    int32_t written = WriteDataFilePieces(handle, pieces, pieceCount);
     if (written != total) {
         // A partial record would shift every later station's records: the
         // file goes back to its length before this job. The open holds the
