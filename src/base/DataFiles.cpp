@@ -325,20 +325,7 @@ constexpr uint32_t kShortestUnwrittenZeros = 4096;
 // The bytes of the buffer up to its trailing run of zeros, when that run is
 // long; else size.
 uint32_t WithoutTrailingZeros(const uint8_t* bytes, uint32_t size) {
-    uint32_t end = size;
-    // 64 bytes a step: the eight words become vector loads.
-    while (end >= 64) {
-        uint64_t words[8];
-        std::memcpy(words, bytes + end - 64, sizeof words);
-        uint64_t any = 0;
-        for (uint64_t word : words)
-            any |= word;
-        if (any != 0)
-            break;
-        end -= 64;
-    }
-    while (end > 0 && bytes[end - 1] == 0)
-        --end;
+    const auto end = static_cast<uint32_t>(LengthWithoutTrailingZeros(bytes, size));
     return size - end >= kShortestUnwrittenZeros ? end : size;
 }
 
@@ -559,4 +546,22 @@ int32_t UnscrambleBytes(uint8_t* buffer, int32_t length) {
     for (int32_t i = 0; i < length; ++i)
         buffer[i] = static_cast<uint8_t>(buffer[i] - ScrambleStep(i));
     return 1;
+}
+
+size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size) {
+    size_t end = size;
+    // 64 bytes a step: the eight words become vector loads.
+    while (end >= 64) {
+        uint64_t words[8];
+        std::memcpy(words, bytes + end - 64, sizeof words);
+        uint64_t any = 0;
+        for (uint64_t word : words)
+            any |= word;
+        if (any != 0)
+            break;
+        end -= 64;
+    }
+    while (end > 0 && bytes[end - 1] == 0)
+        --end;
+    return end;
 }

@@ -4,6 +4,7 @@
 // share, so an open can meet a file that another station or the back office
 // holds: opens retry every 100 ms until their time limit. UI thread only,
 // except IsFileHandleValid.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,6 +35,9 @@ int32_t CreateDataFile(const char* name, int32_t exclusive, int32_t sequentialHi
 // Opens an existing file for reading and writing and cuts it to length 0.
 int32_t OpenDataFileTruncated(const char* name, int32_t exclusive, int32_t sequentialHint,
                               int32_t inCommonFolder);
+
+// The length of the bytes up to and with the last one that is not zero.
+size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size);
 
 // Bytes read or written; -1 for the handle -1 or a null buffer.
 int32_t ReadDataFile(int32_t handle, void* buffer, uint32_t count);

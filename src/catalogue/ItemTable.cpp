@@ -81,22 +81,11 @@ void CItemTable::TrimUsedSlots(int32_t first, int32_t usedBefore) {
         m_usedSlots = std::max(m_usedSlots, floor);
         return;
     }
-    // From the end of the used slots back to the last byte that is not zero,
-    // 64 bytes a step (the eight words become vector loads).
+    // From the end of the used slots back to the last byte that is not zero.
     const uint8_t* const begin = m_items + static_cast<size_t>(first) * kRecordSize;
-    const uint8_t* end = m_items + static_cast<size_t>(m_usedSlots) * kRecordSize;
-    while (end - begin >= 64) {
-        uint64_t words[8];
-        std::memcpy(words, end - 64, sizeof words);
-        uint64_t any = 0;
-        for (uint64_t word : words)
-            any |= word;
-        if (any != 0)
-            break;
-        end -= 64;
-    }
-    while (end > begin && end[-1] == 0)
-        --end;
+    const uint8_t* const end =
+        begin +
+        LengthWithoutTrailingZeros(begin, static_cast<size_t>(m_usedSlots - first) * kRecordSize);
     const size_t bytes = static_cast<size_t>(end - m_items);
     const int32_t used = static_cast<int32_t>((bytes + kRecordSize - 1) / kRecordSize);
     m_usedSlots = used > first ? used : floor;
