@@ -2,9 +2,7 @@
 // sends each column whole at its place and comes back byte for byte, and a
 // bill of c entries comes back with exactly its entries, for counts below,
 // at and around the copies' 32-byte steps up to a full seat or bill.
-#include "OrderTestSupport.h"
-
-#include "order/OrderWire.h"
+#include "OrderWireSupport.h"
 
 #include <memory>
 #include <vector>
@@ -17,27 +15,7 @@ template <typename T> T Read(const uint8_t* at) {
     return v;
 }
 
-// The sent form of a document and the received form the server makes of it.
-std::vector<uint8_t> Pack(const COrderDocument& doc) {
-    std::vector<uint8_t> buffer(orderwire::kBufferSize);
-    int32_t length = 0;
-    EXPECT_EQ(doc.PackOrder(buffer.data(), &length), 1);
-    buffer.resize(static_cast<size_t>(length));
-    return buffer;
-}
-
-std::vector<uint8_t> Received(const std::vector<uint8_t>& sent) {
-    std::vector<uint8_t> out(orderwire::kReceivedHeaderSize);
-    orderwire::SentToReceivedHeader(sent.data(), out.data());
-    out.insert(out.end(), sent.begin() + orderwire::kSentHeaderSize, sent.end());
-    return out;
-}
-
-class OrderWireColumns : public OrderTest {
-protected:
-    std::unique_ptr<COrderDocument> m_doc = std::make_unique<COrderDocument>(true);
-    std::unique_ptr<COrderDocument> m_back = std::make_unique<COrderDocument>(true);
-};
+class OrderWireColumns : public OrderWireFixture {};
 
 } // namespace
 

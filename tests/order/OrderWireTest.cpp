@@ -2,9 +2,7 @@
 // renumbered by their order, the name table cut to 450 bytes, long orders,
 // a round trip through the received form, and received forms whose counts
 // or lengths cannot be right.
-#include "OrderTestSupport.h"
-
-#include "order/OrderWire.h"
+#include "OrderWireSupport.h"
 #include "sampledata/SampleOrders.h"
 
 #include <memory>
@@ -18,28 +16,7 @@ int16_t Int16(const std::vector<uint8_t>& b, size_t at) {
     return v;
 }
 
-// The sent form of a document.
-std::vector<uint8_t> Pack(const COrderDocument& doc) {
-    std::vector<uint8_t> buffer(orderwire::kBufferSize);
-    int32_t length = 0;
-    EXPECT_EQ(doc.PackOrder(buffer.data(), &length), 1);
-    buffer.resize(static_cast<size_t>(length));
-    return buffer;
-}
-
-// The received form the server makes of a sent form.
-std::vector<uint8_t> Received(const std::vector<uint8_t>& sent) {
-    std::vector<uint8_t> out(orderwire::kReceivedHeaderSize);
-    orderwire::SentToReceivedHeader(sent.data(), out.data());
-    out.insert(out.end(), sent.begin() + orderwire::kSentHeaderSize, sent.end());
-    return out;
-}
-
-class OrderWire : public OrderTest {
-protected:
-    std::unique_ptr<COrderDocument> m_doc = std::make_unique<COrderDocument>(true);
-    std::unique_ptr<COrderDocument> m_back = std::make_unique<COrderDocument>(true);
-};
+class OrderWire : public OrderWireFixture {};
 
 } // namespace
 
