@@ -2,6 +2,8 @@
 
 #include "tables/FloorPlanTable.h"
 
+#include <iterator>
+
 namespace {
 
 struct SampleTable {
@@ -15,6 +17,7 @@ struct SampleTable {
 constexpr SampleTable kDiningRoom[] = {
     {1, 40, 40, 4, 1},  {2, 100, 40, 4, 1},  {3, 160, 40, 2, 0},  {4, 220, 40, 2, 0},
     {5, 40, 140, 6, 2}, {6, 100, 140, 6, 2}, {7, 160, 140, 4, 1}, {8, 220, 140, 8, 1},
+    {9, 40, 90, 2, 1},  {10, 100, 90, 2, 1}, {11, 160, 90, 4, 0}, {12, 220, 90, 4, 0},
 };
 
 constexpr SampleTable kTerrace[] = {
@@ -22,6 +25,11 @@ constexpr SampleTable kTerrace[] = {
     {21, 130, 60, 2, 2},
     {22, 50, 160, 4, 1},
     {23, 130, 160, 4, 1},
+    // A middle row between the two pairs.
+    {24, 25, 110, 2, 0},
+    {25, 75, 110, 2, 0},
+    {26, 125, 110, 2, 0},
+    {27, 175, 110, 2, 0},
 };
 
 template <size_t N> void AddTables(FloorPlanRecord& plan, const SampleTable (&tables)[N]) {
@@ -63,10 +71,12 @@ void BuildSampleFloorPlans(CFloorPlanTable& table) {
     room.SetPlanText(0, "Bar");
     room.SetShape(2, 5, 200, 180, 50, 15);
     room.SetShapeStyle(2, kSampleTerracePlan, 4, 0, 0);
-    // Section 0 the windows (tables 1..4), section 1 the back (5..8).
+    // Section 0 the windows (tables 1..4), section 1 the back (5..8), section 2
+    // the middle row (9..12).
     for (int32_t i = 0; i < 4; ++i) {
         room.SetSectionSlot(0, i, kDiningRoom[i].shown + 1);
         room.SetSectionSlot(1, i, kDiningRoom[4 + i].shown + 1);
+        room.SetSectionSlot(2, i, kDiningRoom[8 + i].shown + 1);
     }
 
     FloorPlanRecord& terrace = table.GetPlan(kSampleTerracePlan);
@@ -75,6 +85,6 @@ void BuildSampleFloorPlans(CFloorPlanTable& table) {
     AddTables(terrace, kTerrace);
     terrace.SetShape(0, 4, 10, 10, 180, 0);
     terrace.SetShapeStyle(0, 0, 1, 0, 2);
-    for (int32_t i = 0; i < 4; ++i)
-        terrace.SetSectionSlot(0, i, kTerrace[i].shown + 1);
+    for (size_t i = 0; i < std::size(kTerrace); ++i)
+        terrace.SetSectionSlot(0, static_cast<int32_t>(i), kTerrace[i].shown + 1);
 }
