@@ -35,28 +35,11 @@ protected:
         m_server.Stop();
         return run;
     }
-    // The requests after Paul's "CHECKEMAIL" up to the next login pass, as
-    // "KEYWORD a b".
-    std::vector<std::string> PassRequests() const {
-        std::vector<std::string> out;
-        bool inPass = false;
-        for (const LoggedRequest& r : Log()) {
-            if (r.keyword == "CHECKEMAIL" && r.b == kSampleWaiterWithPassword) {
-                inPass = true;
-                continue;
-            }
-            if (r.keyword == "GETNEWIDS" && inPass)
-                break;
-            if (inPass)
-                out.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
-        }
-        return out;
-    }
+    // One byte of Paul's employee record.
     void PatchPaul(int32_t offset, uint8_t value) {
-        std::fstream file(Station("employes.dat"), std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(file.is_open());
-        file.seekp(int64_t{kSampleWaiterWithPassword} * EmployeeRecord::kSize + offset);
-        file.put(static_cast<char>(value));
+        PatchStationByte("employes.dat",
+                         int64_t{kSampleWaiterWithPassword} * EmployeeRecord::kSize + offset,
+                         value);
     }
 };
 
@@ -68,7 +51,7 @@ TEST_F(OrderOpeningFlow, TableOutsideTheSectionIsRefusedAndReleased) {
                           "key ESC\n" + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("open_out_of_section");
-    EXPECT_EQ(PassRequests(),
+    EXPECT_EQ(PassRequests(kSampleWaiterWithPassword),
               std::vector<std::string>({"GETTABLE 112 2", "TRANSFERTABLEUNLOCK 112 0"}));
 }
 
@@ -83,7 +66,7 @@ TEST_F(OrderOpeningFlow, AnotherEmployeesTableIsAnnouncedThenOpened) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("open_belongs_to");
     ExpectShot("open_belongs_to_screen");
-    EXPECT_EQ(PassRequests(),
+    EXPECT_EQ(PassRequests(kSampleWaiterWithPassword),
               std::vector<std::string>({"GETTABLE 112 2", "TRANSFERTABLEUNLOCK 112 0"}));
 }
 

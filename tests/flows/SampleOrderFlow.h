@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +57,30 @@ protected:
     std::vector<LoggedRequest> Log() const {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         return ParseLog(LogPath());
+    }
+    // The requests after the login pass's "CHECKEMAIL" (of that employee, or
+    // of anyone for -1) up to the next login pass, as "KEYWORD a b".
+    std::vector<std::string> PassRequests(int32_t employee = -1) const {
+        std::vector<std::string> out;
+        bool inPass = false;
+        for (const LoggedRequest& r : Log()) {
+            if (r.keyword == "CHECKEMAIL" && (employee == -1 || r.b == employee)) {
+                inPass = true;
+                continue;
+            }
+            if (r.keyword == "GETNEWIDS" && inPass)
+                break;
+            if (inPass)
+                out.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
+        }
+        return out;
+    }
+    // One byte of a station cache file, before the terminal starts.
+    void PatchStationByte(const std::string& name, int64_t at, uint8_t value) {
+        std::fstream file(Station(name), std::ios::in | std::ios::out | std::ios::binary);
+        ASSERT_TRUE(file.is_open()) << name;
+        file.seekp(at);
+        file.put(static_cast<char>(value));
     }
     void ExpectShot(const std::string& name) const {
         std::vector<uint16_t> pixels;

@@ -27,37 +27,16 @@ const std::string kLeave = "tap 210 280\n";
 class MenuTableFlow : public SampleOrderFlow {
 protected:
     void PatchWaiterProfile(int32_t offset, uint8_t value) {
-        std::fstream file(Station("emplcfg.dat"), std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(file.is_open());
-        file.seekp(int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + offset);
-        file.put(static_cast<char>(value));
+        PatchStationByte("emplcfg.dat",
+                         int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + offset, value);
     }
     // One byte of a payment mode in the station's cached divers.dat (the
     // sample's stamps match the server's, so the cache is not downloaded).
     void PatchPaymentMode(int32_t mode, size_t offset, uint8_t value) {
-        std::fstream file(Station(divers::kFileName),
-                          std::ios::in | std::ios::out | std::ios::binary);
-        ASSERT_TRUE(file.is_open());
-        file.seekp(divers::kPaymentModesOffset + int64_t{mode} * PaymentModeRecord::kSize +
-                   static_cast<int64_t>(offset));
-        file.put(static_cast<char>(value));
-    }
-    // The requests after the login pass's "CHECKEMAIL" up to the next login
-    // pass, as "KEYWORD a b".
-    std::vector<std::string> MenuRequests() const {
-        std::vector<std::string> out;
-        bool inPass = false;
-        for (const LoggedRequest& r : ParseLog(LogPath())) {
-            if (r.keyword == "CHECKEMAIL") {
-                inPass = true;
-                continue;
-            }
-            if (r.keyword == "GETNEWIDS" && inPass)
-                break;
-            if (inPass)
-                out.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
-        }
-        return out;
+        PatchStationByte(divers::kFileName,
+                         divers::kPaymentModesOffset + int64_t{mode} * PaymentModeRecord::kSize +
+                             static_cast<int64_t>(offset),
+                         value);
     }
     std::string NoteOf(const std::string& keyword) const {
         for (const LoggedRequest& r : ParseLog(LogPath()))
@@ -76,7 +55,7 @@ TEST_F(MenuTableFlow, OpensAChosenTableAndSendsItsOrder) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_menu_view");
     ExpectShot("tables_order_lines");
-    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 104 1",
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 104 1",
                                                         "PUTTABLEUNLOCK 104 1"}));
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("seats 0:2/"), std::string::npos) << put;
@@ -91,7 +70,7 @@ TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
                           "commerce-byte 469 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_floor_plan");
-    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
                                                         "PUTTABLEUNLOCK 101 1"}));
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("seats 0:1/"), std::string::npos) << put;
@@ -123,7 +102,7 @@ TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
          {"tables_seat1", "tables_seat2", "tables_separation", "tables_chooser",
           "tables_settlement", "tables_cash_amount", "tables_change", "tables_second_bill"})
         ExpectShot(shot);
-    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
                                                         "PUTTABLE 101 1", "NUMEROFACTURES 2 0",
                                                         "PUTTABLE 101 1", "PUTTABLEUNLOCK 101 1"}));
     EXPECT_EQ(NoteOf("NUMEROFACTURES"), "number 5001");
@@ -146,7 +125,7 @@ TEST_F(MenuTableFlow, AutomaticGroupOpensTheTableTheServerHandsOut) {
     PatchWaiterProfile(144, 2);
     TerminalRun run = Run(kWaiterLogin + kLeave + kExitCode, "auto-table 105\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(MenuRequests(), std::vector<std::string>({"GETAUTOTABLENUMBER 0 2", "GETTABLE 205 1",
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETAUTOTABLENUMBER 0 2", "GETTABLE 205 1",
                                                         "TRANSFERTABLEUNLOCK 205 0"}));
     EXPECT_EQ(NoteOf("GETAUTOTABLENUMBER"), "group 2 number 105");
 }
@@ -158,7 +137,7 @@ TEST_F(MenuTableFlow, TablesViewQuickServiceOpensOrderFifty) {
     TerminalRun run = Run(kWaiterLogin + kTableButton + TapAt(90, 303) + "key ENTER\n" + kLeave +
                           "key ESC\n" + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(MenuRequests(),
+    EXPECT_EQ(PassRequests(),
               std::vector<std::string>(
                   {"GETEMPLOYETABLES 0 998", "GETCOUNTDOWNS 0 0", "TRANSFERTABLEUNLOCK 50 0"}));
     EXPECT_EQ(NoteOf("TRANSFERTABLEUNLOCK"), "unlock 50 0");
