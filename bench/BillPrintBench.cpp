@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,9 +157,9 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
     state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
     state.counters["baseline_ns"] = baseline;
     state.counters["x_job_floor"] = jobTotal / kJobRuns / baseline;
-    // The temporary share goes with the run.
-    unlink((share + "/file93.dat").c_str());
-    rmdir(share.c_str());
+    // The temporary share goes with the run, with every file the print
+    // wrote there.
+    std::filesystem::remove_all(share);
 }
 BENCHMARK(BM_PrintBill_1000Lines)->Unit(benchmark::kMicrosecond);
 

@@ -259,6 +259,45 @@ int32_t FormatFixed(char* out, double value, int32_t decimals) {
     return length;
 }
 
+int32_t FormatRoundedMoney(char* out, double amount) {
+    // Far from 1e12 (where FormatFixed gives up) the whole units and cents
+    // fit integers, and RoundMoney's result prints as their exact digits.
+    if (!(std::fabs(amount) < 1e11))
+        return FormatFixed(out, RoundMoney(amount), 2);
+    // RoundMoney's steps, kept as integers.
+    const int64_t whole = static_cast<int64_t>(amount);
+    const double cents = (amount - static_cast<double>(whole)) * 100.0;
+    int32_t c = static_cast<int32_t>(cents);
+    const double rest = cents - c;
+    if (rest >= 0) {
+        if (rest >= 0.49995)
+            ++c;
+    } else if (rest <= -0.49995) {
+        --c;
+    }
+    const int64_t total = whole * 100 + c;
+    // RoundMoney's zero is +0.0 whichever way it was reached: no sign.
+    uint64_t units = static_cast<uint64_t>(total < 0 ? -total : total);
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* p = end;
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + units % 10);
+        units /= 10;
+    } while (units != 0);
+    if (total < 0)
+        *--p = '-';
+    const int32_t length = static_cast<int32_t>(end - p);
+    std::memcpy(out, p, static_cast<size_t>(length));
+    out[length] = 0;
+    return length;
+}
+
 const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
     char* out = NextScratchBuffer();
     double value = RoundMoney(amount);
@@ -271,8 +310,13 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
     static const char* const kPlain[] = {"%.00f", "%.01f", "%.02f", "%.03f"};
     static const char* const kWithSymbol[] = {"%s%.00f", "%s%.01f", "%s%.02f", "%s%.03f"};
     int32_t index = InRange(0, decimals, 3) ? decimals : 2;
+    // The rounded amount at two decimals, straight from the amount.
+    const bool rounded = index == 2 && !(payMode >= 0 && PayModeHasOwnDecimals(payMode) != 0);
+    auto digits = [&](char* at) {
+        return rounded ? FormatRoundedMoney(at, amount) : FormatFixed(at, value, index);
+    };
     if (noSymbol != 0) {
-        if (FormatFixed(out, value, index) < 0)
+        if (digits(out) < 0)
             std::snprintf(out, kScratchBufferSize, kPlain[index], value);
         return out;
     }
@@ -287,7 +331,7 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode) {
     const size_t symbolLength = std::strlen(symbol);
     if (symbolLength < 64) {
         std::memcpy(out, symbol, symbolLength);
-        if (FormatFixed(out + symbolLength, value, index) >= 0)
+        if (digits(out + symbolLength) >= 0)
             return out;
     }
     std::snprintf(out, kScratchBufferSize, kWithSymbol[index], symbol, value);

@@ -42,6 +42,9 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode);
 // library's printer: not finite, 1e12 or more, or within 0.1 of a rounding
 // tie at that many decimals. out holds at least 24 bytes.
 int32_t FormatFixed(char* out, double value, int32_t decimals);
+// FormatFixed(out, RoundMoney(amount), 2) worked out on whole cents, without
+// the floating-point steps in between: the same text and length.
+int32_t FormatRoundedMoney(char* out, double amount);
 double ParseAmount(const char16_t* text);
 const char* FormatSignedAmount(double x); // "-000012.50" or "+000012.50"
 

@@ -32,9 +32,11 @@
 #include "payments/RoomLink.h"
 #include "staff/EmployeeTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -85,7 +87,7 @@ int32_t FormatWholeQuantity(char* out, int32_t size, double quantity, int32_t wi
 int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) {
     int32_t length = noSymbol ? 0 : 1;
     out[0] = '$';
-    const int32_t n = FormatFixed(out + length, RoundMoney(amount), 2);
+    const int32_t n = FormatRoundedMoney(out + length, amount);
     if (n >= 0)
         return length + n;
     // The C library's form, whole.
@@ -99,13 +101,16 @@ int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) 
 
 // "[ST]<quantity> <name>[/ST] <amount>" of an item line, built as the
 // AppendFormat of "%*s", "%*.02f", "%s" and a right-aligned amount would build
-// it and appended whole: the quantity right-aligned in width columns (or
-// blank), the amount in 7 columns (5 without symbol in large mode).
+// it and appended whole, then its end (end, endLength bytes): the quantity
+// right-aligned in width columns (or blank), the amount in 7 columns (5
+// without symbol in large mode). Both go in one piece when they fit, else
+// each whole or not at all as two appends would.
 void AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuantity,
-                    const char* name, size_t nameLength, double amount, bool large) {
+                    const char* name, size_t nameLength, double amount, bool large, const char* end,
+                    size_t endLength) {
     // The quantity takes at most a scratch buffer's text, the name and the
-    // amount far less.
-    char line[2 * kScratchBufferSize + 64];
+    // amount far less; the end is a short tag text.
+    char line[2 * kScratchBufferSize + 64 + 64];
     std::memcpy(line, "[ST]", 4);
     size_t n = 4;
     if (blankQuantity) {
@@ -139,7 +144,14 @@ void AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuanti
         line[n++] = ' ';
     std::memcpy(line + n, money, static_cast<size_t>(m));
     n += static_cast<size_t>(m);
+    if (endLength <= 64 &&
+        static_cast<int32_t>(n + endLength) <= CPrintJob::kTextSize - Job().GetTextLength()) {
+        std::memcpy(line + n, end, endLength);
+        Job().AppendBytes(line, static_cast<int32_t>(n + endLength));
+        return;
+    }
     Job().AppendBytes(line, static_cast<int32_t>(n));
+    Job().AppendBytes(end, static_cast<int32_t>(endLength));
 }
 
 // One printed piece of a bill line, built as the AppendFormat of the same
@@ -164,9 +176,9 @@ public:
             m_bytes[m_length++] = ' ';
         return Add(text);
     }
-    void AppendTo(CPrintJob& job) {
+    const char* Text() {
         m_bytes[m_length] = 0;
-        job.AppendText(m_bytes);
+        return m_bytes;
     }
 
 private:
@@ -347,12 +359,21 @@ struct SectionItem {
     bool remark = false;
     bool taxable = false;
     int8_t division = 0;
+    // The item's kind tests that decide how its lines print.
+    bool scale = false;
+    bool tare = false;
+    bool asksQuantity = false;
+    bool message = false;
+    bool byte164Zero = false;
+    bool customerCounter = false;
     // The printed name and the "(...)" text after the line, made when the
     // item first prints.
     bool texts = false;
     char name[26];
     size_t nameLength = 0;
     char suffix[64];
+    // "[CENTER][ST](suffix)[/ST][/CENTER][CR][LF]" when there is a suffix.
+    std::string suffixLine;
 };
 
 // Lines of one seat section.
@@ -365,9 +386,13 @@ private:
     static constexpr int32_t kCachedItems = 64;
     static constexpr int32_t kNoLine = -1;
 
-    SectionItem& Item(uint16_t id);
+    SectionItem& Item(uint16_t id) {
+        SectionItem& e = m_items[id % kCachedItems];
+        return e.id == id ? e : Load(e, id);
+    }
+    SectionItem& Load(SectionItem& e, uint16_t id);
     void MakeTexts(SectionItem& e);
-    int32_t LineDivision(int32_t line);
+    void AppendSuffix(const SectionItem* e);
     void MarkPrinted(int32_t line);
     int32_t NextUnprinted(int32_t line) const { return m_next[line]; }
     bool Matches(int32_t line) const;
@@ -408,21 +433,31 @@ private:
     int32_t m_priceLevel = 0;
     bool m_servicePasses = false;
     bool m_divisionPasses = false;
+    // Settings the lines read, taken once per section.
+    bool m_freeChoicesPrint = false;
+    bool m_freeModifiersPrint = false;
+    bool m_quantityOnAttached = false;
+    bool m_unitPriceLines = false;
+    // A line's end, untaxed [0] and taxed [1].
+    std::string m_lineEnd[2];
     const char* m_pendingService = nullptr;
     const char* m_pendingGroup = nullptr;
     int32_t m_lastGroup = -1;
 };
 
-SectionItem& SectionLines::Item(uint16_t id) {
-    SectionItem& e = m_items[id % kCachedItems];
-    if (e.id == id)
-        return e;
+SectionItem& SectionLines::Load(SectionItem& e, uint16_t id) {
     e.id = id;
     e.item = CSaleItem();
     g_itemTable.GetItem(id, e.item);
     e.remark = g_itemTable.IsRemark(id);
     e.taxable = e.item.IsTaxable();
     e.division = static_cast<int8_t>(ClampInt(0, e.item.GetDivision(), 99));
+    e.scale = e.item.IsScaleItem();
+    e.tare = e.item.IsTare();
+    e.asksQuantity = e.item.AsksQuantity();
+    e.message = e.item.IsMessage() || e.item.IsMiscMessage();
+    e.byte164Zero = e.item.IsByte164Zero();
+    e.customerCounter = e.item.IsCustomerCounter();
     e.texts = false;
     return e;
 }
@@ -458,14 +493,19 @@ void SectionLines::MakeTexts(SectionItem& e) {
     if (g_settings.IsOption571Bit128())
         add(Safe(reinterpret_cast<const char*>(e.item.Record().Bytes() + ItemRecord::kSecondName),
                  19));
+    e.suffixLine.clear();
+    if (e.suffix[0] != 0)
+        e.suffixLine = std::string("[CENTER][ST](") + e.suffix + ")[/ST][/CENTER][CR][LF]";
 }
 
-int32_t SectionLines::LineDivision(int32_t line) {
-    if (m_bill.IsSpecialLine(line))
-        return 0;
-    if (m_bill.IsNonItemLine(line))
-        return g_popupTable.GetDivision(m_bill.GetLinePopupNumber(line));
-    return Item(m_bill.GetLineItemId(line)).division;
+void SectionLines::AppendSuffix(const SectionItem* e) {
+    if (e == nullptr || e->suffixLine.empty())
+        return;
+    if (m_c.largeMode)
+        Job().AppendText("[/LARGE]");
+    Job().AppendBytes(e->suffixLine.data(), static_cast<int32_t>(e->suffixLine.size()));
+    if (m_c.largeMode)
+        Job().AppendText("[LARGE]");
 }
 
 void SectionLines::MarkPrinted(int32_t line) {
@@ -496,14 +536,8 @@ void SectionLines::FlushHeadings() {
 }
 
 void SectionLines::LineEnd(bool taxed) {
-    if (g_settings.IsOption571Bit4())
-        LineText()
-            .Add(m_c.largeMode ? "" : " ")
-            .Right(taxed ? S(1075) : "", 2)
-            .Add("[CR][LF]")
-            .AppendTo(Job());
-    else
-        Job().AppendBytes(m_c.largeMode ? "[CR][LF]" : "   [CR][LF]", m_c.largeMode ? 8 : 11);
+    const std::string& end = m_lineEnd[taxed ? 1 : 0];
+    Job().AppendBytes(end.data(), static_cast<int32_t>(end.size()));
 }
 
 void SectionLines::PrintRental(int32_t line) {
@@ -540,39 +574,55 @@ void SectionLines::PrintRental(int32_t line) {
 
 bool SectionLines::PrintItem(int32_t line) {
     const bool large = m_c.largeMode;
-    const double amount = m_bill.GetLineAmount(line);
-    const double quantity = m_bill.GetLineQuantity(line);
-    const double second = m_bill.GetLineSecondAmount(line);
-    const bool cancellationShows = m_c.source == kBillSourceCancellation && second != 0;
-    const uint16_t itemId = m_bill.GetLineItemId(line);
+    const BillDataBlock& d = m_bill.Data();
+    const uint8_t flags = d.GetLineFlags(line);
+    const double amount = d.GetLineAmount(line);
+    const double quantity = d.GetLineQuantity(line);
+    const bool cancellationShows =
+        m_c.source == kBillSourceCancellation && d.GetLineSecondAmount(line) != 0;
+    const uint16_t itemId = d.GetLineItemId(line);
     // A choice of a popup is an item of its own, made afresh for such a
-    // line; a catalogue item is read once per section.
+    // line; a catalogue item is read once per section with its kind tests.
     SectionItem* cached = nullptr;
     CSaleItem* item = nullptr;
-    if (m_bill.IsNonItemLine(line)) {
+    bool scale;
+    bool tareAsking;
+    bool message;
+    bool taxable;
+    if ((flags & BillDataBlock::kNonItemLine) != 0) {
         m_choice = CSaleItem();
         item = &m_choice;
-        item->SetFromPopupChoice(&g_popupTable, m_bill.GetLinePopupNumber(line),
+        item->SetFromPopupChoice(&g_popupTable, d.GetLinePopupNumber(line),
                                  CPopupTable::GetQualifierOfCode(itemId),
                                  CPopupTable::GetChoiceOfCode(itemId) - 1);
-        if (amount == 0 && !g_settings.TestOption153Bit(m_serviceKind) && !cancellationShows)
+        if (amount == 0 && !m_freeChoicesPrint && !cancellationShows)
             return false;
+        if (!item->IsByte164Zero() && amount == 0 && !cancellationShows)
+            return false;
+        if (item->IsCustomerCounter() && amount == 0)
+            return false;
+        scale = item->IsScaleItem();
+        tareAsking = item->IsTare() && item->AsksQuantity();
+        message = item->IsMessage() || item->IsMiscMessage();
+        taxable = item->IsTaxable();
     } else {
         cached = &Item(itemId);
         item = &cached->item;
-        if (m_bill.IsModifierLine(line) && amount == 0 &&
-            !g_settings.TestOption12Bit(m_serviceKind))
+        if ((flags & BillDataBlock::kModifierLine) != 0 && amount == 0 && !m_freeModifiersPrint)
             return false;
+        if (!cached->byte164Zero && amount == 0 && !cancellationShows)
+            return false;
+        if (cached->customerCounter && amount == 0)
+            return false;
+        scale = cached->scale;
+        tareAsking = cached->tare && cached->asksQuantity;
+        message = cached->message;
+        taxable = cached->taxable;
     }
-    if (!item->IsByte164Zero() && amount == 0 && !cancellationShows)
-        return false;
-    if (item->IsCustomerCounter() && amount == 0)
-        return false;
 
     MarkPrinted(line);
     FlushHeadings();
 
-    const char* suffix = "";
     const char* name;
     size_t nameLength;
     if (cached != nullptr) {
@@ -580,31 +630,33 @@ bool SectionLines::PrintItem(int32_t line) {
             MakeTexts(*cached);
         name = cached->name;
         nameLength = cached->nameLength;
-        suffix = cached->suffix;
     } else {
         name = Safe(item->GetName(), 25);
         nameLength = std::strlen(name);
     }
-    const bool taxable = cached != nullptr ? cached->taxable : item->IsTaxable();
     // Up to 499 characters of a safe text, and a tare text after it, when
     // the name is to change.
     char changed[kScratchBufferSize + 64];
-    double unit = item->GetPrice(m_priceLevel, m_bill.GetLineService(line));
-    if ((item->IsScaleItem() || unit == 0) && quantity != 0)
-        unit = amount / quantity;
+    // The unit price, read only by the lines that print it.
+    auto unitPrice = [&] {
+        double unit = item->GetPrice(m_priceLevel, flags & 0x03);
+        if ((scale || unit == 0) && quantity != 0)
+            unit = amount / quantity;
+        return unit;
+    };
     const bool attached = m_attached[line];
     const bool suppressQuantity =
-        attached && quantity == m_lastMainQuantity && !g_settings.IsOption1639Bit1();
+        attached && quantity == m_lastMainQuantity && !m_quantityOnAttached;
     if (!attached)
         m_lastMainQuantity = quantity;
     // Each branch below prints at most one of the three amounts: each is
     // formatted where it is printed.
-    auto u = [&] { return FormatMoney(unit, 0, -1); };
+    auto u = [&] { return FormatMoney(unitPrice(), 0, -1); };
     auto plain = [&] { return FormatMoney(amount, 0, -1); };
     const bool whole = IsWholeNumber(quantity);
 
-    int32_t k = m_bill.GetLineRemarkIndex(line);
-    if ((item->IsMessage() || item->IsMiscMessage()) && k > 0) {
+    if (message && d.GetLineRemarkIndex(line) > 0) {
+        const int32_t k = std::min<int32_t>(d.GetLineRemarkIndex(line), 25);
         const char* text = m_bill.GetRemarkLine(k - 1);
         if (text != nullptr && text[0] != 0) {
             CopyText(changed, sizeof changed, Safe(text, 19));
@@ -620,13 +672,7 @@ bool SectionLines::PrintItem(int32_t line) {
             else
                 Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name);
             LineEnd(taxable);
-            if (suffix[0] != 0) {
-                if (large)
-                    Job().AppendText("[/LARGE]");
-                Job().AppendFormat("[CENTER][ST](%s)[/ST][/CENTER][CR][LF]", suffix);
-                if (large)
-                    Job().AppendText("[LARGE]");
-            }
+            AppendSuffix(cached);
             return true;
         }
     }
@@ -637,7 +683,7 @@ bool SectionLines::PrintItem(int32_t line) {
                                         "[ST]%5.03f %s %s[/ST] %7s"};
     static const char* const kTareText[] = {"   tare %.01f %s", "   tare %.02f %s",
                                             "   tare %.03f %s"};
-    if (item->IsScaleItem()) {
+    if (scale) {
         const int32_t wi = ClampInt(1, g_settings.GetWeightDecimals(), 3) - 1;
         const char* unitName = g_settings.GetWeightUnit();
         int32_t v = item->GetScaleValue();
@@ -660,36 +706,27 @@ bool SectionLines::PrintItem(int32_t line) {
         Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
         Job().AppendFormat(kWeight[wi], quantity, unitName, u(), unitName);
         Job().AppendFormat(" %7s", plain());
-    } else if (item->IsTare() && item->AsksQuantity()) {
+    } else if (tareAsking) {
         const int32_t wi = ClampInt(1, g_settings.GetWeightDecimals(), 3) - 1;
         Job().AppendFormat(kTare[wi], quantity, g_settings.GetWeightUnit(), name, plain());
-    } else if (whole) {
-        if (g_commerceSetup.IsOption477Bit1()) {
-            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
+    } else if (m_unitPriceLines) {
+        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
+        if (whole)
             Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
                                u());
-            Job().AppendFormat(" %7s", plain());
-        } else {
-            AppendItemLine(quantity, true, large ? 2 : 5, suppressQuantity, name, nameLength,
-                           amount, large);
-        }
-    } else {
-        if (g_commerceSetup.IsOption477Bit1()) {
-            Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
+        else
             Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u());
-            Job().AppendFormat(" %7s", plain());
-        } else {
-            AppendItemLine(quantity, false, 5, suppressQuantity, name, nameLength, amount, large);
-        }
+        Job().AppendFormat(" %7s", plain());
+    } else {
+        // The line and its end in one piece.
+        const std::string& end = m_lineEnd[taxable ? 1 : 0];
+        AppendItemLine(quantity, whole, whole && large ? 2 : 5, suppressQuantity, name, nameLength,
+                       amount, large, end.data(), end.size());
+        AppendSuffix(cached);
+        return true;
     }
     LineEnd(taxable);
-    if (suffix[0] != 0) {
-        if (large)
-            Job().AppendText("[/LARGE]");
-        Job().AppendFormat("[CENTER][ST](%s)[/ST][/CENTER][CR][LF]", suffix);
-        if (large)
-            Job().AppendText("[LARGE]");
-    }
+    AppendSuffix(cached);
     return true;
 }
 
@@ -754,22 +791,50 @@ void SectionLines::Print() {
     m_divisionPasses = g_settings.IsOption198();
     m_serviceKind = g_orderDoc.GetServiceKind(0);
     m_priceLevel = m_bill.GetPriceLevel();
+    m_freeChoicesPrint = g_settings.TestOption153Bit(m_serviceKind);
+    m_freeModifiersPrint = g_settings.TestOption12Bit(m_serviceKind);
+    m_quantityOnAttached = g_settings.IsOption1639Bit1();
+    m_unitPriceLines = g_commerceSetup.IsOption477Bit1();
+    for (int32_t taxed = 0; taxed < 2; ++taxed) {
+        if (g_settings.IsOption571Bit4()) {
+            auto text = std::make_unique<LineText>();
+            m_lineEnd[taxed] = text->Add(m_c.largeMode ? "" : " ")
+                                   .Right(taxed != 0 ? S(1075) : "", 2)
+                                   .Add("[CR][LF]")
+                                   .Text();
+        } else {
+            m_lineEnd[taxed] = m_c.largeMode ? "[CR][LF]" : "   [CR][LF]";
+        }
+    }
     const int32_t passes = m_servicePasses ? 4 : 1;
     const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;
     // The printable lines, their list and their buckets.
     int16_t bucketOf[BillDataBlock::kLines];
     int32_t last = kNoLine;
+    const BillDataBlock& d = m_bill.Data();
     for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
         bucketOf[line] = -1;
-        bool special = m_bill.IsSpecialLine(line);
+        const uint8_t flags = d.GetLineFlags(line);
+        const uint16_t id = d.GetLineItemId(line);
+        const bool nonItem = (flags & BillDataBlock::kNonItemLine) != 0;
+        const bool special = !nonItem && id >= 64000;
         if (!special && !m_bill.IsLineBillable(line))
             continue;
         m_special[line] = special;
-        m_attached[line] =
-            !special && (m_bill.IsModifierLine(line) ||
-                         (m_bill.IsItemLine(line) && Item(m_bill.GetLineItemId(line)).remark));
-        m_service[line] = static_cast<int8_t>(m_bill.GetLineService(line));
-        m_lineDivision[line] = static_cast<int8_t>(LineDivision(line));
+        // The division of the line: none for a rental, the popup's for a
+        // choice, else the item's.
+        int32_t division = 0;
+        bool remark = false;
+        if (nonItem) {
+            division = g_popupTable.GetDivision(d.GetLinePopupNumber(line));
+        } else if (!special) {
+            const SectionItem& e = Item(id);
+            division = e.division;
+            remark = e.remark;
+        }
+        m_attached[line] = !special && ((flags & BillDataBlock::kModifierLine) != 0 || remark);
+        m_service[line] = static_cast<int8_t>(flags & 0x03);
+        m_lineDivision[line] = static_cast<int8_t>(division);
         const int32_t bucket = (m_servicePasses ? m_service[line] * 100 : 0) +
                                (m_divisionPasses ? m_lineDivision[line] : 0);
         bucketOf[line] = static_cast<int16_t>(bucket);
