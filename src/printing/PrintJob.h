@@ -92,6 +92,10 @@ public:
     int32_t GetPreviewColumns(int32_t i) const;
     void ClearPreview();
     static uint8_t FoldAccent(uint8_t character);
+    // Whether Render replays the layout of a line whose shape it has laid
+    // out before (on by default); off, every line is read token by token.
+    // The output is the same: tests and benchmarks compare the two.
+    void UseLineTemplates(int32_t on);
 
     // Finishing. EndJob spools or writes the job begun by the last successful
     // BeginJob; 0 when it could not be written (after message 196).
@@ -138,6 +142,15 @@ private:
     void LineAppend(const char* bytes, int32_t count);
     void LineAppendPending(int32_t upTo);
     void PreviewAppend(const char* text, int32_t count);
+    // Line templates (LineTemplates.cpp): the bytes of the line at p taken
+    // by replaying a template (0 when none applies), the start of learning
+    // one, and the end of a line being learnt.
+    int32_t TryLineTemplate(int32_t p, bool afterReplay);
+    int32_t ReplayLineSse2(int32_t p, bool afterReplay);
+    int32_t ReplayLineAvx2(int32_t p, bool afterReplay);
+    int32_t ReplayLineAvx512(int32_t p, bool afterReplay);
+    void LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens);
+    void EndLineAndLearn();
     // Bit images, stored logos and barcodes (PrintImages.cpp).
     int32_t RenderGraphic(const uint8_t* position, int32_t remaining);
     int32_t RenderFlashLogo(const uint8_t* position, int32_t remaining);

@@ -6,6 +6,8 @@
 #include "printing/PrintMarkup.h"
 #include "printing/RenderState.h"
 
+#include <immintrin.h>
+
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,8 @@
 namespace {
 
 using render::Fit;
+
+int32_t SimdLevel();
 
 constexpr uint64_t kCloses = 0x5D5D5D5D5D5D5D5DULL; // ']' in every byte
 
@@ -98,8 +102,14 @@ void CPrintJob::ResetRenderState() {
     // A new generation forgets the widths of the last rendering's columns.
     if (++s.generation == 0) {
         std::memset(s.widths, 0, sizeof s.widths);
+        for (render::LineTemplate& t : s.templates)
+            t.generation = 0;
         s.generation = 1;
     }
+    s.learnCr = -1;
+    s.nextNul = -1;
+    s.pendingInOutput = 0;
+    s.simdLevel = SimdLevel();
     s.lineLength = 0;
     s.line = m_lineScratch.get();
     s.lineInPlace = false;
@@ -609,6 +619,190 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
     AppendPending(tag, n);
 }
 
+namespace {
+
+constexpr uint32_t kLineFeedTag = 0x5D464C5BU; // "[LF]"
+
+// The 64 bytes at a line's start as bit masks: "[", "]", "R" and bytes of
+// 128 and above; and whether its tag bytes are those of a template.
+namespace sse2 {
+struct Window {
+    uint64_t opens;
+    uint64_t closes;
+    uint64_t rs;
+    uint64_t high;
+};
+inline uint64_t Matches(__m128i chunk, char c) {
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
+}
+inline Window Scan(const uint8_t* at) {
+    Window w{0, 0, 0, 0};
+    for (int32_t i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+        w.opens |= Matches(chunk, '[') << (16 * i);
+        w.closes |= Matches(chunk, ']') << (16 * i);
+        w.rs |= Matches(chunk, 'R') << (16 * i);
+        w.high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(chunk)))
+                  << (16 * i);
+    }
+    return w;
+}
+inline bool TagsMatch(const uint8_t* at, const render::LineTemplate& t) {
+    __m128i differ = _mm_setzero_si128();
+    for (int32_t i = 0; i < 4; ++i) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(t.tagBytes) + i);
+        const __m128i mask = _mm_load_si128(reinterpret_cast<const __m128i*>(t.tagMask) + i);
+        differ = _mm_or_si128(differ, _mm_and_si128(_mm_xor_si128(chunk, bytes), mask));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+// The template's printer bytes and preview line for the line at.
+inline uint8_t* WriteLine(uint8_t* out, const uint8_t* at, const render::LineTemplate& t) {
+    return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+}
+inline void WritePreview(uint8_t* line, const uint8_t* at, const render::LineTemplate& t) {
+    uint8_t composed[CPrintJob::kPreviewLineSize + 64];
+    render::ApplyPieces(composed, t.previewPieces, t.previewPieceCount, t.pool, at);
+    std::memcpy(line, composed, CPrintJob::kPreviewLineSize);
+}
+} // namespace sse2
+
+namespace avx2 {
+using sse2::Window;
+[[gnu::target("avx2"), gnu::always_inline]] inline uint64_t Matches(__m256i lo, __m256i hi,
+                                                                    char c) {
+    const __m256i v = _mm256_set1_epi8(c);
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, v))) |
+           static_cast<uint64_t>(
+               static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, v))))
+               << 32;
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline Window Scan(const uint8_t* at) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    Window w;
+    w.opens = Matches(lo, hi, '[');
+    w.closes = Matches(lo, hi, ']');
+    w.rs = Matches(lo, hi, 'R');
+    w.high = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+             static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
+    return w;
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline bool TagsMatch(const uint8_t* at,
+                                                                  const render::LineTemplate& t) {
+    const __m256i* bytes = reinterpret_cast<const __m256i*>(t.tagBytes);
+    const __m256i* mask = reinterpret_cast<const __m256i*>(t.tagMask);
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    const __m256i differ = _mm256_or_si256(
+        _mm256_and_si256(_mm256_xor_si256(lo, _mm256_load_si256(bytes)), _mm256_load_si256(mask)),
+        _mm256_and_si256(_mm256_xor_si256(hi, _mm256_load_si256(bytes + 1)),
+                         _mm256_load_si256(mask + 1)));
+    return _mm256_testz_si256(differ, differ) != 0;
+}
+using sse2::WriteLine;
+using sse2::WritePreview;
+} // namespace avx2
+
+namespace avx512 {
+using sse2::Window;
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline Window Scan(const uint8_t* at) {
+    const __m512i v = _mm512_loadu_si512(at);
+    Window w;
+    w.opens = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('['));
+    w.closes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(']'));
+    w.rs = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('R'));
+    w.high = _mm512_movepi8_mask(v);
+    return w;
+}
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline bool
+TagsMatch(const uint8_t* at, const render::LineTemplate& t) {
+    const __m512i v = _mm512_loadu_si512(at);
+    const __m512i differ = _mm512_xor_si512(v, _mm512_load_si512(t.tagBytes));
+    return _mm512_test_epi64_mask(differ, _mm512_load_si512(t.tagMask)) == 0;
+}
+// One permute of the line's bytes and the constants when the template has
+// one, else its pieces.
+[[gnu::target("avx512f,avx512bw,avx512vbmi"), gnu::always_inline]] inline uint8_t*
+WriteLine(uint8_t* out, const uint8_t* at, const render::LineTemplate& t) {
+    if (t.permutedLength == 0)
+        return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+    const __m512i bytes = _mm512_permutex2var_epi8(
+        _mm512_loadu_si512(at), _mm512_load_si512(t.outIndex), _mm512_load_si512(t.outConstants));
+    _mm512_storeu_si512(out, bytes);
+    return out + t.permutedLength;
+}
+[[gnu::target("avx512f,avx512bw,avx512vbmi"), gnu::always_inline]] inline void
+WritePreview(uint8_t* line, const uint8_t* at, const render::LineTemplate& t) {
+    if (t.permutedLength == 0) {
+        sse2::WritePreview(line, at, t);
+        return;
+    }
+    const __m512i bytes =
+        _mm512_permutex2var_epi8(_mm512_loadu_si512(at), _mm512_load_si512(t.previewIndex),
+                                 _mm512_load_si512(t.previewConstants));
+    _mm512_mask_storeu_epi8(line, (uint64_t{1} << CPrintJob::kPreviewLineSize) - 1, bytes);
+}
+} // namespace avx512
+
+// The widest of the three the processor has, asked once.
+int32_t SimdLevel() {
+    static const int32_t level =
+        __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi") ? 2
+        : __builtin_cpu_supports("avx2")                                           ? 1
+                                                                                   : 0;
+    return level;
+}
+
+} // namespace
+
+void CPrintJob::UseLineTemplates(int32_t on) {
+    m_render->useTemplates = on != 0;
+}
+
+#define LINE_REPLAY_NAME ReplayLineSse2
+#define LINE_REPLAY_TARGET
+#define LINE_REPLAY_SIMD sse2
+#include "printing/LineReplay.inc"
+#undef LINE_REPLAY_NAME
+#undef LINE_REPLAY_TARGET
+#undef LINE_REPLAY_SIMD
+#define LINE_REPLAY_NAME ReplayLineAvx2
+#define LINE_REPLAY_TARGET [[gnu::target("avx2,bmi")]]
+#define LINE_REPLAY_SIMD avx2
+#include "printing/LineReplay.inc"
+#undef LINE_REPLAY_NAME
+#undef LINE_REPLAY_TARGET
+#undef LINE_REPLAY_SIMD
+#define LINE_REPLAY_NAME ReplayLineAvx512
+#define LINE_REPLAY_TARGET [[gnu::target("avx512f,avx512bw,avx512vbmi,avx2,bmi")]]
+#define LINE_REPLAY_SIMD avx512
+#include "printing/LineReplay.inc"
+#undef LINE_REPLAY_NAME
+#undef LINE_REPLAY_TARGET
+#undef LINE_REPLAY_SIMD
+
+int32_t CPrintJob::TryLineTemplate(int32_t p, bool afterReplay) {
+    RenderState& s = *m_render;
+    s.learnCr = -1;
+    const int32_t level = s.simdLevel;
+    const int32_t taken = level == 2   ? ReplayLineAvx512(p, afterReplay)
+                          : level == 1 ? ReplayLineAvx2(p, afterReplay)
+                                       : ReplayLineSse2(p, afterReplay);
+    if (s.pendingInOutput > 0) {
+        // The next line is read token by token: the line feed written ahead
+        // goes back to the pending bytes.
+        const int32_t n = s.pendingInOutput;
+        m_outputLength -= n;
+        std::memcpy(m_segment.get() + s.pendingLength, m_output.get() + m_outputLength,
+                    static_cast<size_t>(n));
+        s.pendingLength += n;
+        s.pendingInOutput = 0;
+    }
+    return taken;
+}
+
 int32_t CPrintJob::Render(int32_t forPreview) {
     ClearPreview();
     if (forPreview == 0 && IsSpooled())
@@ -620,7 +814,15 @@ int32_t CPrintJob::Render(int32_t forPreview) {
     uint8_t* text = m_text.get();
     int32_t end = m_textLength;
     int32_t p = 0;
+    // Where a line may start: after a line end or a line feed.
+    bool lineStart = true;
     while (p < end) {
+        if (lineStart) {
+            lineStart = false;
+            p += TryLineTemplate(p, false);
+            if (p >= end)
+                break;
+        }
         // Plain runs and the tags of nearly every line are told by word
         // compares and acted on at once, while 16 bytes remain and no
         // sales-recording document waits to be reopened; they read as
@@ -652,14 +854,19 @@ int32_t CPrintJob::Render(int32_t forPreview) {
                     continue;
                 case Word("[CR]"):
                     AppendCommand(PrinterCommand::CarriageReturn);
-                    EndLine();
+                    if (p == s.learnCr)
+                        EndLineAndLearn();
+                    else
+                        EndLine();
                     p += 4;
+                    lineStart = true;
                     continue;
                 case Word("[LF]"):
                     AppendCommand(PrinterCommand::LineFeed);
                     if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
                         ++m_previewCount;
                     p += 4;
+                    lineStart = true;
                     continue;
                 case Word("[LARGE]"):
                     s.PushFont(RenderState::kFontLarge);
@@ -736,12 +943,17 @@ int32_t CPrintJob::Render(int32_t forPreview) {
             break;
         case markup::kCr:
             AppendCommand(PrinterCommand::CarriageReturn);
-            EndLine();
+            if (p == s.learnCr)
+                EndLineAndLearn();
+            else
+                EndLine();
+            lineStart = true;
             break;
         case markup::kLf:
             AppendCommand(PrinterCommand::LineFeed);
             if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
                 ++m_previewCount;
+            lineStart = true;
             break;
         default: {
             int32_t advance = length;

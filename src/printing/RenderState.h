@@ -18,6 +18,53 @@ struct CPrintJob::TextRun {
     int32_t pendingBefore;
 };
 
+namespace render {
+// A line of the markup, from a clean state through its [CR] (and the
+// [LF] after it), laid out once and replayed for every line of the same
+// shape: the same "[" positions and the same tag bytes, so the same
+// tokens and run lengths. Its printer bytes are pieces, each either
+// bytes of the line's own text (the runs, folded) or constant bytes
+// (commands and blanks); so is its preview line. Valid for the
+// rendering whose generation it carries (columns and commands).
+struct LinePiece {
+    int16_t offset;
+    int16_t length;
+    int32_t fromText;
+};
+struct LineTemplate {
+    static constexpr int32_t kWindow = 64;
+    static constexpr int32_t kMaxPieces = 24;
+    static constexpr int32_t kMaxPreviewPieces = 16;
+    static constexpr int32_t kPoolSize = 512;
+    static constexpr int32_t kMaxOutput = 1024;
+    alignas(16) uint8_t tagBytes[kWindow];
+    alignas(16) uint8_t tagMask[kWindow];
+    uint64_t opens = 0;
+    uint32_t generation = 0;
+    int32_t length = 0;
+    bool lineFeed = false;
+    // The line feed's bytes, the last of the pieces.
+    int32_t lineFeedLength = 0;
+    // A shape seen once that cannot be replayed: rendered token by token.
+    bool rejected = false;
+    uint8_t lineFont = 0;
+    int32_t pieceCount = 0;
+    int32_t previewPieceCount = 0;
+    LinePiece pieces[kMaxPieces];
+    LinePiece previewPieces[kMaxPreviewPieces];
+    // Constants of the pieces, with room for reads past the last one.
+    uint8_t pool[kPoolSize + 32];
+    // The same bytes as one permutation each, when the printer bytes (line
+    // feed included) hold in 64: byte i is byte index[i] of the line when
+    // below 64, else constants[i]. permutedLength is 0 when they do not.
+    alignas(64) uint8_t outIndex[kWindow];
+    alignas(64) uint8_t outConstants[kWindow];
+    alignas(64) uint8_t previewIndex[kWindow];
+    alignas(64) uint8_t previewConstants[kWindow];
+    int32_t permutedLength = 0;
+};
+} // namespace render
+
 struct CPrintJob::RenderState {
     static constexpr int32_t kMaxRuns = 10;
     static constexpr int32_t kStackSize = 10;
@@ -95,6 +142,29 @@ struct CPrintJob::RenderState {
     Width widths[3][3][TextRun::kMaxLength + 1];
     uint32_t generation = 0;
 
+    static constexpr int32_t kTemplateBits = 6;
+    static uint32_t TemplateSlot(uint64_t opens, int32_t length) {
+        return static_cast<uint32_t>(
+            ((opens ^ static_cast<uint64_t>(length)) * 0x9E3779B97F4A7C15ULL) >>
+            (64 - kTemplateBits));
+    }
+    render::LineTemplate templates[1 << kTemplateBits];
+    bool useTemplates = true;
+    // The line being learnt: the template is built when its [CR], at
+    // learnCr, ends it.
+    int32_t learnStart = -1;
+    int32_t learnCr = -1;
+    int32_t learnEnterPending = 0;
+    render::LineTemplate learning;
+    // No NUL lies in the text from the position of the last search up to
+    // nextNul (the text length when none).
+    int32_t nextNul = -1;
+    // Pending bytes already written at the end of the output by a replayed
+    // line (its line feed), for the next line to start with.
+    int32_t pendingInOutput = 0;
+    // 0 plain, 1 AVX2, 2 AVX-512 (byte compares and permutes).
+    int32_t simdLevel = 0;
+
     // The stacks keep their bottom entry and hold at most kStackSize.
     void PushFont(int32_t font) {
         if (fontDepth < kStackSize)
@@ -138,6 +208,21 @@ inline bool HasHighBytes(const uint8_t* in, int32_t count) {
     any |= LoadWord8(in + count - 8);
     return (any & kHighBits) != 0;
 }
+
+// n bytes copied 32 at a time: writes up to 31 bytes past out + n and reads
+// as far past in + n, so both sides need that room.
+inline void CopyOver(uint8_t* out, const uint8_t* in, int32_t n) {
+    int32_t i = 0;
+    do {
+        std::memcpy(out + i, in + i, 32);
+        i += 32;
+    } while (i < n);
+}
+
+// The pieces of a line template written one after the other at out, from
+// the pool or from the line's text; gives the end of what they wrote.
+inline uint8_t* ApplyPieces(uint8_t* out, const LinePiece* pieces, int32_t count,
+                            const uint8_t* pool, const uint8_t* text);
 
 // Folds the accents of count characters in place (FoldAccent).
 void FoldRun(uint8_t* text, int32_t count);
@@ -253,4 +338,14 @@ inline void CPrintJob::PreviewAppend(const char* text, int32_t count) {
         render::CopySmall(s.previewText + s.previewLength, text, n);
     s.previewLength += n;
     s.previewText[s.previewLength] = 0;
+}
+
+inline uint8_t* render::ApplyPieces(uint8_t* out, const LinePiece* pieces, int32_t count,
+                                    const uint8_t* pool, const uint8_t* text) {
+    for (int32_t i = 0; i < count; ++i) {
+        const LinePiece& piece = pieces[i];
+        CopyOver(out, (piece.fromText != 0 ? text : pool) + piece.offset, piece.length);
+        out += piece.length;
+    }
+    return out;
 }
