@@ -3,7 +3,8 @@
 // full order (100 seats of 200 lines, 100 bills of 100 entries) beside a
 // memcpy of its 349,009 packed bytes, and building the bill of one seat of
 // 200 priced and taxed lines beside a memcpy of the 19,370-byte bill block.
-// The counter "x_memcpy" is the operation's time over the copy's.
+// The counter "x_memcpy" is the operation's time over the copy's; packing
+// and unpacking alone are reported beside it.
 #include "billing/BillDataBlock.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
@@ -13,16 +14,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
 // The operation's time beside the copy of size bytes, in alternating rounds
 // so that both see the same load of the machine; the fastest round counts.
-template <typename Body> void Measure(benchmark::State& state, size_t size, Body&& body) {
+// Parts of the operation given as (name, body) pairs are measured in the
+// same rounds, each reported as its ratio to the copy under its name.
+template <typename Body, typename... Parts>
+void Measure(benchmark::State& state, size_t size, Body&& body,
+             std::pair<const char*, Parts>... parts) {
     std::vector<uint8_t> from(size, 7);
     std::vector<uint8_t> to(size);
     auto copy = [&] {
@@ -40,13 +47,19 @@ template <typename Body> void Measure(benchmark::State& state, size_t size, Body
     };
     double baseline = 1e18;
     double operation = 1e18;
+    std::array<double, sizeof...(Parts)> partTimes;
+    partTimes.fill(1e18);
     for (auto _ : state) {
         baseline = fastest(copy, baseline, 20);
         operation = fastest(body, operation, 20);
+        size_t i = 0;
+        ((partTimes[i] = fastest(parts.second, partTimes[i], 20), ++i), ...);
     }
     state.counters["memcpy_ns"] = baseline;
     state.counters["op_ns"] = operation;
     state.counters["x_memcpy"] = operation / baseline;
+    size_t i = 0;
+    ((state.counters[parts.first] = partTimes[i++] / baseline), ...);
 }
 
 void BM_OrderPackUnpack(benchmark::State& state) {
@@ -71,13 +84,23 @@ void BM_OrderPackUnpack(benchmark::State& state) {
                 sent.data() + orderwire::kSentHeaderSize,
                 static_cast<size_t>(length - orderwire::kSentHeaderSize));
     const int32_t receivedLength = length - 4;
-    Measure(state, static_cast<size_t>(length), [&] {
+    auto pack = [&] {
         order->PackOrder(sent.data(), &length);
-        back->UnpackOrder(received.data(), receivedLength);
         benchmark::DoNotOptimize(sent.data());
+        benchmark::ClobberMemory();
+    };
+    auto unpack = [&] {
+        back->UnpackOrder(received.data(), receivedLength);
         benchmark::DoNotOptimize(back->LiveData().Bytes());
         benchmark::ClobberMemory();
-    });
+    };
+    Measure(
+        state, static_cast<size_t>(length),
+        [&] {
+            pack();
+            unpack();
+        },
+        std::pair{"pack_x_memcpy", pack}, std::pair{"unpack_x_memcpy", unpack});
     back->TakeServerSnapshot();
     if (back->GetLineCount(99) != COrderDocument::kLines)
         state.SkipWithError("the order did not come back whole");

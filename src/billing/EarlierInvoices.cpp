@@ -319,13 +319,13 @@ int32_t COrderDocument::CompactBills() {
     std::memset(m_store->orderMessage, 0, sizeof m_store->orderMessage);
     Store& s = *m_store;
     std::memset(s.lineCount, 0, sizeof s.lineCount);
-    std::memset(s.sentQuantity, 0, sizeof s.sentQuantity);
-    std::memset(s.comboUsedQuantity, 0, sizeof s.comboUsedQuantity);
+    s.sentQuantity.Clear();
+    s.comboUsedQuantity.Clear();
     for (int32_t b = 0; b < kBlocks; ++b)
         for (int32_t l = 0; l < kLines; ++l)
             if (HasQuantity(b, l)) {
                 ++s.lineCount[b];
-                s.sentQuantity[b][l] = d.GetLineQuantity(b, l);
+                s.sentQuantity.Row(b)[l] = d.GetLineQuantity(b, l);
             }
     return 1;
 }

@@ -24,6 +24,15 @@ void OrderScreenArea::Clear() {
     presetAmount = keptPreset;
 }
 
+void CSeatLineTable::Clear() {
+    for (int32_t seat = 0; seat < kSeats; ++seat) {
+        if (m_written[seat] == 0)
+            continue;
+        std::memset(m_values[seat], 0, sizeof m_values[seat]);
+        m_written[seat] = 0;
+    }
+}
+
 COrderDocument::COrderDocument(bool isCopy) : m_store(std::make_unique<Store>()) {
     // The constructor reads no other object: the bar mode of a cleared
     // document is 0 until the first Clear, as a zeroed bar configuration
@@ -86,8 +95,8 @@ void COrderDocument::ClearState() {
     s.screen.Clear();
     std::memset(s.orderMessage, 0, sizeof s.orderMessage);
     std::memset(s.lineCount, 0, sizeof s.lineCount);
-    std::memset(s.sentQuantity, 0, sizeof s.sentQuantity);
-    std::memset(s.comboUsedQuantity, 0, sizeof s.comboUsedQuantity);
+    s.sentQuantity.Clear();
+    s.comboUsedQuantity.Clear();
     m_showStatusPanel = 1;
     s.screen.barMode = g_barConfig.GetMode();
     ClearPageHistory();
@@ -98,8 +107,8 @@ void COrderDocument::TakeServerSnapshot() {
     m_modified = 0;
     std::memset(s.orderMessage, 0, sizeof s.orderMessage);
     std::memset(s.lineCount, 0, sizeof s.lineCount);
-    std::memset(s.sentQuantity, 0, sizeof s.sentQuantity);
-    std::memset(s.comboUsedQuantity, 0, sizeof s.comboUsedQuantity);
+    s.sentQuantity.Clear();
+    s.comboUsedQuantity.Clear();
     for (int32_t b = 0; b < kBlocks; ++b) {
         for (int32_t l = 0; l < kLines; ++l) {
             const float q = s.liveData.GetLineQuantity(b, l);
@@ -108,7 +117,7 @@ void COrderDocument::TakeServerSnapshot() {
             // A received line of quantity 0 before the last line stays
             // counted, so that no later added line lands on a held one.
             s.lineCount[b] = l + 1;
-            s.sentQuantity[b][l] = q;
+            s.sentQuantity.Row(b)[l] = q;
         }
     }
 }
@@ -123,7 +132,7 @@ void COrderDocument::MarkChangedBills() {
                 continue;
             MarkBillChanged(b, 1);
             if (!keepUnsent)
-                s.sentQuantity[b][l] = q;
+                s.sentQuantity.Row(b)[l] = q;
         }
     }
 }
@@ -408,7 +417,7 @@ float COrderDocument::GetSentQuantity(int32_t block, int32_t line) const {
 }
 
 void COrderDocument::SetSentQuantity(int32_t block, int32_t line, float quantity) {
-    m_store->sentQuantity[Block(block)][Line(line)] = quantity;
+    m_store->sentQuantity.Row(Block(block))[Line(line)] = quantity;
 }
 
 float COrderDocument::GetComboUsedQuantity(int32_t block, int32_t line) const {
@@ -418,9 +427,9 @@ float COrderDocument::GetComboUsedQuantity(int32_t block, int32_t line) const {
 void COrderDocument::AddComboUsedQuantities(int32_t block, const double* used) {
     if (used == nullptr)
         return;
-    const int32_t b = Block(block);
+    float* row = m_store->comboUsedQuantity.Row(Block(block));
     for (int32_t l = 0; l < kLines; ++l)
-        m_store->comboUsedQuantity[b][l] += static_cast<float>(used[l]);
+        row[l] += static_cast<float>(used[l]);
 }
 
 void COrderDocument::SetServiceNumber(int32_t number) {

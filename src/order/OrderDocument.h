@@ -64,6 +64,26 @@ struct OrderScreenArea {
     void Clear();
 };
 
+// A float for every line of every seat, with a record of the seats written
+// since the last Clear, so that clearing zeroes those rows alone. Rows are
+// read in place; every write goes through Row, which records the seat.
+class CSeatLineTable {
+public:
+    static constexpr int32_t kSeats = OrderDataRecord::kBlocks;
+    static constexpr int32_t kLines = OrderLineBlock::kLines;
+
+    const float* operator[](int32_t seat) const { return m_values[seat]; }
+    float* Row(int32_t seat) {
+        m_written[seat] = 1;
+        return m_values[seat];
+    }
+    void Clear();
+
+private:
+    float m_values[kSeats][kLines] = {};
+    uint8_t m_written[kSeats] = {};
+};
+
 class COrderDocument {
 public:
     static constexpr int32_t kBlocks = OrderDataRecord::kBlocks;
@@ -396,8 +416,8 @@ private:
         OrderScreenArea screen;
         int32_t lineCount[kBlocks] = {};
         int32_t copyLineCount[kBlocks] = {};
-        float sentQuantity[kBlocks][kLines] = {};
-        float comboUsedQuantity[kBlocks][kLines] = {};
+        CSeatLineTable sentQuantity;
+        CSeatLineTable comboUsedQuantity;
         double billLineNet[kBillLines] = {};
         double billLineGross[kBillLines] = {};
         char keyCaptions[kKeyCacheEntries][kKeyCaptionSize] = {};

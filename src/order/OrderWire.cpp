@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -129,14 +130,16 @@ static_assert(TilesSections());
 // Copies the fixed-size fields from a record into its section (Put) or back
 // (Take), each copy of a size known when compiling.
 template <const SectionField* kFields, size_t... I>
-void PutFields(uint8_t* section, const uint8_t* record, int32_t n, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void PutFields(uint8_t* section, const uint8_t* record, int32_t n,
+                                             std::index_sequence<I...>) {
     (std::memcpy(section + kFields[I].fixed + kFields[I].perLine * n,
                  record + kFields[I].recordOffset, static_cast<size_t>(kFields[I].size)),
      ...);
 }
 
 template <const SectionField* kFields, size_t... I>
-void TakeFields(const uint8_t* section, uint8_t* record, int32_t n, std::index_sequence<I...>) {
+[[gnu::always_inline]] inline void TakeFields(const uint8_t* section, uint8_t* record, int32_t n,
+                                              std::index_sequence<I...>) {
     (std::memcpy(record + kFields[I].recordOffset,
                  section + kFields[I].fixed + kFields[I].perLine * n,
                  static_cast<size_t>(kFields[I].size)),
@@ -144,6 +147,9 @@ void TakeFields(const uint8_t* section, uint8_t* record, int32_t n, std::index_s
 }
 
 using ColumnIndexes = std::make_index_sequence<std::size(kLineColumns)>;
+// The columns by their place in the seat: unpacking writes the seat from
+// its start to its end.
+using SeatOrderIndexes = std::index_sequence<0, 1, 5, 3, 2, 4, 6, 7>;
 using BlockFieldIndexes = std::make_index_sequence<std::size(kBlockFields)>;
 using BillFieldIndexes = std::make_index_sequence<std::size(kBillFields)>;
 
@@ -233,6 +239,22 @@ template <bool kPut, size_t... I>
     (CopyRunAvx2(to + ColumnTo<kPut, I>(n), from + ColumnFrom<kPut, I>(n), ColumnSize<I>(n)), ...);
 }
 
+// A full seat, every size known when compiling; the item and the packed
+// columns, which lie together in both forms at 200 lines, copied as one run.
+constexpr int32_t kFull = OrderLineBlock::kLines;
+static_assert(SectionColumn<0>(kFull) + ColumnSize<0>(kFull) == SectionColumn<1>(kFull));
+static_assert(kLineColumns[0].recordOffset + ColumnSize<0>(kFull) == kLineColumns[1].recordOffset);
+
+template <bool kPut, size_t... I>
+[[gnu::target("avx2")]] void CopyFullSeatAvx2(uint8_t* to, const uint8_t* from,
+                                              std::index_sequence<I...>) {
+    CopyRunAvx2(to + ColumnTo<kPut, 0>(kFull), from + ColumnFrom<kPut, 0>(kFull),
+                ColumnSize<0>(kFull) + ColumnSize<1>(kFull));
+    (CopyRunAvx2(to + ColumnTo<kPut, I>(kFull), from + ColumnFrom<kPut, I>(kFull),
+                 ColumnSize<I>(kFull)),
+     ...);
+}
+
 [[gnu::target("avx2")]] void CopyEntriesAvx2(uint8_t* to, const uint8_t* from, size_t size) {
     CopyRunAvx2(to, from, size);
 }
@@ -252,16 +274,29 @@ bool HasAvx2() {
 // section, from the seat) or back.
 template <bool kPut> void CopyColumns(uint8_t* to, const uint8_t* from, int32_t n) {
 #if defined(ORDERWIRE_AVX2_COLUMNS)
+    using Order = std::conditional_t<kPut, ColumnIndexes, SeatOrderIndexes>;
+    // The columns after the item and packed ones, for a full seat.
+    using FullOrder = std::conditional_t<kPut, std::index_sequence<2, 3, 4, 5, 6, 7>,
+                                         std::index_sequence<5, 3, 2, 4, 6, 7>>;
     if (HasAvx2()) {
-        CopyColumnsAvx2<kPut>(to, from, n, ColumnIndexes{});
+        if (n == kFull) {
+            CopyFullSeatAvx2<kPut>(to, from, FullOrder{});
+            return;
+        }
+        CopyColumnsAvx2<kPut>(to, from, n, Order{});
         return;
     }
 #endif
-    CopyColumnsPlain<kPut>(to, from, n, ColumnIndexes{});
+    CopyColumnsPlain<kPut>(to, from, n, Order{});
 }
 
-// A bill's entries, 2 c bytes.
+// A bill's entries, 2 c bytes; a full bill's as a copy of a size known
+// when compiling.
 void CopyEntries(uint8_t* to, const uint8_t* from, int32_t c) {
+    if (c == OrderBillRecord::kEntries) {
+        std::memcpy(to, from, 2 * OrderBillRecord::kEntries);
+        return;
+    }
     const size_t size = static_cast<size_t>(2 * c);
 #if defined(ORDERWIRE_AVX2_COLUMNS)
     if (HasAvx2()) {
@@ -272,18 +307,58 @@ void CopyEntries(uint8_t* to, const uint8_t* from, int32_t c) {
     std::memcpy(to, from, size);
 }
 
+// The fields of a seat or a bill; a full seat's and a full bill's at
+// places known when compiling.
 void PutBlockFields(uint8_t* section, const uint8_t* block, int32_t n) {
-    PutFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
+    if (n == OrderLineBlock::kLines)
+        PutFields<kBlockFields>(section, block, OrderLineBlock::kLines, BlockFieldIndexes{});
+    else
+        PutFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
 }
 void TakeBlockFields(const uint8_t* section, uint8_t* block, int32_t n) {
-    TakeFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
+    if (n == OrderLineBlock::kLines)
+        TakeFields<kBlockFields>(section, block, OrderLineBlock::kLines, BlockFieldIndexes{});
+    else
+        TakeFields<kBlockFields>(section, block, n, BlockFieldIndexes{});
 }
 void PutBillFields(uint8_t* section, const uint8_t* record, int32_t c) {
-    PutFields<kBillFields>(section, record, c, BillFieldIndexes{});
+    if (c == OrderBillRecord::kEntries)
+        PutFields<kBillFields>(section, record, OrderBillRecord::kEntries, BillFieldIndexes{});
+    else
+        PutFields<kBillFields>(section, record, c, BillFieldIndexes{});
 }
 void TakeBillFields(const uint8_t* section, uint8_t* record, int32_t c) {
-    TakeFields<kBillFields>(section, record, c, BillFieldIndexes{});
+    if (c == OrderBillRecord::kEntries)
+        TakeFields<kBillFields>(section, record, OrderBillRecord::kEntries, BillFieldIndexes{});
+    else
+        TakeFields<kBillFields>(section, record, c, BillFieldIndexes{});
 }
+
+// The header's data fields between the order data and a form, each a copy
+// of a size known when compiling; kSent picks the sent form's offsets, and
+// kPut copies from the data to the form.
+using HeaderIndexes = std::make_index_sequence<std::size(kFields)>;
+
+template <bool kPut, bool kSent, size_t... I>
+void CopyHeaderFields(uint8_t* to, const uint8_t* from, std::index_sequence<I...>) {
+    const auto one = [&](auto index) {
+        constexpr HeaderField f = kFields[decltype(index)::value];
+        constexpr int32_t form = kSent ? f.sentOffset : f.receivedOffset;
+        if constexpr (f.source == Source::kData && form >= 0)
+            std::memcpy(to + (kPut ? form : f.dataOffset), from + (kPut ? f.dataOffset : form),
+                        static_cast<size_t>(f.size));
+    };
+    (one(std::integral_constant<size_t, I>{}), ...);
+}
+
+// The sent form's offset of the field from the document.
+constexpr int32_t SentOffsetOf(Source source) {
+    for (const HeaderField& f : kFields)
+        if (f.source == source)
+            return f.sentOffset;
+    return -1;
+}
+static_assert(SentOffsetOf(Source::kPlanSection) >= 0 && SentOffsetOf(Source::kRegion) >= 0);
 
 // The number of leading non-zero entries of a bill record, at most 100.
 // Eight entries are compared with zero at a time where the processor has
@@ -370,15 +445,9 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
         return 0;
     const OrderDataRecord& d = Live();
     const uint8_t* data = d.Bytes();
-    for (const HeaderField& f : kFields) {
-        uint8_t* to = buffer + f.sentOffset;
-        if (f.source == Source::kPlanSection)
-            WriteInt16(to, m_planSection);
-        else if (f.source == Source::kRegion)
-            WriteInt16(to, m_region);
-        else
-            std::memcpy(to, data + f.dataOffset, static_cast<size_t>(f.size));
-    }
+    CopyHeaderFields<true, true>(buffer, data, HeaderIndexes{});
+    WriteInt16(buffer + SentOffsetOf(Source::kPlanSection), m_planSection);
+    WriteInt16(buffer + SentOffsetOf(Source::kRegion), m_region);
     int32_t p = kSentHeaderSize;
     for (int32_t b = 0; b < kBlocks; ++b) {
         const int32_t n = std::clamp(m_store->lineCount[b], 0, kLines);
@@ -486,13 +555,16 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
 
     // The header fields that fit in what was received; the call number of
     // bill 0 among them, after the bill sections.
-    for (const HeaderField& f : kFields) {
-        if (f.source != Source::kData || f.receivedOffset < 0)
-            continue;
-        if (f.receivedOffset + f.size > length)
-            continue;
-        std::memcpy(data + f.dataOffset, bytes + f.receivedOffset, static_cast<size_t>(f.size));
-    }
+    if (length >= kReceivedHeaderSize)
+        CopyHeaderFields<false, false>(data, bytes, HeaderIndexes{});
+    else
+        for (const HeaderField& f : kFields) {
+            if (f.source != Source::kData || f.receivedOffset < 0)
+                continue;
+            if (f.receivedOffset + f.size > length)
+                continue;
+            std::memcpy(data + f.dataOffset, bytes + f.receivedOffset, static_cast<size_t>(f.size));
+        }
     // The owner and the last employee travel as one byte each; the order's
     // int16 keeps that byte as 0..255.
     if (length >= 1)
