@@ -278,22 +278,34 @@ int32_t FormatRoundedMoney(char* out, double amount) {
     const int64_t total = whole * 100 + c;
     // RoundMoney's zero is +0.0 whichever way it was reached: no sign.
     uint64_t units = static_cast<uint64_t>(total < 0 ? -total : total);
-    char digits[32];
-    char* const end = digits + sizeof digits;
-    char* p = end;
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
-    *--p = static_cast<char>('0' + units % 10);
-    units /= 10;
+    // Written backwards two digits at a time: the cents, the point, at least
+    // one whole digit and the sign, at most 15 characters.
+    static constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+    char digits[48];
+    char* const end = digits + 32;
+    char* p = end - 2;
+    std::memcpy(p, kPairs + 2 * (units % 100), 2);
+    units /= 100;
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + units % 10);
-        units /= 10;
-    } while (units != 0);
+    while (units >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (units % 100), 2);
+        units /= 100;
+    }
+    if (units >= 10) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * units, 2);
+    } else {
+        *--p = static_cast<char>('0' + units);
+    }
     if (total < 0)
         *--p = '-';
     const int32_t length = static_cast<int32_t>(end - p);
-    std::memcpy(out, p, static_cast<size_t>(length));
+    // One fixed-size copy: the text and what follows it in the buffer.
+    std::memcpy(out, p, 16);
     out[length] = 0;
     return length;
 }

@@ -43,7 +43,8 @@ const char* FormatMoney(double amount, int32_t noSymbol, int32_t payMode);
 // tie at that many decimals. out holds at least 24 bytes.
 int32_t FormatFixed(char* out, double value, int32_t decimals);
 // FormatFixed(out, RoundMoney(amount), 2) worked out on whole cents, without
-// the floating-point steps in between: the same text and length.
+// the floating-point steps in between: the same text and length. out holds
+// at least 24 bytes; those after the NUL may change.
 int32_t FormatRoundedMoney(char* out, double amount);
 double ParseAmount(const char16_t* text);
 const char* FormatSignedAmount(double x); // "-000012.50" or "+000012.50"

@@ -33,6 +33,8 @@
 #include "staff/EmployeeTable.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -82,6 +84,21 @@ int32_t FormatWholeQuantity(char* out, int32_t size, double quantity, int32_t wi
     return length;
 }
 
+// IsWholeNumber of the display, inline for the quantity of every line:
+// within a thousandth of its truncation to 32 bits.
+bool IsWholeQuantity(double value) {
+    double t;
+    if (value != value)
+        t = 0;
+    else if (value <= static_cast<double>(INT32_MIN))
+        t = static_cast<double>(INT32_MIN);
+    else if (value >= static_cast<double>(INT32_MAX))
+        t = static_cast<double>(INT32_MAX);
+    else
+        t = static_cast<double>(static_cast<int32_t>(value));
+    return t - value < 0.001 && t - value > -0.001;
+}
+
 // FormatMoney (amount, noSymbol, -1) written at out (size bytes, at least
 // 26) with its NUL: two decimals, "$" unless noSymbol. Gives the length.
 int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) {
@@ -97,61 +114,6 @@ int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) 
         out[length] = text[length];
     out[length] = 0;
     return length;
-}
-
-// "[ST]<quantity> <name>[/ST] <amount>" of an item line, built as the
-// AppendFormat of "%*s", "%*.02f", "%s" and a right-aligned amount would build
-// it and appended whole, then its end (end, endLength bytes): the quantity
-// right-aligned in width columns (or blank), the amount in 7 columns (5
-// without symbol in large mode). Both go in one piece when they fit, else
-// each whole or not at all as two appends would.
-void AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuantity,
-                    const char* name, size_t nameLength, double amount, bool large, const char* end,
-                    size_t endLength) {
-    // The quantity takes at most a scratch buffer's text, the name and the
-    // amount far less; the end is a short tag text.
-    char line[2 * kScratchBufferSize + 64 + 64];
-    std::memcpy(line, "[ST]", 4);
-    size_t n = 4;
-    if (blankQuantity) {
-        std::memset(line + n, ' ', static_cast<size_t>(width));
-        n += static_cast<size_t>(width);
-    } else if (whole) {
-        n +=
-            static_cast<size_t>(FormatWholeQuantity(line + n, kScratchBufferSize, quantity, width));
-    } else {
-        char text[kScratchBufferSize];
-        int32_t k = FormatFixed(text, quantity, 2);
-        if (k < 0) {
-            k = std::snprintf(text, sizeof text, "%.02f", quantity);
-            k = k < 0 ? 0 : (k < kScratchBufferSize ? k : kScratchBufferSize - 1);
-        }
-        for (int32_t pad = width - k; pad > 0; --pad)
-            line[n++] = ' ';
-        std::memcpy(line + n, text, static_cast<size_t>(k));
-        n += static_cast<size_t>(k);
-    }
-    line[n++] = ' ';
-    if (nameLength > kScratchBufferSize)
-        nameLength = kScratchBufferSize;
-    std::memcpy(line + n, name, nameLength);
-    n += nameLength;
-    std::memcpy(line + n, "[/ST] ", 6);
-    n += 6;
-    char money[kScratchBufferSize];
-    const int32_t m = FormatPlainMoney(money, sizeof money, amount, large);
-    for (int32_t pad = (large ? 5 : 7) - m; pad > 0; --pad)
-        line[n++] = ' ';
-    std::memcpy(line + n, money, static_cast<size_t>(m));
-    n += static_cast<size_t>(m);
-    if (endLength <= 64 &&
-        static_cast<int32_t>(n + endLength) <= CPrintJob::kTextSize - Job().GetTextLength()) {
-        std::memcpy(line + n, end, endLength);
-        Job().AppendBytes(line, static_cast<int32_t>(n + endLength));
-        return;
-    }
-    Job().AppendBytes(line, static_cast<int32_t>(n));
-    Job().AppendBytes(end, static_cast<int32_t>(endLength));
 }
 
 // One printed piece of a bill line, built as the AppendFormat of the same
@@ -369,11 +331,21 @@ struct SectionItem {
     // The printed name and the "(...)" text after the line, made when the
     // item first prints.
     bool texts = false;
-    char name[26];
+    // 26 bytes of text, read 32 at a time.
+    char name[32];
     size_t nameLength = 0;
     char suffix[64];
     // "[CENTER][ST](suffix)[/ST][/CENTER][CR][LF]" when there is a suffix.
     std::string suffixLine;
+};
+
+// The text of one value in a line's field, kept while a section prints.
+constexpr int32_t kFieldText = 24;
+struct FieldText {
+    uint64_t bits = 0;
+    int32_t columns = 0;
+    int32_t length = -1;
+    char text[kFieldText];
 };
 
 // Lines of one seat section.
@@ -384,6 +356,13 @@ public:
 
 private:
     static constexpr int32_t kCachedItems = 64;
+    // Item lines are written in a batch appended in one piece before
+    // anything else goes to the job: each line keeps its own all or nothing.
+    static constexpr int32_t kBatchSize = 16384;
+    // The quantity, the name and the amount take at most a scratch buffer's
+    // text each.
+    static constexpr int32_t kLongestItemLine = 3 * kScratchBufferSize + 64;
+    static_assert(kLongestItemLine + CPrintJob::kFormatBufferSize <= kBatchSize);
     static constexpr int32_t kNoLine = -1;
 
     SectionItem& Item(uint16_t id) {
@@ -393,6 +372,60 @@ private:
     SectionItem& Load(SectionItem& e, uint16_t id);
     void MakeTexts(SectionItem& e);
     void AppendSuffix(const SectionItem* e);
+    // The text of a line's field (quantity or amount in its columns): made
+    // by make at out the first time the value comes in these columns, then
+    // copied from the cache (with up to kFieldText bytes after it). Gives the
+    // length.
+    template <int32_t N, typename Make>
+    static int32_t FieldOf(FieldText (&cache)[N], double value, int32_t columns, char* out,
+                           Make make) {
+        const uint64_t bits = std::bit_cast<uint64_t>(value);
+        const uint64_t mixed = (bits ^ (bits >> 29)) * 0x9E3779B97F4A7C15ULL;
+        FieldText& e = cache[(mixed >> 40) % N];
+        if (e.length < 0 || e.bits != bits || e.columns != columns) {
+            const int32_t length = make(out);
+            if (length > kFieldText)
+                return length;
+            e.bits = bits;
+            e.columns = columns;
+            e.length = length;
+            std::memcpy(e.text, out, static_cast<size_t>(length));
+            return length;
+        }
+        std::memcpy(out, e.text, kFieldText);
+        return e.length;
+    }
+    void AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuantity,
+                        const char* name, size_t nameLength, double amount, bool large,
+                        int32_t taxed);
+    // The job, with the lines waiting in the batch appended first.
+    CPrintJob& Out() {
+        Flush();
+        return g_printJob;
+    }
+    void Flush() {
+        if (m_batchLength > 0)
+            g_printJob.AppendBytes(m_batch, m_batchLength);
+        m_batchLength = 0;
+    }
+    // Room left in the job's text for what the batch does not hold yet.
+    int32_t Room() const {
+        return CPrintJob::kTextSize - g_printJob.GetTextLength() - m_batchLength;
+    }
+    // bytes put after the batch whole, or not at all when the job's text
+    // has no room for them, as an append of their own would.
+    void Put(const char* bytes, int32_t count) {
+        if (count > Room())
+            return;
+        if (count > kBatchSize - m_batchLength)
+            Flush();
+        if (count > kBatchSize) {
+            g_printJob.AppendBytes(bytes, count);
+            return;
+        }
+        std::memcpy(m_batch + m_batchLength, bytes, static_cast<size_t>(count));
+        m_batchLength += count;
+    }
     void MarkPrinted(int32_t line);
     int32_t NextUnprinted(int32_t line) const { return m_next[line]; }
     bool Matches(int32_t line) const;
@@ -438,8 +471,14 @@ private:
     bool m_freeModifiersPrint = false;
     bool m_quantityOnAttached = false;
     bool m_unitPriceLines = false;
-    // A line's end, untaxed [0] and taxed [1].
+    // A line's end, untaxed [0] and taxed [1], and a short one again in a
+    // buffer copied whole.
     std::string m_lineEnd[2];
+    char m_shortLineEnd[2][16] = {};
+    int32_t m_batchLength = 0;
+    char m_batch[kBatchSize];
+    FieldText m_quantityTexts[64];
+    FieldText m_amountTexts[256];
     const char* m_pendingService = nullptr;
     const char* m_pendingGroup = nullptr;
     int32_t m_lastGroup = -1;
@@ -502,10 +541,10 @@ void SectionLines::AppendSuffix(const SectionItem* e) {
     if (e == nullptr || e->suffixLine.empty())
         return;
     if (m_c.largeMode)
-        Job().AppendText("[/LARGE]");
-    Job().AppendBytes(e->suffixLine.data(), static_cast<int32_t>(e->suffixLine.size()));
+        Put("[/LARGE]", 8);
+    Put(e->suffixLine.data(), static_cast<int32_t>(e->suffixLine.size()));
     if (m_c.largeMode)
-        Job().AppendText("[LARGE]");
+        Put("[LARGE]", 7);
 }
 
 void SectionLines::MarkPrinted(int32_t line) {
@@ -521,9 +560,9 @@ void SectionLines::MarkPrinted(int32_t line) {
 
 void SectionLines::AppendHeading(const char* name) {
     if (m_c.largeMode)
-        Job().AppendFormat("[LF][CENTER][ST][%.14s][/ST][/CENTER][CR][LF]", Safe(name, 25));
+        Out().AppendFormat("[LF][CENTER][ST][%.14s][/ST][/CENTER][CR][LF]", Safe(name, 25));
     else
-        Job().AppendFormat("[LF][CENTER][ST][%.25s][/ST][/CENTER][CR][LF]", Safe(name, 25));
+        Out().AppendFormat("[LF][CENTER][ST][%.25s][/ST][/CENTER][CR][LF]", Safe(name, 25));
 }
 
 void SectionLines::FlushHeadings() {
@@ -537,7 +576,7 @@ void SectionLines::FlushHeadings() {
 
 void SectionLines::LineEnd(bool taxed) {
     const std::string& end = m_lineEnd[taxed ? 1 : 0];
-    Job().AppendBytes(end.data(), static_cast<int32_t>(end.size()));
+    Put(end.data(), static_cast<int32_t>(end.size()));
 }
 
 void SectionLines::PrintRental(int32_t line) {
@@ -548,7 +587,7 @@ void SectionLines::PrintRental(int32_t line) {
     bool large = m_c.largeMode;
     int32_t n = m_bill.GetSpecialLineNumber(line);
     int32_t service = m_bill.GetLineService(line);
-    Job().AppendFormat(large ? "[ST]  %s[/ST][CR][LF]" : "[ST]    %s[/ST][CR][LF]",
+    Out().AppendFormat(large ? "[ST]  %s[/ST][CR][LF]" : "[ST]    %s[/ST][CR][LF]",
                        Safe(g_rentals.GetNameAt(n), 40));
     bool taxed = g_rentals.IsTaxed(n) != 0;
     double hours = m_bill.GetLineQuantity(line);
@@ -557,17 +596,17 @@ void SectionLines::PrintRental(int32_t line) {
     if (slot != -1) {
         double slotPrice = g_rentals.GetSlotPrice(n, slot, service);
         amount = RoundMoney(amount - slotPrice);
-        Job().AppendFormat(large ? "[ST]  %s[/ST] %5s" : "[ST]    %s[/ST] %7s",
+        Out().AppendFormat(large ? "[ST]  %s[/ST] %5s" : "[ST]    %s[/ST] %7s",
                            Safe(g_rentals.GetSlotName(n, slot), 21), FormatMoney(slotPrice, 0, -1));
         LineEnd(taxed);
     }
     double extra = g_rentals.GetExtraHours(n, hours, service);
     if (extra != 0 || amount != 0) {
         long minutes = static_cast<long>(extra * 60);
-        Job().AppendText(large ? "[ST]  " : "[ST]    ");
-        Job().AppendFormat("%ld:%02ld @ %s/%s[/ST]", minutes / 60, minutes % 60,
+        Out().AppendText(large ? "[ST]  " : "[ST]    ");
+        Out().AppendFormat("%ld:%02ld @ %s/%s[/ST]", minutes / 60, minutes % 60,
                            FormatMoney(g_rentals.GetHourlyRate(n, service), 0, -1), S(1090));
-        Job().AppendFormat(large ? "%5s" : "%7s", FormatMoney(amount, 0, -1));
+        Out().AppendFormat(large ? "%5s" : "%7s", FormatMoney(amount, 0, -1));
         LineEnd(taxed);
     }
 }
@@ -653,7 +692,7 @@ bool SectionLines::PrintItem(int32_t line) {
     // formatted where it is printed.
     auto u = [&] { return FormatMoney(unitPrice(), 0, -1); };
     auto plain = [&] { return FormatMoney(amount, 0, -1); };
-    const bool whole = IsWholeNumber(quantity);
+    const bool whole = IsWholeQuantity(quantity);
 
     if (message && d.GetLineRemarkIndex(line) > 0) {
         const int32_t k = std::min<int32_t>(d.GetLineRemarkIndex(line), 25);
@@ -665,12 +704,12 @@ bool SectionLines::PrintItem(int32_t line) {
         }
         if (amount == 0) {
             if (quantity == 1)
-                Job().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name);
+                Out().AppendFormat(large ? "[ST]%3s%s[/ST]" : "[ST]%6s%s[/ST]", "", name);
             else if (whole)
-                Job().AppendFormat(large ? "[ST]%2.00f %s[/ST]" : "[ST]%5.00f %s[/ST]", quantity,
+                Out().AppendFormat(large ? "[ST]%2.00f %s[/ST]" : "[ST]%5.00f %s[/ST]", quantity,
                                    name);
             else
-                Job().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name);
+                Out().AppendFormat("[ST]%5.02f %s[/ST]", quantity, name);
             LineEnd(taxable);
             AppendSuffix(cached);
             return true;
@@ -692,7 +731,7 @@ bool SectionLines::PrintItem(int32_t line) {
         if (v != 0) {
             char tare[64];
             std::snprintf(tare, sizeof tare, kTareText[wi], v / 1000.0, unitName);
-            int32_t columns = Job().GetPrinterDefinition().GetNormalColumns();
+            int32_t columns = Out().GetPrinterDefinition().GetNormalColumns();
             const size_t nameLength = std::strlen(name);
             if (static_cast<int32_t>(nameLength + std::strlen(tare)) <= columns) {
                 if (name != changed)
@@ -700,34 +739,109 @@ bool SectionLines::PrintItem(int32_t line) {
                 CopyText(changed + nameLength, sizeof changed - nameLength, tare);
                 name = changed;
             } else {
-                Job().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
+                Out().AppendFormat("[ST]%s[/ST][CR][LF]", tare);
             }
         }
-        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
-        Job().AppendFormat(kWeight[wi], quantity, unitName, u(), unitName);
-        Job().AppendFormat(" %7s", plain());
+        Out().AppendFormat("[ST]%s[/ST][CR][LF]", name);
+        Out().AppendFormat(kWeight[wi], quantity, unitName, u(), unitName);
+        Out().AppendFormat(" %7s", plain());
     } else if (tareAsking) {
         const int32_t wi = ClampInt(1, g_settings.GetWeightDecimals(), 3) - 1;
-        Job().AppendFormat(kTare[wi], quantity, g_settings.GetWeightUnit(), name, plain());
+        Out().AppendFormat(kTare[wi], quantity, g_settings.GetWeightUnit(), name, plain());
     } else if (m_unitPriceLines) {
-        Job().AppendFormat("[ST]%s[/ST][CR][LF]", name);
+        Out().AppendFormat("[ST]%s[/ST][CR][LF]", name);
         if (whole)
-            Job().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
+            Out().AppendFormat(large ? "[ST]%2.00f @ %s[/ST]" : "[ST]%5.00f @ %s[/ST]", quantity,
                                u());
         else
-            Job().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u());
-        Job().AppendFormat(" %7s", plain());
+            Out().AppendFormat("[ST]%5.02f @ %s[/ST]", quantity, u());
+        Out().AppendFormat(" %7s", plain());
     } else {
         // The line and its end in one piece.
-        const std::string& end = m_lineEnd[taxable ? 1 : 0];
         AppendItemLine(quantity, whole, whole && large ? 2 : 5, suppressQuantity, name, nameLength,
-                       amount, large, end.data(), end.size());
+                       amount, large, taxable ? 1 : 0);
         AppendSuffix(cached);
         return true;
     }
     LineEnd(taxable);
     AppendSuffix(cached);
     return true;
+}
+
+// "[ST]<quantity> <name>[/ST] <amount>" of an item line, built as the
+// AppendFormat of "%*s", "%*.02f", "%s" and a right-aligned amount would build
+// it, then its end: the quantity right-aligned in width columns (or blank),
+// the amount in 7 columns (5 without symbol in large mode). Built in place in
+// the batch; the line and its end each go whole or not at all, as their two
+// appends would.
+void SectionLines::AppendItemLine(double quantity, bool whole, int32_t width, bool blankQuantity,
+                                  const char* name, size_t nameLength, double amount, bool large,
+                                  int32_t taxed) {
+    // The end is at most an AppendFormat buffer's text.
+    if (kBatchSize - m_batchLength <
+        kLongestItemLine + static_cast<int32_t>(m_lineEnd[taxed].size()))
+        Flush();
+    char* const line = m_batch + m_batchLength;
+    std::memcpy(line, "[ST]", 4);
+    size_t n = 4;
+    if (blankQuantity) {
+        std::memset(line + n, ' ', static_cast<size_t>(width));
+        n += static_cast<size_t>(width);
+    } else {
+        n +=
+            static_cast<size_t>(FieldOf(m_quantityTexts, quantity, width, line + n, [&](char* out) {
+                if (whole)
+                    return FormatWholeQuantity(out, kScratchBufferSize, quantity, width);
+                char text[kScratchBufferSize];
+                int32_t k = FormatFixed(text, quantity, 2);
+                if (k < 0) {
+                    k = std::snprintf(text, sizeof text, "%.02f", quantity);
+                    k = k < 0 ? 0 : (k < kScratchBufferSize ? k : kScratchBufferSize - 1);
+                }
+                int32_t length = 0;
+                for (int32_t pad = width - k; pad > 0; --pad)
+                    out[length++] = ' ';
+                std::memcpy(out + length, text, static_cast<size_t>(k));
+                return length + k;
+            }));
+    }
+    line[n++] = ' ';
+    if (nameLength > kScratchBufferSize)
+        nameLength = kScratchBufferSize;
+    // Names are short: one fixed copy (every name buffer holds 32 bytes).
+    if (nameLength <= 32)
+        std::memcpy(line + n, name, 32);
+    else
+        std::memcpy(line + n, name, nameLength);
+    n += nameLength;
+    std::memcpy(line + n, "[/ST] ", 6);
+    n += 6;
+    const int32_t columns = large ? 5 : 7;
+    n += static_cast<size_t>(FieldOf(m_amountTexts, amount, columns, line + n, [&](char* out) {
+        char money[kScratchBufferSize];
+        const int32_t m = FormatPlainMoney(money, sizeof money, amount, large);
+        int32_t length = 0;
+        for (int32_t pad = columns - m; pad > 0; --pad)
+            out[length++] = ' ';
+        std::memcpy(out + length, money, static_cast<size_t>(m));
+        return length + m;
+    }));
+    int32_t room = Room();
+    if (static_cast<int32_t>(n) <= room) {
+        m_batchLength += static_cast<int32_t>(n);
+        room -= static_cast<int32_t>(n);
+    }
+    // The end after what was kept (over the line when it did not fit); a
+    // short one in one fixed copy.
+    const std::string& end = m_lineEnd[taxed];
+    if (static_cast<int32_t>(end.size()) <= room) {
+        if (end.size() <= sizeof m_shortLineEnd[taxed])
+            std::memcpy(m_batch + m_batchLength, m_shortLineEnd[taxed],
+                        sizeof m_shortLineEnd[taxed]);
+        else
+            std::memcpy(m_batch + m_batchLength, end.data(), end.size());
+        m_batchLength += static_cast<int32_t>(end.size());
+    }
 }
 
 bool SectionLines::Matches(int32_t line) const {
@@ -786,7 +900,7 @@ void SectionLines::Scan(int32_t bucket) {
 
 void SectionLines::Print() {
     if (m_c.largeMode)
-        Job().AppendText("[LARGE]");
+        Out().AppendText("[LARGE]");
     m_servicePasses = g_settings.IsOption160();
     m_divisionPasses = g_settings.IsOption198();
     m_serviceKind = g_orderDoc.GetServiceKind(0);
@@ -805,6 +919,8 @@ void SectionLines::Print() {
         } else {
             m_lineEnd[taxed] = m_c.largeMode ? "[CR][LF]" : "   [CR][LF]";
         }
+        if (m_lineEnd[taxed].size() <= sizeof m_shortLineEnd[taxed])
+            std::memcpy(m_shortLineEnd[taxed], m_lineEnd[taxed].data(), m_lineEnd[taxed].size());
     }
     const int32_t passes = m_servicePasses ? 4 : 1;
     const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;
@@ -863,6 +979,7 @@ void SectionLines::Print() {
             Scan((m_servicePasses ? m_pass * 100 : 0) + (m_divisionPasses ? m_division : 0));
         }
     }
+    Flush();
 }
 
 // Totals of one seat section.
