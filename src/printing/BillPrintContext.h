@@ -46,7 +46,8 @@ struct TrackedSequenceText {
 
 struct BillPrintContext {
     CBill* bill = nullptr;
-    CBill working;
+    // The bill as it was on entry, restored after each copy and at the end.
+    CBill* working = nullptr;
     int32_t billIndex = 0;
     int32_t source = 0;
     int32_t callerKind = 0;

@@ -104,6 +104,33 @@ void CountBills(BillPrintContext& c) {
     }
 }
 
+// The working copy of the bill for one PrintBill call: a bill kept per depth
+// of nested calls and used again, instead of a fresh one (45 KB cleared) on
+// every print; beyond the kept depths a bill of its own.
+class WorkingBill {
+public:
+    WorkingBill() : m_depth(Depth()++) {}
+    ~WorkingBill() { --Depth(); }
+    WorkingBill(const WorkingBill&) = delete;
+    WorkingBill& operator=(const WorkingBill&) = delete;
+    CBill& Get() {
+        static std::unique_ptr<CBill> kept[kKept];
+        std::unique_ptr<CBill>& bill = m_depth < kKept ? kept[m_depth] : m_own;
+        if (bill == nullptr)
+            bill = std::make_unique<CBill>();
+        return *bill;
+    }
+
+private:
+    static constexpr int32_t kKept = 4;
+    static int32_t& Depth() {
+        static int32_t depth = 0;
+        return depth;
+    }
+    int32_t m_depth;
+    std::unique_ptr<CBill> m_own;
+};
+
 int32_t BeginBillJob(BillPrintContext& c) {
     const CBill& bill = *c.bill;
     if ((c.source == kBillSourceOrder || c.trusted) &&
@@ -141,9 +168,13 @@ int32_t PrintBill(CBill& bill, int32_t billIndex, int32_t source, int32_t kind, 
         bill.FetchLineRemarks();
 
     // Every member starts from its own initializer: no need to clear the
-    // whole context (and its working bill) first.
+    // whole context first. The working bill is taken from the one kept for
+    // this depth of PrintBill (a re-record prints its reversal from within),
+    // entirely overwritten before it is read.
     std::unique_ptr<BillPrintContext> context(new BillPrintContext);
     BillPrintContext& c = *context;
+    WorkingBill working;
+    c.working = &working.Get();
     c.bill = &bill;
     c.quiet = quiet;
     // The record holds 100 references: a larger count would write past it.
@@ -236,7 +267,7 @@ int32_t PrintBill(CBill& bill, int32_t billIndex, int32_t source, int32_t kind, 
     if (bill.GetMemberNumber() > 0 && !c.recordCopy && c.source != kBillSourceClosed &&
         c.baseKind == 0)
         copies = ClampInt(1, g_clubMember.GetOptionByte7Plus1(), 256);
-    c.working.CopyFrom(bill);
+    c.working->CopyFrom(bill);
 
     // A job that did not begin writes nothing: the text is not built, the
     // bill is left as it was and the counters are not raised.
@@ -263,7 +294,7 @@ int32_t PrintBill(CBill& bill, int32_t billIndex, int32_t source, int32_t kind, 
             AppendBillClosing(c);
         }
     }
-    bill.CopyFrom(c.working);
+    bill.CopyFrom(*c.working);
     if (!c.begun)
         return 1;
     g_printJob.Render(0);

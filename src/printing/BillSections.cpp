@@ -1101,7 +1101,7 @@ void AppendBillSeatSections(BillPrintContext& c) {
             Job().AppendFormat(">>%.25s<<[CR][LF]", Safe(set->GetNameAt((v - 1) % 100), 25));
     }
     for (int32_t s = 0; s < sections; ++s) {
-        bill.CopyFrom(c.working);
+        bill.CopyFrom(*c.working);
         bill.SetDetailedFlag(0);
         bool allSeats = sections > 1 && s == sections - 1;
         if (sections > 1 && !allSeats) {
