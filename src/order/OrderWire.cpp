@@ -259,6 +259,35 @@ template <bool kPut, size_t... I>
     CopyRunAvx2(to, from, size);
 }
 
+// A full seat again, in 64-byte steps where the processor has them: each
+// run straight-line code, its last step overlapping what is copied.
+template <size_t kSize>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void CopyRunAvx512(uint8_t* to,
+                                                                         const uint8_t* from) {
+    static_assert(kSize >= 64);
+    for (size_t i = 0; i + 64 < kSize; i += 64)
+        _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+    _mm512_storeu_si512(to + kSize - 64, _mm512_loadu_si512(from + kSize - 64));
+}
+
+template <bool kPut, size_t... I>
+[[gnu::target("avx512f")]] void CopyFullSeatAvx512(uint8_t* to, const uint8_t* from,
+                                                   std::index_sequence<I...>) {
+    CopyRunAvx512<ColumnSize<0>(kFull) + ColumnSize<1>(kFull)>(to + ColumnTo<kPut, 0>(kFull),
+                                                               from + ColumnFrom<kPut, 0>(kFull));
+    (CopyRunAvx512<ColumnSize<I>(kFull)>(to + ColumnTo<kPut, I>(kFull),
+                                         from + ColumnFrom<kPut, I>(kFull)),
+     ...);
+}
+
+bool HasAvx512() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") != 0;
+    }();
+    return has;
+}
+
 bool HasAvx2() {
     // The processor is asked once; the init makes the answer right even
     // when the first pack runs before the runtime's own initialisation.
@@ -273,14 +302,17 @@ bool HasAvx2() {
 // The n lines of every column of a seat into its section (kPut: to is the
 // section, from the seat) or back.
 template <bool kPut> void CopyColumns(uint8_t* to, const uint8_t* from, int32_t n) {
-#if defined(ORDERWIRE_AVX2_COLUMNS)
     using Order = std::conditional_t<kPut, ColumnIndexes, SeatOrderIndexes>;
+#if defined(ORDERWIRE_AVX2_COLUMNS)
     // The columns after the item and packed ones, for a full seat.
     using FullOrder = std::conditional_t<kPut, std::index_sequence<2, 3, 4, 5, 6, 7>,
                                          std::index_sequence<5, 3, 2, 4, 6, 7>>;
     if (HasAvx2()) {
         if (n == kFull) {
-            CopyFullSeatAvx2<kPut>(to, from, FullOrder{});
+            if (HasAvx512())
+                CopyFullSeatAvx512<kPut>(to, from, FullOrder{});
+            else
+                CopyFullSeatAvx2<kPut>(to, from, FullOrder{});
             return;
         }
         CopyColumnsAvx2<kPut>(to, from, n, Order{});
@@ -349,6 +381,57 @@ void CopyHeaderFields(uint8_t* to, const uint8_t* from, std::index_sequence<I...
                         static_cast<size_t>(f.size));
     };
     (one(std::integral_constant<size_t, I>{}), ...);
+}
+
+// The bytes of the order data before the bills and after the seats that no
+// received header field carries, as runs; unpacking a whole header zeroes
+// these and lets the fields write the rest.
+struct DataRun {
+    int32_t offset;
+    int32_t size;
+};
+struct HeaderGaps {
+    DataRun runs[64];
+    int32_t count;
+};
+
+constexpr bool IsReceivedField(int32_t at) {
+    for (const HeaderField& f : kFields)
+        if (f.source == Source::kData && f.receivedOffset >= 0 && at >= f.dataOffset &&
+            at < f.dataOffset + f.size)
+            return true;
+    return false;
+}
+
+constexpr HeaderGaps FindHeaderGaps() {
+    HeaderGaps gaps{};
+    const DataRun outside[] = {
+        {0, static_cast<int32_t>(R::kBillRecords)},
+        {static_cast<int32_t>(R::kClientRef), R::kSize - static_cast<int32_t>(R::kClientRef)},
+    };
+    for (const DataRun& region : outside) {
+        int32_t at = region.offset;
+        const int32_t end = region.offset + region.size;
+        while (at < end) {
+            if (IsReceivedField(at)) {
+                ++at;
+                continue;
+            }
+            const int32_t start = at;
+            while (at < end && !IsReceivedField(at))
+                ++at;
+            gaps.runs[gaps.count++] = {start, at - start};
+        }
+    }
+    return gaps;
+}
+
+constexpr HeaderGaps kHeaderGaps = FindHeaderGaps();
+
+template <size_t... I> void ZeroHeaderGaps(uint8_t* data, std::index_sequence<I...>) {
+    (std::memset(data + kHeaderGaps.runs[I].offset, 0,
+                 static_cast<size_t>(kHeaderGaps.runs[I].size)),
+     ...);
 }
 
 // The sent form's offset of the field from the document.
@@ -489,12 +572,18 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
     ClearState();
     OrderDataRecord& d = Live();
     uint8_t* data = d.Bytes();
-    std::memset(data, 0, OrderDataRecord::kBillRecords);
-    std::memset(data + OrderDataRecord::kClientRef, 0,
-                static_cast<size_t>(OrderDataRecord::kSize) - OrderDataRecord::kClientRef);
-    d.SetOwnerEmployee(OrderDataRecord::kNoOwner);
     if (bytes == nullptr)
         length = 0;
+    // A whole header writes its fields over the bytes outside the bills and
+    // seats, and only what lies between them is zeroed, at the end; a cut
+    // one writes the fields that fit over all of them zeroed now.
+    const bool wholeHeader = length >= kReceivedHeaderSize;
+    if (!wholeHeader) {
+        std::memset(data, 0, OrderDataRecord::kBillRecords);
+        std::memset(data + OrderDataRecord::kClientRef, 0,
+                    static_cast<size_t>(OrderDataRecord::kSize) - OrderDataRecord::kClientRef);
+        d.SetOwnerEmployee(OrderDataRecord::kNoOwner);
+    }
 
     bool blockTouched[kBlocks] = {};
     int32_t p = kReceivedHeaderSize;
@@ -555,9 +644,10 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
 
     // The header fields that fit in what was received; the call number of
     // bill 0 among them, after the bill sections.
-    if (length >= kReceivedHeaderSize)
+    if (wholeHeader) {
+        ZeroHeaderGaps(data, std::make_index_sequence<static_cast<size_t>(kHeaderGaps.count)>{});
         CopyHeaderFields<false, false>(data, bytes, HeaderIndexes{});
-    else
+    } else
         for (const HeaderField& f : kFields) {
             if (f.source != Source::kData || f.receivedOffset < 0)
                 continue;
