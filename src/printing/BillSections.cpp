@@ -99,6 +99,22 @@ bool IsWholeQuantity(double value) {
     return t - value < 0.001 && t - value > -0.001;
 }
 
+// CBill::IsLineBillable inline for every line of a section: the line's
+// service passes the bill's service filter (digits of services + 1, 0 for
+// all) and it has a quantity or an amount.
+bool IsBillable(const BillDataBlock& d, int32_t line, uint8_t flags, int32_t filter) {
+    if (filter != 0) {
+        const int32_t service = (flags & 0x03) + 1;
+        if (service != filter % 10 && service != (filter / 10) % 10 &&
+            service != (filter / 100) % 10)
+            return false;
+    }
+    const double quantity = d.GetLineQuantity(line);
+    if (quantity <= -0.0009 || quantity >= 0.0009)
+        return true;
+    return d.GetLineAmount(line) != 0;
+}
+
 // FormatMoney (amount, noSymbol, -1) written at out (size bytes, at least
 // 26) with its NUL: two decimals, "$" unless noSymbol. Gives the length.
 int32_t FormatPlainMoney(char* out, int32_t size, double amount, bool noSymbol) {
@@ -928,13 +944,14 @@ void SectionLines::Print() {
     int16_t bucketOf[BillDataBlock::kLines];
     int32_t last = kNoLine;
     const BillDataBlock& d = m_bill.Data();
+    const int32_t serviceFilter = m_bill.GetServiceFilter();
     for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
         bucketOf[line] = -1;
         const uint8_t flags = d.GetLineFlags(line);
         const uint16_t id = d.GetLineItemId(line);
         const bool nonItem = (flags & BillDataBlock::kNonItemLine) != 0;
         const bool special = !nonItem && id >= 64000;
-        if (!special && !m_bill.IsLineBillable(line))
+        if (!special && !IsBillable(d, line, flags, serviceFilter))
             continue;
         m_special[line] = special;
         // The division of the line: none for a rental, the popup's for a
