@@ -110,16 +110,19 @@ protected:
             sale.ResetRecord();
             ItemRecord& r = sale.Record();
             char name[32];
-            if (i % 7 == 3)
+            const int32_t type = kTypes[i % std::size(kTypes)];
+            if (i % 7 == 3 || type == kItemTypeScale)
                 std::snprintf(name, sizeof name, "Nom tres long[%02d]abcdefgh", i);
             else
                 std::snprintf(name, sizeof name, "Article %d", i);
             r.SetText(ItemRecord::kName, ItemRecord::kNameSize, name);
-            if (i % 3 == 0) {
+            if (type == kItemTypeScale) {
+                std::snprintf(name, sizeof name, "Second nom long %02d", i);
+                r.SetText(ItemRecord::kSecondName, ItemRecord::kSecondNameSize, name);
+            } else if (i % 3 == 0) {
                 std::snprintf(name, sizeof name, "Second %d", i);
                 r.SetText(ItemRecord::kSecondName, ItemRecord::kSecondNameSize, name);
             }
-            const int32_t type = kTypes[i % std::size(kTypes)];
             r.SetUInt8(ItemRecord::kType, static_cast<uint8_t>(type));
             r.SetInt8(ItemRecord::kDivision, static_cast<int8_t>((i * 7) % 12));
             r.SetInt8(ItemRecord::kAvailable, 1);
@@ -255,6 +258,49 @@ void RandomBill(std::mt19937& rng, CBill& bill) {
     bill.Normalize();
 }
 
+// The table of one test against its recorded file (rewritten under
+// UPDATE_GOLDEN=1).
+void ExpectRecordedTable(const std::string& table, const std::string& file) {
+    const std::string path = GoldenFolder() + "/" + file;
+    const char* update = std::getenv("UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << table;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing " << path;
+    std::istringstream gotLines(table);
+    std::string want;
+    std::string have;
+    int32_t differing = 0;
+    while (std::getline(in, want)) {
+        if (!std::getline(gotLines, have))
+            have.clear();
+        if (want != have && differing++ < 10)
+            ADD_FAILURE() << "case differs: recorded \"" << want << "\", printed \"" << have
+                          << "\"";
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// One line of a table: the case, PrintBill's result, the text length and the
+// hash of the job's bytes with what the bill keeps of the print (counts,
+// recorded values); with a dump folder, those bytes in <case>.bin there.
+std::string TableLine(int32_t i, int32_t result, const CBill& bill, const char* dump) {
+    std::string bytes = JobBytes(g_printJob);
+    bytes.append(reinterpret_cast<const char*>(bill.Data().Bytes()), BillDataBlock::kSize);
+    if (dump != nullptr && *dump != 0) {
+        std::ofstream out(std::string(dump) + "/" + std::to_string(i) + ".bin",
+                          std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    char lineText[96];
+    std::snprintf(lineText, sizeof lineText, "%d %d %d %016" PRIx64 "\n", i, result,
+                  g_printJob.GetTextLength(), Fnv1a(bytes));
+    return lineText;
+}
+
 TEST_F(BillRandom, EveryJobByteAsRecorded) {
     static const int32_t kKinds[] = {0, 1, 2, 3, 4, 5, 92, 93, 94, 95, 96, 97, 98, 99};
     const char* dump = std::getenv("BILL_RANDOM_DUMP");
@@ -270,42 +316,59 @@ TEST_F(BillRandom, EveryJobByteAsRecorded) {
         Write("file93.dat", "");
         g_printJob.ResetText(nullptr);
         const int32_t result = PrintBill(*bill, 0, source, kind, 1, 0, nullptr, nullptr, nullptr);
-        std::string bytes = JobBytes(g_printJob);
-        // What the bill keeps of the print (counts, recorded values).
-        bytes.append(reinterpret_cast<const char*>(bill->Data().Bytes()), BillDataBlock::kSize);
-        char lineText[96];
-        std::snprintf(lineText, sizeof lineText, "%d %d %d %016" PRIx64 "\n", i, result,
-                      g_printJob.GetTextLength(), Fnv1a(bytes));
-        table << lineText;
-        if (dump != nullptr && *dump != 0) {
-            std::ofstream out(std::string(dump) + "/" + std::to_string(i) + ".bin",
-                              std::ios::binary | std::ios::trunc);
-            out << bytes;
+        table << TableLine(i, result, *bill, dump);
+    }
+    ExpectRecordedTable(table.str(), "random_bills.txt");
+}
+
+// Bills whose text outgrows the job's 200,000 bytes at different places:
+// weighed lines with their tare and second-name lines first, then ordinary
+// lines, so that the last pieces that fit are of every kind. Each bill is
+// printed 25 times with a running-bill name 0 to 24 characters long, so the
+// end of the text falls on each byte of the last pieces in turn.
+TEST_F(BillRandom, FullJobTextAsRecorded) {
+    static const int32_t kScaleItems[] = {4, 10};
+    static const int32_t kOtherItems[] = {0, 3, 6, 12, 15, 21};
+    static const char kName[] = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+    const char* dump = std::getenv("BILL_RANDOM_DUMP");
+    std::ostringstream table;
+    auto bill = std::make_unique<CBill>();
+    for (int32_t i = 0; i < 16 * 25; ++i) {
+        std::mt19937 rng(777 + static_cast<uint32_t>(i / 25));
+        auto pick = [&](int32_t n) {
+            return static_cast<int32_t>(rng() % static_cast<uint32_t>(n));
+        };
+        uint8_t* s = g_settings.GetData();
+        std::memset(s, 0, CSettings::kSize);
+        std::memset(g_commerceSetup.GetData(), 0, CCommerceSetup::kSize);
+        s[571] = static_cast<uint8_t>(128 | (pick(4) != 0 ? 4 : 0));
+        s[160] = static_cast<uint8_t>(pick(2));
+        s[198] = static_cast<uint8_t>(pick(2));
+        s[592] = static_cast<uint8_t>(1 + pick(3));
+        g_commerceSetup.GetData()[512] = static_cast<uint8_t>(pick(8) != 0 ? 1 : 0);
+        std::strcpy(reinterpret_cast<char*>(s) + 580, "livres");
+        BuildSamplePaymentModes(g_paymentModes);
+        BuildSampleClosedBill(*bill);
+        BillDataBlock& d = bill->Data();
+        d.SetClosedMarker(0);
+        d.SetRunningBillName(std::string(kName, static_cast<size_t>(i % 25)).c_str());
+        // Where the weighed lines stop: the text fills up around there.
+        const int32_t scaleLines = 800 + pick(200);
+        for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
+            const int32_t item = line < scaleLines ? kScaleItems[pick(2)] : kOtherItems[pick(6)];
+            d.SetLineItemId(line, static_cast<uint16_t>(kFirstItem + item));
+            d.SetLineFlags(line, static_cast<uint8_t>(pick(4)));
+            d.SetLineQuantity(line, pick(2) != 0 ? 1.0f : 1.25f + static_cast<float>(pick(8)));
+            d.SetLineAmount(line, static_cast<float>(1 + pick(9000000)) / 100.0f);
         }
+        bill->Normalize();
+        Write("file93.dat", "");
+        g_printJob.ResetText(nullptr);
+        const int32_t result = PrintBill(*bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0,
+                                         nullptr, nullptr, nullptr);
+        table << TableLine(1000 + i, result, *bill, dump);
     }
-    const std::string path = GoldenFolder() + "/random_bills.txt";
-    const char* update = std::getenv("UPDATE_GOLDEN");
-    if (update != nullptr && std::string(update) == "1") {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << table.str();
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing " << path;
-    std::string expected;
-    std::string got = table.str();
-    std::istringstream gotLines(got);
-    std::string want;
-    std::string have;
-    int32_t differing = 0;
-    while (std::getline(in, want)) {
-        if (!std::getline(gotLines, have))
-            have.clear();
-        if (want != have && differing++ < 10)
-            ADD_FAILURE() << "case differs: recorded \"" << want << "\", printed \"" << have
-                          << "\"";
-    }
-    EXPECT_EQ(differing, 0);
+    ExpectRecordedTable(table.str(), "random_full_bills.txt");
 }
 
 } // namespace
