@@ -221,7 +221,8 @@ void CPrintJob::EndLineAndLearn() {
     int32_t poolUsed = 0;
     replayable = length == printedLength[0] && length == printedLength[1] &&
                  length <= LineTemplate::kMaxOutput && previewFont[0] == previewFont[1] &&
-                 enterPending <= length && std::memcmp(printed[0], printed[1], enterPending) == 0;
+                 enterPending <= length && std::memcmp(printed[0], printed[1], enterPending) == 0 &&
+                 std::memcmp(printed[0], m_segment.get(), enterPending) == 0;
     replayable = replayable && BuildPieces(printed[0] + enterPending, printed[1] + enterPending,
                                            length - enterPending, textLength, t, t.pieces,
                                            LineTemplate::kMaxPieces, &t.pieceCount, &poolUsed);

@@ -99,15 +99,22 @@ void CPrintJob::ResetRenderState() {
     s.ifMevStart = -1;
     s.previewLength = 0;
     s.previewText[0] = 0;
-    // A new generation forgets the widths of the last rendering's columns.
-    if (++s.generation == 0) {
+    // The widths and line templates hang on the columns, the command bytes
+    // and whether a preview is made: a rendering with another printer
+    // definition or the other kind starts a new generation, which forgets
+    // them.
+    const bool sameLayout =
+        s.generation != 0 && s.layoutPreview == (s.forPreview != 0) &&
+        std::memcmp(s.layoutPrinter, m_definition.Bytes(), PrinterDefinition::kSize) == 0;
+    s.layoutPreview = s.forPreview != 0;
+    std::memcpy(s.layoutPrinter, m_definition.Bytes(), PrinterDefinition::kSize);
+    if (!sameLayout && ++s.generation == 0) {
         std::memset(s.widths, 0, sizeof s.widths);
         for (render::LineTemplate& t : s.templates)
             t.generation = 0;
         s.generation = 1;
     }
     s.learnCr = -1;
-    s.nextNul = -1;
     s.pendingInOutput = 0;
     s.simdLevel = SimdLevel();
     s.lineLength = 0;
@@ -621,8 +628,6 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
 
 namespace {
 
-constexpr uint32_t kLineFeedTag = 0x5D464C5BU; // "[LF]"
-
 // The 64 bytes at a line's start as bit masks: "[", "]", "R" and bytes of
 // 128 and above; and whether its tag bytes are those of a template.
 namespace sse2 {
@@ -631,20 +636,29 @@ struct Window {
     uint64_t closes;
     uint64_t rs;
     uint64_t high;
+    uint64_t nuls;
+    // Where "[LF]" starts.
+    uint64_t lineFeeds;
 };
 inline uint64_t Matches(__m128i chunk, char c) {
     return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8(c))));
 }
 inline Window Scan(const uint8_t* at) {
-    Window w{0, 0, 0, 0};
+    Window w{0, 0, 0, 0, 0, 0};
+    uint64_t ls = 0;
+    uint64_t fs = 0;
     for (int32_t i = 0; i < 4; ++i) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
         w.opens |= Matches(chunk, '[') << (16 * i);
         w.closes |= Matches(chunk, ']') << (16 * i);
         w.rs |= Matches(chunk, 'R') << (16 * i);
+        w.nuls |= Matches(chunk, 0) << (16 * i);
+        ls |= Matches(chunk, 'L') << (16 * i);
+        fs |= Matches(chunk, 'F') << (16 * i);
         w.high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(chunk)))
                   << (16 * i);
     }
+    w.lineFeeds = w.opens & (ls >> 1) & (fs >> 2) & (w.closes >> 3);
     return w;
 }
 inline bool TagsMatch(const uint8_t* at, const render::LineTemplate& t) {
@@ -685,6 +699,9 @@ using sse2::Window;
     w.opens = Matches(lo, hi, '[');
     w.closes = Matches(lo, hi, ']');
     w.rs = Matches(lo, hi, 'R');
+    w.nuls = Matches(lo, hi, 0);
+    w.lineFeeds =
+        w.opens & (Matches(lo, hi, 'L') >> 1) & (Matches(lo, hi, 'F') >> 2) & (w.closes >> 3);
     w.high = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
              static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi))) << 32;
     return w;
@@ -714,6 +731,9 @@ using sse2::Window;
     w.closes = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(']'));
     w.rs = _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('R'));
     w.high = _mm512_movepi8_mask(v);
+    w.nuls = _mm512_testn_epi8_mask(v, v);
+    w.lineFeeds = w.opens & (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('L')) >> 1) &
+                  (_mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8('F')) >> 2) & (w.closes >> 3);
     return w;
 }
 [[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline bool

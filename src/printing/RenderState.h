@@ -31,37 +31,39 @@ struct LinePiece {
     int16_t length;
     int32_t fromText;
 };
-struct LineTemplate {
+struct alignas(64) LineTemplate {
     static constexpr int32_t kWindow = 64;
     static constexpr int32_t kMaxPieces = 24;
     static constexpr int32_t kMaxPreviewPieces = 16;
     static constexpr int32_t kPoolSize = 512;
     static constexpr int32_t kMaxOutput = 1024;
-    alignas(16) uint8_t tagBytes[kWindow];
-    alignas(16) uint8_t tagMask[kWindow];
+    // What a replay reads comes first, in whole cache lines: the key, then
+    // the tag bytes and their mask, then the permutations.
     uint64_t opens = 0;
     uint32_t generation = 0;
     int32_t length = 0;
     bool lineFeed = false;
-    // The line feed's bytes, the last of the pieces.
-    int32_t lineFeedLength = 0;
     // A shape seen once that cannot be replayed: rendered token by token.
     bool rejected = false;
     uint8_t lineFont = 0;
+    // The line feed's bytes, the last of the pieces.
+    int32_t lineFeedLength = 0;
+    // The printer bytes (line feed included) as one permutation each, with
+    // the preview line, when they hold in 64: byte i is byte index[i] of
+    // the line when below 64, else constants[i]; 0 when they do not.
+    int32_t permutedLength = 0;
+    alignas(64) uint8_t tagBytes[kWindow];
+    uint8_t tagMask[kWindow];
+    uint8_t outIndex[kWindow];
+    uint8_t outConstants[kWindow];
+    uint8_t previewIndex[kWindow];
+    uint8_t previewConstants[kWindow];
     int32_t pieceCount = 0;
     int32_t previewPieceCount = 0;
     LinePiece pieces[kMaxPieces];
     LinePiece previewPieces[kMaxPreviewPieces];
     // Constants of the pieces, with room for reads past the last one.
     uint8_t pool[kPoolSize + 32];
-    // The same bytes as one permutation each, when the printer bytes (line
-    // feed included) hold in 64: byte i is byte index[i] of the line when
-    // below 64, else constants[i]. permutedLength is 0 when they do not.
-    alignas(64) uint8_t outIndex[kWindow];
-    alignas(64) uint8_t outConstants[kWindow];
-    alignas(64) uint8_t previewIndex[kWindow];
-    alignas(64) uint8_t previewConstants[kWindow];
-    int32_t permutedLength = 0;
 };
 } // namespace render
 
@@ -141,6 +143,9 @@ struct CPrintJob::RenderState {
     };
     Width widths[3][3][TextRun::kMaxLength + 1];
     uint32_t generation = 0;
+    // The printer definition and kind of rendering of that generation.
+    uint8_t layoutPrinter[PrinterDefinition::kSize] = {};
+    bool layoutPreview = false;
 
     static constexpr int32_t kTemplateBits = 6;
     static uint32_t TemplateSlot(uint64_t opens, int32_t length) {
@@ -156,9 +161,6 @@ struct CPrintJob::RenderState {
     int32_t learnCr = -1;
     int32_t learnEnterPending = 0;
     render::LineTemplate learning;
-    // No NUL lies in the text from the position of the last search up to
-    // nextNul (the text length when none).
-    int32_t nextNul = -1;
     // Pending bytes already written at the end of the output by a replayed
     // line (its line feed), for the next line to start with.
     int32_t pendingInOutput = 0;

@@ -266,6 +266,18 @@ TEST_F(LineTemplates, EdgesOfReplayedLines) {
         const char* name;
         std::string markup;
     };
+    // A reading: four shapes in turn, lines starting with text, blanks or a
+    // command, each first seen right after a replayed line.
+    std::string reading;
+    for (int32_t i = 0; i < 400; ++i) {
+        char text[96];
+        const char* const kLines[] = {"[ST]Sales %d[/ST]%10.2f[CR][LF]",
+                                      "[CPRESS][ST]  Caf\xE9 %d[/ST]%8.0f[/CPRESS][CR][LF]",
+                                      "[CENTER][ST]Total %d[/ST][/CENTER][CR][LF]",
+                                      "[LARGE][ST]TOTAL[/ST]%d%8.2f[/LARGE][CR][LF]"};
+        std::snprintf(text, sizeof text, kLines[i % 4], i, i * 1.25);
+        reading += text;
+    }
     // Known lines before and after, so that the line itself would be replayed.
     auto around = [&](const std::string& middle) {
         return line + same + line + middle + line + same + line + same;
@@ -281,6 +293,7 @@ TEST_F(LineTemplates, EdgesOfReplayedLines) {
          around("[ST]x[/ST][CUTTER][CR][LF]" + line + "[NOMEV]" + line + "[/NOMEV]" + line +
                 "[IFMEV]" + line + "[/IFMEV][CLRSCR]" + line)},
         {"a shape left with an open alignment", around("[CENTER]" + line + line + line)},
+        {"a reading", reading},
         {"more than 1999 preview lines", many},
         {"an output that fills the text", full},
         {"a text that ends inside a known line", line + line + line.substr(0, 20)},
