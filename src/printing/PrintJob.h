@@ -93,9 +93,11 @@ public:
     void ClearPreview();
     static uint8_t FoldAccent(uint8_t character);
     // Whether Render replays the layout of a line whose shape it has laid
-    // out before (on by default); off, every line is read token by token.
-    // The output is the same: tests and benchmarks compare the two.
-    void UseLineTemplates(int32_t on);
+    // out before: 0 never (every line is read token by token), 1 with the
+    // widest byte compares the processor has (the default), 2 with plain
+    // 16-byte ones, 3 with at most 32-byte ones. The output is the same:
+    // tests and benchmarks compare them.
+    void UseLineTemplates(int32_t mode);
 
     // Finishing. EndJob spools or writes the job begun by the last successful
     // BeginJob; 0 when it could not be written (after message 196).

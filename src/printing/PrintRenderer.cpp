@@ -116,7 +116,7 @@ void CPrintJob::ResetRenderState() {
     }
     s.learnCr = -1;
     s.pendingInOutput = 0;
-    s.simdLevel = SimdLevel();
+    s.simdLevel = SimdLevel() < s.simdCap ? SimdLevel() : s.simdCap;
     s.lineLength = 0;
     s.line = m_lineScratch.get();
     s.lineInPlace = false;
@@ -777,8 +777,9 @@ int32_t SimdLevel() {
 
 } // namespace
 
-void CPrintJob::UseLineTemplates(int32_t on) {
-    m_render->useTemplates = on != 0;
+void CPrintJob::UseLineTemplates(int32_t mode) {
+    m_render->useTemplates = mode != 0;
+    m_render->simdCap = mode == 2 ? 0 : mode == 3 ? 1 : 2;
 }
 
 #define LINE_REPLAY_NAME ReplayLineSse2

@@ -164,8 +164,10 @@ struct CPrintJob::RenderState {
     // Pending bytes already written at the end of the output by a replayed
     // line (its line feed), for the next line to start with.
     int32_t pendingInOutput = 0;
-    // 0 plain, 1 AVX2, 2 AVX-512 (byte compares and permutes).
+    // 0 plain, 1 AVX2, 2 AVX-512 (byte compares and permutes), and the
+    // widest a caller allows.
     int32_t simdLevel = 0;
+    int32_t simdCap = 2;
 
     // The stacks keep their bottom entry and hold at most kStackSize.
     void PushFont(int32_t font) {

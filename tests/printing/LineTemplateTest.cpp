@@ -201,16 +201,22 @@ void SetPrinter(PrinterDefinition& printer, int32_t kind, std::mt19937& rng) {
     }
 }
 
-class LineTemplates : public ::testing::Test {
+// Each width of byte compares the processor has: the widest, at most 32
+// bytes, 16 bytes.
+class LineTemplates : public ::testing::TestWithParam<int32_t> {
 protected:
     void SetUp() override {
+        if (GetParam() == 3 && !__builtin_cpu_supports("avx2"))
+            GTEST_SKIP() << "no AVX2";
         m_settings.assign(g_settings.GetData(), g_settings.GetData() + CSettings::kSize);
         m_replayed = MakeReadableJob();
+        m_replayed->UseLineTemplates(GetParam());
         m_read = MakeReadableJob();
         m_read->UseLineTemplates(0);
     }
     void TearDown() override {
-        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
+        if (!m_settings.empty())
+            std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
     }
     // The sales-recording module in use and active, or not.
     static void SetModule(bool on) {
@@ -236,7 +242,7 @@ protected:
     std::vector<uint8_t> m_settings;
 };
 
-TEST_F(LineTemplates, RandomMarkupsRenderAsTokenByToken) {
+TEST_P(LineTemplates, RandomMarkupsRenderAsTokenByToken) {
     // The same two jobs go through every markup and printer, so templates of
     // one rendering meet the next rendering's printer.
     for (uint32_t seed = 1; seed <= 240; ++seed) {
@@ -253,7 +259,7 @@ TEST_F(LineTemplates, RandomMarkupsRenderAsTokenByToken) {
     }
 }
 
-TEST_F(LineTemplates, EdgesOfReplayedLines) {
+TEST_P(LineTemplates, EdgesOfReplayedLines) {
     const std::string line = "[ST]Caf\xE9 cr\xE8me[/ST]    12.50[CR][LF]";
     const std::string same = "[ST]Th\xE9 noir  [/ST]     3.20[CR][LF]";
     std::string many;
@@ -308,5 +314,7 @@ TEST_F(LineTemplates, EdgesOfReplayedLines) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Widths, LineTemplates, ::testing::Values(1, 3, 2));
 
 } // namespace
