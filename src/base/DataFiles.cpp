@@ -8,9 +8,12 @@
 #include "platform/Files.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -25,6 +28,9 @@ namespace {
 uint32_t g_scrambleOffset = kDefaultScrambleOffset;
 
 constexpr uint32_t kRetryMilliseconds = 100;
+
+// Finishes a later save of the file still under way (CCacheSaveScope).
+void WaitForPendingSave(const char* name);
 constexpr uint32_t kGrowBlockBytes = 100000;
 
 std::u16string WithBackslash(std::u16string folder) {
@@ -44,6 +50,8 @@ std::u16string FullName(const char* name, int32_t inCommonFolder) {
 int32_t OpenWithRetry(const char* name, int32_t exclusive, int32_t sequentialHint, int32_t append,
                       int32_t readOnly, int32_t timeoutSeconds, int32_t quiet,
                       int32_t inCommonFolder, PlatFileCreate create) {
+    if (inCommonFolder == 0)
+        WaitForPendingSave(name);
     int32_t limit = timeoutSeconds < 0 ? kDefaultOpenSeconds : timeoutSeconds;
     std::u16string full = FullName(name, inCommonFolder);
     PlatFileAccess access = readOnly != 0 ? PlatFileAccess::Read : PlatFileAccess::ReadWrite;
@@ -383,6 +391,170 @@ void CloseReplacedFile(int32_t handle) {
         CloseDataFile(handle);
 }
 
+// A whole-file save once the file itself is held: the paths of the file and
+// of the sibling the new bytes go to first.
+struct WholeFileSave {
+    std::string name;
+    std::string sibling;
+    std::u16string siblingPath;
+    std::u16string path;
+    const void* bytes = nullptr;
+    uint32_t size = 0;
+    int32_t held = kNoFile;
+};
+
+WholeFileSave BeginWholeFileSave(const char* name, const void* buffer, uint32_t size) {
+    WholeFileSave save;
+    // Holding the file itself waits out another station's open, as every
+    // save of a data file does; a batch's writing hold serves for it.
+    bool known = false;
+    save.held = ReleaseFromBatch(name, &known);
+    if (!known)
+        save.held = OpenCacheFile(name, 1, 0);
+    save.name = name;
+    save.sibling = save.name + ".new";
+    save.siblingPath = FullName(save.sibling.c_str(), 0);
+    save.path = FullName(name, 0);
+    save.bytes = buffer;
+    save.size = size;
+    return save;
+}
+
+// The sibling opened and emptied at once, when nothing else holds it (a
+// sibling left by an earlier stop is emptied); else kNoFile. Plain platform
+// calls only, so that the save's worker can make it.
+int32_t OpenSiblingAtOnce(const WholeFileSave& save) {
+    int32_t file =
+        PlatOpenFile(save.siblingPath.c_str(), PlatFileAccess::ReadWrite, PlatFileShare::None,
+                     PlatFileCreate::OpenAlways, PlatFileHint::Sequential);
+    if (file != kNoFile && GetDataFileSize(file) != 0 && PlatSetFileLength(file, 0) == 0) {
+        CloseDataFile(file);
+        file = kNoFile;
+    }
+    return file;
+}
+
+// Writes the bytes to the open sibling, closes it and puts it in the file's
+// place; 1 on success, else the sibling is deleted and the file stays. Plain
+// platform calls only.
+int32_t WriteAndSwap(const WholeFileSave& save, int32_t file) {
+    // The zeros the bytes end with are left to the file's growth to its
+    // size, which reads them back as zeros, instead of being written: most
+    // cache files end in a long run of empty records.
+    const uint32_t written =
+        WithoutTrailingZeros(static_cast<const uint8_t*>(save.bytes), save.size);
+    int32_t ok = WriteDataFile(file, save.bytes, written) == static_cast<int32_t>(written) ? 1 : 0;
+    if (ok != 0 && written < save.size)
+        ok = PlatSetFileLength(file, save.size);
+    CloseDataFile(file);
+    if (ok != 0)
+        ok = PlatReplaceFile(save.siblingPath.c_str(), save.path.c_str());
+    if (ok == 0)
+        PlatDeleteFile(save.siblingPath.c_str());
+    return ok;
+}
+
+// The rest of the save on the UI thread, from the sibling opened at once
+// (or kNoFile): a sibling that could not be opened (held elsewhere) is
+// replaced by a new one; the replaced file's last close goes to the closing
+// worker. 1 on success.
+int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file) {
+    if (file == kNoFile) {
+        PlatDeleteFile(save.siblingPath.c_str());
+        file = CreateDataFile(save.sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
+    }
+    const int32_t ok = file != kNoFile ? WriteAndSwap(save, file) : 0;
+    if (ok != 0)
+        CloseReplacedFile(save.held);
+    else
+        CloseDataFile(save.held);
+    return ok;
+}
+
+// A save handed to the scope's worker. The worker sets the state once; the
+// UI thread reads it under the scope's lock.
+struct PendingSave {
+    enum class State { Waiting, Written, LeftToCaller };
+    WholeFileSave save;
+    State state = State::Waiting;
+    bool finished = false; // UI thread only
+};
+
+// The later saves of the scope that lives, and its worker: it takes the
+// saves in the order they came, writes each one whose sibling opens at once
+// and leaves the others (which may wait and retry) to the UI thread.
+struct SaveScope {
+    int32_t depth = 0;
+    bool cannotStart = false;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::unique_ptr<PendingSave>> saves; // appended under the lock
+    size_t handedOut = 0;                            // the worker's next, under the lock
+    bool ending = false;
+    std::thread worker;
+
+    void Work() {
+        for (;;) {
+            PendingSave* pending = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return ending || handedOut < saves.size(); });
+                if (handedOut == saves.size())
+                    return;
+                pending = saves[handedOut].get();
+            }
+            PendingSave::State state = PendingSave::State::LeftToCaller;
+            const int32_t file = OpenSiblingAtOnce(pending->save);
+            if (file != kNoFile) {
+                WriteAndSwap(pending->save, file);
+                // The worker may wait for the replaced file's last close
+                // itself.
+                CloseDataFile(pending->save.held);
+                state = PendingSave::State::Written;
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                pending->state = state;
+                ++handedOut;
+            }
+            wake.notify_all();
+        }
+    }
+};
+
+SaveScope& Scope() {
+    static SaveScope scope;
+    return scope;
+}
+
+// Waits for the worker's part of the save, then makes the caller's part.
+void FinishPendingSave(PendingSave& pending) {
+    if (pending.finished)
+        return;
+    SaveScope& scope = Scope();
+    PendingSave::State state;
+    {
+        std::unique_lock<std::mutex> lock(scope.mutex);
+        scope.wake.wait(lock, [&pending] { return pending.state != PendingSave::State::Waiting; });
+        state = pending.state;
+    }
+    pending.finished = true;
+    if (state == PendingSave::State::LeftToCaller)
+        FinishWholeFileSave(pending.save, kNoFile);
+}
+
+// Before a data file is opened: a later save of it still under way is
+// finished first, so that the open neither meets the save's own hold nor
+// sees the file before its new bytes.
+void WaitForPendingSave(const char* name) {
+    SaveScope& scope = Scope();
+    if (scope.saves.empty() || name == nullptr)
+        return;
+    for (const std::unique_ptr<PendingSave>& pending : scope.saves)
+        if (!pending->finished && SameName(pending->save.name, name))
+            FinishPendingSave(*pending);
+}
+
 } // namespace
 
 CCacheFileBatch::CCacheFileBatch() {
@@ -402,6 +574,7 @@ CCacheFileBatch::~CCacheFileBatch() {
 }
 
 int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly) {
+    WaitForPendingSave(name);
     int32_t file = OpenCacheFileAtOnce(name, exclusive, readOnly);
     if (file == kNoFile && DataFileExists(name, 0) != 0)
         file = OpenDataFile(name, exclusive, 0, 0, readOnly, -1, 0, 0);
@@ -446,46 +619,58 @@ int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t off
 int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
     if (buffer == nullptr || name == nullptr)
         return 0;
-    // Holding the file itself waits out another station's open, as every
-    // save of a data file does; a batch's writing hold serves for it.
-    bool known = false;
-    int32_t held = ReleaseFromBatch(name, &known);
-    if (!known)
-        held = OpenCacheFile(name, 1, 0);
-    std::string sibling = std::string(name) + ".new";
-    std::u16string siblingPath = FullName(sibling.c_str(), 0);
-    // A sibling left by an earlier stop is emptied; one that cannot be opened
-    // (held elsewhere) is replaced by a new one.
-    int32_t file = PlatOpenFile(siblingPath.c_str(), PlatFileAccess::ReadWrite, PlatFileShare::None,
-                                PlatFileCreate::OpenAlways, PlatFileHint::Sequential);
-    if (file != kNoFile && GetDataFileSize(file) != 0 && PlatSetFileLength(file, 0) == 0) {
-        CloseDataFile(file);
-        file = kNoFile;
+    WaitForPendingSave(name);
+    WholeFileSave save = BeginWholeFileSave(name, buffer, size);
+    return FinishWholeFileSave(save, OpenSiblingAtOnce(save));
+}
+
+void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size) {
+    SaveScope& scope = Scope();
+    if (scope.depth == 0 || scope.cannotStart || buffer == nullptr || name == nullptr) {
+        SaveCacheFile(name, buffer, size);
+        return;
     }
-    if (file == kNoFile) {
-        PlatDeleteFile(siblingPath.c_str());
-        file = CreateDataFile(sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
+    WaitForPendingSave(name);
+    auto pending = std::make_unique<PendingSave>();
+    pending->save = BeginWholeFileSave(name, buffer, size);
+    if (!scope.worker.joinable()) {
+        try {
+            scope.worker = std::thread([&scope] { scope.Work(); });
+        } catch (const std::system_error&) {
+            scope.cannotStart = true;
+            FinishWholeFileSave(pending->save, OpenSiblingAtOnce(pending->save));
+            return;
+        }
     }
-    int32_t ok = 0;
-    if (file != kNoFile) {
-        // The zeros the bytes end with are left to the file's growth to its
-        // size, which reads them back as zeros, instead of being written:
-        // most cache files end in a long run of empty records.
-        const uint32_t written = WithoutTrailingZeros(static_cast<const uint8_t*>(buffer), size);
-        ok = WriteDataFile(file, buffer, written) == static_cast<int32_t>(written) ? 1 : 0;
-        if (ok != 0 && written < size)
-            ok = PlatSetFileLength(file, size);
-        CloseDataFile(file);
-        if (ok != 0)
-            ok = PlatReplaceFile(siblingPath.c_str(), FullName(name, 0).c_str());
-        if (ok == 0)
-            PlatDeleteFile(siblingPath.c_str());
+    {
+        std::lock_guard<std::mutex> lock(scope.mutex);
+        scope.saves.push_back(std::move(pending));
     }
-    if (ok != 0)
-        CloseReplacedFile(held);
-    else
-        CloseDataFile(held);
-    return ok;
+    scope.wake.notify_all();
+}
+
+CCacheSaveScope::CCacheSaveScope() {
+    ++Scope().depth;
+}
+
+CCacheSaveScope::~CCacheSaveScope() {
+    SaveScope& scope = Scope();
+    if (--scope.depth > 0)
+        return;
+    if (scope.worker.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(scope.mutex);
+            scope.ending = true;
+        }
+        scope.wake.notify_all();
+        scope.worker.join();
+    }
+    for (const std::unique_ptr<PendingSave>& pending : scope.saves)
+        FinishPendingSave(*pending);
+    scope.saves.clear();
+    scope.handedOut = 0;
+    scope.ending = false;
+    scope.cannotStart = false;
 }
 
 int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, uint32_t size,

@@ -82,6 +82,14 @@ int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t off
 // written (the previous file stays). The replaced file's last close, which
 // frees its content and may wait for the disk, runs on a worker thread.
 int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
+// SaveCacheFile for bytes that stay unchanged until the CCacheSaveScope that
+// lives now ends. The file itself is held at once, as SaveCacheFile holds it
+// (a file locked elsewhere still waits and ends the program); the new file is
+// then written and put in its place on the scope's worker thread while the
+// caller goes on. Outside a scope it is SaveCacheFile. Either way the outcome
+// on disk is SaveCacheFile's, and a save that fails leaves the previous file
+// whole.
+void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size);
 // Writes one section of size bytes at offset of a file made of sections
 // (fileSize bytes in all): a missing file is created, a shorter one is first
 // grown with zeros to fileSize, so that no section lands at a wrong offset.
@@ -106,6 +114,18 @@ public:
     ~CCacheFileBatch();
     CCacheFileBatch(const CCacheFileBatch&) = delete;
     CCacheFileBatch& operator=(const CCacheFileBatch&) = delete;
+};
+
+// A scope of later saves, such as a download's: every SaveCacheFileLater
+// made while it lives is done when it ends. Every open of a data file whose
+// save is still under way waits for that save first, so nothing sees the
+// file half-replaced. UI thread only; a scope inside a scope adds nothing.
+class CCacheSaveScope {
+public:
+    CCacheSaveScope();
+    ~CCacheSaveScope();
+    CCacheSaveScope(const CCacheSaveScope&) = delete;
+    CCacheSaveScope& operator=(const CCacheSaveScope&) = delete;
 };
 
 // The card-payment blocks exchanged with the server are scrambled byte by

@@ -26,7 +26,7 @@ uint8_t* CDivisionTable::GetData() {
 }
 
 void CDivisionTable::Save() {
-    SaveToDataFile(kFileName, kStatusWord);
+    SaveToDataFileLater(kFileName, kStatusWord);
 }
 
 void CDivisionTable::Load() {

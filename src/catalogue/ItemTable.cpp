@@ -287,9 +287,11 @@ void CItemTable::Save() {
         std::memcpy(to + ItemRecord::kItemId, &id, sizeof id);
         ++kept;
     }
+    // The compacted records are spread again at once, so their file is
+    // written now; the positions stay as they are.
     SaveCacheFile(kItemFileName, m_items, static_cast<uint32_t>(kept) * kRecordSize);
     SpreadRecords(kept);
-    SaveCacheFile(kIndexFileName, m_index, kIndexAreaSize);
+    SaveCacheFileLater(kIndexFileName, m_index, kIndexAreaSize);
     if (g_statusBanner != nullptr)
         g_statusBanner->Hide(1);
 }

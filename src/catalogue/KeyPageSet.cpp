@@ -44,7 +44,7 @@ uint8_t* CKeyPageSet::GetData() {
 }
 
 void CKeyPageSet::Save() {
-    SaveCacheFile(m_fileName, GetData(), kDataSize);
+    SaveCacheFileLater(m_fileName, GetData(), kDataSize);
 }
 
 void CKeyPageSet::Load() {

@@ -34,7 +34,7 @@ uint8_t* CPopupTable::GetData() {
 }
 
 void CPopupTable::Save() {
-    SaveToDataFile(kFileName, kStatusWord);
+    SaveToDataFileLater(kFileName, kStatusWord);
 }
 
 void CPopupTable::Load() {

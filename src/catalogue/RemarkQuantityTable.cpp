@@ -9,7 +9,7 @@ RemarkQuantityRecord& CRemarkQuantityTable::Record(int32_t ladder) {
 }
 
 void CRemarkQuantityTable::Save() {
-    SaveToDataFile(kFileName, kStatusWord);
+    SaveToDataFileLater(kFileName, kStatusWord);
 }
 
 void CRemarkQuantityTable::Load() {

@@ -93,6 +93,14 @@ int32_t CRecordTable::SaveToDataFile(const char* fileName, const char* statusWor
     return ok;
 }
 
+void CRecordTable::SaveToDataFileLater(const char* fileName, const char* statusWord) {
+    if (g_statusBanner != nullptr)
+        g_statusBanner->Show(statusWord);
+    SaveCacheFileLater(fileName, GetData(), static_cast<uint32_t>(GetDataSize()));
+    if (g_statusBanner != nullptr)
+        g_statusBanner->Hide(1);
+}
+
 int32_t CRecordTable::LoadFromDataFile(const char* fileName, int64_t sectionOffset) {
     return LoadCacheFile(fileName, GetData(), static_cast<uint32_t>(GetDataSize()), sectionOffset);
 }

@@ -54,6 +54,9 @@ protected:
     // Save gives 1, or 0 when the write failed.
     int32_t SaveToDataFile(const char* fileName, const char* statusWord, int64_t sectionOffset = 0,
                            int64_t fileSize = 0);
+    // The whole-file save through SaveCacheFileLater: the table's bytes stay
+    // unchanged until the save scope that lives ends (base/DataFiles.h).
+    void SaveToDataFileLater(const char* fileName, const char* statusWord);
     int32_t LoadFromDataFile(const char* fileName, int64_t sectionOffset = 0);
     // The pattern of tables that are not cached: one request with arguments
     // 0, 0 whose reply is the whole record array (count bytes into data).

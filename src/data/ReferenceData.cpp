@@ -249,17 +249,22 @@ int32_t CReferenceData::Download(int8_t a, uint8_t b) {
     g_employeeTable.SetAccessStates(reply.Bytes() + NewIdsReplyRecord::kAccessStates);
 
     m_dirty = false;
-    DownloadSettings(reply);
-    DownloadLocations(reply);
-    DownloadAdjustReasons(reply);
-    DownloadPopups(reply);
-    DownloadMenu(reply);
-    DownloadEmployees(reply);
-    DownloadPayModes(reply);
-    DownloadAgenda(reply);
-    DownloadCommerce(reply);
-    DownloadPrinters(reply);
-    DownloadEftConfig(reply);
+    {
+        // The files of the large tables are written while the next requests
+        // travel; all are in place before the stamps that vouch for them are.
+        CCacheSaveScope saves;
+        DownloadSettings(reply);
+        DownloadLocations(reply);
+        DownloadAdjustReasons(reply);
+        DownloadPopups(reply);
+        DownloadMenu(reply);
+        DownloadEmployees(reply);
+        DownloadPayModes(reply);
+        DownloadAgenda(reply);
+        DownloadCommerce(reply);
+        DownloadPrinters(reply);
+        DownloadEftConfig(reply);
+    }
     if (m_dirty)
         g_idStore.Save();
     forceMenu = 0;

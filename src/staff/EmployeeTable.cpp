@@ -63,7 +63,7 @@ uint8_t* CEmployeeTable::GetData() {
 void CEmployeeTable::Save() {
     if (g_statusBanner != nullptr)
         g_statusBanner->Show("EMPLOYES");
-    SaveCacheFile(kFileName, GetData(), kDataSize);
+    SaveCacheFileLater(kFileName, GetData(), kDataSize);
     m_profiles.Save();
     if (g_statusBanner != nullptr)
         g_statusBanner->Hide(1);

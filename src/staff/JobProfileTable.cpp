@@ -17,7 +17,7 @@ uint8_t* CJobProfileTable::GetData() {
 
 // No status banner of its own: the employee table shows one around both files.
 void CJobProfileTable::Save() {
-    SaveCacheFile(kFileName, GetData(), kDataSize);
+    SaveCacheFileLater(kFileName, GetData(), kDataSize);
 }
 
 void CJobProfileTable::Load() {

@@ -29,6 +29,7 @@ struct Edits {
     std::unique_ptr<CDivisionTable> divisions;
     std::array<std::unique_ptr<CKeyPageSet>, kMenus> keyPages;
     int16_t menuMoves = 0;
+    int64_t revision = 0; // every change, for the download's kept tables
     std::array<int16_t, download::kItemChunks> itemMoves{};
     std::array<int16_t, kMenus * download::kPositionChunks> positionMoves{};
     std::array<int16_t, kMenus * download::kKeyPageGroups> keyPageMoves{};
@@ -69,6 +70,7 @@ CKeyPageSet& KeyPages(int32_t menu) {
 void MoveItemChunk(int32_t id) {
     ++State().itemMoves[static_cast<size_t>(id / download::kItemsPerChunk)];
     ++State().menuMoves;
+    ++State().revision;
 }
 
 void MovePositionChunk(int32_t position) {
@@ -76,6 +78,7 @@ void MovePositionChunk(int32_t position) {
     const int32_t chunk = (position % CItemTable::kPositionsPerMenu) / download::kPositionsPerChunk;
     ++State().positionMoves[static_cast<size_t>(menu * download::kPositionChunks + chunk)];
     ++State().menuMoves;
+    ++State().revision;
 }
 
 std::string ItemNote(CItemTable& items, int32_t id) {
@@ -176,6 +179,7 @@ bool HandlePutSubmenu(CSession& session) {
         ++State().keyPageMoves[static_cast<size_t>(menu * download::kKeyPageGroups +
                                                    number / download::kPagesPerGroup)];
         ++State().menuMoves;
+        ++State().revision;
         note += " name " + std::string(KeyPages(menu).GetName(number));
     }
     session.Note(note);
@@ -192,6 +196,7 @@ bool HandlePutDivision(CSession& session) {
     if (division >= 0 && division < CDivisionTable::kCount) {
         Divisions().Record(division) = record;
         ++State().menuMoves;
+        ++State().revision;
         note += " name " + std::string(Divisions().GetName(division));
     }
     session.Note(note);
@@ -216,6 +221,10 @@ void OverlayCatalogueEdits(CKeyPageSet& set, int32_t menu) {
         return;
     std::memcpy(set.GetData(), State().keyPages[static_cast<size_t>(menu)]->GetData(),
                 CKeyPageSet::kDataSize);
+}
+
+int64_t GetCatalogueEditRevision() {
+    return State().revision;
 }
 
 void ApplyCatalogueEditStamps(ServerStamps& stamps) {

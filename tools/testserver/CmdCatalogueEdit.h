@@ -20,5 +20,7 @@ struct ServerStamps;
 void OverlayCatalogueEdits(CItemTable& items);
 void OverlayCatalogueEdits(CDivisionTable& divisions);
 void OverlayCatalogueEdits(CKeyPageSet& set, int32_t menu);
+// The number of changes so far: the tables above change only when it moves.
+int64_t GetCatalogueEditRevision();
 // The stamps the changes moved.
 void ApplyCatalogueEditStamps(ServerStamps& stamps);

@@ -74,8 +74,21 @@
 namespace {
 
 bool SendZeros(CSession& session, int32_t size) {
-    std::vector<uint8_t> zeros(static_cast<size_t>(size), 0);
+    static std::vector<uint8_t> zeros;
+    if (zeros.size() < static_cast<size_t>(size))
+        zeros.resize(static_cast<size_t>(size), 0);
     return session.SendField(zeros.data(), size);
+}
+
+// A sample table that no request changes, built at its first request and
+// kept for the run.
+template <typename Table, void (*Build)(Table&)> Table& Kept() {
+    static Table* const table = [] {
+        auto* made = new Table;
+        Build(*made);
+        return made;
+    }();
+    return *table;
 }
 
 bool SendRecord(CSession& session, CFixedRecord& record) {
@@ -159,43 +172,28 @@ bool HandleGetLocations(CSession& session) {
 }
 
 bool HandleGetAdjustReasons(CSession& session) {
-    auto reasons = std::make_unique<CPunchReasonTable>();
-    BuildSamplePunchReasons(*reasons);
-    return SendTable(session, *reasons);
+    return SendTable(session, Kept<CPunchReasonTable, BuildSamplePunchReasons>());
 }
 
 bool HandleGetPopups(CSession& session) {
-    auto popups = std::make_unique<CPopupTable>();
-    auto quantities = std::make_unique<CRemarkQuantityTable>();
-    BuildSamplePopups(*popups);
-    BuildSampleRemarkQuantities(*quantities);
-    return SendTable(session, *popups) && SendTable(session, *quantities);
+    return SendTable(session, Kept<CPopupTable, BuildSamplePopups>()) &&
+           SendTable(session, Kept<CRemarkQuantityTable, BuildSampleRemarkQuantities>());
 }
 
 bool HandleGetPayModes(CSession& session) {
-    auto discounts = std::make_unique<CDiscountTable>();
-    auto modes = std::make_unique<CPaymentModeTable>();
-    auto priceModes = std::make_unique<CPriceModeTable>();
-    auto taxes = std::make_unique<CTaxTable>();
-    auto categories = std::make_unique<CTaxCategoryTable>();
-    BuildSampleDiscounts(*discounts);
-    BuildSamplePaymentModes(*modes);
-    BuildSamplePriceModes(*priceModes);
-    BuildSampleTaxes(*taxes);
-    BuildSampleTaxCategories(*categories);
-    return session.SendField(discounts->GetLists(), discounts->GetListsSize()) &&
-           SendTable(session, *discounts) && SendTable(session, *modes) &&
-           SendTable(session, *priceModes) && SendTable(session, *taxes) &&
-           SendTable(session, *categories);
+    CDiscountTable& discounts = Kept<CDiscountTable, BuildSampleDiscounts>();
+    return session.SendField(discounts.GetLists(), discounts.GetListsSize()) &&
+           SendTable(session, discounts) &&
+           SendTable(session, Kept<CPaymentModeTable, BuildSamplePaymentModes>()) &&
+           SendTable(session, Kept<CPriceModeTable, BuildSamplePriceModes>()) &&
+           SendTable(session, Kept<CTaxTable, BuildSampleTaxes>()) &&
+           SendTable(session, Kept<CTaxCategoryTable, BuildSampleTaxCategories>());
 }
 
 bool HandleGetAgendaConfig(CSession& session) {
-    auto config = std::make_unique<CAgendaConfig>();
-    BuildSampleAgendaConfig(*config);
-    auto rooms = std::make_unique<CRoomTypeTable>();
-    BuildSampleRoomTypes(*rooms);
-    return SendZeros(session, CAgendaConfigBlock::kSize) && SendRecord(session, *config) &&
-           SendTable(session, *rooms);
+    return SendZeros(session, CAgendaConfigBlock::kSize) &&
+           SendRecord(session, Kept<CAgendaConfig, BuildSampleAgendaConfig>()) &&
+           SendTable(session, Kept<CRoomTypeTable, BuildSampleRoomTypes>());
 }
 
 // The sample's floor plans (3.8 MB, of which the request sends the 105-byte
@@ -212,8 +210,7 @@ CFloorPlanTable& SampleFloorPlans() {
 } // namespace
 
 bool HandleGetCommerce(CSession& session) {
-    auto header = std::make_unique<CReceiptHeader>();
-    BuildSampleReceiptHeader(*header);
+    CReceiptHeader* header = &Kept<CReceiptHeader, BuildSampleReceiptHeader>();
     CFloorPlanTable* plans = &SampleFloorPlans();
     auto setup = std::make_unique<CCommerceSetup>();
     BuildSampleCommerceSetup(*setup);
@@ -223,10 +220,8 @@ bool HandleGetCommerce(CSession& session) {
 }
 
 bool HandleGetDistributor(CSession& session) {
-    auto jobs = std::make_unique<CDistributorTable>();
-    BuildSampleJobNames(*jobs);
-    return SendTable(session, *jobs) && SendZeros(session, CDistributorRecord::kSize) &&
-           SendZeros(session, CBarConfig::kSize);
+    return SendTable(session, Kept<CDistributorTable, BuildSampleJobNames>()) &&
+           SendZeros(session, CDistributorRecord::kSize) && SendZeros(session, CBarConfig::kSize);
 }
 
 bool HandleGetInventoryConfig(CSession& session) {
@@ -238,17 +233,12 @@ bool HandleGetInventoryPosConfig(CSession& session) {
 }
 
 bool HandleGetPrinter(CSession& session) {
-    auto clock = std::make_unique<CTimeClockConfig>();
-    BuildSampleTimeClockConfig(*clock);
-    auto plus = std::make_unique<CBarPluTable>();
-    BuildSampleBarPlus(*plus);
-    auto sizes = std::make_unique<CBarSizeTable>();
-    BuildSampleBarSizes(*sizes);
-    auto delivery = std::make_unique<CDeliverySettings>();
-    BuildSampleDeliverySettings(*delivery);
-    if (!SendZeros(session, CTimeSlotTable::kBlockSize) || !SendRecord(session, *clock) ||
-        !SendTable(session, *plus) || !SendZeros(session, CPrinterReplyTable::kDataSize) ||
-        !SendTable(session, *sizes) || !SendRecord(session, *delivery) ||
+    if (!SendZeros(session, CTimeSlotTable::kBlockSize) ||
+        !SendRecord(session, Kept<CTimeClockConfig, BuildSampleTimeClockConfig>()) ||
+        !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
+        !SendZeros(session, CPrinterReplyTable::kDataSize) ||
+        !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||
+        !SendRecord(session, Kept<CDeliverySettings, BuildSampleDeliverySettings>()) ||
         !SendZeros(session, ClubOptionsRecord::kSize))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(
@@ -265,7 +255,5 @@ bool HandleGetPrinter(CSession& session) {
 }
 
 bool HandleGetEftConfig(CSession& session) {
-    auto eft = std::make_unique<CEftContext>();
-    BuildSampleEftConfig(*eft);
-    return SendRecord(session, *eft);
+    return SendRecord(session, Kept<CEftContext, BuildSampleEftConfig>());
 }

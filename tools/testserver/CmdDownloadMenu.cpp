@@ -18,6 +18,7 @@
 #include "CmdCatalogueEdit.h"
 #include "CmdDownloadStamps.h"
 #include "CmdStaffScreens.h"
+#include "FieldPlan.h"
 #include "Session.h"
 #include "catalogue/ComboTable.h"
 #include "catalogue/DivisionTable.h"
@@ -35,6 +36,7 @@
 #include "staff/EmployeeTable.h"
 #include "staff/JobProfileTable.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -72,6 +74,66 @@ bool ExchangeChunkStamps(CSession& session, const int16_t* serverStamps, int32_t
     return true;
 }
 
+// The sample's items and key pages, built at the first "GETMENU" and kept
+// for the run with the stations' catalogue changes laid over them, and the
+// send plans of their chunks, made at a chunk's first sending and again
+// after a change.
+struct MenuTables {
+    int64_t revision = 0;
+    std::unique_ptr<CItemTable> items;
+    std::array<std::unique_ptr<CKeyPageSet>, download::kMenus> sets;
+    std::array<std::unique_ptr<CMenuPageTable>, download::kMenus> pages;
+    std::array<FieldPlan, download::kItemChunks> itemPlans;
+    std::array<std::array<FieldPlan, download::kKeyPageGroups>, download::kMenus> keyPagePlans;
+};
+
+MenuTables& Tables() {
+    static MenuTables* const tables = new MenuTables;
+    MenuTables& t = *tables;
+    if (t.items == nullptr) {
+        t.items = std::make_unique<CItemTable>();
+        BuildSampleItems(*t.items);
+        OverlayCatalogueEdits(*t.items);
+        t.revision = GetCatalogueEditRevision();
+    }
+    if (t.revision != GetCatalogueEditRevision()) {
+        OverlayCatalogueEdits(*t.items);
+        for (int32_t m = 0; m < download::kMenus; ++m)
+            if (t.sets[static_cast<size_t>(m)] != nullptr)
+                OverlayCatalogueEdits(*t.sets[static_cast<size_t>(m)], m);
+        t.itemPlans = {};
+        t.keyPagePlans = {};
+        t.revision = GetCatalogueEditRevision();
+    }
+    return t;
+}
+
+CKeyPageSet& KeyPageSetOf(MenuTables& t, int32_t menu) {
+    std::unique_ptr<CKeyPageSet>& set = t.sets[static_cast<size_t>(menu)];
+    if (set == nullptr) {
+        set = std::make_unique<CKeyPageSet>(menu);
+        BuildSampleKeyPages(*set);
+        OverlayCatalogueEdits(*set, menu);
+    }
+    return *set;
+}
+
+CMenuPageTable& MenuPagesOf(MenuTables& t, int32_t menu) {
+    std::unique_ptr<CMenuPageTable>& pages = t.pages[static_cast<size_t>(menu)];
+    if (pages == nullptr) {
+        pages = std::make_unique<CMenuPageTable>(menu);
+        BuildSampleMenuPages(*pages);
+    }
+    return *pages;
+}
+
+// Sends a chunk of a kept table through its plan, made first when needed.
+bool SendChunk(CSession& session, const uint8_t* bytes, int32_t count, FieldPlan& plan) {
+    if (!plan.known)
+        plan = fieldplan::Make(bytes, count);
+    return session.SendPlannedField(bytes, count, plan);
+}
+
 } // namespace
 
 bool HandleGetMenu(CSession& session) {
@@ -101,9 +163,8 @@ bool HandleGetMenu(CSession& session) {
         !SendTable(session, *batches))
         return false;
 
-    auto items = std::make_unique<CItemTable>();
-    BuildSampleItems(*items);
-    OverlayCatalogueEdits(*items);
+    MenuTables& tables = Tables();
+    CItemTable* const items = tables.items.get();
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))
         return false;
@@ -120,15 +181,14 @@ bool HandleGetMenu(CSession& session) {
     for (int32_t c = 0; c < download::kItemChunks; ++c) {
         if (flags[static_cast<size_t>(c)] != download::kChunkFollows)
             continue;
-        if (!session.SendField(items->GetRecord(c * download::kItemsPerChunk), itemChunkBytes))
+        if (!SendChunk(session, items->GetRecord(c * download::kItemsPerChunk), itemChunkBytes,
+                       tables.itemPlans[static_cast<size_t>(c)]))
             return false;
         ++itemChunks;
     }
 
     for (int32_t m = 0; m <= lastMenu; ++m) {
-        auto pages = std::make_unique<CMenuPageTable>(m);
-        BuildSampleMenuPages(*pages);
-        if (!SendTable(session, *pages))
+        if (!SendTable(session, MenuPagesOf(tables, m)))
             return false;
         if (!ExchangeChunkStamps(session, s.positions + m * download::kPositionChunks,
                                  download::kPositionChunks, &flags) ||
@@ -143,9 +203,7 @@ bool HandleGetMenu(CSession& session) {
                 return false;
             ++positionChunks;
         }
-        auto set = std::make_unique<CKeyPageSet>(m);
-        BuildSampleKeyPages(*set);
-        OverlayCatalogueEdits(*set, m);
+        CKeyPageSet* const set = &KeyPageSetOf(tables, m);
         if (!ExchangeChunkStamps(session, s.keyPages + m * download::kKeyPageGroups,
                                  download::kKeyPageGroups, &flags) ||
             !session.SendField(flags.data(), download::kKeyPageGroups))
@@ -153,8 +211,9 @@ bool HandleGetMenu(CSession& session) {
         for (int32_t k = 0; k < download::kKeyPageGroups; ++k) {
             if (flags[static_cast<size_t>(k)] != download::kChunkFollows)
                 continue;
-            if (!session.SendField(set->GetRecord(k * download::kPagesPerGroup),
-                                   download::kPagesPerGroup * CKeyPageSet::kRecordSize))
+            if (!SendChunk(session, set->GetRecord(k * download::kPagesPerGroup),
+                           download::kPagesPerGroup * CKeyPageSet::kRecordSize,
+                           tables.keyPagePlans[static_cast<size_t>(m)][static_cast<size_t>(k)]))
                 return false;
             ++keyPageGroups;
         }
@@ -174,8 +233,13 @@ bool HandleGetEmployees(CSession& session) {
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, stamps, download::kEmployeeChunks, &flags))
         return false;
-    auto staff = std::make_unique<CEmployeeTable>();
-    BuildSampleStaff(*staff);
+    // The sample's staff is built once for the run; the records stations
+    // wrote back are laid over it at every request.
+    static CEmployeeTable* const staff = [] {
+        auto* table = new CEmployeeTable;
+        BuildSampleStaff(*table);
+        return table;
+    }();
     for (int32_t number = 0; number < CEmployeeTable::kCount; ++number)
         FindStoredEmployee(number, staff->GetEmployee(number).Bytes());
     const int32_t itemSize = CEmployeeTable::kDownloadItemSize;

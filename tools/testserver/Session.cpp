@@ -4,6 +4,8 @@
 #include "FieldHash.h"
 #include "link/Protocol.h"
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,9 +51,14 @@ std::string JsonText(const std::string& text) {
 } // namespace
 
 CSession::CSession(PlatSocket socket, const FaultSwitches& faults, const std::string& shareFolder)
-    : m_socket(socket), m_faults(faults), m_share(shareFolder) {}
+    : m_socket(socket), m_faults(faults), m_share(shareFolder) {
+    m_out.reserve(kOutSize);
+}
 
 bool CSession::ReadExactly(uint8_t* buffer, int32_t count) {
+    // The terminal answers only what it has received.
+    if (!Flush())
+        return false;
     int32_t done = 0;
     while (done < count) {
         int32_t got =
@@ -78,11 +85,42 @@ bool CSession::WriteExactly(const uint8_t* buffer, int32_t count) {
     return true;
 }
 
+bool CSession::Write(const uint8_t* bytes, int32_t count) {
+    if (m_out.size() + static_cast<size_t>(count) > kOutSize && !Flush())
+        return false;
+    if (static_cast<size_t>(count) > kOutSize)
+        return WriteExactly(bytes, count);
+    m_out.insert(m_out.end(), bytes, bytes + count);
+    return true;
+}
+
+bool CSession::Flush() {
+    if (m_out.empty())
+        return !m_broken;
+    int32_t done = 0;
+    const auto count = static_cast<int32_t>(m_out.size());
+    while (done < count) {
+        const int32_t sent = PlatSocketSend(m_socket, m_out.data() + done, count - done);
+        if (sent <= 0) {
+            m_broken = true;
+            break;
+        }
+        done += sent;
+    }
+    if (done >= m_replyEnd)
+        m_replyEnd = 0;
+    m_out.clear();
+    return done == count;
+}
+
 void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t size) {
+    LogField(direction, bytes, size, fieldhash::Fnv1a(bytes, size));
+}
+
+void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t size, uint32_t hash) {
     char head[128];
     std::snprintf(head, sizeof head, "%s{\"dir\":\"%s\",\"size\":%d,\"wire\":%d,\"fnv\":%u",
-                  m_fields.empty() ? "" : ",", direction, size, BlockWireSize(size),
-                  fieldhash::Fnv1a(bytes, size));
+                  m_fields.empty() ? "" : ",", direction, size, BlockWireSize(size), hash);
     m_fields += head;
     if (size <= kLoggedBytes)
         m_fields += ",\"hex\":\"" + Hex(bytes, size) + "\"";
@@ -134,16 +172,52 @@ bool CSession::SendField(const void* buffer, int32_t count) {
     if (m_faults.closeInField && !m_sentFirstField) {
         // Half the field, then the connection goes away under the terminal.
         LogField("out", bytes, count);
-        WriteExactly(bytes, wire / 2);
+        Write(bytes, wire / 2);
+        Flush();
         m_note = "closed_in_field";
         m_broken = true;
         return false;
     }
     m_sentFirstField = true;
-    const bool sent = WriteExactly(bytes, wire);
+    const bool sent = Write(bytes, wire);
     // The field is hashed for the log once it is on its way, while the
     // terminal takes it in.
     LogField("out", bytes, count);
+    return sent;
+}
+
+bool CSession::SendPieces(const uint8_t* bytes, int32_t count, const FieldPlan& plan) {
+    // One block of zeros for every zero run; it is read again and again, so
+    // it stays in the cache.
+    static const std::vector<uint8_t> zeros(128 * 1024, 0);
+    int32_t at = 0;
+    const auto sendZeros = [this](int32_t n) {
+        while (n > 0) {
+            const int32_t piece = std::min<int32_t>(n, static_cast<int32_t>(zeros.size()));
+            if (!Write(zeros.data(), piece))
+                return false;
+            n -= piece;
+        }
+        return true;
+    };
+    for (const FieldPlan::Run& run : plan.dataRuns) {
+        if (!sendZeros(run.offset - at) || !Write(bytes + run.offset, run.size))
+            return false;
+        at = run.offset + run.size;
+    }
+    return sendZeros(count - at);
+}
+
+bool CSession::SendPlannedField(const void* buffer, int32_t count, const FieldPlan& plan) {
+    // A short field is padded to its block; the fault closes inside the
+    // first field as it always does.
+    if (count < kSmallestBlock || !plan.known || plan.size != count ||
+        (m_faults.closeInField && !m_sentFirstField))
+        return SendField(buffer, count);
+    m_sentFirstField = true;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    const bool sent = SendPieces(bytes, count, plan);
+    LogField("out", bytes, count, plan.hash);
     return sent;
 }
 
@@ -158,8 +232,13 @@ bool CSession::LoadFixture(void* buffer, int32_t count) const {
 }
 
 std::string CSession::Run(int32_t connectionNumber) {
+    Exchange(connectionNumber);
+    return Finish();
+}
+
+void CSession::Exchange(int32_t connectionNumber) {
     m_connection = connectionNumber;
-    std::string result = "ok";
+    std::string& result = m_result;
     if (m_faults.noHandshake) {
         result = "no_handshake";
     } else {
@@ -197,14 +276,25 @@ std::string CSession::Run(int32_t connectionNumber) {
                     reply.SetFlags(m_faults.flags);
                     std::memset(block.data(), 0, block.size());
                     std::memcpy(block.data(), reply.Bytes(), CReplyHeader::kSize);
-                    if (!WriteExactly(block.data(), kSmallestBlock))
+                    // The reply header goes out with the fields that follow it,
+                    // up to the first field read from the terminal.
+                    Write(block.data(), kSmallestBlock);
+                    m_replyEnd = kSmallestBlock;
+                    const bool handled = command->handle(*this);
+                    const bool flushed = Flush();
+                    if (m_replyEnd != 0)
                         result = "reply_broken";
-                    else if (!command->handle(*this))
+                    else if (!handled || !flushed)
                         result = m_note.empty() ? "field_broken" : m_note;
                 }
             }
         }
     }
+}
+
+std::string CSession::Finish() {
+    const std::string& result = m_result;
+    const int32_t connectionNumber = m_connection;
     // Whatever the terminal sends after the command's last field is counted:
     // a correct terminal sends nothing more and closes.
     int32_t trailing = 0;

@@ -3,6 +3,7 @@
 // the request header, the reply header and the command's fields, each under
 // the block rule, and the record of what was exchanged for the log.
 #include "Faults.h"
+#include "FieldPlan.h"
 #include "platform/Socket.h"
 
 #include <cstdint>
@@ -29,6 +30,11 @@ public:
     // Sends one field of count bytes to the terminal; false when it broke or
     // a fault closed the connection inside the field.
     bool SendField(const void* buffer, int32_t count);
+    // SendField for a field whose plan (FieldPlan.h) was made from these very
+    // bytes: the same bytes on the wire and the same log entry, with the
+    // field's long zero runs sent from a zero block and its hash taken from
+    // the plan.
+    bool SendPlannedField(const void* buffer, int32_t count, const FieldPlan& plan);
 
     // The request as the header gave it.
     const std::string& Keyword() const { return m_keyword; }
@@ -46,6 +52,12 @@ public:
 
     // Runs the whole exchange and returns the JSON log line.
     std::string Run(int32_t connectionNumber);
+    // Run in two steps: the handshake, the header and the command's fields;
+    // then the wait for the terminal's close (counting what it still sent),
+    // the close and the log line. The second step touches no state of the
+    // server's run, so it may run on another thread.
+    void Exchange(int32_t connectionNumber);
+    std::string Finish();
 
     // A handler's switch of the control file: the number of its last line
     // "name N", else fallback; and every "name ..." line's rest, in order.
@@ -57,7 +69,15 @@ public:
 private:
     bool ReadExactly(uint8_t* buffer, int32_t count);
     bool WriteExactly(const uint8_t* buffer, int32_t count);
+    // The bytes the server writes collect here and go out together: at the
+    // first read from the terminal, at the end of the command, or when full.
+    // The stream the terminal receives is the same; it takes fewer segments
+    // and wake-ups. False when a write broke.
+    bool Write(const uint8_t* bytes, int32_t count);
+    bool Flush();
     void LogField(const char* direction, const uint8_t* bytes, int32_t size);
+    void LogField(const char* direction, const uint8_t* bytes, int32_t size, uint32_t hash);
+    bool SendPieces(const uint8_t* bytes, int32_t count, const FieldPlan& plan);
 
     PlatSocket m_socket;
     FaultSwitches m_faults;
@@ -72,6 +92,10 @@ private:
     std::string m_fields;
     std::string m_note;
     std::vector<uint8_t> m_block; // the wire form of the field being sent
+    static constexpr size_t kOutSize = 65536;
+    std::vector<uint8_t> m_out;
+    int32_t m_replyEnd = 0; // the reply header's end while it is still in m_out
     bool m_sentFirstField = false;
     bool m_broken = false;
+    std::string m_result = "ok";
 };

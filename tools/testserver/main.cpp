@@ -8,12 +8,17 @@
 #include "platform/Socket.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -54,6 +59,63 @@ void PrintHelp() {
             std::printf(" %s", tables[t]->entries[i].keyword);
     std::printf("\n");
 }
+
+// Ends the served connections in the order they came, on a thread of its
+// own: the wait for the terminal's close, the close and the log line. The
+// next connection is meanwhile served, so that the log's writing does not
+// hold up the terminal's next request; the log keeps connection order.
+class CFinisher {
+public:
+    explicit CFinisher(std::FILE* log) : m_log(log), m_thread([this] { Work(); }) {}
+
+    void Push(std::unique_ptr<CSession> session) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_sessions.push_back(std::move(session));
+        }
+        m_wake.notify_one();
+    }
+
+    // Ends every session pushed, then the thread.
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::unique_ptr<CSession> session;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_sessions.empty(); });
+                if (m_sessions.empty())
+                    return;
+                session = std::move(m_sessions.front());
+                m_sessions.pop_front();
+            }
+            const std::string line = session->Finish();
+            if (m_log != nullptr) {
+                std::fprintf(m_log, "%s\n", line.c_str());
+                std::fflush(m_log);
+            }
+            if (line.find("\"result\":\"unknown_keyword\"") != std::string::npos)
+                std::fprintf(stderr, "quorin-testserver: unknown keyword %s\n",
+                             session->Keyword().c_str());
+        }
+    }
+
+    std::FILE* m_log;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::unique_ptr<CSession>> m_sessions;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
 
 std::string JoinFolder(const std::string& share, const std::string& relative) {
     std::string path = share;
@@ -145,6 +207,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     std::FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
+    CFinisher finisher(log);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
     int32_t connection = 0;
     while (g_stop == 0 && std::chrono::steady_clock::now() < deadline) {
@@ -155,16 +218,11 @@ int main(int argc, char** argv) {
         // a small field held back for an acknowledgement would stall every
         // exchange of several small fields.
         PlatSocketSetNoDelay(client);
-        CSession session(client, faults.NextConnection(), share);
-        std::string line = session.Run(++connection);
-        if (log != nullptr) {
-            std::fprintf(log, "%s\n", line.c_str());
-            std::fflush(log);
-        }
-        if (line.find("\"result\":\"unknown_keyword\"") != std::string::npos)
-            std::fprintf(stderr, "quorin-testserver: unknown keyword %s\n",
-                         session.Keyword().c_str());
+        auto session = std::make_unique<CSession>(client, faults.NextConnection(), share);
+        session->Exchange(++connection);
+        finisher.Push(std::move(session));
     }
+    finisher.Stop();
     if (log != nullptr)
         std::fclose(log);
     PlatSocketClose(listener);
