@@ -74,8 +74,11 @@ template <typename Body> double NanosPerCall(Body body) {
            static_cast<double>(calls);
 }
 
-void RenderReading(benchmark::State& state, int32_t preview) {
+// mode as UseLineTemplates takes it: 1 replays lines with the widest
+// compares, 2 with 16-byte ones, 0 reads every line token by token.
+void RenderReading(benchmark::State& state, int32_t preview, int32_t mode = 1) {
     auto job = std::make_unique<CPrintJob>();
+    job->UseLineTemplates(mode);
     SetPrinter(job->GetPrinterDefinition());
     job->SetPrinterKind(CPrintJob::kKindDirect, 0);
     const std::string markup = Reading();
@@ -115,6 +118,16 @@ void BM_RenderReading_Preview(benchmark::State& state) {
     RenderReading(state, 1);
 }
 BENCHMARK(BM_RenderReading_Preview)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderReading_Print16ByteCompares(benchmark::State& state) {
+    RenderReading(state, 0, 2);
+}
+BENCHMARK(BM_RenderReading_Print16ByteCompares)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderReading_PrintTokenByToken(benchmark::State& state) {
+    RenderReading(state, 0, 0);
+}
+BENCHMARK(BM_RenderReading_PrintTokenByToken)->Unit(benchmark::kMicrosecond);
 
 // A temporary share with the spool file, removed at the end.
 class SpoolFolder {
