@@ -364,14 +364,64 @@ struct FieldText {
     char text[kFieldText];
 };
 
+// What a section keeps of the items and of the texts of its fields: 45 KB
+// kept from one section to the next (and marked empty) instead of made
+// afresh for each; a section printed while another is open gets its own.
+struct SectionCaches {
+    static constexpr int32_t kItems = 64;
+    SectionItem items[kItems];
+    FieldText quantities[64];
+    FieldText amounts[256];
+    bool inUse = false;
+
+    void MarkEmpty() {
+        for (SectionItem& e : items)
+            e.id = -1;
+        for (FieldText& f : quantities)
+            f.length = -1;
+        for (FieldText& f : amounts)
+            f.length = -1;
+    }
+};
+
+class SectionCachesLease {
+public:
+    SectionCachesLease() {
+        static std::unique_ptr<SectionCaches> kept;
+        if (kept == nullptr)
+            kept = std::make_unique<SectionCaches>();
+        if (kept->inUse) {
+            m_own = std::make_unique<SectionCaches>();
+            m_caches = m_own.get();
+        } else {
+            m_caches = kept.get();
+            m_caches->inUse = true;
+            m_caches->MarkEmpty();
+        }
+    }
+    ~SectionCachesLease() {
+        if (m_own == nullptr)
+            m_caches->inUse = false;
+    }
+    SectionCachesLease(const SectionCachesLease&) = delete;
+    SectionCachesLease& operator=(const SectionCachesLease&) = delete;
+    SectionCaches& Get() { return *m_caches; }
+
+private:
+    SectionCaches* m_caches = nullptr;
+    std::unique_ptr<SectionCaches> m_own;
+};
+
 // Lines of one seat section.
 class SectionLines {
 public:
-    explicit SectionLines(BillPrintContext& c) : m_c(c), m_bill(*c.bill) {}
+    explicit SectionLines(BillPrintContext& c)
+        : m_c(c), m_bill(*c.bill), m_items(m_lease.Get().items),
+          m_quantityTexts(m_lease.Get().quantities), m_amountTexts(m_lease.Get().amounts) {}
     void Print();
 
 private:
-    static constexpr int32_t kCachedItems = 64;
+    static constexpr int32_t kCachedItems = SectionCaches::kItems;
     // Item lines are written in a batch appended in one piece before
     // anything else goes to the job: each line keeps its own all or nothing.
     static constexpr int32_t kBatchSize = 16384;
@@ -471,7 +521,8 @@ private:
     // + division), each group in bill order.
     int16_t m_bucketStart[4 * 100 + 1] = {};
     int16_t m_bucketLines[BillDataBlock::kLines];
-    SectionItem m_items[kCachedItems];
+    SectionCachesLease m_lease;
+    SectionItem (&m_items)[SectionCaches::kItems];
     CSaleItem m_choice;
     bool m_previousPrinted = false;
     double m_lastMainQuantity = 0;
@@ -493,8 +544,8 @@ private:
     char m_shortLineEnd[2][16] = {};
     int32_t m_batchLength = 0;
     char m_batch[kBatchSize];
-    FieldText m_quantityTexts[64];
-    FieldText m_amountTexts[256];
+    FieldText (&m_quantityTexts)[64];
+    FieldText (&m_amountTexts)[256];
     const char* m_pendingService = nullptr;
     const char* m_pendingGroup = nullptr;
     int32_t m_lastGroup = -1;
