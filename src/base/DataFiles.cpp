@@ -338,7 +338,8 @@ uint32_t WithoutTrailingZeros(const uint8_t* bytes, uint32_t size) {
 }
 
 // The descriptors of replaced files wait here for their last close, which
-// the worker makes. One side pushes, the other pops; when the ring is full
+// the worker makes. The savers push (under a lock: the UI thread and the
+// save worker of a CCacheSaveScope), the worker pops; when the ring is full
 // (or the worker could not start, or this is a forked copy of the program
 // whose worker did not come along) the caller closes the file itself.
 struct ReplacedFiles {
@@ -360,7 +361,10 @@ struct ReplacedFiles {
         }
     }
 
+    std::mutex pushing;
+
     bool Push(int32_t handle) {
+        std::lock_guard<std::mutex> lock(pushing);
         const uint32_t at = pushed.load(std::memory_order_relaxed);
         if (at - popped.load(std::memory_order_acquire) >= kSlots)
             return false;
@@ -400,6 +404,10 @@ struct WholeFileSave {
     std::u16string path;
     const void* bytes = nullptr;
     uint32_t size = 0;
+    // How many of the bytes are written, the rest being the file's growth
+    // to its size; kUnknown: found at the writing.
+    static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+    uint32_t written = kUnknown;
     int32_t held = kNoFile;
 };
 
@@ -442,8 +450,14 @@ int32_t WriteAndSwap(const WholeFileSave& save, int32_t file) {
     // size, which reads them back as zeros, instead of being written: most
     // cache files end in a long run of empty records.
     const uint32_t written =
-        WithoutTrailingZeros(static_cast<const uint8_t*>(save.bytes), save.size);
-    int32_t ok = WriteDataFile(file, save.bytes, written) == static_cast<int32_t>(written) ? 1 : 0;
+        save.written != WholeFileSave::kUnknown
+            ? save.written
+            : WithoutTrailingZeros(static_cast<const uint8_t*>(save.bytes), save.size);
+    // An empty copy has no bytes to point at.
+    int32_t ok =
+        written == 0 || WriteDataFile(file, save.bytes, written) == static_cast<int32_t>(written)
+            ? 1
+            : 0;
     if (ok != 0 && written < save.size)
         ok = PlatSetFileLength(file, save.size);
     CloseDataFile(file);
@@ -476,6 +490,7 @@ int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file) {
 struct PendingSave {
     enum class State { Waiting, Written, LeftToCaller };
     WholeFileSave save;
+    std::vector<uint8_t> copy; // the bytes, when the caller changes its own at once
     State state = State::Waiting;
     bool finished = false; // UI thread only
 };
@@ -506,10 +521,10 @@ struct SaveScope {
             PendingSave::State state = PendingSave::State::LeftToCaller;
             const int32_t file = OpenSiblingAtOnce(pending->save);
             if (file != kNoFile) {
-                WriteAndSwap(pending->save, file);
-                // The worker may wait for the replaced file's last close
-                // itself.
-                CloseDataFile(pending->save.held);
+                if (WriteAndSwap(pending->save, file) != 0)
+                    CloseReplacedFile(pending->save.held);
+                else
+                    CloseDataFile(pending->save.held);
                 state = PendingSave::State::Written;
             }
             {
@@ -624,7 +639,9 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
     return FinishWholeFileSave(save, OpenSiblingAtOnce(save));
 }
 
-void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size) {
+namespace {
+
+void SaveLater(const char* name, const void* buffer, uint32_t size, bool copy) {
     SaveScope& scope = Scope();
     if (scope.depth == 0 || scope.cannotStart || buffer == nullptr || name == nullptr) {
         SaveCacheFile(name, buffer, size);
@@ -633,6 +650,13 @@ void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size) {
     WaitForPendingSave(name);
     auto pending = std::make_unique<PendingSave>();
     pending->save = BeginWholeFileSave(name, buffer, size);
+    if (copy) {
+        const auto* bytes = static_cast<const uint8_t*>(buffer);
+        pending->copy.assign(bytes, bytes + LengthWithoutTrailingZeros(bytes, size));
+        // The zeros after the copied bytes are the file's growth to its size.
+        pending->save.bytes = pending->copy.data();
+        pending->save.written = static_cast<uint32_t>(pending->copy.size());
+    }
     if (!scope.worker.joinable()) {
         try {
             scope.worker = std::thread([&scope] { scope.Work(); });
@@ -647,6 +671,16 @@ void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size) {
         scope.saves.push_back(std::move(pending));
     }
     scope.wake.notify_all();
+}
+
+} // namespace
+
+void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size) {
+    SaveLater(name, buffer, size, false);
+}
+
+void SaveCacheFileCopyLater(const char* name, const void* buffer, uint32_t size) {
+    SaveLater(name, buffer, size, true);
 }
 
 CCacheSaveScope::CCacheSaveScope() {

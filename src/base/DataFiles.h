@@ -90,6 +90,9 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
 // on disk is SaveCacheFile's, and a save that fails leaves the previous file
 // whole.
 void SaveCacheFileLater(const char* name, const void* buffer, uint32_t size);
+// SaveCacheFileLater for a caller that changes its bytes at once: the bytes
+// up to the last one that is not zero are copied first.
+void SaveCacheFileCopyLater(const char* name, const void* buffer, uint32_t size);
 // Writes one section of size bytes at offset of a file made of sections
 // (fileSize bytes in all): a missing file is created, a shorter one is first
 // grown with zeros to fileSize, so that no section lands at a wrong offset.

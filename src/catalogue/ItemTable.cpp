@@ -288,8 +288,8 @@ void CItemTable::Save() {
         ++kept;
     }
     // The compacted records are spread again at once, so their file is
-    // written now; the positions stay as they are.
-    SaveCacheFile(kItemFileName, m_items, static_cast<uint32_t>(kept) * kRecordSize);
+    // written from a copy; the positions stay as they are.
+    SaveCacheFileCopyLater(kItemFileName, m_items, static_cast<uint32_t>(kept) * kRecordSize);
     SpreadRecords(kept);
     SaveCacheFileLater(kIndexFileName, m_index, kIndexAreaSize);
     if (g_statusBanner != nullptr)

@@ -82,6 +82,22 @@ TEST_F(CacheSaveScopeTest, FilesAreInPlaceWhenTheScopeEnds) {
     EXPECT_TRUE(OthersMayOpen("fresh.dat"));
 }
 
+// A copied save keeps the bytes of its call however the caller changes them
+// afterwards; bytes that are all zeros still give a file of their size.
+TEST_F(CacheSaveScopeTest, CopiedSavesKeepTheBytesOfTheCall) {
+    std::string items = "item" + std::string(6000, '\0');
+    std::string zeros(700, '\0');
+    {
+        CCacheSaveScope scope;
+        SaveCacheFileCopyLater("items.dat", items.data(), static_cast<uint32_t>(items.size()));
+        SaveCacheFileCopyLater("zeros.dat", zeros.data(), static_cast<uint32_t>(zeros.size()));
+        items.assign(items.size(), 'x');
+        zeros.assign(zeros.size(), 'x');
+    }
+    EXPECT_EQ(Read("items.dat"), "item" + std::string(6000, '\0'));
+    EXPECT_EQ(Read("zeros.dat"), std::string(700, '\0'));
+}
+
 TEST_F(CacheSaveScopeTest, OutsideAScopeTheSaveIsMadeAtOnce) {
     SaveCacheFileLater("setup.dat", "12345", 5);
     EXPECT_EQ(Read("setup.dat"), "12345");
