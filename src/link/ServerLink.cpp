@@ -171,17 +171,29 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
         PlatSocketSetNoDelay(m_socket);
         ShowTag("%");
         uint8_t handshake = 0;
-        uint8_t station = static_cast<uint8_t>(m_stationNumber & 0xFF);
+        CRequestHeader header;
+        header.Build(command, a, b, m_stationNumber);
+        // The station byte and the header's block leave in one write: the
+        // server reads them one after the other, and the header need not
+        // wait for another turn of the server. The block's filler is the
+        // staging buffer's, as SendBlock sends it.
+        uint8_t opening[1 + kSmallestBlock];
+        opening[0] = static_cast<uint8_t>(m_stationNumber & 0xFF);
+        std::memcpy(m_staging, header.Bytes(), CRequestHeader::kSize);
+        std::memcpy(opening + 1, m_staging, kSmallestBlock);
+        int32_t sent = 0;
         if (PlatSocketReceive(m_socket, &handshake, 1, kBlockTimeLimitSeconds * 1000) != 1 ||
-            handshake != kHandshakeByte || PlatSocketSend(m_socket, &station, 1) != 1) {
+            handshake != kHandshakeByte ||
+            (sent = PlatSocketSend(m_socket, opening, sizeof opening)) < 1) {
             LinkTrace("handshake failed, trying again");
             PlatSocketClose(m_socket);
             m_socket = kNoSocket;
             continue;
         }
-        CRequestHeader header;
-        header.Build(command, a, b, m_stationNumber);
-        SendBlock(header.Bytes(), CRequestHeader::kSize);
+        // Once the station byte is gone, the rest is the header's SendBlock.
+        ShowTag("E");
+        if (sent < static_cast<int32_t>(sizeof opening))
+            MoveBlock(opening + sent, static_cast<int32_t>(sizeof opening) - sent, 1);
         CReplyHeader reply;
         ReceiveBlock(reply.Bytes(), CReplyHeader::kSize);
         m_requestOpen = 1;
