@@ -537,9 +537,12 @@ struct SaveScope {
     }
 };
 
+// Never destroyed: a program that ends inside a scope (a fatal error of a
+// later request) must not wait for, or trip over, a worker still running.
+// A save cut short there leaves the previous file whole.
 SaveScope& Scope() {
-    static SaveScope scope;
-    return scope;
+    static SaveScope* const scope = new SaveScope;
+    return *scope;
 }
 
 // Waits for the worker's part of the save, then makes the caller's part.

@@ -128,6 +128,9 @@ TEST_F(CacheSaveScopeTest, FileLockedElsewhereEndsTheProgramAtTheCall) {
         {
             SetShowMessageHook(TracingMessage);
             CCacheSaveScope scope;
+            // The worker runs already when the program ends: it ends with
+            // the program's own status.
+            SaveCacheFileLater("other.dat", "1234", 4);
             SaveCacheFileLater("held.dat", "12345678", 8);
             std::fprintf(stderr, "went on\n");
         },
