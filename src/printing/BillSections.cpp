@@ -854,6 +854,12 @@ void SectionLines::AppendItemLine(double quantity, bool whole, int32_t width, bo
     if (blankQuantity) {
         std::memset(line + n, ' ', static_cast<size_t>(width));
         n += static_cast<size_t>(width);
+    } else if (quantity >= 1 && quantity <= 9 &&
+               quantity == static_cast<double>(static_cast<int32_t>(quantity))) {
+        // A count of one digit, the commonest quantity, right-aligned at once.
+        std::memset(line + n, ' ', static_cast<size_t>(width - 1));
+        n += static_cast<size_t>(width - 1);
+        line[n++] = static_cast<char>('0' + static_cast<int32_t>(quantity));
     } else {
         n +=
             static_cast<size_t>(FieldOf(m_quantityTexts, quantity, width, line + n, [&](char* out) {
