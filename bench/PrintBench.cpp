@@ -75,8 +75,11 @@ template <typename Body> double NanosPerCall(Body body) {
 }
 
 // mode as UseLineTemplates takes it: 1 replays lines with the widest
-// compares, 2 with 16-byte ones, 0 reads every line token by token.
-void RenderReading(benchmark::State& state, int32_t preview, int32_t mode = 1) {
+// compares, 2 with 16-byte ones, 0 reads every line token by token. With
+// cold set, every timed rendering is the first on its printer: the job
+// renders the other kind once outside the timing, so the line templates and
+// widths learnt are forgotten and learnt again within the reading.
+void RenderReading(benchmark::State& state, int32_t preview, int32_t mode = 1, bool cold = false) {
     auto job = std::make_unique<CPrintJob>();
     job->UseLineTemplates(mode);
     SetPrinter(job->GetPrinterDefinition());
@@ -95,6 +98,10 @@ void RenderReading(benchmark::State& state, int32_t preview, int32_t mode = 1) {
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        if (cold) {
+            job->ResetText(nullptr);
+            job->Render(preview == 0 ? 1 : 0);
+        }
         job->ResetText(nullptr);
         job->AppendBytes(markup.data(), static_cast<int32_t>(markup.size()));
         state.ResumeTiming();
@@ -118,6 +125,16 @@ void BM_RenderReading_Preview(benchmark::State& state) {
     RenderReading(state, 1);
 }
 BENCHMARK(BM_RenderReading_Preview)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderReading_PrintFirstOnItsPrinter(benchmark::State& state) {
+    RenderReading(state, 0, 1, true);
+}
+BENCHMARK(BM_RenderReading_PrintFirstOnItsPrinter)->Unit(benchmark::kMicrosecond);
+
+void BM_RenderReading_PreviewFirstOnItsPrinter(benchmark::State& state) {
+    RenderReading(state, 1, 1, true);
+}
+BENCHMARK(BM_RenderReading_PreviewFirstOnItsPrinter)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderReading_Print16ByteCompares(benchmark::State& state) {
     RenderReading(state, 0, 2);

@@ -76,8 +76,10 @@ int32_t CPrintJob::BeginJob(const FiscalRecord* fiscal, int32_t logicalIndex, in
 }
 
 int32_t CPrintJob::ResetText(const FiscalRecord* fiscal) {
+    // Every writer keeps the bytes past the text zero, so only the text
+    // itself needs clearing.
+    std::memset(m_text.get(), 0, static_cast<size_t>(m_textLength));
     m_textLength = 0;
-    std::memset(m_text.get(), 0, kTextSize + 1);
     if (fiscal != nullptr)
         return AppendFiscalRecord(fiscal);
     FiscalRecord defaultRecord = FiscalRecord::MakeDefault();

@@ -167,6 +167,53 @@ TEST(PrintJob, ResetTextWorksOnADisabledJob) {
     EXPECT_EQ(job->GetTextLength(), kFiscalBlockSize);
 }
 
+// A new text starts on a buffer that is zero past its fiscal block, whatever
+// the last text left: a full text, a format cut by its own NUL, a rendering
+// that shortened or lengthened the text.
+TEST(PrintJob, ANewTextKeepsNoByteOfTheLastOne) {
+    const std::string full(CPrintJob::kTextSize - kFiscalBlockSize, 'x');
+    const std::string wide = "[ST]a[/ST][CR][LF][RIGHT]12.50[/RIGHT][CR][LF]";
+    struct Case {
+        const char* name;
+        void (*write)(CPrintJob& job, const std::string& full, const std::string& wide);
+    } cases[] = {
+        {"full text",
+         [](CPrintJob& job, const std::string& f, const std::string&) {
+             job.AppendBytes(f.data(), static_cast<int32_t>(f.size()));
+         }},
+        {"format with a NUL",
+         [](CPrintJob& job, const std::string&, const std::string&) {
+             job.AppendFormat("%s%c%s", "abc", 0, "hidden");
+         }},
+        {"rendered shorter",
+         [](CPrintJob& job, const std::string&, const std::string&) {
+             job.AppendText("[RESET][CENTER]x[/CENTER][CR][LF]");
+             job.Render(0);
+         }},
+        {"rendered wider",
+         [](CPrintJob& job, const std::string&, const std::string& w) {
+             job.AppendText(w.c_str());
+             job.Render(0);
+         }},
+        {"rendered, then appended",
+         [](CPrintJob& job, const std::string&, const std::string& w) {
+             job.AppendText(w.c_str());
+             job.Render(1);
+             job.AppendText("tail");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto job = MakeReadableJob();
+        c.write(*job, full, wide);
+        ASSERT_EQ(job->ResetText(nullptr), 1);
+        ASSERT_EQ(job->GetTextLength(), kFiscalBlockSize);
+        const uint8_t* text = job->GetText();
+        EXPECT_TRUE(std::all_of(text + kFiscalBlockSize, text + CPrintJob::kTextSize + 1,
+                                [](uint8_t b) { return b == 0; }));
+    }
+}
+
 TEST(PrintJob, ResourceTextsInTheStationOrUserLanguage) {
     auto job = std::make_unique<CPrintJob>();
     job->ResetText(nullptr);
