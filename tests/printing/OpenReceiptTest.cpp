@@ -8,6 +8,7 @@
 #include "link/ServerLink.h"
 #include "printing/OpenReceipt.h"
 #include "printing/PrintJob.h"
+#include "support/ServerLog.h"
 #include "support/TempDir.h"
 
 #include <cstring>
@@ -89,7 +90,11 @@ protected:
         return length > 1697 ? std::string(text + 1697, static_cast<size_t>(length - 1697))
                              : std::string();
     }
-    std::string ServerLog() const { return m_share.ReadFile("server.log"); }
+    // The log's lines once it has count of them: the server writes a line
+    // after its reply, so the terminal may be done before the line is.
+    std::vector<std::string> ServerLogLines(size_t count) const {
+        return WaitLogLines(m_share.Join("server.log"), count, 5000);
+    }
 
     CTempDir m_share;
     CTestServerProcess m_server;
@@ -192,7 +197,11 @@ TEST_F(OpenReceipt, InvoiceAmountsFromTheServer) {
         EXPECT_EQ(markup.find(std::string("[CENTER][ST]#") + c.digits) != std::string::npos,
                   c.numberLine);
     }
-    EXPECT_NE(ServerLog().find("GETFACTUREAMOUNT"), std::string::npos);
+    // One request for each invoice number, the one that does not exist too.
+    const std::vector<std::string> lines = ServerLogLines(std::size(cases));
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("GETFACTUREAMOUNT"), std::string::npos) << line;
 }
 
 } // namespace
