@@ -214,6 +214,39 @@ TEST(PrintJob, ANewTextKeepsNoByteOfTheLastOne) {
     }
 }
 
+// A preview shows its own lines only, whatever an earlier rendering of the
+// same job showed: lines passed by a line feed alone, lines after a screen
+// clear and a shorter preview are the same as a fresh job's.
+TEST(PrintJob, APreviewShowsNothingOfTheLastOne) {
+    std::string earlier = "[LARGE]";
+    for (int32_t i = 0; i < 2100; ++i)
+        earlier += "[ST]Earlier line " + std::to_string(i) + "[/ST]9.99[CR][LF]";
+    const char* markups[] = {
+        "[LF][LF]third[CR][LF][LF]",
+        "one[CR][LF]two[CR][LF][CLRSCR]after the clear[CR][LF][LF]",
+        "[CPRESS]small[CR][LF][/CPRESS][LF]no line feed[CR]",
+        "[CR][CR]x[CR][LF]",
+        "",
+    };
+    auto job = MakeReadableJob();
+    RenderMarkup(*job, earlier, 1);
+    ASSERT_EQ(job->GetPreviewCount(), CPrintJob::kPreviewMaxLines);
+    for (const char* markup : markups) {
+        SCOPED_TRACE(markup);
+        RenderMarkup(*job, markup, 1);
+        auto fresh = MakeReadableJob();
+        RenderMarkup(*fresh, markup, 1);
+        ASSERT_EQ(job->GetPreviewCount(), fresh->GetPreviewCount());
+        for (int32_t i = 0; i < fresh->GetPreviewCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::memcmp(job->GetPreviewLine(i), fresh->GetPreviewLine(i),
+                                  CPrintJob::kPreviewLineSize),
+                      0);
+            EXPECT_EQ(job->GetPreviewColumns(i), fresh->GetPreviewColumns(i));
+        }
+    }
+}
+
 TEST(PrintJob, ResourceTextsInTheStationOrUserLanguage) {
     auto job = std::make_unique<CPrintJob>();
     job->ResetText(nullptr);
