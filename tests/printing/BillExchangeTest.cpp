@@ -2,6 +2,7 @@
 
 #include "../../tools/testserver/ServerProcess.h"
 #include "BillGolden.h"
+#include "BillPrintFolder.h"
 #include "PrintTestSupport.h"
 #include "base/DataFiles.h"
 #include "base/Text.h"
@@ -23,9 +24,9 @@
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleTaxes.h"
+#include "support/ServerLog.h"
 #include "support/TempDir.h"
 #include "widgets/MessagePanel.h"
-#include "support/ServerLog.h"
 
 #include <algorithm>
 #include <chrono>
@@ -102,12 +103,7 @@ protected:
         Keep(g_clubMember.GetData(), g_clubMember.GetDataSize(), m_club);
         Keep(g_client.GetRecord(), ClientRecord::kSize, m_client);
         BuildSamplePaymentModes(g_paymentModes);
-        BuildSampleTaxes(g_taxTable);
-        BuildSampleTaxCategories(g_taxCategoryTable);
-        BuildSampleItems(g_itemTable);
-        g_printJob.SetEnabled(1);
-        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
-        g_printJob.SetDefaultPrinter(1);
+        UseSampleItemsAndSpooledJob();
         g_printJob.ResetText(nullptr);
         g_orderDoc.Clear();
         g_orderDoc.LiveData().SetBillEntry(0, 0, 1);

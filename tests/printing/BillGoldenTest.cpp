@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "BillGolden.h"
+#include "BillPrintFolder.h"
 #include "PrintTestSupport.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
@@ -40,43 +41,17 @@ namespace {
 constexpr int32_t kScaleItem = 40;
 constexpr int32_t kModifierItem = 41;
 
-class BillGolden : public DataFolderTest {
+class BillGolden : public BillPrintFolderTest {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-        Write("file93.dat", "");
-        Write("file1.dat", std::string(1, '\x07'));
-        g_idStore.Load();
+        BillPrintFolderTest::SetUp();
         // Tuesday 15 December 2026, 10:20 UTC: the recorded prints date
         // their paper with the current time.
         PlatSetUtcMillis(1797330000000LL);
-        SetStationLanguageSource(+[] { return int32_t{1}; });
-        m_settings.assign(g_settings.GetData(), g_settings.GetData() + CSettings::kSize);
-        m_commerce.assign(g_commerceSetup.GetData(),
-                          g_commerceSetup.GetData() + CCommerceSetup::kSize);
-        std::memset(g_settings.GetData(), 0, CSettings::kSize);
-        std::memset(g_commerceSetup.GetData(), 0, CCommerceSetup::kSize);
         BuildSamplePaymentModes(g_paymentModes);
-        BuildSampleTaxes(g_taxTable);
-        BuildSampleTaxCategories(g_taxCategoryTable);
-        BuildSampleItems(g_itemTable);
         BuildSampleStaff(g_employeeTable);
         StoreItem(kScaleItem, "Crevettes", kItemTypeScale, 250);
         StoreItem(kModifierItem, "Sans sel", kItemTypeModifier, 0);
-        g_printJob.SetEnabled(1);
-        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
-        g_printJob.SetDefaultPrinter(1);
-    }
-    void TearDown() override {
-        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
-        std::memcpy(g_commerceSetup.GetData(), m_commerce.data(), m_commerce.size());
-        g_printJob.SetEnabled(0);
-        g_printJob.ResetText(nullptr);
-        SetStationLanguageSource(nullptr);
-        setenv("TZ", "UTC", 1);
-        tzset();
     }
     static void StoreItem(int32_t id, const char* name, int32_t type, int16_t scaleValue) {
         CSaleItem sale;
@@ -89,8 +64,6 @@ protected:
         r.SetInt16(ItemRecord::kScaleValue, scaleValue);
         g_itemTable.StoreItem(r.Bytes(), id, -1);
     }
-
-    std::vector<uint8_t> m_settings, m_commerce;
 };
 
 TEST_F(BillGolden, ClosedBills) {

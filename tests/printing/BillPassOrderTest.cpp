@@ -4,6 +4,7 @@
 // they follow, and a rental only in the pass of the first division.
 #include <gtest/gtest.h>
 
+#include "BillPrintFolder.h"
 #include "PrintTestSupport.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
@@ -38,23 +39,11 @@ constexpr int32_t kCoffee = 73; // division 6, group 2
 constexpr int32_t kNoSalt = 74; // modifier, division 0, group 0
 constexpr int32_t kRental = 64001;
 
-class BillPassOrder : public DataFolderTest {
+class BillPassOrder : public BillPrintFolderTest {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        Write("file93.dat", "");
-        Write("file1.dat", std::string(1, '\x07'));
-        g_idStore.Load();
-        SetStationLanguageSource(+[] { return int32_t{1}; });
-        m_settings.assign(g_settings.GetData(), g_settings.GetData() + CSettings::kSize);
-        m_commerce.assign(g_commerceSetup.GetData(),
-                          g_commerceSetup.GetData() + CCommerceSetup::kSize);
-        std::memset(g_settings.GetData(), 0, CSettings::kSize);
-        std::memset(g_commerceSetup.GetData(), 0, CCommerceSetup::kSize);
+        BillPrintFolderTest::SetUp();
         BuildSamplePaymentModes(g_paymentModes);
-        BuildSampleTaxes(g_taxTable);
-        BuildSampleTaxCategories(g_taxCategoryTable);
-        BuildSampleItems(g_itemTable);
         BuildSampleDivisions(g_divisionTable);
         BuildSamplePriceModes(g_priceModeTable);
         const char* groups[] = {"GROUPE0", "GROUPE1", "GROUPE2"};
@@ -65,17 +54,10 @@ protected:
         StoreItem(kSteak, "Bavette", kSampleDivisionMains, kItemTypeRegular);
         StoreItem(kCoffee, "Cafe", kSampleDivisionDrinks, kItemTypeRegular);
         StoreItem(kNoSalt, "Sans sel", kSampleDivisionMisc, kItemTypeModifier);
-        g_printJob.SetEnabled(1);
-        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
-        g_printJob.SetDefaultPrinter(1);
     }
     void TearDown() override {
-        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
-        std::memcpy(g_commerceSetup.GetData(), m_commerce.data(), m_commerce.size());
         std::memset(g_majorDivisions.GetData(), 0, 3 * 37);
-        g_printJob.SetEnabled(0);
-        g_printJob.ResetText(nullptr);
-        SetStationLanguageSource(nullptr);
+        BillPrintFolderTest::TearDown();
     }
     static void StoreItem(int32_t id, const char* name, int32_t division, int32_t type) {
         CSaleItem sale;
@@ -123,8 +105,6 @@ protected:
         }
         return "";
     }
-
-    std::vector<uint8_t> m_settings, m_commerce;
 };
 
 TEST_F(BillPassOrder, ServicesThenDivisionGroupsWithModifiersFollowingTheirLine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "BillPrintFolder.h"
 #include "PrintTestSupport.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
@@ -30,43 +31,19 @@ namespace {
 
 // Saves the configuration records a bill print reads and gives each test a
 // zeroed set, a spooled job and the sample catalogue.
-class BillPrint : public DataFolderTest {
+class BillPrint : public BillPrintFolderTest {
 protected:
     void SetUp() override {
-        DataFolderTest::SetUp();
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-        Write("file93.dat", "");
-        Write("file1.dat", std::string(1, '\x07'));
-        g_idStore.Load();
-        SetStationLanguageSource(+[] { return int32_t{1}; });
-        Save(g_settings.GetData(), CSettings::kSize, m_settings);
-        Save(g_commerceSetup.GetData(), CCommerceSetup::kSize, m_commerce);
-        Save(g_deliverySettings.GetData(), g_deliverySettings.GetDataSize(), m_delivery);
-        std::memset(g_settings.GetData(), 0, CSettings::kSize);
-        std::memset(g_commerceSetup.GetData(), 0, CCommerceSetup::kSize);
+        BillPrintFolderTest::SetUp();
+        m_delivery.assign(g_deliverySettings.GetData(),
+                          g_deliverySettings.GetData() + g_deliverySettings.GetDataSize());
         std::memset(g_deliverySettings.GetData(), 0, g_deliverySettings.GetDataSize());
         BuildSamplePaymentModes(g_paymentModes);
-        BuildSampleTaxes(g_taxTable);
-        BuildSampleTaxCategories(g_taxCategoryTable);
-        BuildSampleItems(g_itemTable);
-        g_printJob.SetEnabled(1);
-        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
-        g_printJob.SetDefaultPrinter(1);
         g_printJob.ResetText(nullptr);
     }
     void TearDown() override {
-        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
-        std::memcpy(g_commerceSetup.GetData(), m_commerce.data(), m_commerce.size());
         std::memcpy(g_deliverySettings.GetData(), m_delivery.data(), m_delivery.size());
-        g_printJob.SetEnabled(0);
-        g_printJob.ResetText(nullptr);
-        SetStationLanguageSource(nullptr);
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    static void Save(const uint8_t* data, int32_t size, std::vector<uint8_t>& out) {
-        out.assign(data, data + size);
+        BillPrintFolderTest::TearDown();
     }
     static FiscalRecord JobRecord() {
         FiscalRecord record;
@@ -84,7 +61,7 @@ protected:
         return n;
     }
 
-    std::vector<uint8_t> m_settings, m_commerce, m_delivery;
+    std::vector<uint8_t> m_delivery;
 };
 
 TEST_F(BillPrint, ClosedBillMarkupAndRecord) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BillGolden.h"
+#include "BillPrintFolder.h"
 #include "PrintTestSupport.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
@@ -58,23 +59,14 @@ uint64_t Fnv1a(const std::string& bytes) {
     return h;
 }
 
-class BillRandom : public DataFolderTest {
+class BillRandom : public BillPrintFolderTest {
 protected:
+    // The random bills print over the settings as they stand.
+    BillRandom() : BillPrintFolderTest(false) {}
+
     void SetUp() override {
-        DataFolderTest::SetUp();
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-        Write("file93.dat", "");
-        Write("file1.dat", std::string(1, '\x07'));
-        g_idStore.Load();
+        BillPrintFolderTest::SetUp();
         PlatSetUtcMillis(1797330000000LL);
-        SetStationLanguageSource(+[] { return int32_t{1}; });
-        m_settings.assign(g_settings.GetData(), g_settings.GetData() + CSettings::kSize);
-        m_commerce.assign(g_commerceSetup.GetData(),
-                          g_commerceSetup.GetData() + CCommerceSetup::kSize);
-        BuildSampleTaxes(g_taxTable);
-        BuildSampleTaxCategories(g_taxCategoryTable);
-        BuildSampleItems(g_itemTable);
         BuildSampleStaff(g_employeeTable);
         BuildSampleDivisions(g_divisionTable);
         BuildSamplePriceModes(g_priceModeTable);
@@ -82,19 +74,10 @@ protected:
         for (int32_t g = 0; g < 4; ++g)
             std::strcpy(reinterpret_cast<char*>(g_majorDivisions.GetData()) + 37 * g, groups[g]);
         StoreItems();
-        g_printJob.SetEnabled(1);
-        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
-        g_printJob.SetDefaultPrinter(1);
     }
     void TearDown() override {
-        std::memcpy(g_settings.GetData(), m_settings.data(), m_settings.size());
-        std::memcpy(g_commerceSetup.GetData(), m_commerce.data(), m_commerce.size());
         std::memset(g_majorDivisions.GetData(), 0, 4 * 37);
-        g_printJob.SetEnabled(0);
-        g_printJob.ResetText(nullptr);
-        SetStationLanguageSource(nullptr);
-        setenv("TZ", "UTC", 1);
-        tzset();
+        BillPrintFolderTest::TearDown();
     }
 
     // Items of every kind the lines print differently: regular, modifier,
@@ -140,8 +123,6 @@ protected:
             g_itemTable.StoreItem(r.Bytes(), kFirstItem + i, -1);
         }
     }
-
-    std::vector<uint8_t> m_settings, m_commerce;
 };
 
 // The settings that change what a bill prints, drawn at random.
