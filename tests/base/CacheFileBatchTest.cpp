@@ -4,9 +4,8 @@
 // replaced file on a worker thread.
 #include "base/DataFiles.h"
 
+#include "StationShareTest.h"
 #include "platform/Clock.h"
-#include "platform/Headless.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +17,8 @@
 
 namespace {
 
-std::u16string Widen(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
-class CacheFileBatchTest : public ::testing::Test {
+class CacheFileBatchTest : public StationShareTest {
 protected:
-    void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        // The virtual clock: a wait for a hold would run out at once and end
-        // the program with "ERROR OPENING".
-        PlatUseHeadless();
-        m_dir.MakeFolder("share/station");
-        SetFolders(u"", Widen(m_dir.Path() + "/share/").c_str(), u"station");
-    }
-    void TearDown() override { SetFolders(u"", u"", u""); }
-
     std::string Load(const char* name, uint32_t size, int64_t offset, int32_t* read = nullptr) {
         std::string bytes(size, '?');
         const int32_t n = LoadCacheFile(name, bytes.data(), size, offset);
@@ -54,8 +39,6 @@ protected:
             ++n;
         return n;
     }
-
-    CTempDir m_dir;
 };
 
 TEST_F(CacheFileBatchTest, SectionsSizesAndSavesShareOneHold) {

@@ -5,9 +5,8 @@
 // the program at the call.
 #include "base/DataFiles.h"
 
+#include "StationShareTest.h"
 #include "base/MessageHook.h"
-#include "platform/Headless.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +16,15 @@
 
 namespace {
 
-std::u16string Widen(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 int32_t TracingMessage(const char* text, int32_t timeoutSeconds) {
     std::fprintf(stderr, "box<%s> %d\n", text, static_cast<int>(timeoutSeconds));
     return 1;
 }
 
-class CacheSaveScopeTest : public ::testing::Test {
+class CacheSaveScopeTest : public StationShareTest {
 protected:
-    void SetUp() override {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        PlatUseHeadless();
-        m_dir.MakeFolder("share/station");
-        SetFolders(u"", Widen(m_dir.Path() + "/share/").c_str(), u"station");
-    }
     void TearDown() override {
-        SetFolders(u"", u"", u"");
+        StationShareTest::TearDown();
         SetShowMessageHook(nullptr);
     }
 
@@ -53,8 +42,6 @@ protected:
         CloseDataFile(file);
         return file != kNoFile;
     }
-
-    CTempDir m_dir;
 };
 
 TEST_F(CacheSaveScopeTest, FilesAreInPlaceWhenTheScopeEnds) {
