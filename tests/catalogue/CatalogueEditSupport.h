@@ -293,18 +293,19 @@ protected:
     // The log lines, once the marker request is in, without the marker.
     static constexpr int16_t kMarker = 777;
     std::vector<std::string> Log() {
-        Echo(*g_serverLink, "TESTECHO", 0, kMarker, Pattern(4));
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines = ReadCompleteLogLines(LogPath());
-            if (!lines.empty() && JsonField(lines.back(), "keyword") == "TESTECHO" &&
-                JsonField(lines.back(), "b") == std::to_string(kMarker)) {
-                lines.pop_back();
-                return lines;
-            }
-            usleep(10000);
+        const int16_t number = ++m_markersSent;
+        Echo(*g_serverLink, "TESTECHO", number, kMarker, Pattern(4));
+        auto isMarker = [&](const std::string& line) {
+            return JsonField(line, "keyword") == "TESTECHO" &&
+                   JsonField(line, "b") == std::to_string(kMarker) &&
+                   JsonField(line, "a") == std::to_string(number);
+        };
+        std::vector<std::string> lines = WaitLogMarker(LogPath(), isMarker);
+        if (lines.empty() || !isMarker(lines.back())) {
+            ADD_FAILURE() << "the marker never reached the log";
+            return lines;
         }
-        ADD_FAILURE() << "the marker never reached the log";
+        lines.pop_back();
         return lines;
     }
     // "KEYWORD a b" of every logged request.
@@ -335,6 +336,7 @@ protected:
     }
 
     CTempDir m_share;
+    int16_t m_markersSent = 0;
     CFlowServer m_server;
     std::unique_ptr<AreaGuard> m_globals;
 };

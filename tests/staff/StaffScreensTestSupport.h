@@ -94,19 +94,6 @@ protected:
         return out;
     }
 
-    std::vector<std::string> WaitUntilMarker() const {
-        std::vector<std::string> lines;
-        for (int i = 0; i < 1000; ++i) {
-            lines = WaitLog(0);
-            for (const std::string& line : lines)
-                if (JsonField(line, "keyword") == "TESTECHO" &&
-                    JsonField(line, "b") == std::to_string(kMarker))
-                    return lines;
-            usleep(10000);
-        }
-        return lines;
-    }
-
     // What the server keeps of the employees, as a download that holds no
     // version at all receives it: the ten chunk stamps and every record.
     struct ServedEmployees {

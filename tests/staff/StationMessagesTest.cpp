@@ -99,8 +99,7 @@ TEST_F(StationMessages, LoginCheck) {
                      c.control);
         MessagesAtLogin(c.shown, c.atLogin);
         Marker(); // everything before belongs to the previous case
-        WaitUntilMarker();
-        const size_t before = WaitLog(0).size();
+        const size_t before = WaitUntilMarker().size();
         EXPECT_EQ(Check(c.employee, c.script), c.result) << c.what;
         Marker();
         const std::vector<std::string> lines = WaitUntilMarker();

@@ -98,14 +98,7 @@ protected:
     // The number of log lines once the marker request is in.
     size_t LogWithMarker() {
         Marker();
-        for (int i = 0; i < 1000; ++i) {
-            const std::vector<std::string> lines = WaitLog(1);
-            if (!lines.empty() && JsonField(lines.back(), "keyword") == "TESTECHO" &&
-                JsonField(lines.back(), "b") == std::to_string(kMarker))
-                return lines.size();
-            usleep(10000);
-        }
-        return 0;
+        return WaitUntilMarker().size();
     }
     std::vector<std::string> Keywords() {
         std::vector<std::string> out;

@@ -241,10 +241,19 @@ protected:
                           JsonField(line, "b"));
         return out;
     }
-    // An echo request with b = kMarker, so that the log shows everything
-    // before it.
+    // An echo request with b = kMarker and a number of its own in a, so
+    // that the log shows everything before it.
     static constexpr int16_t kMarker = 777;
-    void Marker() { Echo(*g_serverLink, "TESTECHO", 0, kMarker, Pattern(4)); }
+    void Marker() { Echo(*g_serverLink, "TESTECHO", ++m_markersSent, kMarker, Pattern(4)); }
+    // The log lines up to and with the last marker sent.
+    std::vector<std::string> WaitUntilMarker() const {
+        const std::string number = std::to_string(m_markersSent);
+        return WaitLogMarker(LogPath(), [&](const std::string& line) {
+            return JsonField(line, "keyword") == "TESTECHO" &&
+                   JsonField(line, "b") == std::to_string(kMarker) &&
+                   JsonField(line, "a") == number;
+        });
+    }
 
     // The spool records the share's "file93.dat" holds.
     int32_t SpooledRecords() const {
@@ -265,6 +274,7 @@ protected:
 
     CTempDir m_share;
     CFlowServer m_server;
+    int16_t m_markersSent = 0;
     std::unique_ptr<ParisZone> m_zone;
     std::unique_ptr<ConfigRecordsGuard> m_config;
     EnglishStation m_english;

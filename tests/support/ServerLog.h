@@ -33,3 +33,24 @@ inline std::vector<std::string> WaitLogLines(const std::string& path, size_t cou
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+
+// The complete lines up to and with the first line isMarker accepts, once
+// the log holds it, or what there is after about timeoutMs. A caller gives
+// each marker request a number of its own, so that an earlier marker in the
+// log is never taken for the one it waits for.
+template <typename IsMarker>
+std::vector<std::string> WaitLogMarker(const std::string& path, IsMarker isMarker,
+                                       int timeoutMs = 10000) {
+    std::vector<std::string> lines;
+    for (int waited = 0;; waited += 10) {
+        lines = ReadCompleteLogLines(path);
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (isMarker(lines[k])) {
+                lines.resize(k + 1);
+                return lines;
+            }
+        if (waited >= timeoutMs)
+            return lines;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
