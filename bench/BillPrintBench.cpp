@@ -4,7 +4,9 @@
 // "x_job_floor" is what the print job alone takes for the same markup
 // (BeginJob, the text appended whole, Render and the spool write of EndJob)
 // over the same memcpy: the part of the ratio that building the bill's
-// markup does not decide.
+// markup does not decide, and "x_raw_write" the spool records of the print
+// written raw into the spool file (open for appending, one write, close):
+// the least that spooling them costs.
 #include "base/DataFiles.h"
 #include "billing/Bill.h"
 #include "catalogue/ItemTable.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +25,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +123,10 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
     PrintBill(*bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
     const int32_t length = g_printJob.GetTextLength();
     std::vector<uint8_t> source(g_printJob.GetText(), g_printJob.GetText() + length);
+    const std::vector<uint8_t> spooled = [&] {
+        std::ifstream in(share + "/file93.dat", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
     std::vector<uint8_t> target(source.size());
     double baseline = NanosPerCall([&] {
         std::memcpy(target.data(), source.data(), source.size());
@@ -140,6 +149,23 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
                 .count();
     }
+    // The floor of the print: the spool records it wrote, written raw into
+    // the spool file (opened for appending, one write, closed), the file
+    // emptied outside the timing as above.
+    double rawTotal = 0;
+    const std::string spool = share + "/file93.dat";
+    for (int32_t run = 0; run < kJobRuns; ++run) {
+        EmptySpool(share);
+        auto start = std::chrono::steady_clock::now();
+        const int fd = open(spool.c_str(), O_RDWR | O_APPEND);
+        if (fd < 0 ||
+            write(fd, spooled.data(), spooled.size()) != static_cast<ssize_t>(spooled.size()))
+            state.SkipWithError("the raw write failed");
+        close(fd);
+        rawTotal +=
+            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,9 +180,11 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * length);
     state.counters["markup_bytes"] = length;
+    state.counters["spooled_bytes"] = static_cast<double>(spooled.size());
     state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
     state.counters["baseline_ns"] = baseline;
     state.counters["x_job_floor"] = jobTotal / kJobRuns / baseline;
+    state.counters["x_raw_write"] = rawTotal / kJobRuns / baseline;
     // The temporary share goes with the run, with every file the print
     // wrote there.
     std::filesystem::remove_all(share);
