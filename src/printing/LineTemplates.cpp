@@ -1,9 +1,9 @@
 // Learning line templates: a line whose tokens only change the line's own
-// state is rendered token by token once more with its runs' characters
-// replaced by two marked fillings; the bytes that differ between the two
-// are the runs' characters (each marked with its place in the line), the
-// others constants. The template is kept only if it gives the line that was
-// really rendered.
+// state is rendered token by token once more with each of its runs'
+// characters replaced by a mark of its place in the line, unlike the
+// character itself; the bytes that differ from the real rendering are the
+// runs' characters (the mark tells which), the others constants. The
+// template is kept only if it gives the line that was really rendered.
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/RenderState.h"
@@ -43,25 +43,26 @@ bool ActsOnLineOnly(int32_t code) {
     }
 }
 
-// Builds pieces from the two markings of count bytes: equal bytes are
-// constants (added to the pool), differing ones a run's character at the
-// line offset the first marking holds. False when they do not fit.
-bool BuildPieces(const uint8_t* first, const uint8_t* second, int32_t count, int32_t textLength,
-                 LineTemplate& t, Piece* pieces, int32_t maxPieces, int32_t* pieceCount,
-                 int32_t* poolUsed) {
+// Builds pieces from the real bytes of count and those of the marked
+// rendering: equal bytes are constants (added to the pool), differing ones
+// the line's character whose mark the marked byte is. False when a byte is
+// neither or they do not fit.
+bool BuildPieces(const uint8_t* real, const uint8_t* marked, int32_t count, const uint8_t* line,
+                 const uint8_t* marks, int32_t textLength, LineTemplate& t, Piece* pieces,
+                 int32_t maxPieces, int32_t* pieceCount, int32_t* poolUsed) {
     int32_t n = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const bool fromText = first[i] != second[i];
+        const bool fromText = real[i] != marked[i];
         int32_t offset = 0;
         if (fromText) {
-            if (second[i] != (first[i] | 0x80) || first[i] >= textLength)
+            offset = marked[i] & 0x3F;
+            if (offset >= textLength || marks[offset] != marked[i] || line[offset] != real[i])
                 return false;
-            offset = first[i];
         } else {
             if (*poolUsed >= LineTemplate::kPoolSize)
                 return false;
             offset = *poolUsed;
-            t.pool[(*poolUsed)++] = first[i];
+            t.pool[(*poolUsed)++] = real[i];
         }
         if (n > 0) {
             Piece& last = pieces[n - 1];
@@ -76,6 +77,16 @@ bool BuildPieces(const uint8_t* first, const uint8_t* second, int32_t count, int
     }
     *pieceCount = n;
     return true;
+}
+
+// Bits first to end - 1 of a 64-bit mask (end at most 64).
+uint64_t BitsBetween(int32_t first, int32_t end) {
+    if (end > 64)
+        end = 64;
+    if (first >= end)
+        return 0;
+    const uint64_t upTo = end >= 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
+    return upTo & ~((uint64_t{1} << first) - 1);
 }
 
 // The pieces as one permutation of the line's 64 bytes and 64 constants;
@@ -106,21 +117,25 @@ int32_t Permute(const LineTemplate& t, const Piece* pieces, int32_t count, uint8
 
 } // namespace
 
-void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens) {
+void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens, int32_t after) {
     RenderState& s = *m_render;
-    LineTemplate& t = s.learning;
+    const int32_t slot = static_cast<int32_t>(RenderState::TemplateSlot(opens, length));
+    LineTemplate& t = s.templates[slot];
     const uint8_t* at = m_text.get() + p;
     const int32_t available = m_textLength - p;
     const int32_t crAt = length - (lineFeed ? 8 : 4);
-    t.generation = s.generation;
+    // The slot holds no valid template until the line is learnt.
+    t.generation = 0;
     t.opens = opens;
+    t.keep = BitsBetween(0, length);
     t.length = length;
     t.lineFeed = lineFeed;
     t.rejected = false;
-    std::memset(t.tagMask, 0, sizeof t.tagMask);
+    t.next = -1;
     // Every "[" of the line must open one of those tags, so that the bytes
     // of the tags and the places of the "[" decide every token.
     bool replayable = std::memcmp(at + crAt, "[CR]", 4) == 0;
+    uint64_t tags = 0;
     int32_t q = 0;
     int32_t texts = 0;
     while (replayable && q < crAt) {
@@ -129,23 +144,28 @@ void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t ope
         if (code == markup::kText) {
             replayable = at[q] != '[' && ++texts < RenderState::kMaxRuns;
         } else if (ActsOnLineOnly(code) && n > 0) {
-            std::memset(t.tagMask + q, 0xFF, static_cast<size_t>(n));
+            tags |= BitsBetween(q, q + n);
         } else {
             replayable = false;
         }
         q += n;
     }
     replayable = replayable && q == crAt;
-    std::memset(t.tagMask + crAt, 0xFF, static_cast<size_t>(length - crAt));
-    for (int32_t i = 0; i < LineTemplate::kWindow; ++i)
+    tags |= BitsBetween(crAt, length);
+    t.tagBits = tags;
+    for (int32_t i = 0; i < LineTemplate::kWindow; ++i) {
+        t.tagMask[i] = ((tags >> i) & 1) != 0 ? 0xFF : 0;
         t.tagBytes[i] = at[i] & t.tagMask[i];
+    }
     if (!replayable) {
         t.rejected = true;
-        s.templates[RenderState::TemplateSlot(opens, length)] = t;
+        t.generation = s.generation;
         return;
     }
     s.learnStart = p;
     s.learnCr = p + crAt;
+    s.learnSlot = slot;
+    s.learnAfter = after;
     // A line feed written ahead goes back to the pending bytes before the
     // line is read.
     s.learnEnterPending = s.pendingLength + s.pendingInOutput;
@@ -153,7 +173,7 @@ void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t ope
 
 void CPrintJob::EndLineAndLearn() {
     RenderState& s = *m_render;
-    LineTemplate& t = s.learning;
+    LineTemplate& t = s.templates[s.learnSlot];
     s.learnCr = -1;
     const uint8_t* at = m_text.get() + s.learnStart;
     const int32_t textLength = t.length - (t.lineFeed ? 8 : 4);
@@ -171,11 +191,12 @@ void CPrintJob::EndLineAndLearn() {
     }
     if (!replayable) {
         t.rejected = true;
-        s.templates[RenderState::TemplateSlot(t.opens, t.length)] = t;
+        t.generation = s.generation;
         EndLine();
         return;
     }
-    // The state EndLine reads and resets, to render the line three times.
+    // The state EndLine reads and resets, to render the line twice: marked,
+    // then for real.
     TextRun runs[RenderState::kMaxRuns];
     std::memcpy(runs, s.runs, sizeof runs);
     const int32_t runCount = s.runCount;
@@ -186,54 +207,52 @@ void CPrintJob::EndLineAndLearn() {
     const int32_t outputStart = m_outputLength;
     const int32_t highWater = m_previewHighWater;
     const int32_t enterPending = s.learnEnterPending;
-    uint8_t marks[2][LineTemplate::kWindow];
-    uint8_t printed[2][LineTemplate::kMaxOutput];
-    uint8_t previews[2][kPreviewLineSize];
-    int32_t printedLength[2] = {0, 0};
-    uint8_t previewFont[2] = {0, 0};
+    // Each character's mark is its place in the line, with the high bit
+    // where the character is that place itself.
+    uint8_t marks[LineTemplate::kWindow];
+    for (int32_t i = 0; i < LineTemplate::kWindow; ++i)
+        marks[i] = static_cast<uint8_t>(at[i] == i ? (i | 0x80) : i);
+    uint8_t marked[LineTemplate::kMaxOutput];
+    uint8_t markedPreview[kPreviewLineSize];
     char* previewLine = m_previewLines.get() + m_previewCount * kPreviewLineSize;
-    for (int32_t m = 0; m < 2; ++m) {
-        for (int32_t i = 0; i < LineTemplate::kWindow; ++i)
-            marks[m][i] = static_cast<uint8_t>(m == 0 ? i : (i | 0x80));
-        for (int32_t i = 0; i < runCount; ++i) {
-            const auto* text = reinterpret_cast<const uint8_t*>(runs[i].text);
-            s.runs[i].text = reinterpret_cast<const char*>(marks[m] + (text - at));
-        }
-        EndLine();
-        printedLength[m] = m_outputLength - outputStart;
-        if (printedLength[m] <= LineTemplate::kMaxOutput)
-            std::memcpy(printed[m], m_output.get() + outputStart,
-                        static_cast<size_t>(printedLength[m]));
-        std::memcpy(previews[m], previewLine, kPreviewLineSize);
-        previewFont[m] = m_previewFonts[m_previewCount];
-        std::memcpy(s.runs, runs, sizeof runs);
-        s.runCount = runCount;
-        s.pendingLength = pendingLength;
-        s.stretched = stretched;
-        s.noFit = noFit;
-        s.lineAlign = lineAlign;
-        m_outputLength = outputStart;
-        m_previewHighWater = highWater;
+    for (int32_t i = 0; i < runCount; ++i) {
+        const auto* text = reinterpret_cast<const uint8_t*>(runs[i].text);
+        s.runs[i].text = reinterpret_cast<const char*>(marks + (text - at));
     }
+    EndLine();
+    const int32_t markedLength = m_outputLength - outputStart;
+    if (markedLength <= LineTemplate::kMaxOutput)
+        std::memcpy(marked, m_output.get() + outputStart, static_cast<size_t>(markedLength));
+    std::memcpy(markedPreview, previewLine, kPreviewLineSize);
+    const uint8_t markedFont = m_previewFonts[m_previewCount];
+    std::memcpy(s.runs, runs, sizeof runs);
+    s.runCount = runCount;
+    s.pendingLength = pendingLength;
+    s.stretched = stretched;
+    s.noFit = noFit;
+    s.lineAlign = lineAlign;
+    LowerOutput(outputStart);
+    m_previewHighWater = highWater;
     EndLine();
     const int32_t length = m_outputLength - outputStart;
     const uint8_t* real = m_output.get() + outputStart;
     int32_t poolUsed = 0;
-    replayable = length == printedLength[0] && length == printedLength[1] &&
-                 length <= LineTemplate::kMaxOutput && previewFont[0] == previewFont[1] &&
-                 enterPending <= length && std::memcmp(printed[0], printed[1], enterPending) == 0 &&
-                 std::memcmp(printed[0], m_segment.get(), enterPending) == 0;
-    replayable = replayable && BuildPieces(printed[0] + enterPending, printed[1] + enterPending,
-                                           length - enterPending, textLength, t, t.pieces,
-                                           LineTemplate::kMaxPieces, &t.pieceCount, &poolUsed);
+    t.lineFont = m_previewFonts[m_previewCount];
+    replayable = length == markedLength && length <= LineTemplate::kMaxOutput &&
+                 markedFont == t.lineFont && enterPending <= length &&
+                 std::memcmp(marked, real, enterPending) == 0 &&
+                 std::memcmp(real, m_segment.get(), enterPending) == 0;
+    replayable =
+        replayable &&
+        BuildPieces(real + enterPending, marked + enterPending, length - enterPending, at, marks,
+                    textLength, t, t.pieces, LineTemplate::kMaxPieces, &t.pieceCount, &poolUsed);
     if (s.forPreview != 0)
-        replayable =
-            replayable &&
-            BuildPieces(previews[0], previews[1], kPreviewLineSize, textLength, t, t.previewPieces,
-                        LineTemplate::kMaxPreviewPieces, &t.previewPieceCount, &poolUsed);
+        replayable = replayable &&
+                     BuildPieces(reinterpret_cast<const uint8_t*>(previewLine), markedPreview,
+                                 kPreviewLineSize, at, marks, textLength, t, t.previewPieces,
+                                 LineTemplate::kMaxPreviewPieces, &t.previewPieceCount, &poolUsed);
     else
         t.previewPieceCount = 0;
-    t.lineFont = previewFont[0];
     // The line feed after the line is replayed with it: its bytes end the
     // pieces.
     t.lineFeedLength = 0;
@@ -265,8 +284,7 @@ void CPrintJob::EndLineAndLearn() {
         if (replayable && s.forPreview != 0) {
             end = render::ApplyPieces(check, t.previewPieces, t.previewPieceCount, t.pool, at);
             replayable = end - check == kPreviewLineSize &&
-                         std::memcmp(check, previewLine, kPreviewLineSize) == 0 &&
-                         t.lineFont == m_previewFonts[m_previewCount];
+                         std::memcmp(check, previewLine, kPreviewLineSize) == 0;
         }
     }
     t.rejected = !replayable;
@@ -275,6 +293,8 @@ void CPrintJob::EndLineAndLearn() {
         if (s.forPreview != 0 && Permute(t, t.previewPieces, t.previewPieceCount, t.previewIndex,
                                          t.previewConstants) != kPreviewLineSize)
             t.permutedLength = 0;
+        if (s.learnAfter >= 0)
+            s.templates[s.learnAfter].next = static_cast<int16_t>(s.learnSlot);
     }
-    s.templates[RenderState::TemplateSlot(t.opens, t.length)] = t;
+    t.generation = s.generation;
 }

@@ -19,7 +19,7 @@ constexpr int32_t kMevDataTagLength = 9;
 CPrintJob::CPrintJob()
     : m_graphicBands(new uint8_t[kGraphicBands * kGraphicBandSize]()),
       m_segment(new uint8_t[kSegmentSize]()), m_tagScratch(new char[kTagScratchSize]()),
-      m_lineScratch(new char[kLineScratchSize]()), m_output(new uint8_t[kOutputSize]()),
+      m_lineScratch(new char[kLineScratchSize]()), m_output(new uint8_t[kTextSize + 1]()),
       m_previewLines(new char[kPreviewLines * kPreviewLineSize]()),
       m_previewFonts(new uint8_t[kPreviewLines]()), m_text(new uint8_t[kTextSize + 1]()),
       m_render(new RenderState()), m_spoolRecords(new SpoolRecord[kSpoolRecords]) {}
@@ -194,10 +194,10 @@ int32_t CPrintJob::GetPreviewColumns(int32_t i) const {
 }
 
 void CPrintJob::ClearPreview() {
+    // No line is shown past the count, and every line the count passes
+    // again is written whole before it is (EndLine, a replayed line, or
+    // emptied by PassPreviewLine).
     m_previewCount = 0;
-    std::memset(m_previewFonts.get(), 0, static_cast<size_t>(m_previewHighWater));
-    std::memset(m_previewLines.get(), 0,
-                static_cast<size_t>(m_previewHighWater) * kPreviewLineSize);
     m_previewHighWater = 0;
 }
 

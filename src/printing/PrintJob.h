@@ -135,6 +135,10 @@ private:
     void WriteOutput(const void* bytes, int32_t count);
     void WriteFiscalText(const uint8_t* bytes, int32_t count);
     void CutOutput(int32_t length);
+    // Sets a shorter output length, keeping the furthest written.
+    void LowerOutput(int32_t length);
+    // A line feed's step to the next preview line.
+    void PassPreviewLine();
     void ActOnTag(int32_t code, const uint8_t* position, int32_t remaining, int32_t* advance);
     void AddTextRun(uint8_t* text, int32_t length);
     void EndLine();
@@ -146,12 +150,13 @@ private:
     void PreviewAppend(const char* text, int32_t count);
     // Line templates (LineTemplates.cpp): the bytes of the line at p taken
     // by replaying a template (0 when none applies), the start of learning
-    // one, and the end of a line being learnt.
+    // one (after: the slot of the line replayed before it, or -1), and the
+    // end of a line being learnt.
     int32_t TryLineTemplate(int32_t p, bool afterReplay);
     int32_t ReplayLineSse2(int32_t p, bool afterReplay);
     int32_t ReplayLineAvx2(int32_t p, bool afterReplay);
     int32_t ReplayLineAvx512(int32_t p, bool afterReplay);
-    void LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens);
+    void LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens, int32_t after);
     void EndLineAndLearn();
     // Bit images, stored logos and barcodes (PrintImages.cpp).
     int32_t RenderGraphic(const uint8_t* position, int32_t remaining);
@@ -172,12 +177,20 @@ private:
     std::unique_ptr<uint8_t[]> m_segment;
     std::unique_ptr<char[]> m_tagScratch;
     std::unique_ptr<char[]> m_lineScratch;
+    // The output has the text's size: a rendering ends by handing the
+    // output over as the text, and the text's buffer over as the output.
     std::unique_ptr<uint8_t[]> m_output;
     int32_t m_outputLength = 0;
+    // The furthest output length of this rendering, and how far the
+    // output's buffer held bytes before it (its text's length, when it was
+    // the text): what is past the text handed over is zeroed up to there.
+    int32_t m_outputPeak = 0;
+    int32_t m_outputDirty = 0;
     std::unique_ptr<char[]> m_previewLines;
     std::unique_ptr<uint8_t[]> m_previewFonts;
     int16_t m_previewCount = 0;
-    // Preview lines written since the last clear, so that a clear zeroes only those.
+    // Preview lines written since the last clear; a line feed to a line
+    // past them empties that line, so a clear writes nothing.
     int32_t m_previewHighWater = 0;
     int32_t m_spoolFlag = 0;
     int32_t m_spoolByte = 0;

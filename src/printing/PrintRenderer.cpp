@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 
+static_assert(CPrintJob::kOutputSize == CPrintJob::kTextSize,
+              "the output and the text trade buffers");
+
 namespace {
 
 using render::Fit;
@@ -170,7 +173,7 @@ void CPrintJob::WriteFiscalText(const uint8_t* bytes, int32_t count) {
 }
 
 void CPrintJob::CutOutput(int32_t length) {
-    m_outputLength = ClampInt(0, length, m_outputLength);
+    LowerOutput(ClampInt(0, length, m_outputLength));
 }
 
 void CPrintJob::OpenFiscal(const FiscalRecord& record) {
@@ -520,8 +523,7 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
         return;
     case kLf:
         AppendCommand(PrinterCommand::LineFeed);
-        if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
-            ++m_previewCount;
+        PassPreviewLine();
         return;
     case kCutter:
         AppendCommand(PrinterCommand::Cut);
@@ -576,7 +578,7 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
                 std::memcpy(footer.get(), m_output.get() + s.footerStart,
                             static_cast<size_t>(length));
                 bool fromCdata = s.inCdata;
-                m_outputLength = s.footerStart;
+                LowerOutput(s.footerStart);
                 if (fromCdata)
                     length = RemoveCdataSplits(footer.get(), length);
                 CloseFiscal(footer.get(), length);
@@ -628,6 +630,16 @@ void CPrintJob::ActOnTag(int32_t code, const uint8_t* position, int32_t remainin
 
 namespace {
 
+// "[LF]" as the four bytes of a line's end; a guessed template without a
+// line feed must not be taken for a line that has one, which a lookup would
+// give to another template.
+constexpr uint32_t kLineFeedWord = 0x5D464C5BU;
+inline bool FollowedByLineFeed(const uint8_t* at, const render::LineTemplate& t) {
+    uint32_t word;
+    std::memcpy(&word, at + t.length, sizeof word);
+    return !t.lineFeed && word == kLineFeedWord;
+}
+
 // The 64 bytes at a line's start as bit masks: "[", "]", "R" and bytes of
 // 128 and above; and whether its tag bytes are those of a template.
 namespace sse2 {
@@ -671,18 +683,52 @@ inline bool TagsMatch(const uint8_t* at, const render::LineTemplate& t) {
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
 }
-// The template's printer bytes and preview line for the line at.
-inline uint8_t* WriteLine(uint8_t* out, const uint8_t* at, const render::LineTemplate& t) {
-    return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+// Whether the line at is one of t's shape: the same "[" within its length,
+// no NUL, the same tag bytes.
+inline bool Guess(const uint8_t* at, const render::LineTemplate& t, uint32_t generation) {
+    if (t.generation != generation || t.rejected)
+        return false;
+    const Window w = Scan(at);
+    return (w.opens & t.keep) == t.opens && (w.nuls & t.keep) == 0 && TagsMatch(at, t) &&
+           !FollowedByLineFeed(at, t);
+}
+// The accents of the line folded in place as a run's are, then the
+// template's printer bytes at out and, for a preview, its preview line;
+// gives the end of the printer bytes.
+struct Folder {
+    explicit Folder(const uint8_t* folds) : map(folds) {}
+    const uint8_t* map;
+};
+inline void FoldLine(uint8_t* at, uint64_t high, const Folder& folder) {
+    for (; high != 0; high &= high - 1) {
+        const int32_t i = std::countr_zero(high);
+        at[i] = folder.map[at[i]];
+    }
+}
+inline uint64_t HighBytes(const uint8_t* at) {
+    uint64_t high = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        high |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i)))))
+                << (16 * i);
+    return high;
 }
 inline void WritePreview(uint8_t* line, const uint8_t* at, const render::LineTemplate& t) {
     uint8_t composed[CPrintJob::kPreviewLineSize + 64];
     render::ApplyPieces(composed, t.previewPieces, t.previewPieceCount, t.pool, at);
     std::memcpy(line, composed, CPrintJob::kPreviewLineSize);
 }
+inline uint8_t* Write(uint8_t* out, uint8_t* line, uint8_t* at, const render::LineTemplate& t,
+                      bool preview, const Folder& folder) {
+    FoldLine(at, HighBytes(at) & t.keep, folder);
+    if (preview)
+        WritePreview(line, at, t);
+    return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+}
 } // namespace sse2
 
 namespace avx2 {
+using sse2::Folder;
 using sse2::Window;
 [[gnu::target("avx2"), gnu::always_inline]] inline uint64_t Matches(__m256i lo, __m256i hi,
                                                                     char c) {
@@ -718,8 +764,27 @@ using sse2::Window;
                          _mm256_load_si256(mask + 1)));
     return _mm256_testz_si256(differ, differ) != 0;
 }
-using sse2::WriteLine;
-using sse2::WritePreview;
+[[gnu::target("avx2"), gnu::always_inline]] inline bool
+Guess(const uint8_t* at, const render::LineTemplate& t, uint32_t generation) {
+    if (t.generation != generation || t.rejected)
+        return false;
+    const Window w = Scan(at);
+    return (w.opens & t.keep) == t.opens && (w.nuls & t.keep) == 0 && TagsMatch(at, t) &&
+           !FollowedByLineFeed(at, t);
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline uint8_t*
+Write(uint8_t* out, uint8_t* line, uint8_t* at, const render::LineTemplate& t, bool preview,
+      const Folder& folder) {
+    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 32));
+    const uint64_t high = static_cast<uint32_t>(_mm256_movemask_epi8(lo)) |
+                          static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(hi)))
+                              << 32;
+    sse2::FoldLine(at, high & t.keep, folder);
+    if (preview)
+        sse2::WritePreview(line, at, t);
+    return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+}
 } // namespace avx2
 
 namespace avx512 {
@@ -738,31 +803,50 @@ using sse2::Window;
 }
 [[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline bool
 TagsMatch(const uint8_t* at, const render::LineTemplate& t) {
+    return _mm512_mask_cmpneq_epi8_mask(t.tagBits, _mm512_loadu_si512(at),
+                                        _mm512_load_si512(t.tagBytes)) == 0;
+}
+// The guess checked with masked compares: the "[" and NULs within the
+// line's length, and the tag bytes.
+[[gnu::target("avx512f,avx512bw"), gnu::always_inline]] inline bool
+Guess(const uint8_t* at, const render::LineTemplate& t, uint32_t generation) {
     const __m512i v = _mm512_loadu_si512(at);
-    const __m512i differ = _mm512_xor_si512(v, _mm512_load_si512(t.tagBytes));
-    return _mm512_test_epi64_mask(differ, _mm512_load_si512(t.tagMask)) == 0;
+    const uint64_t opens = _mm512_mask_cmpeq_epi8_mask(t.keep, v, _mm512_set1_epi8('['));
+    const uint64_t wrong =
+        _mm512_mask_testn_epi8_mask(t.keep, v, v) |
+        _mm512_mask_cmpneq_epi8_mask(t.tagBits, v, _mm512_load_si512(t.tagBytes));
+    return t.generation == generation && !t.rejected && opens == t.opens && wrong == 0 &&
+           !FollowedByLineFeed(at, t);
 }
-// One permute of the line's bytes and the constants when the template has
-// one, else its pieces.
+// The folds of the bytes 128..255, as two tables of a byte permute.
+struct Folder {
+    [[gnu::target("avx512f,avx512bw")]] explicit Folder(const uint8_t* folds)
+        : low(_mm512_loadu_si512(folds + 128)), high(_mm512_loadu_si512(folds + 192)) {}
+    __m512i low;
+    __m512i high;
+};
+// One permute of the folded line's bytes and the constants when the
+// template has one, else its pieces from the line folded in place.
 [[gnu::target("avx512f,avx512bw,avx512vbmi"), gnu::always_inline]] inline uint8_t*
-WriteLine(uint8_t* out, const uint8_t* at, const render::LineTemplate& t) {
-    if (t.permutedLength == 0)
-        return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
-    const __m512i bytes = _mm512_permutex2var_epi8(
-        _mm512_loadu_si512(at), _mm512_load_si512(t.outIndex), _mm512_load_si512(t.outConstants));
-    _mm512_storeu_si512(out, bytes);
-    return out + t.permutedLength;
-}
-[[gnu::target("avx512f,avx512bw,avx512vbmi"), gnu::always_inline]] inline void
-WritePreview(uint8_t* line, const uint8_t* at, const render::LineTemplate& t) {
+Write(uint8_t* out, uint8_t* line, uint8_t* at, const render::LineTemplate& t, bool preview,
+      const Folder& folder) {
+    __m512i v = _mm512_loadu_si512(at);
+    const uint64_t high = _mm512_movepi8_mask(v) & t.keep;
+    if (high != 0)
+        v = _mm512_mask2_permutex2var_epi8(folder.low, v, high, folder.high);
     if (t.permutedLength == 0) {
-        sse2::WritePreview(line, at, t);
-        return;
+        _mm512_mask_storeu_epi8(at, high, v);
+        if (preview)
+            sse2::WritePreview(line, at, t);
+        return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
     }
-    const __m512i bytes =
-        _mm512_permutex2var_epi8(_mm512_loadu_si512(at), _mm512_load_si512(t.previewIndex),
-                                 _mm512_load_si512(t.previewConstants));
-    _mm512_mask_storeu_epi8(line, (uint64_t{1} << CPrintJob::kPreviewLineSize) - 1, bytes);
+    if (preview)
+        _mm512_mask_storeu_epi8(line, (uint64_t{1} << CPrintJob::kPreviewLineSize) - 1,
+                                _mm512_permutex2var_epi8(v, _mm512_load_si512(t.previewIndex),
+                                                         _mm512_load_si512(t.previewConstants)));
+    _mm512_storeu_si512(out, _mm512_permutex2var_epi8(v, _mm512_load_si512(t.outIndex),
+                                                      _mm512_load_si512(t.outConstants)));
+    return out + t.permutedLength;
 }
 } // namespace avx512
 
@@ -815,7 +899,7 @@ int32_t CPrintJob::TryLineTemplate(int32_t p, bool afterReplay) {
         // The next line is read token by token: the line feed written ahead
         // goes back to the pending bytes.
         const int32_t n = s.pendingInOutput;
-        m_outputLength -= n;
+        LowerOutput(m_outputLength - n);
         std::memcpy(m_segment.get() + s.pendingLength, m_output.get() + m_outputLength,
                     static_cast<size_t>(n));
         s.pendingLength += n;
@@ -832,6 +916,7 @@ int32_t CPrintJob::Render(int32_t forPreview) {
     s.forPreview = forPreview;
     ResetRenderState();
     m_outputLength = 0;
+    m_outputPeak = 0;
     uint8_t* text = m_text.get();
     int32_t end = m_textLength;
     int32_t p = 0;
@@ -884,8 +969,7 @@ int32_t CPrintJob::Render(int32_t forPreview) {
                     continue;
                 case Word("[LF]"):
                     AppendCommand(PrinterCommand::LineFeed);
-                    if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
-                        ++m_previewCount;
+                    PassPreviewLine();
                     p += 4;
                     lineStart = true;
                     continue;
@@ -972,8 +1056,7 @@ int32_t CPrintJob::Render(int32_t forPreview) {
             break;
         case markup::kLf:
             AppendCommand(PrinterCommand::LineFeed);
-            if (s.forPreview != 0 && m_previewCount < kPreviewMaxLines)
-                ++m_previewCount;
+            PassPreviewLine();
             lineStart = true;
             break;
         default: {
@@ -988,10 +1071,19 @@ int32_t CPrintJob::Render(int32_t forPreview) {
     FlushPending();
     if (s.fiscalMode)
         CloseFiscal(nullptr, 0);
-    int32_t length = ClampInt(0, m_outputLength, kTextSize);
-    std::memcpy(text, m_output.get(), static_cast<size_t>(length));
-    if (m_textLength > length)
-        std::memset(text + length, 0, static_cast<size_t>(m_textLength - length));
+    // The output becomes the text, the text's buffer the next output. Past
+    // the output's length its buffer is zeroed as far as anything was
+    // written there: the text of its last turn and this rendering's bytes,
+    // with the 64 that a replayed line's wide store may write past its end.
+    const int32_t length = ClampInt(0, m_outputLength, kTextSize);
+    const int32_t peak = m_outputLength > m_outputPeak ? m_outputLength : m_outputPeak;
+    int32_t dirty = peak + 64 > m_outputDirty ? peak + 64 : m_outputDirty;
+    dirty = dirty < kTextSize + 1 ? dirty : kTextSize + 1;
+    if (dirty > length)
+        std::memset(m_output.get() + length, 0, static_cast<size_t>(dirty - length));
+    m_output.swap(m_text);
+    m_outputDirty = end;
+    m_outputLength = 0;
     m_textLength = length;
     return 1;
 }

@@ -37,27 +37,34 @@ struct alignas(64) LineTemplate {
     static constexpr int32_t kMaxPreviewPieces = 16;
     static constexpr int32_t kPoolSize = 512;
     static constexpr int32_t kMaxOutput = 1024;
-    // What a replay reads comes first, in whole cache lines: the key, then
-    // the tag bytes and their mask, then the permutations.
+    // What a replay reads comes first, in whole cache lines: the key and
+    // the masks of the line, then the tag bytes and the permutations.
     uint64_t opens = 0;
+    // The line's bytes and those of its tags, as bit masks of the window.
+    uint64_t keep = 0;
+    uint64_t tagBits = 0;
     uint32_t generation = 0;
     int32_t length = 0;
-    bool lineFeed = false;
-    // A shape seen once that cannot be replayed: rendered token by token.
-    bool rejected = false;
-    uint8_t lineFont = 0;
-    // The line feed's bytes, the last of the pieces.
-    int32_t lineFeedLength = 0;
     // The printer bytes (line feed included) as one permutation each, with
     // the preview line, when they hold in 64: byte i is byte index[i] of
     // the line when below 64, else constants[i]; 0 when they do not.
     int32_t permutedLength = 0;
+    // The line feed's bytes, the last of the pieces.
+    int32_t lineFeedLength = 0;
+    // The slot of the template replayed after this one the last time, the
+    // first guess for the next line; -1 when none.
+    int16_t next = -1;
+    bool lineFeed = false;
+    // A shape seen once that cannot be replayed: rendered token by token.
+    bool rejected = false;
+    uint8_t lineFont = 0;
     alignas(64) uint8_t tagBytes[kWindow];
-    uint8_t tagMask[kWindow];
     uint8_t outIndex[kWindow];
     uint8_t outConstants[kWindow];
     uint8_t previewIndex[kWindow];
     uint8_t previewConstants[kWindow];
+    // tagBits as bytes, for the compares that take no bit mask.
+    uint8_t tagMask[kWindow];
     int32_t pieceCount = 0;
     int32_t previewPieceCount = 0;
     LinePiece pieces[kMaxPieces];
@@ -147,7 +154,7 @@ struct CPrintJob::RenderState {
     uint8_t layoutPrinter[PrinterDefinition::kSize] = {};
     bool layoutPreview = false;
 
-    static constexpr int32_t kTemplateBits = 6;
+    static constexpr int32_t kTemplateBits = 8;
     static uint32_t TemplateSlot(uint64_t opens, int32_t length) {
         return static_cast<uint32_t>(
             ((opens ^ static_cast<uint64_t>(length)) * 0x9E3779B97F4A7C15ULL) >>
@@ -155,12 +162,14 @@ struct CPrintJob::RenderState {
     }
     render::LineTemplate templates[1 << kTemplateBits];
     bool useTemplates = true;
-    // The line being learnt: the template is built when its [CR], at
-    // learnCr, ends it.
+    // The line being learnt: its template, in its slot, is built when its
+    // [CR], at learnCr, ends it; learnAfter is the slot of the line replayed
+    // before it (-1 none), whose guess for the next line it becomes.
     int32_t learnStart = -1;
     int32_t learnCr = -1;
     int32_t learnEnterPending = 0;
-    render::LineTemplate learning;
+    int32_t learnSlot = 0;
+    int32_t learnAfter = -1;
     // Pending bytes already written at the end of the output by a replayed
     // line (its line feed), for the next line to start with.
     int32_t pendingInOutput = 0;
@@ -330,6 +339,24 @@ inline void CPrintJob::AddTextRun(uint8_t* text, int32_t length) {
     int32_t align = s.alignStack[s.alignDepth - 1];
     if (align > s.lineAlign)
         s.lineAlign = align;
+}
+
+inline void CPrintJob::LowerOutput(int32_t length) {
+    if (m_outputLength > m_outputPeak)
+        m_outputPeak = m_outputLength;
+    m_outputLength = length;
+}
+
+inline void CPrintJob::PassPreviewLine() {
+    if (m_render->forPreview == 0 || m_previewCount >= kPreviewMaxLines)
+        return;
+    // A line passed by a line feed alone is empty.
+    if (m_previewCount >= m_previewHighWater) {
+        std::memset(m_previewLines.get() + m_previewCount * kPreviewLineSize, 0, kPreviewLineSize);
+        m_previewFonts[m_previewCount] = 0;
+        m_previewHighWater = m_previewCount + 1;
+    }
+    ++m_previewCount;
 }
 
 inline void CPrintJob::PreviewAppend(const char* text, int32_t count) {
