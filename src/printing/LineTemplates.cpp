@@ -45,39 +45,86 @@ bool ActsOnLineOnly(int32_t code) {
 
 // Builds pieces from the real bytes of count and those of the marked
 // rendering: equal bytes are constants (added to the pool), differing ones
-// the line's character whose mark the marked byte is. False when a byte is
-// neither or they do not fit.
+// the line's character whose mark the marked byte is. The first 64 bytes
+// go into the permutation as well (index and constants, set beforehand to
+// zero constants). False when a byte is neither or they do not fit.
 bool BuildPieces(const uint8_t* real, const uint8_t* marked, int32_t count, const uint8_t* line,
                  const uint8_t* marks, int32_t textLength, LineTemplate& t, Piece* pieces,
-                 int32_t maxPieces, int32_t* pieceCount, int32_t* poolUsed) {
+                 int32_t maxPieces, int32_t* pieceCount, int32_t* poolUsed, uint8_t* index,
+                 uint8_t* constants) {
+    // The piece being built is held in locals, written out when the next
+    // byte does not extend it.
     int32_t n = 0;
+    int32_t used = *poolUsed;
+    bool fromText = false;
+    int32_t offset = 0;
+    int32_t length = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const bool fromText = real[i] != marked[i];
-        int32_t offset = 0;
-        if (fromText) {
-            offset = marked[i] & 0x3F;
-            if (offset >= textLength || marks[offset] != marked[i] || line[offset] != real[i])
+        const uint8_t byte = real[i];
+        int32_t at = 0;
+        const bool text = byte != marked[i];
+        if (text) {
+            at = marked[i] & 0x3F;
+            if (at >= textLength || marks[at] != marked[i] || line[at] != byte)
                 return false;
+            if (i < LineTemplate::kWindow)
+                index[i] = static_cast<uint8_t>(at);
         } else {
-            if (*poolUsed >= LineTemplate::kPoolSize)
+            if (used >= LineTemplate::kPoolSize)
                 return false;
-            offset = *poolUsed;
-            t.pool[(*poolUsed)++] = real[i];
+            at = used;
+            t.pool[used++] = byte;
+            if (i < LineTemplate::kWindow)
+                constants[i] = byte;
         }
-        if (n > 0) {
-            Piece& last = pieces[n - 1];
-            if ((last.fromText != 0) == fromText && last.offset + last.length == offset) {
-                ++last.length;
-                continue;
-            }
+        if (length > 0 && text == fromText && offset + length == at) {
+            ++length;
+            continue;
         }
+        if (length > 0) {
+            if (n >= maxPieces)
+                return false;
+            pieces[n++] =
+                Piece{static_cast<int16_t>(offset), static_cast<int16_t>(length), fromText ? 1 : 0};
+        }
+        fromText = text;
+        offset = at;
+        length = 1;
+    }
+    if (length > 0) {
         if (n >= maxPieces)
             return false;
-        pieces[n++] = Piece{static_cast<int16_t>(offset), 1, fromText ? 1 : 0};
+        pieces[n++] =
+            Piece{static_cast<int16_t>(offset), static_cast<int16_t>(length), fromText ? 1 : 0};
     }
     *pieceCount = n;
+    *poolUsed = used;
     return true;
 }
+
+// Eight bits as eight bytes of 0 or 0xFF, the first bit the first byte.
+struct ByteMasks {
+    uint64_t masks[256];
+    ByteMasks() {
+        for (int32_t bits = 0; bits < 256; ++bits) {
+            masks[bits] = 0;
+            for (int32_t i = 0; i < 8; ++i)
+                if (((bits >> i) & 1) != 0)
+                    masks[bits] |= uint64_t{0xFF} << (8 * i);
+        }
+    }
+};
+const ByteMasks kByteMasks;
+
+// A permutation of nothing but zero constants: byte i is constant i.
+struct ConstantIndex {
+    uint8_t bytes[LineTemplate::kWindow];
+    ConstantIndex() {
+        for (int32_t i = 0; i < LineTemplate::kWindow; ++i)
+            bytes[i] = static_cast<uint8_t>(LineTemplate::kWindow + i);
+    }
+};
+const ConstantIndex kConstantIndex;
 
 // Bits first to end - 1 of a 64-bit mask (end at most 64).
 uint64_t BitsBetween(int32_t first, int32_t end) {
@@ -87,32 +134,6 @@ uint64_t BitsBetween(int32_t first, int32_t end) {
         return 0;
     const uint64_t upTo = end >= 64 ? ~uint64_t{0} : (uint64_t{1} << end) - 1;
     return upTo & ~((uint64_t{1} << first) - 1);
-}
-
-// The pieces as one permutation of the line's 64 bytes and 64 constants;
-// gives the bytes they make, or 0 when more than 64.
-int32_t Permute(const LineTemplate& t, const Piece* pieces, int32_t count, uint8_t* index,
-                uint8_t* constants) {
-    int32_t at = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const Piece& piece = pieces[i];
-        if (at + piece.length > LineTemplate::kWindow)
-            return 0;
-        for (int32_t k = 0; k < piece.length; ++k, ++at) {
-            if (piece.fromText != 0) {
-                index[at] = static_cast<uint8_t>(piece.offset + k);
-                constants[at] = 0;
-            } else {
-                index[at] = static_cast<uint8_t>(LineTemplate::kWindow + at);
-                constants[at] = t.pool[piece.offset + k];
-            }
-        }
-    }
-    for (int32_t k = at; k < LineTemplate::kWindow; ++k) {
-        index[k] = static_cast<uint8_t>(LineTemplate::kWindow + k);
-        constants[k] = 0;
-    }
-    return at;
 }
 
 } // namespace
@@ -153,9 +174,11 @@ void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t ope
     replayable = replayable && q == crAt;
     tags |= BitsBetween(crAt, length);
     t.tagBits = tags;
-    for (int32_t i = 0; i < LineTemplate::kWindow; ++i) {
-        t.tagMask[i] = ((tags >> i) & 1) != 0 ? 0xFF : 0;
-        t.tagBytes[i] = at[i] & t.tagMask[i];
+    for (int32_t i = 0; i < LineTemplate::kWindow; i += 8) {
+        const uint64_t mask = kByteMasks.masks[(tags >> i) & 0xFF];
+        const uint64_t bytes = render::LoadWord8(at + i) & mask;
+        std::memcpy(t.tagMask + i, &mask, sizeof mask);
+        std::memcpy(t.tagBytes + i, &bytes, sizeof bytes);
     }
     if (!replayable) {
         t.rejected = true;
@@ -242,17 +265,23 @@ void CPrintJob::EndLineAndLearn() {
                  markedFont == t.lineFont && enterPending <= length &&
                  std::memcmp(marked, real, enterPending) == 0 &&
                  std::memcmp(real, m_segment.get(), enterPending) == 0;
+    std::memcpy(t.outIndex, kConstantIndex.bytes, LineTemplate::kWindow);
+    std::memset(t.outConstants, 0, LineTemplate::kWindow);
     replayable =
-        replayable &&
-        BuildPieces(real + enterPending, marked + enterPending, length - enterPending, at, marks,
-                    textLength, t, t.pieces, LineTemplate::kMaxPieces, &t.pieceCount, &poolUsed);
-    if (s.forPreview != 0)
-        replayable = replayable &&
-                     BuildPieces(reinterpret_cast<const uint8_t*>(previewLine), markedPreview,
-                                 kPreviewLineSize, at, marks, textLength, t, t.previewPieces,
-                                 LineTemplate::kMaxPreviewPieces, &t.previewPieceCount, &poolUsed);
-    else
+        replayable && BuildPieces(real + enterPending, marked + enterPending, length - enterPending,
+                                  at, marks, textLength, t, t.pieces, LineTemplate::kMaxPieces,
+                                  &t.pieceCount, &poolUsed, t.outIndex, t.outConstants);
+    if (s.forPreview != 0) {
+        std::memcpy(t.previewIndex, kConstantIndex.bytes, LineTemplate::kWindow);
+        std::memset(t.previewConstants, 0, LineTemplate::kWindow);
+        replayable =
+            replayable && BuildPieces(reinterpret_cast<const uint8_t*>(previewLine), markedPreview,
+                                      kPreviewLineSize, at, marks, textLength, t, t.previewPieces,
+                                      LineTemplate::kMaxPreviewPieces, &t.previewPieceCount,
+                                      &poolUsed, t.previewIndex, t.previewConstants);
+    } else {
         t.previewPieceCount = 0;
+    }
     // The line feed after the line is replayed with it: its bytes end the
     // pieces.
     t.lineFeedLength = 0;
@@ -264,6 +293,10 @@ void CPrintJob::EndLineAndLearn() {
             if (replayable) {
                 std::memcpy(t.pool + poolUsed, lineFeed.bytes,
                             static_cast<size_t>(lineFeed.length));
+                for (int32_t k = 0; k < lineFeed.length; ++k)
+                    if (length - enterPending + k < LineTemplate::kWindow)
+                        t.outConstants[length - enterPending + k] =
+                            static_cast<uint8_t>(lineFeed.bytes[k]);
                 t.pieces[t.pieceCount++] =
                     Piece{static_cast<int16_t>(poolUsed), static_cast<int16_t>(lineFeed.length), 0};
                 poolUsed += lineFeed.length;
@@ -289,10 +322,10 @@ void CPrintJob::EndLineAndLearn() {
     }
     t.rejected = !replayable;
     if (replayable) {
-        t.permutedLength = Permute(t, t.pieces, t.pieceCount, t.outIndex, t.outConstants);
-        if (s.forPreview != 0 && Permute(t, t.previewPieces, t.previewPieceCount, t.previewIndex,
-                                         t.previewConstants) != kPreviewLineSize)
-            t.permutedLength = 0;
+        // The printer bytes, line feed included, as one permutation when
+        // they hold in its 64 bytes; a preview line always does.
+        const int32_t total = length - enterPending + t.lineFeedLength;
+        t.permutedLength = total <= LineTemplate::kWindow ? total : 0;
         if (s.learnAfter >= 0)
             s.templates[s.learnAfter].next = static_cast<int16_t>(s.learnSlot);
     }

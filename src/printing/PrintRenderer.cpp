@@ -861,6 +861,12 @@ int32_t SimdLevel() {
 
 } // namespace
 
+namespace {
+bool LineFeedAt(const uint8_t* at, int32_t remaining) {
+    return remaining >= 4 && std::memcmp(at, "[LF]", 4) == 0;
+}
+} // namespace
+
 void CPrintJob::UseLineTemplates(int32_t mode) {
     m_render->useTemplates = mode != 0;
     m_render->simdCap = mode == 2 ? 0 : mode == 3 ? 1 : 2;
@@ -920,7 +926,8 @@ int32_t CPrintJob::Render(int32_t forPreview) {
     uint8_t* text = m_text.get();
     int32_t end = m_textLength;
     int32_t p = 0;
-    // Where a line may start: after a line end or a line feed.
+    // Where a line may start: after a line end or a line feed. A line end
+    // followed by a line feed is not one: no template starts with "[LF]".
     bool lineStart = true;
     while (p < end) {
         if (lineStart) {
@@ -965,7 +972,7 @@ int32_t CPrintJob::Render(int32_t forPreview) {
                     else
                         EndLine();
                     p += 4;
-                    lineStart = true;
+                    lineStart = !LineFeedAt(text + p, end - p);
                     continue;
                 case Word("[LF]"):
                     AppendCommand(PrinterCommand::LineFeed);
@@ -1052,7 +1059,7 @@ int32_t CPrintJob::Render(int32_t forPreview) {
                 EndLineAndLearn();
             else
                 EndLine();
-            lineStart = true;
+            lineStart = !LineFeedAt(text + p + length, end - p - length);
             break;
         case markup::kLf:
             AppendCommand(PrinterCommand::LineFeed);
