@@ -8,6 +8,8 @@
 #include "printing/PrintMarkup.h"
 #include "printing/RenderState.h"
 
+#include <immintrin.h>
+
 #include <cstring>
 
 namespace {
@@ -125,6 +127,31 @@ struct ConstantIndex {
     }
 };
 const ConstantIndex kConstantIndex;
+
+// The permutation alone (no pieces) of count bytes, at most 64, from the
+// real and the marked renderings, as BuildPieces classes them, with byte
+// compares and permutes of the 64 bytes at once; for 64-byte permutes only.
+[[gnu::target("avx512f,avx512bw,avx512vbmi")]] bool
+LearnPermutation(const uint8_t* real, const uint8_t* marked, int32_t count, const uint8_t* line,
+                 const uint8_t* marks, int32_t textLength, uint8_t* index, uint8_t* constants) {
+    const __mmask64 bytes = count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    const __m512i r = _mm512_maskz_loadu_epi8(bytes, real);
+    const __m512i m = _mm512_maskz_loadu_epi8(bytes, marked);
+    const __mmask64 text = _mm512_mask_cmpneq_epi8_mask(bytes, r, m);
+    const __m512i at = _mm512_and_si512(m, _mm512_set1_epi8(0x3F));
+    const __mmask64 good =
+        _mm512_mask_cmpeq_epi8_mask(text, _mm512_permutexvar_epi8(at, _mm512_loadu_si512(marks)),
+                                    m) &
+        _mm512_mask_cmpeq_epi8_mask(text, _mm512_permutexvar_epi8(at, _mm512_loadu_si512(line)),
+                                    r) &
+        _mm512_mask_cmplt_epu8_mask(text, at, _mm512_set1_epi8(static_cast<char>(textLength)));
+    if (good != text)
+        return false;
+    _mm512_storeu_si512(index,
+                        _mm512_mask_blend_epi8(text, _mm512_loadu_si512(kConstantIndex.bytes), at));
+    _mm512_storeu_si512(constants, _mm512_maskz_mov_epi8(bytes & ~text, r));
+    return true;
+}
 
 // Bits first to end - 1 of a 64-bit mask (end at most 64).
 uint64_t BitsBetween(int32_t first, int32_t end) {
@@ -265,6 +292,29 @@ void CPrintJob::EndLineAndLearn() {
                  markedFont == t.lineFont && enterPending <= length &&
                  std::memcmp(marked, real, enterPending) == 0 &&
                  std::memcmp(real, m_segment.get(), enterPending) == 0;
+    const RenderState::Command& lineFeed = s.Get(PrinterCommand::LineFeed);
+    const int32_t count = length - enterPending;
+    const int32_t feed = t.lineFeed && lineFeed.length > 0 ? lineFeed.length : 0;
+    if (replayable && s.simdLevel == 2 && count + feed > 0 &&
+        count + feed <= LineTemplate::kWindow) {
+        // Replayed by 64-byte permutes alone: the template needs no pieces.
+        replayable =
+            LearnPermutation(real + enterPending, marked + enterPending, count, at, marks,
+                             textLength, t.outIndex, t.outConstants) &&
+            (s.forPreview == 0 || LearnPermutation(reinterpret_cast<const uint8_t*>(previewLine),
+                                                   markedPreview, kPreviewLineSize, at, marks,
+                                                   textLength, t.previewIndex, t.previewConstants));
+        std::memcpy(t.outConstants + count, lineFeed.bytes, static_cast<size_t>(feed));
+        t.pieceCount = 0;
+        t.previewPieceCount = 0;
+        t.lineFeedLength = feed;
+        t.permutedLength = count + feed;
+        t.rejected = !replayable;
+        if (replayable && s.learnAfter >= 0)
+            s.templates[s.learnAfter].next = static_cast<int16_t>(s.learnSlot);
+        t.generation = s.generation;
+        return;
+    }
     std::memcpy(t.outIndex, kConstantIndex.bytes, LineTemplate::kWindow);
     std::memset(t.outConstants, 0, LineTemplate::kWindow);
     replayable =
@@ -286,7 +336,6 @@ void CPrintJob::EndLineAndLearn() {
     // pieces.
     t.lineFeedLength = 0;
     if (replayable && t.lineFeed) {
-        const RenderState::Command& lineFeed = s.Get(PrinterCommand::LineFeed);
         if (lineFeed.length > 0) {
             replayable = poolUsed + lineFeed.length <= LineTemplate::kPoolSize &&
                          t.pieceCount < LineTemplate::kMaxPieces;
@@ -308,7 +357,6 @@ void CPrintJob::EndLineAndLearn() {
     if (replayable) {
         uint8_t check[LineTemplate::kMaxOutput + 64];
         uint8_t* end = render::ApplyPieces(check, t.pieces, t.pieceCount, t.pool, at);
-        const RenderState::Command& lineFeed = s.Get(PrinterCommand::LineFeed);
         replayable =
             end - check == length - enterPending + t.lineFeedLength &&
             std::memcmp(check, real + enterPending, length - enterPending) == 0 &&

@@ -102,14 +102,18 @@ void CPrintJob::ResetRenderState() {
     s.ifMevStart = -1;
     s.previewLength = 0;
     s.previewText[0] = 0;
-    // The widths and line templates hang on the columns, the command bytes
-    // and whether a preview is made: a rendering with another printer
-    // definition or the other kind starts a new generation, which forgets
-    // them.
+    // The widths and line templates hang on the columns, the command bytes,
+    // whether a preview is made and the compares that replay them (a
+    // template learnt for 64-byte permutes may have no pieces): a rendering
+    // with another printer definition, the other kind or other compares
+    // starts a new generation, which forgets them.
+    s.simdLevel = SimdLevel() < s.simdCap ? SimdLevel() : s.simdCap;
     const bool sameLayout =
         s.generation != 0 && s.layoutPreview == (s.forPreview != 0) &&
+        s.layoutSimd == s.simdLevel &&
         std::memcmp(s.layoutPrinter, m_definition.Bytes(), PrinterDefinition::kSize) == 0;
     s.layoutPreview = s.forPreview != 0;
+    s.layoutSimd = s.simdLevel;
     std::memcpy(s.layoutPrinter, m_definition.Bytes(), PrinterDefinition::kSize);
     if (!sameLayout && ++s.generation == 0) {
         std::memset(s.widths, 0, sizeof s.widths);
@@ -119,7 +123,6 @@ void CPrintJob::ResetRenderState() {
     }
     s.learnCr = -1;
     s.pendingInOutput = 0;
-    s.simdLevel = SimdLevel() < s.simdCap ? SimdLevel() : s.simdCap;
     s.lineLength = 0;
     s.line = m_lineScratch.get();
     s.lineInPlace = false;

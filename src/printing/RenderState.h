@@ -153,6 +153,7 @@ struct CPrintJob::RenderState {
     // The printer definition and kind of rendering of that generation.
     uint8_t layoutPrinter[PrinterDefinition::kSize] = {};
     bool layoutPreview = false;
+    int32_t layoutSimd = -1;
 
     static constexpr int32_t kTemplateBits = 8;
     static uint32_t TemplateSlot(uint64_t opens, int32_t length) {
