@@ -7,6 +7,7 @@
 #include "PrintTestSupport.h"
 #include "data/Settings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 namespace {
 
 struct Rendered {
+    std::string tailZero;
     std::string bytes;
     std::vector<std::string> lines;
     std::vector<int32_t> columns;
@@ -27,6 +29,16 @@ Rendered RenderOnce(CPrintJob& job, const std::string& markup, int32_t preview) 
     job.Render(preview);
     Rendered r;
     r.bytes = JobBytes(job);
+    // The rendering hands its output over as the text: what lies past it in
+    // the buffer, from earlier and longer texts or outputs, must be zero.
+    const uint8_t* text = job.GetText();
+    const uint8_t* nonZero =
+        std::find_if(text + job.GetTextLength(), text + CPrintJob::kTextSize + 1,
+                     [](uint8_t b) { return b != 0; });
+    r.tailZero = nonZero == text + CPrintJob::kTextSize + 1
+                     ? ""
+                     : "byte " + std::to_string(nonZero - text) + " past the text of " +
+                           std::to_string(job.GetTextLength()) + " is not zero";
     for (int32_t i = 0; i < job.GetPreviewCount(); ++i) {
         // The whole line, zeros after the text included.
         r.lines.emplace_back(job.GetPreviewLine(i), CPrintJob::kPreviewLineSize);
@@ -37,6 +49,8 @@ Rendered RenderOnce(CPrintJob& job, const std::string& markup, int32_t preview) 
 
 // The first place where the two renderings differ, or "" when they agree.
 std::string FirstDifference(const Rendered& a, const Rendered& b) {
+    if (!a.tailZero.empty() || !b.tailZero.empty())
+        return a.tailZero + b.tailZero;
     if (a.bytes != b.bytes) {
         size_t i = 0;
         while (i < a.bytes.size() && i < b.bytes.size() && a.bytes[i] == b.bytes[i])
@@ -284,6 +298,12 @@ TEST_P(LineTemplates, EdgesOfReplayedLines) {
         std::snprintf(text, sizeof text, kLines[i % 4], i, i * 1.25);
         reading += text;
     }
+    // Without the sales-recording module the section is cut from the
+    // output, which had grown past the length of the whole markup.
+    std::string cutAway = "[IFMEV]";
+    for (int32_t i = 0; i < 60; ++i)
+        cutAway += "[ST]a[/ST][CR][LF]";
+    cutAway += "[/IFMEV]x[CR][LF]";
     // Known lines before and after, so that the line itself would be replayed.
     auto around = [&](const std::string& middle) {
         return line + same + line + middle + line + same + line + same;
@@ -294,7 +314,8 @@ TEST_P(LineTemplates, EdgesOfReplayedLines) {
         {"a stray bracket where a shape has text",
          around("[ST]Caf\xE9 [r\xE8me[/ST]    12.50[CR][LF]")},
         {"accents where a shape had none", around("[ST]\xE0\xE9\xEF\xF4\xFC\xC7\xC9\xE8\xEA "
-                                                  "[/ST]  \xE912.50[CR][LF]")},
+                                                  "[/ST]  \xE9"
+                                                  "12.50[CR][LF]")},
         {"a line feed ahead of a line read token by token",
          around("[ST]x[/ST][CUTTER][CR][LF]" + line + "[NOMEV]" + line + "[/NOMEV]" + line +
                 "[IFMEV]" + line + "[/IFMEV][CLRSCR]" + line)},
@@ -304,6 +325,7 @@ TEST_P(LineTemplates, EdgesOfReplayedLines) {
         {"an output that fills the text", full},
         {"a text that ends inside a known line", line + line + line.substr(0, 20)},
         {"a shape whose line feed is missing", around(line.substr(0, line.size() - 4) + line)},
+        {"a cut output longer than its markup", cutAway},
     };
     for (int32_t kind = 0; kind < 6; ++kind) {
         SetBothPrinters(kind, 7);
@@ -316,5 +338,35 @@ TEST_P(LineTemplates, EdgesOfReplayedLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LineTemplates, ::testing::Values(1, 3, 2));
+
+// Templates learnt with one width of compares (those of 64-byte permutes
+// keep no pieces) must not be replayed by another: one job goes through the
+// widths in turn on the same printer and markup, each rendering compared
+// with reading token by token.
+TEST(LineTemplateWidths, ChangedBetweenRenderingsOfOneJob) {
+    std::string reading;
+    for (int32_t i = 0; i < 300; ++i) {
+        char line[96];
+        const char* const kLines[] = {"[ST]Sales %d[/ST]%10.2f[CR][LF]",
+                                      "[CPRESS][ST]  Caf\xE9 %d[/ST]%8.0f[/CPRESS][CR][LF]",
+                                      "[CENTER][ST]Total %d[/ST][/CENTER][CR][LF]"};
+        std::snprintf(line, sizeof line, kLines[i % 3], i, i * 1.25);
+        reading += line;
+    }
+    auto replayed = MakeReadableJob();
+    auto read = MakeReadableJob();
+    read->UseLineTemplates(0);
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    for (int32_t preview = 0; preview < 2; ++preview) {
+        for (const int32_t mode : {1, 2, 1, 3, 2, 3, 1}) {
+            if (mode == 3 && !avx2)
+                continue;
+            replayed->UseLineTemplates(mode);
+            const Rendered a = RenderOnce(*replayed, reading, preview);
+            const Rendered b = RenderOnce(*read, reading, preview);
+            ASSERT_EQ(FirstDifference(a, b), "") << "mode " << mode << " preview " << preview;
+        }
+    }
+}
 
 } // namespace
