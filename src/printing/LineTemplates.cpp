@@ -179,7 +179,7 @@ void CPrintJob::LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t ope
     t.length = length;
     t.lineFeed = lineFeed;
     t.rejected = false;
-    t.next = -1;
+    t.next = nullptr;
     // Every "[" of the line must open one of those tags, so that the bytes
     // of the tags and the places of the "[" decide every token.
     bool replayable = std::memcmp(at + crAt, "[CR]", 4) == 0;
@@ -311,7 +311,7 @@ void CPrintJob::EndLineAndLearn() {
         t.permutedLength = count + feed;
         t.rejected = !replayable;
         if (replayable && s.learnAfter >= 0)
-            s.templates[s.learnAfter].next = static_cast<int16_t>(s.learnSlot);
+            s.templates[s.learnAfter].next = &t;
         t.generation = s.generation;
         return;
     }
@@ -375,7 +375,7 @@ void CPrintJob::EndLineAndLearn() {
         const int32_t total = length - enterPending + t.lineFeedLength;
         t.permutedLength = total <= LineTemplate::kWindow ? total : 0;
         if (s.learnAfter >= 0)
-            s.templates[s.learnAfter].next = static_cast<int16_t>(s.learnSlot);
+            s.templates[s.learnAfter].next = &t;
     }
     t.generation = s.generation;
 }

@@ -821,6 +821,13 @@ Guess(const uint8_t* at, const render::LineTemplate& t, uint32_t generation) {
     return t.generation == generation && !t.rejected && opens == t.opens && wrong == 0 &&
            !FollowedByLineFeed(at, t);
 }
+// A line longer than a permute: its pieces, kept out of the loop.
+[[gnu::noinline]] uint8_t* WritePieces(uint8_t* out, uint8_t* line, const uint8_t* at,
+                                       const render::LineTemplate& t, bool preview) {
+    if (preview)
+        sse2::WritePreview(line, at, t);
+    return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+}
 // The folds of the bytes 128..255, as two tables of a byte permute.
 struct Folder {
     [[gnu::target("avx512f,avx512bw")]] explicit Folder(const uint8_t* folds)
@@ -839,9 +846,7 @@ Write(uint8_t* out, uint8_t* line, uint8_t* at, const render::LineTemplate& t, b
         v = _mm512_mask2_permutex2var_epi8(folder.low, v, high, folder.high);
     if (t.permutedLength == 0) {
         _mm512_mask_storeu_epi8(at, high, v);
-        if (preview)
-            sse2::WritePreview(line, at, t);
-        return render::ApplyPieces(out, t.pieces, t.pieceCount, t.pool, at);
+        return WritePieces(out, line, at, t, preview);
     }
     if (preview)
         _mm512_mask_storeu_epi8(line, (uint64_t{1} << CPrintJob::kPreviewLineSize) - 1,

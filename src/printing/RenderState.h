@@ -51,9 +51,9 @@ struct alignas(64) LineTemplate {
     int32_t permutedLength = 0;
     // The line feed's bytes, the last of the pieces.
     int32_t lineFeedLength = 0;
-    // The slot of the template replayed after this one the last time, the
-    // first guess for the next line; -1 when none.
-    int16_t next = -1;
+    // The template replayed after this one the last time, the first guess
+    // for the next line; null when none.
+    const LineTemplate* next = nullptr;
     bool lineFeed = false;
     // A shape seen once that cannot be replayed: rendered token by token.
     bool rejected = false;
