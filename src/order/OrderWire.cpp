@@ -322,6 +322,30 @@ template <bool kPut> void CopyColumns(uint8_t* to, const uint8_t* from, int32_t 
     CopyColumnsPlain<kPut>(to, from, n, Order{});
 }
 
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+[[gnu::target("avx512f")]] void ZeroAvx512(uint8_t* to, size_t size) {
+    const __m512i zero = _mm512_setzero_si512();
+    size_t i = 0;
+    for (; i + 64 <= size; i += 64)
+        _mm512_storeu_si512(to + i, zero);
+    if (i < size)
+        _mm512_storeu_si512(to + size - 64, zero);
+}
+#endif
+
+// The buffer after a packed order, in 64-byte stores where the processor has
+// them: a full order leaves a few kilobytes, for which the library's string
+// store costs more than the stores themselves.
+void ZeroTail(uint8_t* to, size_t size) {
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (size >= 64 && HasAvx512()) {
+        ZeroAvx512(to, size);
+        return;
+    }
+#endif
+    std::memset(to, 0, size);
+}
+
 // A bill's entries, 2 c bytes; a full bill's as a copy of a size known
 // when compiling.
 void CopyEntries(uint8_t* to, const uint8_t* from, int32_t c) {
@@ -381,6 +405,47 @@ void CopyHeaderFields(uint8_t* to, const uint8_t* from, std::index_sequence<I...
                         static_cast<size_t>(f.size));
     };
     (one(std::integral_constant<size_t, I>{}), ...);
+}
+
+// The same with the long fields (the names and the reference tables) in
+// 64-byte steps where the processor has them, instead of the string moves
+// the compiler picks for them, whose start-up costs more than the copy.
+template <bool kPut, bool kSent, size_t I>
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+[[gnu::target("avx512f")]]
+#endif
+[[gnu::always_inline]] inline void
+CopyHeaderFieldWide(uint8_t* to, const uint8_t* from) {
+    constexpr HeaderField f = kFields[I];
+    constexpr int32_t form = kSent ? f.sentOffset : f.receivedOffset;
+    if constexpr (f.source == Source::kData && form >= 0) {
+        uint8_t* t = to + (kPut ? form : f.dataOffset);
+        const uint8_t* s = from + (kPut ? f.dataOffset : form);
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+        if constexpr (f.size >= 64)
+            CopyRunAvx512<static_cast<size_t>(f.size)>(t, s);
+        else
+#endif
+            std::memcpy(t, s, static_cast<size_t>(f.size));
+    }
+}
+
+template <bool kPut, bool kSent, size_t... I>
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+[[gnu::target("avx512f")]]
+#endif
+void CopyHeaderFieldsWide(uint8_t* to, const uint8_t* from, std::index_sequence<I...>) {
+    (CopyHeaderFieldWide<kPut, kSent, I>(to, from), ...);
+}
+
+template <bool kPut, bool kSent> void CopyHeader(uint8_t* to, const uint8_t* from) {
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (HasAvx512()) {
+        CopyHeaderFieldsWide<kPut, kSent>(to, from, HeaderIndexes{});
+        return;
+    }
+#endif
+    CopyHeaderFields<kPut, kSent>(to, from, HeaderIndexes{});
 }
 
 // The bytes of the order data before the bills and after the seats that no
@@ -528,7 +593,7 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
         return 0;
     const OrderDataRecord& d = Live();
     const uint8_t* data = d.Bytes();
-    CopyHeaderFields<true, true>(buffer, data, HeaderIndexes{});
+    CopyHeader<true, true>(buffer, data);
     WriteInt16(buffer + SentOffsetOf(Source::kPlanSection), m_planSection);
     WriteInt16(buffer + SentOffsetOf(Source::kRegion), m_region);
     int32_t p = kSentHeaderSize;
@@ -559,7 +624,7 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
     // The header and the sections write every byte up to the end tag; the
     // rest of the buffer is zeroed, so the whole buffer is as if zeroed
     // first.
-    std::memset(buffer + p, 0, static_cast<size_t>(kBufferSize - p));
+    ZeroTail(buffer + p, static_cast<size_t>(kBufferSize - p));
     if (length != nullptr)
         *length = p;
     return 1;
@@ -646,7 +711,7 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
     // bill 0 among them, after the bill sections.
     if (wholeHeader) {
         ZeroHeaderGaps(data, std::make_index_sequence<static_cast<size_t>(kHeaderGaps.count)>{});
-        CopyHeaderFields<false, false>(data, bytes, HeaderIndexes{});
+        CopyHeader<false, false>(data, bytes);
     } else
         for (const HeaderField& f : kFields) {
             if (f.source != Source::kData || f.receivedOffset < 0)
