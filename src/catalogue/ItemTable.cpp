@@ -91,6 +91,25 @@ void CItemTable::TrimUsedSlots(int32_t first, int32_t usedBefore) {
     m_usedSlots = used > first ? used : floor;
 }
 
+void CItemTable::TrimWrittenSlots(int32_t first, int32_t count, int32_t usedBefore,
+                                  size_t usedLength) {
+    if (m_items == nullptr)
+        return;
+    first = ClampInt(0, first, kItemCount);
+    const int32_t end = count > kItemCount - first ? kItemCount : first + std::max(count, 0);
+    // Used slots past the written ones may hold bytes of their own: those
+    // need the scan.
+    if (m_usedSlots > end || m_usedSlots <= first ||
+        usedLength > static_cast<size_t>(end - first) * kRecordSize) {
+        TrimUsedSlots(first, usedBefore);
+        return;
+    }
+    const int32_t floor = ClampInt(0, usedBefore, first);
+    const size_t bytes = static_cast<size_t>(first) * kRecordSize + usedLength;
+    const int32_t used = static_cast<int32_t>((bytes + kRecordSize - 1) / kRecordSize);
+    m_usedSlots = used > first ? used : floor;
+}
+
 int32_t CItemTable::GetState(int32_t slot) const {
     return ReadInt32(m_items + static_cast<size_t>(slot) * kRecordSize + ItemRecord::kState);
 }

@@ -58,6 +58,11 @@ public:
     // download calls it after each item chunk while the chunk's bytes are at
     // hand; most chunks of a catalogue are empty.
     void TrimUsedSlots(int32_t first, int32_t usedBefore);
+    // TrimUsedSlots for count slots from first written whole through
+    // GetRecords, whose bytes the caller measured as they arrived: usedLength
+    // is their length without trailing zeros. Only slots past the written
+    // ones that still count as used are looked at again.
+    void TrimWrittenSlots(int32_t first, int32_t count, int32_t usedBefore, size_t usedLength);
     int32_t GetRecordSize() const override { return kRecordSize; }
     int32_t GetDataSize() const override { return kItemAreaSize; }
     uint8_t* GetData() override {

@@ -130,6 +130,14 @@ void ReceiveInto(uint8_t* target, int32_t count) {
     Link().ReceiveBlock(scratch.data(), count);
 }
 
+// The number of chunks from first on whose flag says they follow.
+int32_t RunOfFlags(const uint8_t* flags, int32_t first, int32_t count) {
+    int32_t n = 0;
+    while (first + n < count && flags[first + n] == download::kChunkFollows)
+        ++n;
+    return n;
+}
+
 bool IsShort(const char* name, int64_t size) {
     return GetCacheFileSize(name) < size;
 }
@@ -349,13 +357,24 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
     SendStamps(stamps.itemChunks, download::kItemChunks);
     ReceiveStamps(stamps.itemChunks, download::kItemChunks);
     Link().ReceiveBlock(flags, download::kItemChunks);
-    for (int32_t c = 0; c < download::kItemChunks; ++c) {
-        if (flags[c] != download::kChunkFollows)
+    // A run of chunks that follow one another lies in one piece of the
+    // table and arrives as one piece of the stream: it is received whole.
+    for (int32_t c = 0, n = 0; c<download::kItemChunks; c += n> 0 ? n : 1) {
+        n = RunOfFlags(flags, c, download::kItemChunks);
+        if (n == 0)
             continue;
+        const int32_t first = c * download::kItemsPerChunk;
         const int32_t usedBefore = g_itemTable.GetUsedSlots();
-        ReceiveInto(g_itemTable.GetRecords(c * download::kItemsPerChunk, download::kItemsPerChunk),
-                    kItemChunkBytes);
-        g_itemTable.TrimUsedSlots(c * download::kItemsPerChunk, usedBefore);
+        uint8_t* records = g_itemTable.GetRecords(first, n * download::kItemsPerChunk);
+        if (records == nullptr) {
+            for (int32_t i = 0; i < n; ++i)
+                ReceiveInto(nullptr, kItemChunkBytes);
+        } else {
+            int32_t used = 0;
+            Link().ReceiveBlockMeasured(records, n * kItemChunkBytes, &used);
+            g_itemTable.TrimWrittenSlots(first, n * download::kItemsPerChunk, usedBefore,
+                                         static_cast<size_t>(used));
+        }
         itemsChanged = true;
     }
 
@@ -370,11 +389,12 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
         SendStamps(stamps.positionChunks[m], download::kPositionChunks);
         ReceiveStamps(stamps.positionChunks[m], download::kPositionChunks);
         Link().ReceiveBlock(flags, download::kPositionChunks);
-        for (int32_t j = 0; j < download::kPositionChunks; ++j) {
-            if (flags[j] != download::kChunkFollows)
+        for (int32_t j = 0, n = 0; j<download::kPositionChunks; j += n> 0 ? n : 1) {
+            n = RunOfFlags(flags, j, download::kPositionChunks);
+            if (n == 0)
                 continue;
             int32_t position = m * CItemTable::kPositionsPerMenu + j * download::kPositionsPerChunk;
-            ReceiveInto(g_itemTable.GetIndexEntry(position), kPositionChunkBytes);
+            ReceiveInto(g_itemTable.GetIndexEntry(position), n * kPositionChunkBytes);
             itemsChanged = true;
         }
 
@@ -382,11 +402,15 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
         SendStamps(stamps.keyPageGroups[m], download::kKeyPageGroups);
         ReceiveStamps(stamps.keyPageGroups[m], download::kKeyPageGroups);
         Link().ReceiveBlock(flags, download::kKeyPageGroups);
-        for (int32_t k = 0; k < download::kKeyPageGroups; ++k) {
-            if (flags[k] != download::kChunkFollows)
+        for (int32_t k = 0, n = 0; k<download::kKeyPageGroups; k += n> 0 ? n : 1) {
+            n = RunOfFlags(flags, k, download::kKeyPageGroups);
+            if (n == 0)
                 continue;
-            ReceiveInto(set != nullptr ? set->GetRecord(k * download::kPagesPerGroup) : nullptr,
-                        kKeyPageGroupBytes);
+            if (set != nullptr)
+                ReceiveInto(set->GetRecord(k * download::kPagesPerGroup), n * kKeyPageGroupBytes);
+            else
+                for (int32_t i = 0; i < n; ++i)
+                    ReceiveInto(nullptr, kKeyPageGroupBytes);
             menuChanged[m] = set != nullptr;
         }
     }

@@ -31,6 +31,10 @@ constexpr uint32_t kConnectionLostPauseMs = 500;
 constexpr uint32_t kResConnectionError = 1059;
 constexpr uint32_t kResOk = 184;
 const char* const kShareUser = "user";
+// The server's answers to the handshake and to a request's short fields
+// mostly come within this time: the link watches for them without sleeping
+// first, which spares a sleep and a wake-up per answer.
+constexpr int32_t kAnswerSpinMicroseconds = 150;
 
 MasterStationSource g_masterStationSource = nullptr;
 
@@ -182,6 +186,7 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
         std::memcpy(m_staging, header.Bytes(), CRequestHeader::kSize);
         std::memcpy(opening + 1, m_staging, kSmallestBlock);
         int32_t sent = 0;
+        PlatSocketSpinReadable(m_socket, kAnswerSpinMicroseconds);
         if (PlatSocketReceive(m_socket, &handshake, 1, kBlockTimeLimitSeconds * 1000) != 1 ||
             handshake != kHandshakeByte ||
             (sent = PlatSocketSend(m_socket, opening, sizeof opening)) < 1) {
@@ -259,6 +264,21 @@ int32_t CServerLink::ReceiveBlock(void* buffer, int32_t count) {
     return 1;
 }
 
+int32_t CServerLink::ReceiveBlockMeasured(void* buffer, int32_t count, int32_t* usedLength) {
+    *usedLength = 0;
+    if (count <= 0)
+        return 1;
+    if (count >= kSmallestBlock) {
+        ShowTag("L");
+        return MoveBlock(static_cast<uint8_t*>(buffer), count, 0, usedLength);
+    }
+    if (ReceiveBlock(buffer, count) == 0)
+        return 0;
+    *usedLength =
+        static_cast<int32_t>(LengthWithoutTrailingZeros(static_cast<uint8_t*>(buffer), count));
+    return 1;
+}
+
 int32_t CServerLink::TakeAhead(uint8_t* bytes, int32_t count) {
     const int32_t n = std::min(count, m_aheadTo - m_aheadFrom);
     if (n <= 0)
@@ -268,8 +288,20 @@ int32_t CServerLink::TakeAhead(uint8_t* bytes, int32_t count) {
     return n;
 }
 
-int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
+int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
+                               int32_t* usedLength) {
+    // The bytes from..to just landed: the used length moves past the last
+    // one that is not zero.
+    const auto measure = [bytes, usedLength](int32_t from, int32_t to) {
+        if (usedLength == nullptr || to <= from)
+            return;
+        const size_t length =
+            LengthWithoutTrailingZeros(bytes + from, static_cast<size_t>(to - from));
+        if (length != 0)
+            *usedLength = from + static_cast<int32_t>(length);
+    };
     int32_t done = sending == 0 ? TakeAhead(bytes, total) : 0;
+    measure(0, done);
     if (done == total)
         return 1;
     int32_t start = GetNowSeconds();
@@ -285,6 +317,8 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
             // is held ahead here: the field took it all.
             const int32_t left = total - done;
             const bool direct = left >= kReadAheadSize;
+            if (!direct)
+                PlatSocketSpinReadable(m_socket, kAnswerSpinMicroseconds);
             // Each wait is short so that the time limit is checked while the
             // server is slow.
             moved = PlatSocketReceive(m_socket, direct ? bytes + done : m_ahead,
@@ -303,8 +337,11 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending) {
                 moved = TakeAhead(bytes + done, left);
             }
         }
-        if (moved > 0)
+        if (moved > 0) {
+            if (sending == 0)
+                measure(done, std::min(done + moved, total));
             done += moved;
+        }
         if (done == total)
             return 1;
         if (done > total)

@@ -28,6 +28,10 @@ public:
     // ends and they do not return.
     int32_t SendBlock(const void* buffer, int32_t count);
     int32_t ReceiveBlock(void* buffer, int32_t count);
+    // ReceiveBlock that also gives the length of the field without its
+    // trailing zeros, found on each piece as it lands, while it is still in
+    // the processor's cache.
+    int32_t ReceiveBlockMeasured(void* buffer, int32_t count, int32_t* usedLength);
     // A whole table or record through its size and data slots.
     int32_t ReceiveTable(CRecordTable& table);
     int32_t ReceiveRecord(CFixedRecord& record);
@@ -51,7 +55,10 @@ private:
     int32_t ReadAddressFile();
     // Sends (sending = 1) or receives total bytes within the block time
     // limit; 1 when all moved, else the program ends (0 if it returns).
-    int32_t MoveBlock(uint8_t* bytes, int32_t total, int32_t sending);
+    // usedLength, when given, receives the length of the received bytes
+    // without their trailing zeros.
+    int32_t MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
+                      int32_t* usedLength = nullptr);
     void ShowTag(const char* tag);
     // Shows the message without time-out and ends the program with -1.
     void Fail(const char* message);

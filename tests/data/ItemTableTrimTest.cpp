@@ -1,6 +1,7 @@
 // The download writes the item table a chunk of 640 slots at a time and then
 // lets it stop counting the chunk's trailing empty slots as used; a Save
 // passes only over the slots still counted. A wrong count drops items.
+#include "base/DataFiles.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 #include "support/DataFolder.h"
@@ -62,6 +63,55 @@ TEST_F(ItemTableTrim, CountsUpToTheLastSlotWithAByte) {
         ASSERT_EQ(table->GetUsedSlots(), c.usedBefore);
         ReceiveChunk(c.first, c.filled);
         EXPECT_EQ(table->GetUsedSlots(), c.used) << c.usedBefore << " " << c.first;
+    }
+}
+
+// A run of chunks received as one piece and measured as it arrived counts the
+// same slots as the same chunks received and trimmed one by one.
+TEST_F(ItemTableTrim, ARunMeasuredWholeCountsAsItsChunksOneByOne) {
+    struct Case {
+        int32_t usedBefore; // a record written there first, or 0
+        int32_t firstChunk;
+        int32_t chunks;
+        std::vector<int32_t> filled;
+    } cases[] = {
+        {0, 0, 100, {}},         // the whole table, empty
+        {0, 0, 100, {5, 32005}}, // items far apart
+        {61, 0, 3, {}},          // the run overwrote slot 60 with zeros
+        {61, 1, 2, {}},          // an empty run above the earlier count
+        {61, 1, 2, {641}},       // a byte in the run's first chunk only
+        {0, 2, 3, {3199}},       // the run's last byte
+        {5000, 1, 2, {700}},     // a slot above the run still holds bytes
+        {5000, 1, 2, {}},        // and the run is empty
+        {0, 98, 2, {63999}},     // up to the table's end
+        {63500, 90, 5, {57600}}, // bytes in and past the run
+    };
+    for (const Case& c : cases) {
+        const int32_t first = c.firstChunk * kChunk;
+        const size_t bytes = static_cast<size_t>(c.chunks) * kChunk * kRecord;
+        std::vector<uint8_t> received(bytes, 0);
+        for (int32_t slot : c.filled)
+            received[static_cast<size_t>(slot - first) * kRecord + kRecord - 1] = 1;
+
+        CItemTable oneByOne;
+        auto whole = std::make_unique<CItemTable>();
+        if (c.usedBefore > 0) {
+            oneByOne.GetRecord(c.usedBefore - 1)[0] = 9;
+            whole->GetRecord(c.usedBefore - 1)[0] = 9;
+        }
+        for (int32_t k = 0; k < c.chunks; ++k) {
+            const int32_t before = oneByOne.GetUsedSlots();
+            std::memcpy(oneByOne.GetRecords(first + k * kChunk, kChunk),
+                        received.data() + static_cast<size_t>(k) * kChunk * kRecord,
+                        kChunk * kRecord);
+            oneByOne.TrimUsedSlots(first + k * kChunk, before);
+        }
+        const int32_t before = whole->GetUsedSlots();
+        std::memcpy(whole->GetRecords(first, c.chunks * kChunk), received.data(), bytes);
+        whole->TrimWrittenSlots(first, c.chunks * kChunk, before,
+                                LengthWithoutTrailingZeros(received.data(), bytes));
+        EXPECT_EQ(whole->GetUsedSlots(), oneByOne.GetUsedSlots())
+            << c.usedBefore << " " << c.firstChunk << " " << c.chunks;
     }
 }
 
