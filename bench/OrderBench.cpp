@@ -4,7 +4,11 @@
 // memcpy of its 349,009 packed bytes, and building the bill of one seat of
 // 200 priced and taxed lines beside a memcpy of the 19,370-byte bill block.
 // The counter "x_memcpy" is the operation's time over the copy's; packing
-// and unpacking alone are reported beside it.
+// and unpacking alone are reported beside it, and so are the same bytes
+// moved between the same four buffers (the order, the sent form, the
+// received form, the order unpacked into) by two memcpys and by two plain
+// 64-byte vector loops: what copying alone costs once those buffers,
+// together larger than the second-level cache, no longer stay in it.
 #include "billing/BillDataBlock.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
@@ -14,6 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define ORDERBENCH_VECTOR_COPY 1
+#endif
+
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -22,6 +31,16 @@
 #include <vector>
 
 namespace {
+
+#if defined(ORDERBENCH_VECTOR_COPY)
+// A plain copy in 64-byte unaligned steps, the last one overlapping.
+[[gnu::target("avx512f")]] void VectorCopy(uint8_t* to, const uint8_t* from, size_t size) {
+    size_t i = 0;
+    for (; i + 64 < size; i += 64)
+        _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
+    _mm512_storeu_si512(to + size - 64, _mm512_loadu_si512(from + size - 64));
+}
+#endif
 
 // The operation's time beside the copy of size bytes, in alternating rounds
 // so that both see the same load of the machine; the fastest round counts.
@@ -94,13 +113,44 @@ void BM_OrderPackUnpack(benchmark::State& state) {
         benchmark::DoNotOptimize(back->LiveData().Bytes());
         benchmark::ClobberMemory();
     };
-    Measure(
-        state, static_cast<size_t>(length),
-        [&] {
-            pack();
-            unpack();
-        },
-        std::pair{"pack_x_memcpy", pack}, std::pair{"unpack_x_memcpy", unpack});
+    // The same bytes between the same buffers by plain copies; unpacking
+    // is measured last, so that the order unpacked into is whole at the end.
+    const size_t bytes = static_cast<size_t>(length);
+    auto copies = [&] {
+        std::memcpy(sent.data(), order->LiveData().Bytes(), bytes);
+        std::memcpy(back->LiveData().Bytes(), received.data(), bytes);
+        benchmark::DoNotOptimize(sent.data());
+        benchmark::DoNotOptimize(back->LiveData().Bytes());
+        benchmark::ClobberMemory();
+    };
+#if defined(ORDERBENCH_VECTOR_COPY)
+    if (__builtin_cpu_supports("avx512f")) {
+        auto vectorCopies = [&] {
+            VectorCopy(sent.data(), order->LiveData().Bytes(), bytes);
+            VectorCopy(back->LiveData().Bytes(), received.data(), bytes);
+            benchmark::DoNotOptimize(sent.data());
+            benchmark::DoNotOptimize(back->LiveData().Bytes());
+            benchmark::ClobberMemory();
+        };
+        Measure(
+            state, bytes,
+            [&] {
+                pack();
+                unpack();
+            },
+            std::pair{"memcpys_x_memcpy", copies},
+            std::pair{"vector_copies_x_memcpy", vectorCopies}, std::pair{"pack_x_memcpy", pack},
+            std::pair{"unpack_x_memcpy", unpack});
+    } else
+#endif
+        Measure(
+            state, bytes,
+            [&] {
+                pack();
+                unpack();
+            },
+            std::pair{"memcpys_x_memcpy", copies}, std::pair{"pack_x_memcpy", pack},
+            std::pair{"unpack_x_memcpy", unpack});
     back->TakeServerSnapshot();
     if (back->GetLineCount(99) != COrderDocument::kLines)
         state.SkipWithError("the order did not come back whole");
