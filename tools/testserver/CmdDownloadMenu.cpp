@@ -83,6 +83,12 @@ struct MenuTables {
     std::unique_ptr<CItemTable> items;
     std::array<std::unique_ptr<CKeyPageSet>, download::kMenus> sets;
     std::array<std::unique_ptr<CMenuPageTable>, download::kMenus> pages;
+    // The menu tables sent before the chunks; the divisions made again with
+    // the changes whenever those move on.
+    std::unique_ptr<CMenuNameTable> names;
+    std::unique_ptr<CComboTable> combos;
+    std::unique_ptr<CDivisionTable> divisions;
+    std::unique_ptr<CForcedPriceBatchTable> batches;
     std::array<FieldPlan, download::kItemChunks> itemPlans;
     std::array<std::array<FieldPlan, download::kKeyPageGroups>, download::kMenus> keyPagePlans;
 };
@@ -103,7 +109,21 @@ MenuTables& Tables() {
                 OverlayCatalogueEdits(*t.sets[static_cast<size_t>(m)], m);
         t.itemPlans = {};
         t.keyPagePlans = {};
+        t.divisions = nullptr;
         t.revision = GetCatalogueEditRevision();
+    }
+    if (t.names == nullptr) {
+        t.names = std::make_unique<CMenuNameTable>();
+        BuildSampleMenuNames(*t.names);
+        t.combos = std::make_unique<CComboTable>();
+        BuildSampleCombos(*t.combos);
+        t.batches = std::make_unique<CForcedPriceBatchTable>();
+        BuildSampleForcedPriceBatches(*t.batches);
+    }
+    if (t.divisions == nullptr) {
+        t.divisions = std::make_unique<CDivisionTable>();
+        BuildSampleDivisions(*t.divisions);
+        OverlayCatalogueEdits(*t.divisions);
     }
     return t;
 }
@@ -144,15 +164,11 @@ bool HandleGetMenu(CSession& session) {
     if (!session.SendField(&countByte, 1))
         return false;
 
-    auto names = std::make_unique<CMenuNameTable>();
-    BuildSampleMenuNames(*names);
-    auto combos = std::make_unique<CComboTable>();
-    BuildSampleCombos(*combos);
-    auto divisions = std::make_unique<CDivisionTable>();
-    BuildSampleDivisions(*divisions);
-    OverlayCatalogueEdits(*divisions);
-    auto batches = std::make_unique<CForcedPriceBatchTable>();
-    BuildSampleForcedPriceBatches(*batches);
+    MenuTables& tables = Tables();
+    CRecordTable* const names = tables.names.get();
+    CRecordTable* const combos = tables.combos.get();
+    CRecordTable* const divisions = tables.divisions.get();
+    CRecordTable* const batches = tables.batches.get();
     if (!SendTable(session, *names) || !SendTable(session, *combos) ||
         !SendZeros(session, CStatusNameTable::kDataSize) ||
         !SendZeros(session, CNumberRangeTable::kDataSize) ||
@@ -163,7 +179,6 @@ bool HandleGetMenu(CSession& session) {
         !SendTable(session, *batches))
         return false;
 
-    MenuTables& tables = Tables();
     CItemTable* const items = tables.items.get();
     std::vector<uint8_t> flags;
     if (!ExchangeChunkStamps(session, s.items, download::kItemChunks, &flags))

@@ -94,6 +94,14 @@ bool CSession::Write(const uint8_t* bytes, int32_t count) {
     return true;
 }
 
+void CSession::LogPending() {
+    // Entries leave the list before they are logged: LogField drains it.
+    std::vector<PendingLog> pending;
+    pending.swap(m_pendingLogs);
+    for (const PendingLog& entry : pending)
+        LogField("out", m_out.data() + entry.offset, entry.size);
+}
+
 bool CSession::Flush() {
     if (m_out.empty())
         return !m_broken;
@@ -109,6 +117,7 @@ bool CSession::Flush() {
     }
     if (done >= m_replyEnd)
         m_replyEnd = 0;
+    LogPending();
     m_out.clear();
     return done == count;
 }
@@ -118,6 +127,8 @@ void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t siz
 }
 
 void CSession::LogField(const char* direction, const uint8_t* bytes, int32_t size, uint32_t hash) {
+    if (!m_pendingLogs.empty())
+        LogPending();
     char head[128];
     std::snprintf(head, sizeof head, "%s{\"dir\":\"%s\",\"size\":%d,\"wire\":%d,\"fnv\":%u",
                   m_fields.empty() ? "" : ",", direction, size, BlockWireSize(size), hash);
@@ -179,10 +190,15 @@ bool CSession::SendField(const void* buffer, int32_t count) {
         return false;
     }
     m_sentFirstField = true;
+    // A field that waits in m_out is logged from there once it is sent;
+    // one sent at once is hashed for the log while the terminal takes it in.
+    const size_t at = m_out.size();
+    const bool buffered = at + static_cast<size_t>(wire) <= kOutSize;
     const bool sent = Write(bytes, wire);
-    // The field is hashed for the log once it is on its way, while the
-    // terminal takes it in.
-    LogField("out", bytes, count);
+    if (buffered && sent)
+        m_pendingLogs.push_back({at, count});
+    else
+        LogField("out", bytes, count);
     return sent;
 }
 

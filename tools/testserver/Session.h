@@ -78,6 +78,11 @@ private:
     void LogField(const char* direction, const uint8_t* bytes, int32_t size);
     void LogField(const char* direction, const uint8_t* bytes, int32_t size, uint32_t hash);
     bool SendPieces(const uint8_t* bytes, int32_t count, const FieldPlan& plan);
+    // Log entries of fields sent but still waiting in m_out: made from the
+    // bytes there once they are on their way, so that the terminal does not
+    // wait for the hash and the hex of the log. Made before m_out is cleared
+    // and before any later entry.
+    void LogPending();
 
     PlatSocket m_socket;
     FaultSwitches m_faults;
@@ -94,6 +99,11 @@ private:
     std::vector<uint8_t> m_block; // the wire form of the field being sent
     static constexpr size_t kOutSize = 65536;
     std::vector<uint8_t> m_out;
+    struct PendingLog {
+        size_t offset; // of the field in m_out
+        int32_t size;
+    };
+    std::vector<PendingLog> m_pendingLogs;
     int32_t m_replyEnd = 0; // the reply header's end while it is still in m_out
     bool m_sentFirstField = false;
     bool m_broken = false;
