@@ -77,8 +77,12 @@ TEST_F(BillBuilding, EqualLinesMergeAcrossSeatsButNotWithinASeatsOwnBill) {
     Bill(0, {1});
     EXPECT_EQ(Quantities(Build(0, 0)), (Values{2.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
     EXPECT_EQ(Amounts(Build(0, 0)), (Values{4.0, 1.0, 2.0, 0.0, 2.0, 1.0}));
+    // A later equal line merges with the first of them, not with one that
+    // stood alone.
+    Add(0, 10, 1.0f);
+    EXPECT_EQ(Quantities(Build(0, 0)), (Values{3.0, 1.0, 1.0, 1.0, 1.0, 1.0}));
     SetByte(155, 1);
-    EXPECT_EQ(Quantities(Build(0, 0)).size(), 7u);
+    EXPECT_EQ(Quantities(Build(0, 0)).size(), 8u);
 }
 
 TEST_F(BillBuilding, TwoForOneCoupons) {
