@@ -31,10 +31,6 @@ constexpr uint32_t kConnectionLostPauseMs = 500;
 constexpr uint32_t kResConnectionError = 1059;
 constexpr uint32_t kResOk = 184;
 const char* const kShareUser = "user";
-// The server's answers to the handshake and to a request's short fields
-// mostly come within this time: the link watches for them without sleeping
-// first, which spares a sleep and a wake-up per answer.
-constexpr int32_t kAnswerSpinMicroseconds = 150;
 
 MasterStationSource g_masterStationSource = nullptr;
 
@@ -186,7 +182,6 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
         std::memcpy(m_staging, header.Bytes(), CRequestHeader::kSize);
         std::memcpy(opening + 1, m_staging, kSmallestBlock);
         int32_t sent = 0;
-        PlatSocketSpinReadable(m_socket, kAnswerSpinMicroseconds);
         if (PlatSocketReceive(m_socket, &handshake, 1, kBlockTimeLimitSeconds * 1000) != 1 ||
             handshake != kHandshakeByte ||
             (sent = PlatSocketSend(m_socket, opening, sizeof opening)) < 1) {
@@ -317,8 +312,6 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
             // is held ahead here: the field took it all.
             const int32_t left = total - done;
             const bool direct = left >= kReadAheadSize;
-            if (!direct)
-                PlatSocketSpinReadable(m_socket, kAnswerSpinMicroseconds);
             // Each wait is short so that the time limit is checked while the
             // server is slow.
             moved = PlatSocketReceive(m_socket, direct ? bytes + done : m_ahead,

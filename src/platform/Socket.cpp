@@ -6,7 +6,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -110,21 +109,6 @@ int32_t PlatSocketReceive(PlatSocket socket, void* buffer, int32_t count,
         if (errno != EINTR)
             return kSocketError;
     }
-}
-
-int32_t PlatSocketSpinReadable(PlatSocket socket, int32_t microseconds) {
-    if (socket == kNoSocket)
-        return 0;
-    pollfd entry{};
-    entry.fd = socket;
-    entry.events = POLLIN;
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::microseconds(microseconds > 0 ? microseconds : 0);
-    do {
-        if (::poll(&entry, 1, 0) > 0)
-            return 1;
-    } while (std::chrono::steady_clock::now() < until);
-    return 0;
 }
 
 int32_t PlatSocketClose(PlatSocket socket) {

@@ -35,11 +35,6 @@ int32_t PlatSocketSend(PlatSocket socket, const void* buffer, int32_t count);
 // kSocketTimedOut.
 int32_t PlatSocketReceive(PlatSocket socket, void* buffer, int32_t count, int32_t waitMilliseconds);
 
-// Watches the socket without sleeping for at most microseconds until it is
-// readable (data, its end or an error); 1 when it is, else 0. Saves the
-// sleep and wake-up of a blocking wait when an answer is due any moment.
-int32_t PlatSocketSpinReadable(PlatSocket socket, int32_t microseconds);
-
 // Closes the socket; 1 on success, 0 when closing fails or there is none.
 int32_t PlatSocketClose(PlatSocket socket);
 
