@@ -16,13 +16,6 @@ using D = OrderDataRecord;
 using L = OrderLineBlock;
 using B = OrderBillRecord;
 
-// A copy of size bytes from the record at place to the section at wire.
-struct Piece {
-    int32_t wire;
-    size_t place;
-    int32_t size;
-};
-
 // The sent form written from the form's description alone, in a buffer of
 // the whole buffer size; length is the form's.
 std::vector<uint8_t> ReferencePack(const COrderDocument& doc, int32_t* length) {
@@ -54,24 +47,7 @@ std::vector<uint8_t> ReferencePack(const COrderDocument& doc, int32_t* length) {
         const uint8_t* block = data + D::BlockAt(seat);
         int16(p + 1, n);
         int16(p + 3, seat);
-        const Piece pieces[] = {
-            {4, L::kLineItem, 2 * n},
-            {4 + 2 * n, L::kLinePacked, n},
-            {4 + 3 * n, L::kLineName, n},
-            {4 + 4 * n, L::kLineQuantity, 4 * n},
-            {4 + 8 * n, L::kBlockChanged, 1},
-            {5 + 8 * n, L::kBlockUsed, 2},
-            {7 + 8 * n, L::kInvoicePage, 2},
-            {9 + 8 * n, L::kLineFlags, n},
-            {9 + 9 * n, L::kLinePrice, 4 * n},
-            {9 + 13 * n, L::kLineSettledRef, n},
-            {9 + 14 * n, L::kSettledId, 4},
-            {13 + 14 * n, L::kSettledTime, 4},
-            {17 + 14 * n, L::kSettledAmount, 4},
-            {21 + 14 * n, L::kLineFlags2, n},
-            {21 + 15 * n, L::kPairValue, 8},
-        };
-        for (const Piece& piece : pieces)
+        for (const WirePiece& piece : LineSectionPieces(n))
             std::memcpy(s + piece.wire, block + piece.place, static_cast<size_t>(piece.size));
         p += 1 + 29 + 15 * static_cast<size_t>(n);
     }
@@ -85,22 +61,7 @@ std::vector<uint8_t> ReferencePack(const COrderDocument& doc, int32_t* length) {
         out[p] = orderwire::kBillTag;
         uint8_t* s = out.data() + p + 1;
         int16(p + 1, c);
-        const Piece pieces[] = {
-            {2, 202, 8},
-            {10, 214, 6},
-            {16, 289, 2},
-            {18, 220, 25},
-            {43, 265, 20},
-            {63, 291, 10},
-            {73, 245, 20},
-            {93, 0, 2 * c},
-            {93 + 2 * c, 285, 4},
-            {97 + 2 * c, 301, 50},
-            {147 + 2 * c, 200, 1},
-            {148 + 2 * c, 351, 10},
-            {158 + 2 * c, 362, 33},
-        };
-        for (const Piece& piece : pieces)
+        for (const WirePiece& piece : BillSectionPieces(c))
             std::memcpy(s + piece.wire, record + piece.place, static_cast<size_t>(piece.size));
         p += 1 + 191 + 2 * static_cast<size_t>(c);
     }

@@ -22,13 +22,6 @@ int16_t Int16At(const uint8_t* p) {
     return v;
 }
 
-// A copy of size bytes from the section at wire to the record at place.
-struct Piece {
-    int32_t wire;
-    size_t place;
-    int32_t size;
-};
-
 // The received form read section by section into a zeroed order, written
 // from the form's description alone.
 std::vector<uint8_t> ReferenceUnpack(const uint8_t* bytes, int32_t length) {
@@ -45,26 +38,8 @@ std::vector<uint8_t> ReferenceUnpack(const uint8_t* bytes, int32_t length) {
         const int32_t seat = std::clamp<int32_t>(Int16At(bytes + p + 3), 0, D::kBlocks - 1);
         const uint8_t* s = bytes + p + 1;
         uint8_t* block = d.data() + D::BlockAt(seat);
-        const Piece columns[] = {
-            {4, L::kLineItem, 2},
-            {4 + 2 * n, L::kLinePacked, 1},
-            {4 + 3 * n, L::kLineName, 1},
-            {4 + 4 * n, L::kLineQuantity, 4},
-            {9 + 8 * n, L::kLineFlags, 1},
-            {9 + 9 * n, L::kLinePrice, 4},
-            {9 + 13 * n, L::kLineSettledRef, 1},
-            {21 + 14 * n, L::kLineFlags2, 1},
-        };
-        for (const Piece& c : columns)
-            std::memcpy(block + c.place, s + c.wire, static_cast<size_t>(c.size * n));
-        const Piece fields[] = {
-            {4 + 8 * n, L::kBlockChanged, 1},  {5 + 8 * n, L::kBlockUsed, 2},
-            {7 + 8 * n, L::kInvoicePage, 2},   {9 + 14 * n, L::kSettledId, 4},
-            {13 + 14 * n, L::kSettledTime, 4}, {17 + 14 * n, L::kSettledAmount, 4},
-            {21 + 15 * n, L::kPairValue, 8},
-        };
-        for (const Piece& f : fields)
-            std::memcpy(block + f.place, s + f.wire, static_cast<size_t>(f.size));
+        for (const WirePiece& piece : LineSectionPieces(n))
+            std::memcpy(block + piece.place, s + piece.wire, static_cast<size_t>(piece.size));
         p += 1 + 29 + 15 * n;
     }
     for (int32_t bill = 0; bill < D::kBills; ++bill) {
@@ -75,23 +50,8 @@ std::vector<uint8_t> ReferenceUnpack(const uint8_t* bytes, int32_t length) {
             break;
         const uint8_t* s = bytes + p + 1;
         uint8_t* record = d.data() + D::BillAt(bill);
-        const Piece pieces[] = {
-            {93, OrderBillRecord::kBillEntries, 2 * c},
-            {2, 202, 8},
-            {10, 214, 6},
-            {16, 289, 2},
-            {18, 220, 25},
-            {43, 265, 20},
-            {63, 291, 10},
-            {73, 245, 20},
-            {93 + 2 * c, 285, 4},
-            {97 + 2 * c, 301, 50},
-            {147 + 2 * c, 200, 1},
-            {148 + 2 * c, 351, 10},
-            {158 + 2 * c, 362, 33},
-        };
-        for (const Piece& f : pieces)
-            std::memcpy(record + f.place, s + f.wire, static_cast<size_t>(f.size));
+        for (const WirePiece& piece : BillSectionPieces(c))
+            std::memcpy(record + piece.place, s + piece.wire, static_cast<size_t>(piece.size));
         p += 1 + 191 + 2 * c;
     }
     int32_t count = 0;

@@ -24,6 +24,56 @@ inline std::vector<uint8_t> Received(const std::vector<uint8_t>& sent) {
     return out;
 }
 
+// One run of bytes that a section and its record share, as the form
+// describes it: size bytes at wire in the section (after its tag) and at
+// place in the seat's block or the bill's record.
+struct WirePiece {
+    int32_t wire;
+    size_t place;
+    int32_t size;
+};
+
+// The pieces of a seat's section of n lines.
+inline std::vector<WirePiece> LineSectionPieces(int32_t n) {
+    using L = OrderLineBlock;
+    return {
+        {4, L::kLineItem, 2 * n},
+        {4 + 2 * n, L::kLinePacked, n},
+        {4 + 3 * n, L::kLineName, n},
+        {4 + 4 * n, L::kLineQuantity, 4 * n},
+        {4 + 8 * n, L::kBlockChanged, 1},
+        {5 + 8 * n, L::kBlockUsed, 2},
+        {7 + 8 * n, L::kInvoicePage, 2},
+        {9 + 8 * n, L::kLineFlags, n},
+        {9 + 9 * n, L::kLinePrice, 4 * n},
+        {9 + 13 * n, L::kLineSettledRef, n},
+        {9 + 14 * n, L::kSettledId, 4},
+        {13 + 14 * n, L::kSettledTime, 4},
+        {17 + 14 * n, L::kSettledAmount, 4},
+        {21 + 14 * n, L::kLineFlags2, n},
+        {21 + 15 * n, L::kPairValue, 8},
+    };
+}
+
+// The pieces of a bill's section of c entries.
+inline std::vector<WirePiece> BillSectionPieces(int32_t c) {
+    return {
+        {2, 202, 8},
+        {10, 214, 6},
+        {16, 289, 2},
+        {18, 220, 25},
+        {43, 265, 20},
+        {63, 291, 10},
+        {73, 245, 20},
+        {93, OrderBillRecord::kBillEntries, 2 * c},
+        {93 + 2 * c, 285, 4},
+        {97 + 2 * c, 301, 50},
+        {147 + 2 * c, 200, 1},
+        {148 + 2 * c, 351, 10},
+        {158 + 2 * c, 362, 33},
+    };
+}
+
 class OrderWireFixture : public OrderTest {
 protected:
     std::unique_ptr<COrderDocument> m_doc = std::make_unique<COrderDocument>(true);
