@@ -138,6 +138,12 @@ int32_t RunOfFlags(const uint8_t* flags, int32_t first, int32_t count) {
     return n;
 }
 
+// The start of the chunk after a run of n from first (the next chunk when
+// the run is empty).
+int32_t AfterRun(int32_t first, int32_t n) {
+    return first + (n > 0 ? n : 1);
+}
+
 bool IsShort(const char* name, int64_t size) {
     return GetCacheFileSize(name) < size;
 }
@@ -359,7 +365,7 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
     Link().ReceiveBlock(flags, download::kItemChunks);
     // A run of chunks that follow one another lies in one piece of the
     // table and arrives as one piece of the stream: it is received whole.
-    for (int32_t c = 0, n = 0; c<download::kItemChunks; c += n> 0 ? n : 1) {
+    for (int32_t c = 0, n = 0; c < download::kItemChunks; c = AfterRun(c, n)) {
         n = RunOfFlags(flags, c, download::kItemChunks);
         if (n == 0)
             continue;
@@ -389,7 +395,7 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
         SendStamps(stamps.positionChunks[m], download::kPositionChunks);
         ReceiveStamps(stamps.positionChunks[m], download::kPositionChunks);
         Link().ReceiveBlock(flags, download::kPositionChunks);
-        for (int32_t j = 0, n = 0; j<download::kPositionChunks; j += n> 0 ? n : 1) {
+        for (int32_t j = 0, n = 0; j < download::kPositionChunks; j = AfterRun(j, n)) {
             n = RunOfFlags(flags, j, download::kPositionChunks);
             if (n == 0)
                 continue;
@@ -402,7 +408,7 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
         SendStamps(stamps.keyPageGroups[m], download::kKeyPageGroups);
         ReceiveStamps(stamps.keyPageGroups[m], download::kKeyPageGroups);
         Link().ReceiveBlock(flags, download::kKeyPageGroups);
-        for (int32_t k = 0, n = 0; k<download::kKeyPageGroups; k += n> 0 ? n : 1) {
+        for (int32_t k = 0, n = 0; k < download::kKeyPageGroups; k = AfterRun(k, n)) {
             n = RunOfFlags(flags, k, download::kKeyPageGroups);
             if (n == 0)
                 continue;
