@@ -86,7 +86,11 @@ void CItemTable::TrimUsedSlots(int32_t first, int32_t usedBefore) {
     const uint8_t* const end =
         begin +
         LengthWithoutTrailingZeros(begin, static_cast<size_t>(m_usedSlots - first) * kRecordSize);
-    const size_t bytes = static_cast<size_t>(end - m_items);
+    SetUsedSlotsTo(first, static_cast<size_t>(end - begin), floor);
+}
+
+void CItemTable::SetUsedSlotsTo(int32_t first, size_t length, int32_t floor) {
+    const size_t bytes = static_cast<size_t>(first) * kRecordSize + length;
     const int32_t used = static_cast<int32_t>((bytes + kRecordSize - 1) / kRecordSize);
     m_usedSlots = used > first ? used : floor;
 }
@@ -104,10 +108,7 @@ void CItemTable::TrimWrittenSlots(int32_t first, int32_t count, int32_t usedBefo
         TrimUsedSlots(first, usedBefore);
         return;
     }
-    const int32_t floor = ClampInt(0, usedBefore, first);
-    const size_t bytes = static_cast<size_t>(first) * kRecordSize + usedLength;
-    const int32_t used = static_cast<int32_t>((bytes + kRecordSize - 1) / kRecordSize);
-    m_usedSlots = used > first ? used : floor;
+    SetUsedSlotsTo(first, usedLength, ClampInt(0, usedBefore, first));
 }
 
 int32_t CItemTable::GetState(int32_t slot) const {

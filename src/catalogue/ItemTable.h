@@ -104,6 +104,9 @@ public:
     bool HasStorage() const { return m_items != nullptr && m_index != nullptr; }
 
 private:
+    // The used slots end at the slot holding byte length from slot first's
+    // start, or at floor when that is first or before.
+    void SetUsedSlotsTo(int32_t first, size_t length, int32_t floor);
     int32_t GetIndexRef(int32_t position) const;
     void SetIndexRef(int32_t position, int32_t ref);
     int32_t GetStoredId(int32_t slot) const;

@@ -377,7 +377,7 @@ void CReferenceData::DownloadMenu(const NewIdsReplyRecord& reply) {
                 ReceiveInto(nullptr, kItemChunkBytes);
         } else {
             int32_t used = 0;
-            Link().ReceiveBlockMeasured(records, n * kItemChunkBytes, &used);
+            Link().ReceiveBlock(records, n * kItemChunkBytes, &used);
             g_itemTable.TrimWrittenSlots(first, n * download::kItemsPerChunk, usedBefore,
                                          static_cast<size_t>(used));
         }

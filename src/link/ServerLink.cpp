@@ -247,30 +247,20 @@ int32_t CServerLink::SendBlock(const void* buffer, int32_t count) {
     return MoveBlock(static_cast<uint8_t*>(const_cast<void*>(buffer)), count, 1);
 }
 
-int32_t CServerLink::ReceiveBlock(void* buffer, int32_t count) {
+int32_t CServerLink::ReceiveBlock(void* buffer, int32_t count, int32_t* usedLength) {
+    if (usedLength != nullptr)
+        *usedLength = 0;
     if (count <= 0)
         return 1;
     ShowTag("L");
     if (count >= kSmallestBlock)
-        return MoveBlock(static_cast<uint8_t*>(buffer), count, 0);
+        return MoveBlock(static_cast<uint8_t*>(buffer), count, 0, usedLength);
     if (MoveBlock(m_staging, kSmallestBlock, 0) == 0)
         return 0;
     std::memcpy(buffer, m_staging, static_cast<size_t>(count));
-    return 1;
-}
-
-int32_t CServerLink::ReceiveBlockMeasured(void* buffer, int32_t count, int32_t* usedLength) {
-    *usedLength = 0;
-    if (count <= 0)
-        return 1;
-    if (count >= kSmallestBlock) {
-        ShowTag("L");
-        return MoveBlock(static_cast<uint8_t*>(buffer), count, 0, usedLength);
-    }
-    if (ReceiveBlock(buffer, count) == 0)
-        return 0;
-    *usedLength =
-        static_cast<int32_t>(LengthWithoutTrailingZeros(static_cast<uint8_t*>(buffer), count));
+    if (usedLength != nullptr)
+        *usedLength =
+            static_cast<int32_t>(LengthWithoutTrailingZeros(static_cast<uint8_t*>(buffer), count));
     return 1;
 }
 

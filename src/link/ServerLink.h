@@ -27,11 +27,10 @@ public:
     // One field under the block rule; 1 on success. On failure the program
     // ends and they do not return.
     int32_t SendBlock(const void* buffer, int32_t count);
-    int32_t ReceiveBlock(void* buffer, int32_t count);
-    // ReceiveBlock that also gives the length of the field without its
+    // usedLength, when given, receives the field's length without its
     // trailing zeros, found on each piece as it lands, while it is still in
     // the processor's cache.
-    int32_t ReceiveBlockMeasured(void* buffer, int32_t count, int32_t* usedLength);
+    int32_t ReceiveBlock(void* buffer, int32_t count, int32_t* usedLength = nullptr);
     // A whole table or record through its size and data slots.
     int32_t ReceiveTable(CRecordTable& table);
     int32_t ReceiveRecord(CFixedRecord& record);
