@@ -85,11 +85,15 @@ bool CSession::WriteExactly(const uint8_t* buffer, int32_t count) {
     return true;
 }
 
-bool CSession::Write(const uint8_t* bytes, int32_t count) {
+bool CSession::Write(const uint8_t* bytes, int32_t count, size_t* heldAt) {
+    if (heldAt != nullptr)
+        *heldAt = kNotHeld;
     if (m_out.size() + static_cast<size_t>(count) > kOutSize && !Flush())
         return false;
     if (static_cast<size_t>(count) > kOutSize)
         return WriteExactly(bytes, count);
+    if (heldAt != nullptr)
+        *heldAt = m_out.size();
     m_out.insert(m_out.end(), bytes, bytes + count);
     return true;
 }
@@ -192,10 +196,9 @@ bool CSession::SendField(const void* buffer, int32_t count) {
     m_sentFirstField = true;
     // A field that waits in m_out is logged from there once it is sent;
     // one sent at once is hashed for the log while the terminal takes it in.
-    const size_t at = m_out.size();
-    const bool buffered = at + static_cast<size_t>(wire) <= kOutSize;
-    const bool sent = Write(bytes, wire);
-    if (buffered && sent)
+    size_t at = kNotHeld;
+    const bool sent = Write(bytes, wire, &at);
+    if (at != kNotHeld)
         m_pendingLogs.push_back({at, count});
     else
         LogField("out", bytes, count);

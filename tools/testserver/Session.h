@@ -73,7 +73,10 @@ private:
     // first read from the terminal, at the end of the command, or when full.
     // The stream the terminal receives is the same; it takes fewer segments
     // and wake-ups. False when a write broke.
-    bool Write(const uint8_t* bytes, int32_t count);
+    // heldAt, when given, is where the bytes wait in m_out, or kNotHeld
+    // when they went out at once (or not at all).
+    bool Write(const uint8_t* bytes, int32_t count, size_t* heldAt = nullptr);
+    static constexpr size_t kNotHeld = static_cast<size_t>(-1);
     bool Flush();
     void LogField(const char* direction, const uint8_t* bytes, int32_t size);
     void LogField(const char* direction, const uint8_t* bytes, int32_t size, uint32_t hash);
