@@ -2,7 +2,10 @@
 // LoadLocalData from a sample share beside a raw read of the same files, and
 // a full download (Reload) from the test server over loopback beside a raw
 // loopback transfer of the same bytes in both directions. The ratios are
-// printed as counters of the measured benchmarks.
+// printed as counters of the measured benchmarks. Beside them, what the bare
+// requests cost: the same bytes carried by as many requests as the download
+// makes, each on its own connection with only the link's opening exchange,
+// against the same raw transfer.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -35,6 +38,8 @@ std::string g_share;
 std::string g_log;
 int64_t g_serverBytes = 0;   // what a full download moves from the server
 int64_t g_terminalBytes = 0; // and from the terminal
+// The same two counts for each request of a full download, in order.
+std::vector<std::pair<int64_t, int64_t>> g_requestBytes;
 
 const char* const kCacheFiles[] = {"setup.dat",    "ids.dat",      "trxpaym.dat",  "file1.dat",
                                    "file1802.dat", "file1000.dat", "file1801.dat", "file1100.dat",
@@ -101,9 +106,15 @@ void CountLoggedBytes(size_t skip) {
     std::string line;
     g_serverBytes = 0;
     g_terminalBytes = 0;
+    g_requestBytes.clear();
     for (size_t i = 0; std::getline(in, line); ++i)
-        if (i >= skip)
-            CountRequestBytes(line, &g_serverBytes, &g_terminalBytes);
+        if (i >= skip) {
+            int64_t server = 0, terminal = 0;
+            CountRequestBytes(line, &server, &terminal);
+            g_requestBytes.emplace_back(server, terminal);
+            g_serverBytes += server;
+            g_terminalBytes += terminal;
+        }
 }
 
 size_t LogLines() {
@@ -128,29 +139,87 @@ bool ExchangeAll(PlatSocket s, uint8_t* buffer, int64_t count, bool send) {
     return true;
 }
 
+// A listening socket on loopback and its address.
+struct LoopbackListener {
+    LoopbackListener() {
+        const uint8_t address[4] = {127, 0, 0, 1};
+        std::memcpy(&addressNet, address, 4);
+        socket = PlatSocketListen(addressNet, 0, &portHost);
+        const uint8_t port[2] = {static_cast<uint8_t>(portHost >> 8),
+                                 static_cast<uint8_t>(portHost)};
+        std::memcpy(&portNet, port, 2);
+    }
+    ~LoopbackListener() { PlatSocketClose(socket); }
+    uint32_t addressNet = 0;
+    uint16_t portHost = 0;
+    uint16_t portNet = 0;
+    PlatSocket socket = kNoSocket;
+};
+
+PlatSocket ConnectTo(const LoopbackListener& listener) {
+    PlatSocket s = PlatSocketCreate();
+    PlatSocketConnect(s, listener.addressNet, listener.portNet);
+    PlatSocketSetNoDelay(s);
+    return s;
+}
+
 // The baseline transfer: one loopback connection that carries the
 // terminal's bytes one way and the server's bytes back.
-void RawTransfer(PlatSocket listener, uint16_t portHost) {
-    std::thread peer([listener] {
-        PlatSocket s = PlatSocketAccept(listener, 5000);
+void RawTransfer(const LoopbackListener& listener) {
+    std::thread peer([&listener] {
+        PlatSocket s = PlatSocketAccept(listener.socket, 5000);
         std::vector<uint8_t> buffer(1 << 20, 0x5A);
         ExchangeAll(s, buffer.data(), g_terminalBytes, false);
         ExchangeAll(s, buffer.data(), g_serverBytes, true);
         PlatSocketClose(s);
     });
-    uint8_t portBytes[2] = {static_cast<uint8_t>(portHost >> 8), static_cast<uint8_t>(portHost)};
-    uint16_t portNet = 0;
-    std::memcpy(&portNet, portBytes, 2);
-    const uint8_t address[4] = {127, 0, 0, 1};
-    uint32_t addressNet = 0;
-    std::memcpy(&addressNet, address, 4);
-    PlatSocket s = PlatSocketCreate();
-    PlatSocketConnect(s, addressNet, portNet);
-    PlatSocketSetNoDelay(s);
+    PlatSocket s = ConnectTo(listener);
     std::vector<uint8_t> buffer(1 << 20, 0x33);
     ExchangeAll(s, buffer.data(), g_terminalBytes, true);
     ExchangeAll(s, buffer.data(), g_serverBytes, false);
     PlatSocketClose(s);
+    peer.join();
+}
+
+// The least the download's requests can cost: for each, a connection that
+// carries the handshake byte, the opening block (the station byte and the
+// header) and the reply header, and then the request's other bytes each way
+// in one go. The terminal's side lands the server's bytes one after the
+// other in `landing`: spread over it when it is as large as all of them, as
+// the tables are, or again and again at its start.
+void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landing, bool spread) {
+    constexpr int64_t kOpening = 1 + kSmallestBlock;
+    std::thread peer([&listener] {
+        std::vector<uint8_t> buffer(1 << 20, 0x5A);
+        for (const auto& [server, terminal] : g_requestBytes) {
+            PlatSocket s = PlatSocketAccept(listener.socket, 5000);
+            PlatSocketSetNoDelay(s);
+            ExchangeAll(s, buffer.data(), 1, true);
+            ExchangeAll(s, buffer.data(), kOpening, false);
+            ExchangeAll(s, buffer.data(), kSmallestBlock, true);
+            ExchangeAll(s, buffer.data(), terminal - kOpening, false);
+            ExchangeAll(s, buffer.data(), server - kOpening, true);
+            PlatSocketClose(s);
+        }
+    });
+    std::vector<uint8_t> out(1 << 20, 0x33);
+    size_t at = 0;
+    for (const auto& [server, terminal] : g_requestBytes) {
+        PlatSocket s = ConnectTo(listener);
+        ExchangeAll(s, out.data(), 1, false);
+        ExchangeAll(s, out.data(), kOpening, true);
+        ExchangeAll(s, out.data(), kSmallestBlock, false);
+        ExchangeAll(s, out.data(), terminal - kOpening, true);
+        for (int64_t left = server - kOpening; left > 0;) {
+            const int64_t piece = std::min<int64_t>(left, 1 << 20);
+            if (!spread || at + static_cast<size_t>(piece) > landing.size())
+                at = 0;
+            ExchangeAll(s, landing.data() + at, piece, false);
+            at += static_cast<size_t>(piece);
+            left -= piece;
+        }
+        PlatSocketClose(s);
+    }
     peer.join();
 }
 
@@ -195,25 +264,26 @@ void BM_LoadLocalData(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadLocalData)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Each iteration runs a full download (every stamp forgotten, so every row
-// and every chunk travels and is saved) and a raw loopback transfer of the
-// same bytes each way; the reported time is the download's.
-void BM_FullDownload(benchmark::State& state) {
+// Runs one full download and counts what it moved, from the server's log.
+void CountOneDownload() {
     g_referenceData.LoadLocalData();
     const size_t before = LogLines();
     g_referenceData.Reload();
     for (int i = 0; i < 500 && LogLines() < before + 15; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     CountLoggedBytes(before);
-    uint16_t portHost = 0;
-    const uint8_t address[4] = {127, 0, 0, 1};
-    uint32_t addressNet = 0;
-    std::memcpy(&addressNet, address, 4);
-    PlatSocket listener = PlatSocketListen(addressNet, 0, &portHost);
+}
+
+// Each iteration runs a full download (every stamp forgotten, so every row
+// and every chunk travels and is saved) and a raw loopback transfer of the
+// same bytes each way; the reported time is the download's.
+void BM_FullDownload(benchmark::State& state) {
+    CountOneDownload();
+    LoopbackListener listener;
     double downloadTotal = 0.0, rawTotal = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        RawTransfer(listener, portHost);
+        RawTransfer(listener);
         const auto t1 = std::chrono::steady_clock::now();
         g_referenceData.Reload();
         const auto t2 = std::chrono::steady_clock::now();
@@ -221,7 +291,6 @@ void BM_FullDownload(benchmark::State& state) {
         downloadTotal += Seconds(t1, t2);
         state.SetIterationTime(Seconds(t1, t2));
     }
-    PlatSocketClose(listener);
     const double n = static_cast<double>(state.iterations());
     state.counters["server_bytes"] = static_cast<double>(g_serverBytes);
     state.counters["terminal_bytes"] = static_cast<double>(g_terminalBytes);
@@ -230,6 +299,37 @@ void BM_FullDownload(benchmark::State& state) {
     state.counters["ratio_vs_raw_transfer"] = rawTotal > 0.0 ? downloadTotal / rawTotal : 0.0;
 }
 BENCHMARK(BM_FullDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Each iteration runs the raw transfer and the download's bare requests
+// twice, landing in a reused buffer and spread as the tables are; the
+// reported time is that of the spread requests.
+void BM_BareRequests(benchmark::State& state) {
+    if (g_requestBytes.empty())
+        CountOneDownload();
+    LoopbackListener listener;
+    std::vector<uint8_t> tables(static_cast<size_t>(g_serverBytes), 0x11);
+    std::vector<uint8_t> reused(1 << 20, 0x22);
+    double rawTotal = 0.0, bareTotal = 0.0, spreadTotal = 0.0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        RawTransfer(listener);
+        const auto t1 = std::chrono::steady_clock::now();
+        BareRequests(listener, reused, false);
+        const auto t2 = std::chrono::steady_clock::now();
+        BareRequests(listener, tables, true);
+        const auto t3 = std::chrono::steady_clock::now();
+        rawTotal += Seconds(t0, t1);
+        bareTotal += Seconds(t1, t2);
+        spreadTotal += Seconds(t2, t3);
+        state.SetIterationTime(Seconds(t2, t3));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["requests"] = static_cast<double>(g_requestBytes.size());
+    state.counters["raw_ms"] = 1000.0 * rawTotal / n;
+    state.counters["bare_requests_x_raw"] = rawTotal > 0.0 ? bareTotal / rawTotal : 0.0;
+    state.counters["bare_requests_spread_x_raw"] = rawTotal > 0.0 ? spreadTotal / rawTotal : 0.0;
+}
+BENCHMARK(BM_BareRequests)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
