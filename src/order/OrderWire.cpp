@@ -265,6 +265,9 @@ template <size_t kSize>
 [[gnu::target("avx512f"), gnu::always_inline]] inline void CopyRunAvx512(uint8_t* to,
                                                                          const uint8_t* from) {
     static_assert(kSize >= 64);
+    // Straight-line code at every optimisation level, not only where the
+    // compiler unrolls such loops itself.
+#pragma GCC unroll 64
     for (size_t i = 0; i + 64 < kSize; i += 64)
         _mm512_storeu_si512(to + i, _mm512_loadu_si512(from + i));
     _mm512_storeu_si512(to + kSize - 64, _mm512_loadu_si512(from + kSize - 64));
