@@ -186,10 +186,14 @@ void RawTransfer(const LoopbackListener& listener) {
 // header) and the reply header, and then the request's other bytes each way
 // in one go. The terminal's side lands the server's bytes one after the
 // other in `landing`: spread over it when it is as large as all of them, as
-// the tables are, or again and again at its start.
-void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landing, bool spread) {
+// the tables are, or again and again at its start. With the openings alone,
+// no request carries more than its opening exchange.
+enum class Bare { kOpeningsOnly, kReused, kSpread };
+
+void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landing, Bare bare) {
     constexpr int64_t kOpening = 1 + kSmallestBlock;
-    std::thread peer([&listener] {
+    const bool fields = bare != Bare::kOpeningsOnly;
+    std::thread peer([&listener, fields] {
         std::vector<uint8_t> buffer(1 << 20, 0x5A);
         for (const auto& [server, terminal] : g_requestBytes) {
             PlatSocket s = PlatSocketAccept(listener.socket, 5000);
@@ -197,8 +201,10 @@ void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landin
             ExchangeAll(s, buffer.data(), 1, true);
             ExchangeAll(s, buffer.data(), kOpening, false);
             ExchangeAll(s, buffer.data(), kSmallestBlock, true);
-            ExchangeAll(s, buffer.data(), terminal - kOpening, false);
-            ExchangeAll(s, buffer.data(), server - kOpening, true);
+            if (fields) {
+                ExchangeAll(s, buffer.data(), terminal - kOpening, false);
+                ExchangeAll(s, buffer.data(), server - kOpening, true);
+            }
             PlatSocketClose(s);
         }
     });
@@ -209,10 +215,11 @@ void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landin
         ExchangeAll(s, out.data(), 1, false);
         ExchangeAll(s, out.data(), kOpening, true);
         ExchangeAll(s, out.data(), kSmallestBlock, false);
-        ExchangeAll(s, out.data(), terminal - kOpening, true);
-        for (int64_t left = server - kOpening; left > 0;) {
+        if (fields)
+            ExchangeAll(s, out.data(), terminal - kOpening, true);
+        for (int64_t left = fields ? server - kOpening : 0; left > 0;) {
             const int64_t piece = std::min<int64_t>(left, 1 << 20);
-            if (!spread || at + static_cast<size_t>(piece) > landing.size())
+            if (bare == Bare::kReused || at + static_cast<size_t>(piece) > landing.size())
                 at = 0;
             ExchangeAll(s, landing.data() + at, piece, false);
             at += static_cast<size_t>(piece);
@@ -301,31 +308,36 @@ void BM_FullDownload(benchmark::State& state) {
 BENCHMARK(BM_FullDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Each iteration runs the raw transfer and the download's bare requests
-// twice, landing in a reused buffer and spread as the tables are; the
-// reported time is that of the spread requests.
+// three times: their openings alone, and whole, landing in a reused buffer
+// and spread as the tables are; the reported time is that of the spread
+// requests.
 void BM_BareRequests(benchmark::State& state) {
     if (g_requestBytes.empty())
         CountOneDownload();
     LoopbackListener listener;
     std::vector<uint8_t> tables(static_cast<size_t>(g_serverBytes), 0x11);
     std::vector<uint8_t> reused(1 << 20, 0x22);
-    double rawTotal = 0.0, bareTotal = 0.0, spreadTotal = 0.0;
+    double rawTotal = 0.0, openingsTotal = 0.0, bareTotal = 0.0, spreadTotal = 0.0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         RawTransfer(listener);
         const auto t1 = std::chrono::steady_clock::now();
-        BareRequests(listener, reused, false);
+        BareRequests(listener, reused, Bare::kOpeningsOnly);
         const auto t2 = std::chrono::steady_clock::now();
-        BareRequests(listener, tables, true);
+        BareRequests(listener, reused, Bare::kReused);
         const auto t3 = std::chrono::steady_clock::now();
+        BareRequests(listener, tables, Bare::kSpread);
+        const auto t4 = std::chrono::steady_clock::now();
         rawTotal += Seconds(t0, t1);
-        bareTotal += Seconds(t1, t2);
-        spreadTotal += Seconds(t2, t3);
-        state.SetIterationTime(Seconds(t2, t3));
+        openingsTotal += Seconds(t1, t2);
+        bareTotal += Seconds(t2, t3);
+        spreadTotal += Seconds(t3, t4);
+        state.SetIterationTime(Seconds(t3, t4));
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["requests"] = static_cast<double>(g_requestBytes.size());
     state.counters["raw_ms"] = 1000.0 * rawTotal / n;
+    state.counters["openings_x_raw"] = rawTotal > 0.0 ? openingsTotal / rawTotal : 0.0;
     state.counters["bare_requests_x_raw"] = rawTotal > 0.0 ? bareTotal / rawTotal : 0.0;
     state.counters["bare_requests_spread_x_raw"] = rawTotal > 0.0 ? spreadTotal / rawTotal : 0.0;
 }
