@@ -181,6 +181,8 @@ void RawTransfer(const LoopbackListener& listener) {
     peer.join();
 }
 
+enum class Bare { kOpeningsOnly, kReused, kSpread };
+
 // The least the download's requests can cost: for each, a connection that
 // carries the handshake byte, the opening block (the station byte and the
 // header) and the reply header, and then the request's other bytes each way
@@ -188,8 +190,6 @@ void RawTransfer(const LoopbackListener& listener) {
 // other in `landing`: spread over it when it is as large as all of them, as
 // the tables are, or again and again at its start. With the openings alone,
 // no request carries more than its opening exchange.
-enum class Bare { kOpeningsOnly, kReused, kSpread };
-
 void BareRequests(const LoopbackListener& listener, std::vector<uint8_t>& landing, Bare bare) {
     constexpr int64_t kOpening = 1 + kSmallestBlock;
     const bool fields = bare != Bare::kOpeningsOnly;
