@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -70,46 +69,7 @@ std::vector<uint8_t> ReferencePack(const COrderDocument& doc, int32_t* length) {
     return out;
 }
 
-class OrderPackDifferential : public OrderWireFixture {
-protected:
-    std::mt19937_64 m_random{20261216};
-
-    int32_t Uniform(int32_t lo, int32_t hi) {
-        return std::uniform_int_distribution<int32_t>(lo, hi)(m_random);
-    }
-
-    // Every byte random, then the seats' counts and the bills' entries set
-    // to sizes among which full seats and full bills come up often.
-    void RandomOrder(COrderDocument& doc) {
-        doc.Clear();
-        uint8_t* bytes = doc.LiveData().Bytes();
-        for (size_t i = 0; i < static_cast<size_t>(D::kSize); i += 8) {
-            const uint64_t word = m_random();
-            std::memcpy(bytes + i, &word, std::min<size_t>(8, D::kSize - i));
-        }
-        const bool allSeats = Uniform(0, 2) == 0;
-        for (int32_t seat = 0; seat < D::kBlocks; ++seat) {
-            const bool used = allSeats || Uniform(0, 9) == 0;
-            doc.SetLineCount(seat, !used                ? 0
-                                   : Uniform(0, 1) == 0 ? L::kLines
-                                                        : Uniform(1, L::kLines));
-        }
-        const int32_t bills = Uniform(0, 2) == 0 ? D::kBills : Uniform(0, 12);
-        for (int32_t bill = 0; bill < D::kBills; ++bill) {
-            // A bill past the used ones may still hold entries after a
-            // leading zero, which no section carries.
-            const int32_t c = bill >= bills        ? 0
-                              : Uniform(0, 1) == 0 ? B::kEntries
-                                                   : Uniform(1, B::kEntries - 1);
-            for (int32_t e = 0; e < c; ++e)
-                doc.LiveData().SetBillEntry(bill, e, static_cast<int16_t>(Uniform(1, 30000)));
-            if (c < B::kEntries)
-                doc.LiveData().SetBillEntry(bill, c, 0);
-        }
-        doc.SetPlanSection(Uniform(-1, 30000));
-        doc.SetRegion(Uniform(0, 300));
-    }
-};
+using OrderPackDifferential = RandomOrderFixture;
 
 } // namespace
 

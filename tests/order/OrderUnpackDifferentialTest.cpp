@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -74,41 +73,8 @@ std::vector<uint8_t> ReferenceUnpack(const uint8_t* bytes, int32_t length) {
     return d;
 }
 
-class OrderUnpackDifferential : public OrderWireFixture {
+class OrderUnpackDifferential : public RandomOrderFixture {
 protected:
-    std::mt19937 m_random{20261216};
-
-    int32_t Uniform(int32_t lo, int32_t hi) {
-        return std::uniform_int_distribution<int32_t>(lo, hi)(m_random);
-    }
-    void RandomBytes(uint8_t* to, size_t size) {
-        for (size_t i = 0; i < size; ++i)
-            to[i] = static_cast<uint8_t>(m_random());
-    }
-
-    // A random order: every byte random, then the seats' line counts and
-    // the bills' entries, which decide the sections, set to random sizes
-    // that full seats and full bills come up often in.
-    void RandomOrder(COrderDocument& doc) {
-        doc.Clear();
-        OrderDataRecord& d = doc.LiveData();
-        RandomBytes(d.Bytes(), D::kSize);
-        const int32_t seats = Uniform(0, 3) == 0 ? D::kBlocks : Uniform(0, 12);
-        for (int32_t b = 0; b < D::kBlocks; ++b) {
-            const bool used = seats == D::kBlocks || Uniform(0, D::kBlocks - 1) < seats;
-            const int32_t n = !used ? 0 : Uniform(0, 2) == 0 ? L::kLines : Uniform(1, L::kLines);
-            doc.SetLineCount(b, n);
-        }
-        const int32_t bills = Uniform(0, 3) == 0 ? D::kBills : Uniform(0, 10);
-        for (int32_t bill = 0; bill < D::kBills; ++bill) {
-            const int32_t c = bill >= bills        ? 0
-                              : Uniform(0, 1) == 0 ? OrderBillRecord::kEntries
-                                                   : Uniform(1, 99);
-            for (int32_t e = 0; e < OrderBillRecord::kEntries; ++e)
-                d.SetBillEntry(bill, e, static_cast<int16_t>(e < c ? Uniform(1, 30000) : 0));
-        }
-    }
-
     // Earlier contents of the document that unpacking must not leave.
     void RandomEarlierContents(COrderDocument& doc) {
         switch (Uniform(0, 3)) {

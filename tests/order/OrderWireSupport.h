@@ -1,12 +1,15 @@
 #pragma once
 // The packed order's test pieces: the sent form of a document, the received
-// form the server makes of it, and a fixture with a document to pack and one
-// to unpack into.
+// form the server makes of it, a fixture with a document to pack and one to
+// unpack into, and one that fills documents at random.
 #include "OrderTestSupport.h"
 
 #include "order/OrderWire.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 inline std::vector<uint8_t> Pack(const COrderDocument& doc) {
@@ -78,4 +81,50 @@ class OrderWireFixture : public OrderTest {
 protected:
     std::unique_ptr<COrderDocument> m_doc = std::make_unique<COrderDocument>(true);
     std::unique_ptr<COrderDocument> m_back = std::make_unique<COrderDocument>(true);
+};
+
+class RandomOrderFixture : public OrderWireFixture {
+protected:
+    std::mt19937_64 m_random{20261216};
+
+    int32_t Uniform(int32_t lo, int32_t hi) {
+        return std::uniform_int_distribution<int32_t>(lo, hi)(m_random);
+    }
+    void RandomBytes(uint8_t* to, size_t size) {
+        for (size_t i = 0; i < size; i += 8) {
+            const uint64_t word = m_random();
+            std::memcpy(to + i, &word, std::min<size_t>(8, size - i));
+        }
+    }
+
+    // Every byte random, then the seats' counts and the bills' entries,
+    // which decide the sections, set to sizes among which full seats and
+    // full bills come up often.
+    void RandomOrder(COrderDocument& doc) {
+        using D = OrderDataRecord;
+        using B = OrderBillRecord;
+        doc.Clear();
+        RandomBytes(doc.LiveData().Bytes(), D::kSize);
+        const bool allSeats = Uniform(0, 2) == 0;
+        for (int32_t seat = 0; seat < D::kBlocks; ++seat) {
+            const bool used = allSeats || Uniform(0, 9) == 0;
+            doc.SetLineCount(seat, !used                ? 0
+                                   : Uniform(0, 1) == 0 ? OrderLineBlock::kLines
+                                                        : Uniform(1, OrderLineBlock::kLines));
+        }
+        const int32_t bills = Uniform(0, 2) == 0 ? D::kBills : Uniform(0, 12);
+        for (int32_t bill = 0; bill < D::kBills; ++bill) {
+            // A bill past the used ones may still hold entries after a
+            // leading zero, which no section carries.
+            const int32_t c = bill >= bills        ? 0
+                              : Uniform(0, 1) == 0 ? B::kEntries
+                                                   : Uniform(1, B::kEntries - 1);
+            for (int32_t e = 0; e < c; ++e)
+                doc.LiveData().SetBillEntry(bill, e, static_cast<int16_t>(Uniform(1, 30000)));
+            if (c < B::kEntries)
+                doc.LiveData().SetBillEntry(bill, c, 0);
+        }
+        doc.SetPlanSection(Uniform(-1, 30000));
+        doc.SetRegion(Uniform(0, 300));
+    }
 };
