@@ -3,12 +3,16 @@
 // full order (100 seats of 200 lines, 100 bills of 100 entries) beside a
 // memcpy of its 349,009 packed bytes, and building the bill of one seat of
 // 200 priced and taxed lines beside a memcpy of the 19,370-byte bill block.
-// The counter "x_memcpy" is the operation's time over the copy's; packing
-// and unpacking alone are reported beside it, and so are the same bytes
-// moved between the same four buffers (the order, the sent form, the
-// received form, the order unpacked into) by two memcpys and by two plain
-// 64-byte vector loops: what copying alone costs once those buffers,
-// together larger than the second-level cache, no longer stay in it.
+// The counter "x_memcpy" is the operation's time over the copy's.
+//
+// The order is packed and then unpacked back into itself, as a save that
+// takes the server's copy does (PutTableNoCommandUpdate: SendOrder, then
+// ReceiveOrder into the same document). Packing and unpacking alone are
+// reported beside it, and so are the same bytes moved between the same
+// three buffers (the order, the sent form, the received form) by two
+// memcpys and by two plain 64-byte vector loops. "two_documents_x_memcpy"
+// unpacks into a second document instead, so that four buffers, together
+// larger than the second-level cache, take turns in it.
 #include "billing/BillDataBlock.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
@@ -83,7 +87,7 @@ void Measure(benchmark::State& state, size_t size, Body&& body,
 
 void BM_OrderPackUnpack(benchmark::State& state) {
     auto order = std::make_unique<COrderDocument>(true);
-    auto back = std::make_unique<COrderDocument>(true);
+    auto other = std::make_unique<COrderDocument>(true);
     for (int32_t b = 0; b < COrderDocument::kBlocks; ++b)
         for (int32_t l = 0; l < COrderDocument::kLines; ++l)
             order->AddLine(b, 1 + l, l % 4, 1.0f + static_cast<float>(l % 3), 0, 2.5, nullptr, 0);
@@ -108,51 +112,62 @@ void BM_OrderPackUnpack(benchmark::State& state) {
         benchmark::DoNotOptimize(sent.data());
         benchmark::ClobberMemory();
     };
+    // Unpacking clears the line counts, which the server snapshot gives
+    // back after a receive; they are set again for the next pack.
     auto unpack = [&] {
-        back->UnpackOrder(received.data(), receivedLength);
-        benchmark::DoNotOptimize(back->LiveData().Bytes());
+        order->UnpackOrder(received.data(), receivedLength);
+        for (int32_t b = 0; b < COrderDocument::kBlocks; ++b)
+            order->SetLineCount(b, COrderDocument::kLines);
+        benchmark::DoNotOptimize(order->LiveData().Bytes());
         benchmark::ClobberMemory();
     };
-    // The same bytes between the same buffers by plain copies; unpacking
-    // is measured last, so that the order unpacked into is whole at the end.
+    auto twoDocuments = [&] {
+        pack();
+        other->UnpackOrder(received.data(), receivedLength);
+        benchmark::DoNotOptimize(other->LiveData().Bytes());
+        benchmark::ClobberMemory();
+    };
+    // One round trip first: from then on every pack gives the same bytes.
+    pack();
+    unpack();
+    pack();
+    const std::vector<uint8_t> packed(sent.begin(), sent.begin() + length);
     const size_t bytes = static_cast<size_t>(length);
     auto copies = [&] {
         std::memcpy(sent.data(), order->LiveData().Bytes(), bytes);
-        std::memcpy(back->LiveData().Bytes(), received.data(), bytes);
+        std::memcpy(order->LiveData().Bytes(), received.data(), bytes);
         benchmark::DoNotOptimize(sent.data());
-        benchmark::DoNotOptimize(back->LiveData().Bytes());
+        benchmark::DoNotOptimize(order->LiveData().Bytes());
         benchmark::ClobberMemory();
+    };
+    auto roundTrip = [&] {
+        pack();
+        unpack();
     };
 #if defined(ORDERBENCH_VECTOR_COPY)
     if (__builtin_cpu_supports("avx512f")) {
         auto vectorCopies = [&] {
             VectorCopy(sent.data(), order->LiveData().Bytes(), bytes);
-            VectorCopy(back->LiveData().Bytes(), received.data(), bytes);
+            VectorCopy(order->LiveData().Bytes(), received.data(), bytes);
             benchmark::DoNotOptimize(sent.data());
-            benchmark::DoNotOptimize(back->LiveData().Bytes());
+            benchmark::DoNotOptimize(order->LiveData().Bytes());
             benchmark::ClobberMemory();
         };
-        Measure(
-            state, bytes,
-            [&] {
-                pack();
-                unpack();
-            },
-            std::pair{"memcpys_x_memcpy", copies},
-            std::pair{"vector_copies_x_memcpy", vectorCopies}, std::pair{"pack_x_memcpy", pack},
-            std::pair{"unpack_x_memcpy", unpack});
+        Measure(state, bytes, roundTrip, std::pair{"memcpys_x_memcpy", copies},
+                std::pair{"vector_copies_x_memcpy", vectorCopies},
+                std::pair{"two_documents_x_memcpy", twoDocuments}, std::pair{"pack_x_memcpy", pack},
+                std::pair{"unpack_x_memcpy", unpack});
     } else
 #endif
-        Measure(
-            state, bytes,
-            [&] {
-                pack();
-                unpack();
-            },
-            std::pair{"memcpys_x_memcpy", copies}, std::pair{"pack_x_memcpy", pack},
-            std::pair{"unpack_x_memcpy", unpack});
-    back->TakeServerSnapshot();
-    if (back->GetLineCount(99) != COrderDocument::kLines)
+        Measure(state, bytes, roundTrip, std::pair{"memcpys_x_memcpy", copies},
+                std::pair{"two_documents_x_memcpy", twoDocuments}, std::pair{"pack_x_memcpy", pack},
+                std::pair{"unpack_x_memcpy", unpack});
+    // The copies left the order as the received bytes laid over it; the
+    // last unpack and pack must give the first packed form back.
+    unpack();
+    pack();
+    if (static_cast<size_t>(length) != packed.size() ||
+        std::memcmp(sent.data(), packed.data(), packed.size()) != 0)
         state.SkipWithError("the order did not come back whole");
 }
 BENCHMARK(BM_OrderPackUnpack);
