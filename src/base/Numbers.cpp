@@ -67,11 +67,6 @@ size_t DecimalPrefixLength(const char* text) {
 
 } // namespace
 
-int32_t ClampInt(int32_t lo, int32_t v, int32_t hi) {
-    int32_t m = v < hi ? v : hi;
-    return lo > m ? lo : m;
-}
-
 int32_t ClampInt16(int32_t lo, int32_t v, int32_t hi) {
     return ClampInt(static_cast<int16_t>(lo), static_cast<int16_t>(v), static_cast<int16_t>(hi));
 }

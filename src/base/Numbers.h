@@ -4,8 +4,12 @@
 // device's local time zone. Text results are scratch-ring buffers (Text.h).
 #include <cstdint>
 
-// Bounds and bits; pure, any thread.
-int32_t ClampInt(int32_t lo, int32_t v, int32_t hi);   // lo when lo > hi
+// Bounds and bits; pure, any thread. ClampInt is inline: the record
+// accessors call it on every field read.
+inline int32_t ClampInt(int32_t lo, int32_t v, int32_t hi) { // lo when lo > hi
+    const int32_t m = v < hi ? v : hi;
+    return lo > m ? lo : m;
+}
 int32_t ClampInt16(int32_t lo, int32_t v, int32_t hi); // on the low 16 bits, sign-extended
 int32_t InRange(int32_t lo, int32_t v, int32_t hi);
 int32_t InRange16(int32_t lo, int32_t v, int32_t hi);

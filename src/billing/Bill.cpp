@@ -36,6 +36,14 @@ const uint8_t* CatalogueRecord(int32_t id) {
     return g_itemTable.GetRecord(ClampInt(0, id & 0xFFFF, CItemTable::kItemCount));
 }
 
+// The sum of count floats, each widened to a double, in their order.
+[[gnu::noinline]] double SumInOrder(const float* values, int32_t count) {
+    double sum = 0.0;
+    for (int32_t i = 0; i < count; ++i)
+        sum += values[i];
+    return sum;
+}
+
 // Whether line i (0..999) holds neither a quantity nor an amount, read
 // straight from the block: such a line is never billable, and the counts
 // that visit all 1,000 lines pass over it at once.
@@ -325,6 +333,10 @@ CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
         uint8_t countPerUnit = 0;
         uint8_t type = 0;
     } cache[kCached];
+    // The lines' item counts, summed after the walk: the walk calls out,
+    // which would keep a running sum in memory from one line to the next.
+    float products[BillDataBlock::kLines];
+    int32_t productCount = 0;
     for (int32_t i = 0; i < lines; ++i) {
         if (i % kRun == 0 && i + kRun <= lines && AreZeroLines(m_data, i, kRun)) {
             i += kRun - 1;
@@ -348,13 +360,13 @@ CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
         if (!item.present)
             continue;
         const float quantity = m_data.GetLineQuantity(i);
-        float product = quantity * static_cast<float>(item.countPerUnit);
-        counts.items += product;
+        products[productCount++] = quantity * static_cast<float>(item.countPerUnit);
         if (item.type == kItemTypeCustomerCounter) {
             int32_t n = static_cast<int32_t>(quantity);
             counts.customers += n >= 1 ? n : 1;
         }
     }
+    counts.items = SumInOrder(products, productCount);
     return counts;
 }
 

@@ -57,6 +57,7 @@ struct EntryLine {
     uint8_t flags;
     float amount;
     int32_t merged;
+    int32_t line; // in the seat
 };
 
 struct DivisionWork {
@@ -299,17 +300,23 @@ float LoadFloat(const uint8_t* at) {
 }
 
 // The line amounts into the document's net and gross tables and the bill's
-// second amounts; their sum.
-[[gnu::noinline]] double CopyGrossAmounts(const uint8_t* amounts, double* net, double* gross,
+// second amounts; their sum. The sum of the rounded amounts, added to
+// *roundedSum as floats, runs in the same loop: the two sums are
+// independent, and each is still taken in line order.
+[[gnu::noinline]] double CopyGrossAmounts(const uint8_t* amounts, const uint8_t* rounded,
+                                          float* roundedSum, double* net, double* gross,
                                           uint8_t* second, int32_t count) {
     double sum = 0.0;
+    float roundedTotal = *roundedSum;
     for (int32_t i = 0; i < count; ++i) {
         const double amount = LoadFloat(amounts + 4 * i);
         net[i] = amount;
         gross[i] = amount;
         sum += amount;
+        roundedTotal += LoadFloat(rounded + 4 * i);
     }
     std::memcpy(second, amounts, 4 * static_cast<size_t>(count));
+    *roundedSum = roundedTotal;
     return sum;
 }
 
@@ -447,7 +454,6 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         const int32_t block = Block(raw);
         w.lineCount = 0;
         popupAmountsOf(block);
-        int32_t priced = 0;
         // Whether a line may be a coupon: without one the coupon pass finds
         // nothing.
         bool couponLine = false;
@@ -488,28 +494,47 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                 w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
                 match = w.mergedCount++;
             }
-            const int32_t k = w.lineCount++;
-            if (!(option194 && attached))
-                priced = k;
-            EntryLine& e = w.lines[k];
-            e.amount = 0.0f;
+            // The line's merge index and place; the rest of what the coupons
+            // read of it is filled in below, only for a seat that may hold one.
+            EntryLine& e = w.lines[w.lineCount++];
             e.merged = match;
-            e.quantity = quantity;
-            e.item = id;
-            e.name = name;
-            e.flags = static_cast<uint8_t>(packed % 16);
-            if ((lineFlags & 32) != 0)
-                e.flags |= kBillModifier;
-            if ((lineFlags & 64) != 0)
-                e.flags |= kBillPopup;
-            if ((d.GetLineFlags2(block, l) & 0x01) != 0)
-                e.flags |= kBillMarked;
+            e.line = l;
             if (item.couponPages && (lineFlags & (32 | 64)) == 0)
                 couponLine = true;
-            const float price = (lineFlags & 64) != 0 ? static_cast<float>(w.popupAmounts[l])
-                                                      : item.Price(lineMode);
-            if (!percent)
-                w.lines[priced].amount += price;
+        }
+        // The seat's entry lines for the coupons, in line order: an attached
+        // line's price goes to the line it follows when option 194 is set.
+        if (couponLine) {
+            int32_t priced = 0;
+            for (int32_t k = 0; k < w.lineCount; ++k) {
+                EntryLine& e = w.lines[k];
+                const int32_t l = e.line;
+                const uint16_t id = d.GetLineItem(block, l);
+                const uint8_t lineFlags = d.GetLineFlags(block, l);
+                const ItemFacts* loaded = loadItem(block, l, id, lineFlags, false);
+                if (loaded == nullptr)
+                    continue;
+                const uint8_t packed = d.GetLinePacked(block, l);
+                const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+                const bool attached = (lineFlags & (32 | 64)) != 0;
+                if (!(option194 && attached))
+                    priced = k;
+                e.amount = 0.0f;
+                e.quantity = d.GetLineQuantity(block, l);
+                e.item = id;
+                e.name = d.GetLineName(block, l);
+                e.flags = static_cast<uint8_t>(packed % 16);
+                if ((lineFlags & 32) != 0)
+                    e.flags |= kBillModifier;
+                if ((lineFlags & 64) != 0)
+                    e.flags |= kBillPopup;
+                if ((d.GetLineFlags2(block, l) & 0x01) != 0)
+                    e.flags |= kBillMarked;
+                const float price = (lineFlags & 64) != 0 ? static_cast<float>(w.popupAmounts[l])
+                                                          : loaded->Price(LinePriceMode(packed));
+                if (!percent)
+                    w.lines[priced].amount += price;
+            }
         }
 
         // Two-for-one coupons, in cycles until one changes nothing.
@@ -838,7 +863,6 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     // rounding keeps where RoundMoney gives +0.
     uint8_t* lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
     RoundStoredFloatsToCents(lineAmounts, w.rounded, billLines);
-    grossBeforeDiscountItems = AddFloats(grossBeforeDiscountItems, w.rounded, billLines);
     double pairTax[kTaxes][kTaxes] = {};
     for (int32_t t = 0; t < kTaxes; ++t) {
         if (!taxes.defined[t])
@@ -856,7 +880,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         for (int32_t u = 0; u < t; ++u)
             out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
     }
-    double grossSum = CopyGrossAmounts(lineAmounts, m_store->billLineNet, m_store->billLineGross,
+    double grossSum = CopyGrossAmounts(lineAmounts, w.rounded, &grossBeforeDiscountItems,
+                                       m_store->billLineNet, m_store->billLineGross,
                                        out.Bytes() + BillDataBlock::kLineSecondAmount, billLines);
     for (int32_t line = billLines; line < kMaxBillLines; ++line) {
         m_store->billLineNet[line] = 0.0;

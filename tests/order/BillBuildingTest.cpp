@@ -118,6 +118,22 @@ TEST_F(BillBuilding, TwoForOneCoupons) {
             Add(0, item, q);
         EXPECT_EQ(Amounts(Build(2, 0)), c.amounts);
     }
+
+    // A modifier's price counts with the line it follows once option 194 is
+    // set, so that line is no longer the cheaper of the two.
+    Item({35, kItemTypeRegular, 6.0f});
+    for (const uint8_t option194 : {0, 1}) {
+        SCOPED_TRACE(option194);
+        SetByte(194, option194);
+        g_orderDoc.Clear();
+        g_orderDoc.LiveData().SetOrderNumber(105);
+        Add(0, 30, 1.0f);
+        Add(0, 31, 1.0f);
+        Add(0, 32, 1.0f);
+        Add(0, 35, 1.0f, OrderLineBlock::kFlagModifier);
+        EXPECT_EQ(Amounts(Build(2, 0)),
+                  option194 != 0 ? (Values{0.5, 0.0, 8.0, 6.0}) : (Values{0.5, 10.0, 0.0, 6.0}));
+    }
 }
 
 TEST_F(BillBuilding, DivisionQuantityPriceLevels) {
