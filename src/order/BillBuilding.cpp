@@ -883,10 +883,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     double grossSum = CopyGrossAmounts(lineAmounts, w.rounded, &grossBeforeDiscountItems,
                                        m_store->billLineNet, m_store->billLineGross,
                                        out.Bytes() + BillDataBlock::kLineSecondAmount, billLines);
-    for (int32_t line = billLines; line < kMaxBillLines; ++line) {
+    for (int32_t line = billLines; line < m_store->billLinesWritten; ++line) {
         m_store->billLineNet[line] = 0.0;
         m_store->billLineGross[line] = 0.0;
     }
+    m_store->billLinesWritten = billLines;
     std::memcpy(out.Bytes() + BillDataBlock::kRemarkLineText, d.Bytes() + OrderDataRecord::kNames0,
                 static_cast<size_t>(OrderDataRecord::kNames * OrderDataRecord::kNameSize));
 

@@ -420,6 +420,8 @@ private:
         CSeatLineTable comboUsedQuantity;
         double billLineNet[kBillLines] = {};
         double billLineGross[kBillLines] = {};
+        // The leading lines of both tables that may be non-zero; the rest are.
+        int32_t billLinesWritten = 0;
         char keyCaptions[kKeyCacheEntries][kKeyCaptionSize] = {};
         int32_t keyValues[kKeyCacheEntries] = {};
         int32_t separationTable[kBlocks][kBlocks] = {};

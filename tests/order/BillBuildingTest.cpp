@@ -429,6 +429,11 @@ TEST_F(BillBuilding, PaymentsRoomChargeAndModes) {
     g_orderDoc.BuildBill(1, 4);
     EXPECT_EQ(g_orderDoc.GetBillFirstLine(), 2);
     EXPECT_EQ(g_orderDoc.GetBillLineGross(2), 3.0);
+    // A bill of fewer lines leaves none of the longer one's amounts behind.
+    g_orderDoc.BuildBill(2, 0);
+    EXPECT_EQ(g_orderDoc.GetBillLineGross(1), 1.0);
+    EXPECT_EQ(g_orderDoc.GetBillLineGross(2), 0.0);
+    EXPECT_EQ(g_orderDoc.GetBillLineNet(2), 0.0);
 }
 
 TEST_F(BillBuilding, SeatBillsWriteLadderPricesIntoTheOrder) {
