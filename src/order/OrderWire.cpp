@@ -283,6 +283,116 @@ template <bool kPut, size_t... I>
      ...);
 }
 
+// A full bill (100 entries) in steps of 1 to 64 bytes where the processor
+// has 64-byte vectors, instead of a copy per field in 16-byte pieces. The
+// steps write their side (the section when packing, the record when
+// unpacking) from its first byte to its last; a step wider than its field
+// writes its excess over bytes that a later step of the same bill writes
+// again, and every load stays within the section or the record.
+struct BillStep {
+    int16_t to;
+    int16_t from; // -1: zeros
+    int16_t width;
+};
+
+// Section offsets after the tag; c = 100.
+constexpr BillStep kPutBillSteps[] = {
+    {2, 202, 8},    {10, 214, 8},   {16, 289, 2},   {18, 220, 32},  {43, 265, 32},
+    {63, 291, 16},  {73, 245, 32},  {93, 0, 200},   {293, 285, 4},  {297, 301, 64},
+    {347, 200, 1},  {348, 351, 16}, {358, 362, 32}, {359, 363, 32},
+};
+constexpr BillStep kTakeBillSteps[] = {
+    {0, 93, 200},   {200, 347, 1},  {201, -1, 1},   {202, 2, 8},    {210, -1, 4},
+    {214, 10, 8},   {220, 18, 32},  {245, 73, 32},  {265, 43, 32},  {285, 293, 4},
+    {289, 16, 2},   {291, 63, 16},  {301, 297, 64}, {351, 348, 16}, {361, -1, 1},
+    {362, 358, 32}, {363, 359, 32}, {395, -1, 16},
+};
+
+// What the steps leave, checked when compiling against the field map: each
+// byte of the side written, from the byte of the other side that the map
+// puts there (or zero where the record has no field), and no load past
+// either side.
+constexpr int32_t kFullBillSection = BillSectionSize(OrderBillRecord::kEntries);
+
+template <size_t kCount>
+constexpr bool BillStepsMatchMap(const BillStep (&steps)[kCount], bool put) {
+    // source[i]: the other side's byte that byte i of this side holds, -1
+    // for zero, -2 for not written.
+    int32_t expected[OrderBillRecord::kSize];
+    int32_t got[OrderBillRecord::kSize];
+    const int32_t size = put ? kFullBillSection : OrderBillRecord::kSize;
+    const int32_t fromSize = put ? OrderBillRecord::kSize : kFullBillSection;
+    for (int32_t i = 0; i < size; ++i)
+        expected[i] = -1, got[i] = -2;
+    const auto map = [&](int32_t sectionAt, int32_t recordAt, int32_t n) {
+        for (int32_t k = 0; k < n; ++k) {
+            if (put)
+                expected[sectionAt + k] = recordAt + k;
+            else
+                expected[recordAt + k] = sectionAt + k;
+        }
+    };
+    map(93, static_cast<int32_t>(OrderBillRecord::kBillEntries), 2 * OrderBillRecord::kEntries);
+    for (const SectionField& f : kBillFields)
+        map(f.fixed + f.perLine * OrderBillRecord::kEntries, static_cast<int32_t>(f.recordOffset),
+            f.size);
+    for (const BillStep& step : steps) {
+        if (step.to + step.width > size || (step.from >= 0 && step.from + step.width > fromSize))
+            return false;
+        for (int32_t k = 0; k < step.width; ++k)
+            got[step.to + k] = step.from < 0 ? -1 : step.from + k;
+    }
+    // The section's count (bytes 0 and 1) is written apart.
+    for (int32_t i = put ? 2 : 0; i < size; ++i)
+        if (got[i] != expected[i])
+            return false;
+    return true;
+}
+static_assert(BillStepsMatchMap(kPutBillSteps, true));
+static_assert(BillStepsMatchMap(kTakeBillSteps, false));
+
+template <int32_t kWidth>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void BillStepCopy(uint8_t* to,
+                                                                        const uint8_t* from) {
+    if constexpr (kWidth == 64)
+        _mm512_storeu_si512(to, _mm512_loadu_si512(from));
+    else if constexpr (kWidth == 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+    else if constexpr (kWidth == 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+    else if constexpr (kWidth > 64)
+        CopyRunAvx512<static_cast<size_t>(kWidth)>(to, from);
+    else
+        std::memcpy(to, from, static_cast<size_t>(kWidth));
+}
+
+template <const BillStep* kSteps, size_t I>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void RunBillStep(uint8_t* to,
+                                                                       const uint8_t* from) {
+    constexpr BillStep step = kSteps[I];
+    if constexpr (step.from < 0)
+        std::memset(to + step.to, 0, static_cast<size_t>(step.width));
+    else
+        BillStepCopy<step.width>(to + step.to, from + step.from);
+}
+
+template <const BillStep* kSteps, size_t... I>
+[[gnu::target("avx512f")]] void RunBillSteps(uint8_t* to, const uint8_t* from,
+                                             std::index_sequence<I...>) {
+    (RunBillStep<kSteps, I>(to, from), ...);
+}
+
+void PutFullBillAvx512(uint8_t* section, const uint8_t* record) {
+    RunBillSteps<kPutBillSteps>(section, record,
+                                std::make_index_sequence<std::size(kPutBillSteps)>{});
+}
+void TakeFullBillAvx512(const uint8_t* section, uint8_t* record) {
+    RunBillSteps<kTakeBillSteps>(record, section,
+                                 std::make_index_sequence<std::size(kTakeBillSteps)>{});
+}
+
 bool HasAvx512() {
     static const bool has = [] {
         __builtin_cpu_init();
@@ -391,6 +501,35 @@ void TakeBillFields(const uint8_t* section, uint8_t* record, int32_t c) {
         TakeFields<kBillFields>(section, record, OrderBillRecord::kEntries, BillFieldIndexes{});
     else
         TakeFields<kBillFields>(section, record, c, BillFieldIndexes{});
+}
+
+// A bill's section from its record (c entries), or the record from its
+// section: the bytes no section carries are zeroed.
+void PutBill(uint8_t* section, const uint8_t* record, int32_t c) {
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (c == OrderBillRecord::kEntries && HasAvx512()) {
+        PutFullBillAvx512(section, record);
+        return;
+    }
+#endif
+    CopyEntries(section + 93, record + OrderBillRecord::kBillEntries, c);
+    PutBillFields(section, record, c);
+}
+void TakeBill(const uint8_t* section, uint8_t* record, int32_t c) {
+#if defined(ORDERWIRE_AVX2_COLUMNS)
+    if (c == OrderBillRecord::kEntries && HasAvx512()) {
+        TakeFullBillAvx512(section, record);
+        return;
+    }
+#endif
+    if (c < OrderBillRecord::kEntries)
+        std::memset(record + 2 * c, 0, static_cast<size_t>(2 * (OrderBillRecord::kEntries - c)));
+    record[OrderBillRecord::kCallNumber] = 0;
+    std::memset(record + 210, 0, 4);
+    record[OrderBillRecord::kLocalByte] = 0;
+    std::memset(record + 395, 0, OrderBillRecord::kSize - 395);
+    CopyEntries(record + OrderBillRecord::kBillEntries, section + 93, c);
+    TakeBillFields(section, record, c);
 }
 
 // The header's data fields between the order data and a form, each a copy
@@ -619,8 +758,7 @@ int32_t COrderDocument::PackOrder(uint8_t* buffer, int32_t* length) const {
             continue;
         buffer[p++] = kBillTag;
         WriteInt16(buffer + p, static_cast<int16_t>(c));
-        CopyEntries(buffer + p + 93, record + OrderBillRecord::kBillEntries, c);
-        PutBillFields(buffer + p, record, c);
+        PutBill(buffer + p, record, c);
         p += BillSectionSize(c);
     }
     buffer[p++] = kEndTag;
@@ -689,17 +827,7 @@ int32_t COrderDocument::UnpackOrder(const uint8_t* bytes, int32_t length) {
         if (c < 1 || c > OrderBillRecord::kEntries || BillSectionSize(c) > length - p - 1)
             break;
         const uint8_t* section = bytes + p + 1;
-        uint8_t* record = data + OrderDataRecord::BillAt(bills);
-        // The bytes no bill section carries.
-        if (c < OrderBillRecord::kEntries)
-            std::memset(record + 2 * c, 0,
-                        static_cast<size_t>(2 * (OrderBillRecord::kEntries - c)));
-        record[OrderBillRecord::kCallNumber] = 0;
-        std::memset(record + 210, 0, 4);
-        record[OrderBillRecord::kLocalByte] = 0;
-        std::memset(record + 395, 0, OrderBillRecord::kSize - 395);
-        CopyEntries(record + OrderBillRecord::kBillEntries, section + 93, c);
-        TakeBillFields(section, record, c);
+        TakeBill(section, data + OrderDataRecord::BillAt(bills), c);
         p += 1 + BillSectionSize(c);
     }
     for (int32_t b = 0; b < kBlocks; ++b)
