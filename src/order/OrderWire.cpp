@@ -316,8 +316,8 @@ constexpr int32_t kFullBillSection = BillSectionSize(OrderBillRecord::kEntries);
 
 template <size_t kCount>
 constexpr bool BillStepsMatchMap(const BillStep (&steps)[kCount], bool put) {
-    // source[i]: the other side's byte that byte i of this side holds, -1
-    // for zero, -2 for not written.
+    // expected[i], got[i]: the other side's byte that byte i of this side
+    // holds, -1 for a zero, -2 for a byte no step writes.
     int32_t expected[OrderBillRecord::kSize];
     int32_t got[OrderBillRecord::kSize];
     const int32_t size = put ? kFullBillSection : OrderBillRecord::kSize;
