@@ -107,8 +107,11 @@ void BM_OrderPackUnpack(benchmark::State& state) {
                 sent.data() + orderwire::kSentHeaderSize,
                 static_cast<size_t>(length - orderwire::kSentHeaderSize));
     const int32_t receivedLength = length - 4;
+    // Every pack must see the full order: one that packs less did less work.
+    bool everyPackFull = true;
     auto pack = [&] {
         order->PackOrder(sent.data(), &length);
+        everyPackFull = everyPackFull && length == orderwire::kMaxPackedSize;
         benchmark::DoNotOptimize(sent.data());
         benchmark::ClobberMemory();
     };
@@ -133,6 +136,9 @@ void BM_OrderPackUnpack(benchmark::State& state) {
     pack();
     const std::vector<uint8_t> packed(sent.begin(), sent.begin() + length);
     const size_t bytes = static_cast<size_t>(length);
+    // The plain copies lay the received bytes over the order, so they run
+    // after every part that packs it and right before the unpacking that
+    // makes it whole again.
     auto copies = [&] {
         std::memcpy(sent.data(), order->LiveData().Bytes(), bytes);
         std::memcpy(order->LiveData().Bytes(), received.data(), bytes);
@@ -153,14 +159,14 @@ void BM_OrderPackUnpack(benchmark::State& state) {
             benchmark::DoNotOptimize(order->LiveData().Bytes());
             benchmark::ClobberMemory();
         };
-        Measure(state, bytes, roundTrip, std::pair{"memcpys_x_memcpy", copies},
+        Measure(state, bytes, roundTrip, std::pair{"two_documents_x_memcpy", twoDocuments},
+                std::pair{"pack_x_memcpy", pack}, std::pair{"memcpys_x_memcpy", copies},
                 std::pair{"vector_copies_x_memcpy", vectorCopies},
-                std::pair{"two_documents_x_memcpy", twoDocuments}, std::pair{"pack_x_memcpy", pack},
                 std::pair{"unpack_x_memcpy", unpack});
     } else
 #endif
-        Measure(state, bytes, roundTrip, std::pair{"memcpys_x_memcpy", copies},
-                std::pair{"two_documents_x_memcpy", twoDocuments}, std::pair{"pack_x_memcpy", pack},
+        Measure(state, bytes, roundTrip, std::pair{"two_documents_x_memcpy", twoDocuments},
+                std::pair{"pack_x_memcpy", pack}, std::pair{"memcpys_x_memcpy", copies},
                 std::pair{"unpack_x_memcpy", unpack});
     // The copies left the order as the received bytes laid over it; the
     // last unpack and pack must give the first packed form back.
@@ -169,6 +175,8 @@ void BM_OrderPackUnpack(benchmark::State& state) {
     if (static_cast<size_t>(length) != packed.size() ||
         std::memcmp(sent.data(), packed.data(), packed.size()) != 0)
         state.SkipWithError("the order did not come back whole");
+    if (!everyPackFull)
+        state.SkipWithError("a pack saw less than the full order");
 }
 BENCHMARK(BM_OrderPackUnpack);
 
