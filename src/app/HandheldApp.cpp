@@ -52,6 +52,9 @@ void ReadRegistryText(PlatRegKey key, const char16_t* name, char16_t* buffer) {
 void BindStartupHooks() {
     SetShutdownHandler(ReleaseApp);
     PlatSetEndHandler(EndFromPlatform);
+    // SIGTERM, SIGINT and the window's closing end the program from any
+    // wait through the same path as the end of the script.
+    PlatInstallEndSignals();
 }
 
 bool IsDisplayStarted() {
@@ -112,6 +115,9 @@ void ReleaseApp(int32_t) {
     ShowTaskbar(1);
     PlatCloseInput();
     PlatCloseDisplay();
+    // The single-instance lock goes with the window, its file with it.
+    PlatDestroyWindow(g_mainWindow);
+    g_mainWindow = 0;
     FreeBackBuffer();
     FreeFonts();
     delete g_statusBanner;

@@ -24,8 +24,9 @@ int32_t CreateMainWindow(AppInstance instance, int32_t showCommand);
 bool ReadRegistryFolders();
 
 // The release routine that ShutdownApp runs: task bar back, keys and display
-// closed, back buffer and fonts freed, banner and link deleted.
+// closed, back buffer and fonts freed, banner and link deleted, the window
+// and its single-instance lock file removed.
 void ReleaseApp(int32_t exitCode);
 // Binds ReleaseApp to ShutdownApp and the platform's end requests (script
-// used up, window closed) to ShutdownApp.
+// used up, window closed, SIGTERM or SIGINT) to ShutdownApp.
 void BindStartupHooks();

@@ -31,6 +31,8 @@ constexpr uint32_t kRetryMilliseconds = 100;
 
 // Finishes a later save of the file still under way (CCacheSaveScope).
 void WaitForPendingSave(const char* name);
+// A save of the file failed: the scope that lives keeps its name.
+void NoteFailedSave(const char* name);
 constexpr uint32_t kGrowBlockBytes = 100000;
 
 std::u16string WithBackslash(std::u16string folder) {
@@ -460,7 +462,12 @@ int32_t WriteAndSwap(const WholeFileSave& save, int32_t file) {
             : 0;
     if (ok != 0 && written < save.size)
         ok = PlatSetFileLength(file, save.size);
-    CloseDataFile(file);
+    // The new file takes the old one's place with the old one's mode (a file
+    // kept private stays private); a new file keeps the mode it was made with.
+    if (ok != 0 && save.held != kNoFile)
+        PlatCopyFileMode(save.held, file);
+    if (PlatCloseFileChecked(file) == 0)
+        ok = 0;
     if (ok != 0)
         ok = PlatReplaceFile(save.siblingPath.c_str(), save.path.c_str());
     if (ok == 0)
@@ -482,6 +489,8 @@ int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file) {
         CloseReplacedFile(save.held);
     else
         CloseDataFile(save.held);
+    if (ok == 0)
+        NoteFailedSave(save.name.c_str());
     return ok;
 }
 
@@ -507,6 +516,8 @@ struct SaveScope {
     size_t handedOut = 0;                            // the worker's next, under the lock
     bool ending = false;
     std::thread worker;
+    // The files whose save failed while the scope lived, under the lock.
+    std::vector<std::string> failedNames;
 
     void Work() {
         for (;;) {
@@ -519,17 +530,22 @@ struct SaveScope {
                 pending = saves[handedOut].get();
             }
             PendingSave::State state = PendingSave::State::LeftToCaller;
+            bool failed = false;
             const int32_t file = OpenSiblingAtOnce(pending->save);
             if (file != kNoFile) {
-                if (WriteAndSwap(pending->save, file) != 0)
+                if (WriteAndSwap(pending->save, file) != 0) {
                     CloseReplacedFile(pending->save.held);
-                else
+                } else {
                     CloseDataFile(pending->save.held);
+                    failed = true;
+                }
                 state = PendingSave::State::Written;
             }
             {
                 std::lock_guard<std::mutex> lock(mutex);
                 pending->state = state;
+                if (failed)
+                    failedNames.push_back(pending->save.name);
                 ++handedOut;
             }
             wake.notify_all();
@@ -559,6 +575,14 @@ void FinishPendingSave(PendingSave& pending) {
     pending.finished = true;
     if (state == PendingSave::State::LeftToCaller)
         FinishWholeFileSave(pending.save, kNoFile);
+}
+
+void NoteFailedSave(const char* name) {
+    SaveScope& scope = Scope();
+    if (scope.depth == 0 || name == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(scope.mutex);
+    scope.failedNames.push_back(name);
 }
 
 // Before a data file is opened: a later save of it still under way is
@@ -705,9 +729,22 @@ CCacheSaveScope::~CCacheSaveScope() {
     for (const std::unique_ptr<PendingSave>& pending : scope.saves)
         FinishPendingSave(*pending);
     scope.saves.clear();
+    scope.failedNames.clear();
     scope.handedOut = 0;
     scope.ending = false;
     scope.cannotStart = false;
+}
+
+bool CCacheSaveScope::SaveFailed(const char* name) {
+    if (name == nullptr)
+        return false;
+    WaitForPendingSave(name);
+    SaveScope& scope = Scope();
+    std::lock_guard<std::mutex> lock(scope.mutex);
+    for (const std::string& failed : scope.failedNames)
+        if (SameName(failed, name))
+            return true;
+    return false;
 }
 
 int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, uint32_t size,
@@ -718,8 +755,10 @@ int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, u
     int64_t position = 0;
     int32_t file = held != nullptr ? held->handle : CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0);
     int64_t* at = held != nullptr ? &held->position : &position;
-    if (file == kNoFile)
+    if (file == kNoFile) {
+        NoteFailedSave(name);
         return 0;
+    }
     int32_t ok = 1;
     int64_t wanted = fileSize > offset + size ? fileSize : offset + static_cast<int64_t>(size);
     if (GetDataFileSize(file) < wanted) {
@@ -735,6 +774,8 @@ int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, u
     }
     if (held == nullptr)
         CloseDataFile(file);
+    if (ok == 0)
+        NoteFailedSave(name);
     return ok;
 }
 

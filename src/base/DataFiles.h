@@ -127,6 +127,11 @@ class CCacheSaveScope {
 public:
     CCacheSaveScope();
     ~CCacheSaveScope();
+    // Whether a save of the named file made while the scope lives failed, a
+    // later one or one made at once (the file then kept its previous bytes),
+    // so that what vouches for the file's content is not stored. The file's
+    // saves still under way are finished first.
+    bool SaveFailed(const char* name);
     CCacheSaveScope(const CCacheSaveScope&) = delete;
     CCacheSaveScope& operator=(const CCacheSaveScope&) = delete;
 };

@@ -162,7 +162,14 @@ void CDravinScanner::DiscardLabel() {
 }
 
 int32_t CDravinScanner::IsLabelInFlight() const {
-    if (ready.load() == 0 || scannerType != kLabelScannerType || scannerHandle == kNoScanner)
+    if (scannerType != kLabelScannerType || IsStopRequested() != 0)
+        return 0;
+    // Started but not ready yet: the thread has not looked at its scanner,
+    // so a label already waiting there is on its way like any other. The
+    // wait lasts until the scanner is open (or found missing).
+    if (ready.load() == 0)
+        return IsStartRequested();
+    if (scannerHandle == kNoScanner)
         return 0;
     return PlatScannerHasPendingLabel(scannerHandle) ? 1 : 0;
 }

@@ -28,7 +28,8 @@ public:
     // return, so that the rest of a label never reaches a later prompt.
     void DiscardLabel();
     // Whether a label is on its way into the ring (taken from the scanner
-    // but not yet queued, or waiting at the scanner). UI thread.
+    // but not yet queued, or waiting at the scanner; while the started
+    // thread has not opened its scanner yet, it may be). UI thread.
     int32_t IsLabelInFlight() const;
 
     // 1 once the thread has started and opened its scanner.

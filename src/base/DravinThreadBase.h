@@ -28,6 +28,7 @@ protected:
     virtual void OnStop() {}
     virtual void OnStart() {}
 
+    int32_t IsStartRequested() const { return startRequested.load(); }
     int32_t IsStopRequested() const { return stopRequested.load(); }
 
 private:

@@ -153,6 +153,45 @@ void ResetRun(int16_t* stamps, int32_t count) {
         stamps[i] = -1;
 }
 
+constexpr const char* kSettingsFileName = "setup.dat";
+
+// The cache files whose content stamps of the identifier store vouch for.
+enum class CachedFile { Settings, Menu, Items, ItemIndex, Popups, KeyPages, Employees, PayModes };
+
+// Clears the stamps that vouch for a cache file, so that the next download
+// fetches its table again: the file was found short at the start, or its
+// save failed and it holds what it held before. menu: that of a key-page set.
+void ForgetStampsOf(CachedFile file, int32_t menu = 0) {
+    CIdStore::Stamps& stamps = g_idStore.GetStamps();
+    switch (file) {
+    case CachedFile::Settings:
+        g_idStore.ResetStamps();
+        break;
+    case CachedFile::Menu:
+        stamps.menu = -1;
+        break;
+    case CachedFile::Items:
+        ResetRun(stamps.itemChunks, CIdStore::kItemChunks);
+        break;
+    case CachedFile::ItemIndex:
+        ResetRun(&stamps.positionChunks[0][0], CIdStore::kMenus * CIdStore::kPositionChunksPerMenu);
+        break;
+    case CachedFile::Popups:
+        stamps.popups = -1;
+        break;
+    case CachedFile::KeyPages:
+        ResetRun(stamps.keyPageGroups[menu], CIdStore::kKeyPageGroupsPerMenu);
+        break;
+    case CachedFile::Employees:
+        stamps.employees = -1;
+        ResetRun(stamps.employeeChunks, CIdStore::kEmployeeChunks);
+        break;
+    case CachedFile::PayModes:
+        stamps.payModes = -1;
+        break;
+    }
+}
+
 } // namespace
 
 static_assert(sum(download::kMainPrinterFields, download::kMainPrinterFieldCount) ==
@@ -192,20 +231,19 @@ void CReferenceData::LoadLocalData() {
     // five sections of "divers.dat" among them) and held until all are read.
     CCacheFileBatch batch;
     g_settings.Load();
-    const bool settingsShort = IsShort("setup.dat", CSettings::kSize);
+    const bool settingsShort = IsShort(kSettingsFileName, CSettings::kSize);
     g_idStore.Load();
-    CIdStore::Stamps& stamps = g_idStore.GetStamps();
     // The stamps a missing or short file guards are cleared once the
     // identifier store has read "ids.dat".
     if (settingsShort)
-        g_idStore.ResetStamps();
+        ForgetStampsOf(CachedFile::Settings);
 
     g_itemTable.Load();
     const int64_t itemFile = GetCacheFileSize(CItemTable::kItemFileName);
     if (itemFile < 0 || itemFile % CItemTable::kRecordSize != 0)
-        ResetRun(stamps.itemChunks, CIdStore::kItemChunks);
+        ForgetStampsOf(CachedFile::Items);
     if (IsShort(CItemTable::kIndexFileName, CItemTable::kIndexAreaSize))
-        ResetRun(&stamps.positionChunks[0][0], CIdStore::kMenus * CIdStore::kPositionChunksPerMenu);
+        ForgetStampsOf(CachedFile::ItemIndex);
 
     g_popupTable.Load();
     const bool popupsShort =
@@ -220,15 +258,13 @@ void CReferenceData::LoadLocalData() {
             continue;
         set->Load();
         if (IsShort(set->GetFileName(), CKeyPageSet::kDataSize))
-            ResetRun(stamps.keyPageGroups[m], CIdStore::kKeyPageGroupsPerMenu);
+            ForgetStampsOf(CachedFile::KeyPages, m);
     }
 
     g_employeeTable.Load();
     if (IsShort(CEmployeeTable::kFileName, CEmployeeTable::kDataSize) ||
-        IsShort(CJobProfileTable::kFileName, CJobProfileTable::kDataSize)) {
-        stamps.employees = -1;
-        ResetRun(stamps.employeeChunks, CIdStore::kEmployeeChunks);
-    }
+        IsShort(CJobProfileTable::kFileName, CJobProfileTable::kDataSize))
+        ForgetStampsOf(CachedFile::Employees);
 
     g_discountTable.Load();
     g_priceModeTable.Load();
@@ -236,12 +272,40 @@ void CReferenceData::LoadLocalData() {
     g_taxTable.Load();
     g_taxCategoryTable.Load();
     if (IsShort(divers::kFileName, divers::kFileSize))
-        stamps.payModes = -1;
+        ForgetStampsOf(CachedFile::PayModes);
 
     g_remarkQuantityTable.Load();
     if (popupsShort)
-        stamps.popups = -1;
+        ForgetStampsOf(CachedFile::Popups);
     g_floorPlans.Load();
+}
+
+bool CReferenceData::ForgetStampsOfFailedSaves(CCacheSaveScope& saves) {
+    bool forgot = false;
+    const auto check = [&](bool failed, CachedFile file, int32_t menu) {
+        if (failed)
+            ForgetStampsOf(file, menu);
+        forgot = forgot || failed;
+        return failed;
+    };
+    check(saves.SaveFailed(kSettingsFileName), CachedFile::Settings, 0);
+    bool menuFailed = check(saves.SaveFailed(CItemTable::kItemFileName), CachedFile::Items, 0);
+    menuFailed |= check(saves.SaveFailed(CItemTable::kIndexFileName), CachedFile::ItemIndex, 0);
+    for (int32_t m = 0; m < download::kMenus; ++m)
+        if (g_keyPageSets[m] != nullptr)
+            menuFailed |=
+                check(saves.SaveFailed(g_keyPageSets[m]->GetFileName()), CachedFile::KeyPages, m);
+    // The menu's chunk stamps reach "ids.dat" only with a changed menu stamp:
+    // it is cleared too, so that the chunks fetched again are kept then.
+    check(menuFailed, CachedFile::Menu, 0);
+    check(saves.SaveFailed(CPopupTable::kFileName) ||
+              saves.SaveFailed(CRemarkQuantityTable::kFileName),
+          CachedFile::Popups, 0);
+    check(saves.SaveFailed(CEmployeeTable::kFileName) ||
+              saves.SaveFailed(CJobProfileTable::kFileName),
+          CachedFile::Employees, 0);
+    check(saves.SaveFailed(divers::kFileName), CachedFile::PayModes, 0);
+    return forgot;
 }
 
 int32_t CReferenceData::Download(int8_t a, uint8_t b) {
@@ -278,6 +342,11 @@ int32_t CReferenceData::Download(int8_t a, uint8_t b) {
         DownloadCommerce(reply);
         DownloadPrinters(reply);
         DownloadEftConfig(reply);
+        // A table whose file could not be written (a full disk) keeps no
+        // stamp: the file holds what it held before, and the next start
+        // must fetch the table again instead of trusting it.
+        if (ForgetStampsOfFailedSaves(saves))
+            m_dirty = true;
     }
     if (m_dirty)
         g_idStore.Save();

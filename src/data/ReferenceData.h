@@ -95,6 +95,7 @@ inline constexpr PrinterField kSecondPrinterFields[kSecondPrinterFieldCount] = {
 
 } // namespace download
 
+class CCacheSaveScope;
 class CKeyPageSet;
 class CMenuPageTable;
 class CPrintJob;
@@ -137,6 +138,9 @@ private:
     void DownloadCommerce(const NewIdsReplyRecord& reply);
     void DownloadPrinters(const NewIdsReplyRecord& reply);
     void DownloadEftConfig(const NewIdsReplyRecord& reply);
+    // Clears the stamps of every table whose file a save of the scope could
+    // not write; true when any was cleared.
+    bool ForgetStampsOfFailedSaves(CCacheSaveScope& saves);
     // One print job's marker and, after 99, its definition's fields.
     void ReceivePrinterDefinition(CPrintJob& job, const download::PrinterField* fields,
                                   int32_t count, bool isMain);

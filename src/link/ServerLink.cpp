@@ -28,6 +28,9 @@ constexpr uint32_t kShareLoginPauseMs = 1000;
 constexpr int32_t kAddressFileSeconds = 15;
 constexpr int32_t kIdleTestSeconds = 1;
 constexpr uint32_t kConnectionLostPauseMs = 500;
+// Between two failed attempts of a request: the retries go on without limit,
+// but a server that is down does not cost a processor meanwhile.
+constexpr uint32_t kRetryPauseMs = 100;
 constexpr uint32_t kResConnectionError = 1059;
 constexpr uint32_t kResOk = 184;
 const char* const kShareUser = "user";
@@ -166,6 +169,7 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
             LocateServer(1);
             PlatSocketClose(m_socket);
             m_socket = kNoSocket;
+            PlatSleep(kRetryPauseMs);
             continue;
         }
         PlatSocketSetNoDelay(m_socket);
@@ -188,6 +192,7 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
             LinkTrace("handshake failed, trying again");
             PlatSocketClose(m_socket);
             m_socket = kNoSocket;
+            PlatSleep(kRetryPauseMs);
             continue;
         }
         // Once the station byte is gone, the rest is the header's SendBlock.

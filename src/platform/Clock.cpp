@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/Display.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ uint32_t PlatGetTickCount() {
 }
 
 void PlatSleep(uint32_t milliseconds) {
+    // Every sleep of the UI thread is a place where an end asked from
+    // outside takes effect.
+    PlatEndIfRequested();
     if (PlatClockIsVirtual()) {
         // A zero sleep still moves the clock, so that polling loops progress.
         g_virtualElapsed.fetch_add(milliseconds == 0 ? 1 : milliseconds);
@@ -81,9 +85,17 @@ void PlatSleep(uint32_t milliseconds) {
         sched_yield();
         return;
     }
-    struct timespec wait = {static_cast<time_t>(milliseconds / 1000),
-                            static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+    // Long sleeps (the share login's second) go in slices, so that an end
+    // asked meanwhile is not held up.
+    constexpr uint32_t kSliceMs = 50;
+    while (milliseconds > 0) {
+        const uint32_t slice = milliseconds < kSliceMs ? milliseconds : kSliceMs;
+        struct timespec wait = {0, static_cast<long>(slice) * 1000000L};
+        while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+        }
+        milliseconds -= slice;
+        if (milliseconds > 0)
+            PlatEndIfRequested();
     }
 }
 

@@ -381,6 +381,20 @@ int32_t PlatSetFileLength(int32_t file, int64_t length) {
     return rc == 0 ? 1 : 0;
 }
 
+int32_t PlatCopyFileMode(int32_t from, int32_t to) {
+    struct stat st;
+    if (from < 0 || to < 0 || fstat(from, &st) != 0)
+        return 0;
+    return fchmod(to, st.st_mode & 07777) == 0 ? 1 : 0;
+}
+
+int32_t PlatCloseFileChecked(int32_t file) {
+    if (file < 0)
+        return 0;
+    // The descriptor is gone whatever close answers, EINTR included.
+    return close(file) == 0 ? 1 : 0;
+}
+
 int32_t PlatReplaceFile(const char16_t* from, const char16_t* to) {
     if (from == nullptr || to == nullptr)
         return 0;

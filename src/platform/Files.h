@@ -36,6 +36,14 @@ int64_t PlatSeekFile(int32_t file, int64_t offset, PlatSeekFrom from);
 // Cuts or grows the file to the given length; 1 on success.
 int32_t PlatSetFileLength(int32_t file, int64_t length);
 
+// Gives the open file `to` the permission bits of the open file `from`, so
+// that a file written anew and put in another's place keeps that one's mode;
+// 1 on success.
+int32_t PlatCopyFileMode(int32_t from, int32_t to);
+// Closes the file; 1 when every write made through it reached the file
+// (a network share may report a failed write only here).
+int32_t PlatCloseFileChecked(int32_t file);
+
 // Moves the file from over to (which it replaces) in one step, so a reader
 // sees either the old or the new file whole; 1 on success.
 int32_t PlatReplaceFile(const char16_t* from, const char16_t* to);

@@ -56,6 +56,13 @@ std::string NextScreenshotPath() {
     return folder + "/screen.png";
 }
 
+// SDL would turn SIGTERM and SIGINT into a quit event, which only a pass of
+// the input wait reads; the program's own handlers end it from any wait.
+int StartSdlVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO);
+}
+
 } // namespace
 
 int32_t VirtualKeyForSdlKey(int32_t sdlKey) {
@@ -73,13 +80,13 @@ CSdlDevice& GetSdlDevice() {
 }
 
 bool CSdlDevice::IsAvailable() {
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return StartSdlVideo() == 0;
 }
 
 int32_t CSdlDevice::Open() {
     if (m_window != nullptr)
         return 1;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (StartSdlVideo() != 0) {
         PlatTrace("sdl: video start failed: %s", SDL_GetError());
         return 0;
     }

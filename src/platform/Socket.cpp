@@ -1,11 +1,14 @@
 #include "platform/Socket.h"
 
 #include "platform/Clock.h"
-
 #include "platform/Unicode.h"
+#include "platform/Window.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -18,26 +21,51 @@
 
 namespace {
 
-// Waits until the socket is readable; 1 readable, 0 timed out, -1 error.
-int32_t WaitReadable(PlatSocket socket, int32_t waitMilliseconds) {
+// Waits until the socket is ready for the events; 1 ready, 0 timed out, -1
+// error. The wait goes in short slices, so that an end asked from outside (a
+// signal, the window's closing) is seen during the longest wait.
+int32_t WaitFor(PlatSocket socket, short events, int32_t waitMilliseconds) {
+    constexpr int32_t kSliceMs = 50;
     pollfd entry{};
     entry.fd = socket;
-    entry.events = POLLIN;
+    entry.events = events;
+    int32_t left = waitMilliseconds;
     for (;;) {
-        int result = ::poll(&entry, 1, waitMilliseconds < 0 ? -1 : waitMilliseconds);
+        const int32_t slice = left < 0 || left > kSliceMs ? kSliceMs : left;
+        const auto before = std::chrono::steady_clock::now();
+        int result = ::poll(&entry, 1, slice);
         if (result > 0)
             return 1;
-        if (result == 0) {
-            // The virtual clock moves only when told: a wait that ran out
-            // counts as the time it waited, so the link's time limits are
-            // reached under the headless backend as on the device.
-            if (PlatClockIsVirtual() && waitMilliseconds > 0)
-                PlatSleep(static_cast<uint32_t>(waitMilliseconds));
-            return 0;
-        }
-        if (errno != EINTR)
+        if (result < 0 && errno != EINTR)
             return -1;
+        PlatEndIfRequested();
+        if (left >= 0) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - before)
+                                   .count();
+            left -= static_cast<int32_t>(spent < slice && result == 0 ? slice : spent);
+            if (left <= 0)
+                break;
+        }
     }
+    // The virtual clock moves only when told: a wait that ran out counts as
+    // the time it waited, so the link's time limits are reached under the
+    // headless backend as on the device.
+    if (PlatClockIsVirtual() && waitMilliseconds > 0)
+        PlatSleep(static_cast<uint32_t>(waitMilliseconds));
+    return 0;
+}
+
+int32_t WaitReadable(PlatSocket socket, int32_t waitMilliseconds) {
+    return WaitFor(socket, POLLIN, waitMilliseconds);
+}
+
+bool SetBlocking(PlatSocket socket, bool blocking) {
+    const int flags = ::fcntl(socket, F_GETFL);
+    if (flags < 0)
+        return false;
+    const int wanted = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
+    return ::fcntl(socket, F_SETFL, wanted) == 0;
 }
 
 // The share root as a host path: backslashes become slashes.
@@ -68,12 +96,25 @@ int32_t PlatSocketConnect(PlatSocket socket, uint32_t addressNet, uint16_t portN
     peer.sin_family = AF_INET;
     peer.sin_addr.s_addr = addressNet;
     peer.sin_port = portNet;
-    for (;;) {
-        if (::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0)
-            return 1;
-        if (errno != EINTR)
-            return 0;
+    // The connection is made without blocking and waited for in slices, so
+    // that an unreachable server does not hold an end asked meanwhile; the
+    // socket is blocking again afterwards.
+    if (!SetBlocking(socket, false))
+        return 0;
+    int32_t connected = 0;
+    if (::connect(socket, reinterpret_cast<sockaddr*>(&peer), sizeof peer) == 0) {
+        connected = 1;
+    } else if (errno == EINPROGRESS || errno == EINTR) {
+        if (WaitFor(socket, POLLOUT, -1) == 1) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            connected =
+                ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+        }
     }
+    if (!SetBlocking(socket, true))
+        return 0;
+    return connected;
 }
 
 int32_t PlatSocketSetNoDelay(PlatSocket socket) {
@@ -85,10 +126,15 @@ int32_t PlatSocketSend(PlatSocket socket, const void* buffer, int32_t count) {
     if (socket == kNoSocket || buffer == nullptr || count < 0)
         return kSocketError;
     for (;;) {
-        ssize_t sent = ::send(socket, buffer, static_cast<size_t>(count), MSG_NOSIGNAL);
+        // A peer that reads nothing fills the socket's buffer: the wait for
+        // room goes in slices like every wait.
+        if (WaitFor(socket, POLLOUT, -1) != 1)
+            return kSocketError;
+        ssize_t sent =
+            ::send(socket, buffer, static_cast<size_t>(count), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (sent >= 0)
             return static_cast<int32_t>(sent);
-        if (errno != EINTR)
+        if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
             return kSocketError;
     }
 }

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/DisplayDevice.h"
@@ -41,6 +42,7 @@ PlatWindow g_window = 0;
 PlatWindowProc g_windowProc = nullptr;
 std::u16string g_windowClassName;
 int g_lockFd = -1;
+std::string g_lockPath;
 std::atomic<bool> g_raiseRequested{false};
 bool g_shellBarsVisible = true;
 
@@ -120,9 +122,13 @@ void InstallRaiseHandler() {
     sigaction(SIGUSR1, &action, nullptr);
 }
 
-void ReleaseLock() {
+// Releases the lock; removeFile also removes the lock file, while the lock
+// is still held, so that no other copy can be holding that file meanwhile.
+void ReleaseLock(bool removeFile) {
     if (g_lockFd >= 0) {
-        if (ftruncate(g_lockFd, 0) != 0) {
+        if (removeFile)
+            unlink(g_lockPath.c_str());
+        else if (ftruncate(g_lockFd, 0) != 0) {
             // The lock itself is what marks the running copy; a stale pid is harmless.
         }
         flock(g_lockFd, LOCK_UN);
@@ -131,13 +137,34 @@ void ReleaseLock() {
     }
 }
 
+// Whether the open lock file is still the one the path names: a copy that
+// ended removed its file, and a lock taken on that removed file marks nothing.
+bool IsLockFileInPlace(int fd, const std::string& path) {
+    struct stat held;
+    struct stat named;
+    return fstat(fd, &held) == 0 && lstat(path.c_str(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 bool TakeLock(const char16_t* className) {
-    int fd = OpenLockFile(LockFilePath(className), true);
-    if (fd < 0)
-        return false;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const std::string path = LockFilePath(className);
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        fd = OpenLockFile(path, true);
+        if (fd < 0)
+            return false;
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            close(fd);
+            return false;
+        }
+        if (IsLockFileInPlace(fd, path))
+            break;
+        // The running copy ended between the open and the lock: take the
+        // new file instead.
+        flock(fd, LOCK_UN);
         close(fd);
-        return false;
+        if (attempt == 10)
+            return false;
     }
     char pid[32];
     int length = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(getpid()));
@@ -147,7 +174,19 @@ bool TakeLock(const char16_t* className) {
         return false;
     }
     g_lockFd = fd;
+    g_lockPath = path;
     return true;
+}
+
+// The end asked by a signal; written by the handler only.
+volatile sig_atomic_t g_endSignalled = 0;
+// The thread that installed the end signals, the only one that ends on them.
+std::atomic<bool> g_endSignalsInstalled{false};
+std::thread::id g_endThread;
+bool g_ending = false;
+
+void OnEndSignal(int) {
+    g_endSignalled = 1;
 }
 
 } // namespace
@@ -277,7 +316,36 @@ bool PlatAreShellBarsVisible() {
 }
 
 void PlatYieldWhileWaiting() {
+    PlatEndIfRequested();
     GetDisplayDevice().Idle();
+}
+
+void PlatInstallEndSignals() {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = OnEndSignal;
+    // No restart: a blocking call of the UI thread returns at once, and every
+    // wait also looks at the request at least every few milliseconds.
+    action.sa_flags = 0;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    g_endThread = std::this_thread::get_id();
+    g_endSignalsInstalled.store(true);
+}
+
+void PlatEndIfRequested() {
+    if (!g_endSignalsInstalled.load() || g_ending || std::this_thread::get_id() != g_endThread)
+        return;
+    // The window's closing arrives as an event of the backend, which ends the
+    // program itself; input found meanwhile is queued for the next wait.
+    GetDisplayDevice().PollEvents();
+    if (g_endSignalled != 0) {
+        g_ending = true;
+        PlatTrace("end asked by a signal");
+        PlatRequestEnd(kEndAskedExitCode);
+        g_ending = false;
+    }
 }
 
 bool PlatTakeRaiseRequest() {
@@ -293,7 +361,16 @@ void PlatResetWindowing() {
     g_window = 0;
     g_windowProc = nullptr;
     g_windowClassName.clear();
-    ReleaseLock();
+    ReleaseLock(false);
+}
+
+void PlatDestroyWindow(PlatWindow window) {
+    if (window != kOwnWindow || g_window != kOwnWindow)
+        return;
+    g_window = 0;
+    g_windowProc = nullptr;
+    g_windowClassName.clear();
+    ReleaseLock(true);
 }
 
 void PlatInjectTap(int32_t x, int32_t y) {

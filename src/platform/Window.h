@@ -50,6 +50,9 @@ void PlatPostMessage(PlatWindow window, uint32_t message, uintptr_t wParam, intp
 uint16_t PlatRegisterWindowClass(const char16_t* className, PlatWindowProc proc);
 PlatWindow PlatCreateWindow(const char16_t* className, const char16_t* title, uint32_t style,
                             int32_t x, int32_t y, int32_t width, int32_t height);
+// Removes the program window. The lock that marks the running copy is
+// released and its file removed, so that a normal end leaves nothing behind.
+void PlatDestroyWindow(PlatWindow window);
 // A window of that class in another running copy of the program, else 0.
 PlatWindow PlatFindWindow(const char16_t* className);
 bool PlatShowWindow(PlatWindow window, int32_t showCommand);
@@ -66,3 +69,15 @@ bool PlatAreShellBarsVisible();
 // line of the input script and advances the virtual clock while a script
 // wait runs.
 void PlatYieldWhileWaiting();
+
+// Ends asked from outside the program: SIGTERM and SIGINT, and the closing of
+// the sdl window. The signal handlers only note the request; the thread that
+// installed them (the UI thread) ends the program through the end handler,
+// with exit status 0, at its next wait of any kind: the input wait, a sleep,
+// a socket wait (the link's retries included).
+constexpr int32_t kEndAskedExitCode = 0;
+void PlatInstallEndSignals();
+// Called by the waits of the UI thread: takes the window's closing from the
+// backend and ends the program when an end was asked. On another thread, or
+// before PlatInstallEndSignals, it does nothing.
+void PlatEndIfRequested();

@@ -74,11 +74,8 @@ int32_t PrintSlip(uint32_t kindText, int32_t byEmployee, int32_t forEmployee, in
     return 1;
 }
 
-// The giving or receiving employee: with the right to move others' tips an
-// employee the station accepts, asked again after a refusal; -1 to end.
-int32_t AskTipEmployee(int32_t own, uint32_t titleResId) {
-    if (!g_employeeTable.MayTransferTipsOfOthers(own))
-        return own;
+// An employee the station accepts, asked again after a refusal; -1 to end.
+int32_t AskTipEmployee(uint32_t titleResId) {
     for (;;) {
         const int32_t chosen = g_employeeTable.PromptEmployee(CEmployeeTable::kCurrent, 1,
                                                               static_cast<int32_t>(titleResId));
@@ -132,10 +129,12 @@ int32_t CEmployeeTable::PrintCashAdvanceSlip(int32_t byEmployee, int32_t forEmpl
 
 int32_t CEmployeeTable::TransferChargedTips(int32_t employee) {
     const int32_t e = MapIndex(employee, 0, 0);
-    const int32_t giver = AskTipEmployee(e, kResFromEmployee);
+    // Without the right to move others' tips an employee gives his own; the
+    // receiver is always asked.
+    const int32_t giver = MayTransferTipsOfOthers(e) ? AskTipEmployee(kResFromEmployee) : e;
     if (giver == kNone)
         return 0;
-    const int32_t receiver = AskTipEmployee(e, kResToEmployee);
+    const int32_t receiver = AskTipEmployee(kResToEmployee);
     if (receiver == kNone)
         return 0;
 

@@ -1,6 +1,9 @@
 #include <SDL.h>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,78 +23,13 @@
 #include "platform/Headless.h"
 #include "platform/Png.h"
 #include "platform/SdlDevice.h"
+#include "base/DataFiles.h"
+#include "link/ServerLink.h"
 #include "support/ChildProcess.h"
-
-extern char** environ;
+#include "support/TempDir.h"
+#include "support/VirtualScreen.h"
 
 namespace {
-
-bool Exists(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0;
-}
-
-// An X server of the test's own when none is given, stopped at the end.
-class VirtualScreen {
-public:
-    ~VirtualScreen() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    // The display to use, or "" when there is none and Xvfb cannot start.
-    std::string Start() {
-        const char* given = std::getenv("DISPLAY");
-        if (given != nullptr && *given != 0)
-            return given;
-        for (int n = 91; n < 140; ++n) {
-            std::string number = std::to_string(n);
-            if (Exists("/tmp/.X11-unix/X" + number) || Exists("/tmp/.X" + number + "-lock"))
-                continue;
-            std::string name = ":" + number;
-            const char* argv[] = {"Xvfb",       name.c_str(), "-screen", "0",
-                                  "640x800x24", "-nolisten",  "tcp",     nullptr};
-            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
-                0) {
-                m_pid = 0;
-                return "";
-            }
-            for (int waited = 0; waited < 1000; ++waited) {
-                if (Exists("/tmp/.X11-unix/X" + number))
-                    return name;
-                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-                    m_pid = 0;
-                    break; // lost a race for this number: try the next
-                }
-                usleep(10000);
-            }
-            if (m_pid == 0)
-                continue;
-            return "";
-        }
-        return "";
-    }
-
-private:
-    pid_t m_pid = 0;
-};
-
-bool XvfbInstalled() {
-    const char* path = std::getenv("PATH");
-    std::string folders = path != nullptr ? path : "/usr/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        std::string folder = folders.substr(start, end - start);
-        if (access((folder + "/Xvfb").c_str(), X_OK) == 0)
-            return true;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return false;
-}
 
 // In the child: opens the real window, shows a pattern, reads the window back.
 int ShowPatternInWindow(const std::string& display) {
@@ -170,15 +109,78 @@ int ShowPatternInWindow(const std::string& display) {
 }
 
 TEST(SdlWindow, ShowsTheBackBufferAtTwiceItsSize) {
-    if ((std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == 0) && !XvfbInstalled())
+    if (!CVirtualScreen::CanShowWindows())
         GTEST_SKIP() << "no display and Xvfb is not installed";
-    VirtualScreen screen;
+    CVirtualScreen screen;
     std::string display = screen.Start();
     ASSERT_FALSE(display.empty()) << "Xvfb did not start";
     int status = RunInChild([&display] { return ShowPatternInWindow(display); }, 60);
     // 10 no window, 11 no read-back, 12 wrong size, 13 wrong pixels, 14 tap, 15 key,
     // 16 no screenshot.
     EXPECT_EQ(status, 0);
+}
+
+// A port on the loopback where nobody listens: bound, then let go.
+uint16_t DeadPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof local;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0)
+        std::abort();
+    close(fd);
+    return ntohs(local.sin_port);
+}
+
+// In the child: the program's display in the real window and its link on a
+// share whose tcpip.dat names a port where nobody listens; the window is
+// closed while the link retries its request, which then ends the program.
+int CloseWindowWhileTheLinkRetries(const std::string& display, const CTempDir& share) {
+    setenv("DISPLAY", display.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("DRAVINQUORIN_REGISTRY", share.Join("registry.ini").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", share.Path().c_str(), 1);
+    std::string address(205, '\0');
+    std::memcpy(address.data(), "127.0.0.1", 9);
+    const uint8_t loopback[4] = {127, 0, 0, 1};
+    std::memcpy(address.data() + 99, loopback, 4);
+    const uint16_t port = DeadPort();
+    address[103] = static_cast<char>(port >> 8);
+    address[104] = static_cast<char>(port & 0xFF);
+    if (!share.WriteFile("tcpip.dat", address))
+        return 10;
+    PlatSelectBackend(DisplayBackend::Sdl);
+    PlatResetWindowing();
+    BindStartupHooks();
+    StartDisplay(0, u"", kShowNormal);
+    if (!IsDisplayStarted())
+        return 11;
+    const std::string disk = share.Path() + "/";
+    SetFolders(u"", std::u16string(disk.begin(), disk.end()).c_str(), u"");
+    if (g_serverLink == nullptr || g_serverLink->Initialize(1) == 0)
+        return 12;
+    // What the window manager sends when the window's close box is used.
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    g_serverLink->OpenRequest("TESTECHO", 0, 0);
+    return 13; // the retries never end by themselves
+}
+
+TEST(SdlWindow, ClosingTheWindowEndsTheLinkRetries) {
+    if (!CVirtualScreen::CanShowWindows())
+        GTEST_SKIP() << "no display and Xvfb is not installed";
+    CVirtualScreen screen;
+    std::string display = screen.Start();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+    CTempDir share;
+    // 0: the normal end; -1: still retrying after the time allowed.
+    EXPECT_EQ(RunInChild([&] { return CloseWindowWhileTheLinkRetries(display, share); }, 20), 0);
+    // The program's own single-instance lock file went with it.
+    for (const auto& entry : std::filesystem::directory_iterator(share.Path()))
+        EXPECT_NE(entry.path().extension(), ".lock") << entry.path();
 }
 
 } // namespace

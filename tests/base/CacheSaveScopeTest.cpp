@@ -1,16 +1,21 @@
 // Whole-file saves handed to a save scope's worker: when the scope ends the
 // files hold exactly what SaveCacheFile would have written, an open of a file
 // whose save is under way waits for it, a sibling held elsewhere is left to
-// the caller's open with its retries, and a file locked elsewhere still ends
-// the program at the call.
+// the caller's open with its retries, a file locked elsewhere still ends the
+// program at the call, a save the disk refuses is reported to the scope, and
+// a replaced file keeps its mode.
 #include "base/DataFiles.h"
 
 #include "StationShareTest.h"
 #include "base/MessageHook.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -124,6 +129,92 @@ TEST_F(CacheSaveScopeTest, FileLockedElsewhereEndsTheProgramAtTheCall) {
         ::testing::ExitedWithCode(255), "box<ERROR OPENING held.dat FILE> -1");
     CloseDataFile(holder);
     EXPECT_EQ(Read("held.dat"), std::string(8, 'x'));
+}
+
+// A full disk, imitated by a sibling that takes no byte (/dev/full): the save
+// is reported failed at once and to its scope, the previous file stays whole
+// and no sibling is left. A save that succeeds in the same scope is not.
+TEST_F(CacheSaveScopeTest, SaveThatCannotBeWrittenWholeIsReportedFailed) {
+    enum class How { AtOnce, Later, CopyLater };
+    const struct {
+        const char* what;
+        How how;
+    } cases[] = {{"at once", How::AtOnce}, {"later", How::Later}, {"copied later", How::CopyLater}};
+    const std::string bytes = "new employees" + std::string(5000, '\0') + "x";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_dir.WriteFile("share/station/emp.dat", "old employees");
+        std::filesystem::remove(Station("emp.dat.new"));
+        std::filesystem::create_symlink("/dev/full", Station("emp.dat.new"));
+        {
+            CCacheSaveScope scope;
+            const auto size = static_cast<uint32_t>(bytes.size());
+            if (c.how == How::AtOnce)
+                EXPECT_EQ(SaveCacheFile("emp.dat", bytes.data(), size), 0);
+            else if (c.how == How::Later)
+                SaveCacheFileLater("emp.dat", bytes.data(), size);
+            else
+                SaveCacheFileCopyLater("emp.dat", bytes.data(), size);
+            SaveCacheFileLater("other.dat", "other", 5);
+            EXPECT_TRUE(scope.SaveFailed("emp.dat"));
+            EXPECT_TRUE(scope.SaveFailed("EMP.DAT"));
+            EXPECT_FALSE(scope.SaveFailed("other.dat"));
+        }
+        EXPECT_EQ(Read("emp.dat"), "old employees");
+        EXPECT_EQ(Read("other.dat"), "other");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Station("emp.dat.new"))));
+        // The next scope starts without the failure, and the next save works.
+        CCacheSaveScope next;
+        EXPECT_EQ(SaveCacheFile("emp.dat", bytes.data(), static_cast<uint32_t>(bytes.size())), 1);
+        EXPECT_FALSE(next.SaveFailed("emp.dat"));
+        EXPECT_EQ(Read("emp.dat"), bytes);
+    }
+}
+
+// A full disk, imitated by a file-size limit (in the death-test child): the
+// section cannot grow its file and is reported to the scope.
+void SaveSectionUnderFileSizeLimit() {
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    CCacheSaveScope scope;
+    const std::string section(2000, 's');
+    const int32_t saved = SaveCacheSection("divers.dat", 0, section.data(), 2000, 8000);
+    std::_Exit(saved == 0 && scope.SaveFailed("divers.dat") ? 0 : 1);
+}
+
+TEST_F(CacheSaveScopeTest, SectionThatCannotBeWrittenIsReportedFailed) {
+    m_dir.WriteFile("share/station/divers.dat", std::string(100, 'd'));
+    EXPECT_EXIT(SaveSectionUnderFileSizeLimit(), ::testing::ExitedWithCode(0), "");
+}
+
+// A save through a sibling gives the file the mode it had; a file made by the
+// save gets the mode of a new file.
+TEST_F(CacheSaveScopeTest, ReplacedFileKeepsItsMode) {
+    namespace fs = std::filesystem;
+    const fs::perms kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    const mode_t mask = umask(0);
+    umask(mask);
+    for (bool later : {false, true}) {
+        SCOPED_TRACE(later ? "later" : "at once");
+        m_dir.WriteFile("share/station/emp.dat", "old");
+        fs::permissions(Station("emp.dat"), kPrivate);
+        fs::remove(Station("fresh.dat"));
+        {
+            CCacheSaveScope scope;
+            if (later) {
+                SaveCacheFileLater("emp.dat", "new", 3);
+                SaveCacheFileLater("fresh.dat", "new", 3);
+            } else {
+                EXPECT_EQ(SaveCacheFile("emp.dat", "new", 3), 1);
+                EXPECT_EQ(SaveCacheFile("fresh.dat", "new", 3), 1);
+            }
+        }
+        EXPECT_EQ(Read("emp.dat"), "new");
+        EXPECT_EQ(fs::status(Station("emp.dat")).permissions(), kPrivate);
+        EXPECT_EQ(static_cast<mode_t>(fs::status(Station("fresh.dat")).permissions()),
+                  static_cast<mode_t>(0666 & ~mask));
+    }
 }
 
 } // namespace

@@ -152,22 +152,29 @@ protected:
     void SetUp() override {
         HeadlessScreenTest::SetUp();
         SetScannerTypeSource(LabelScannerType);
+        LaunchScanner();
+        while (g_scannerThread->IsReady() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    void TearDown() override {
+        StopScanner();
+        SetScannerTypeSource(nullptr);
+        HeadlessScreenTest::TearDown();
+    }
+    // Started as the program starts it: the thread may not have run yet.
+    static void LaunchScanner() {
         auto* scanner = new CDravinScanner;
         scanner->Configure();
         ASSERT_EQ(CDravinThreadBase::Launch(scanner), 1);
-        scanner->Start();
-        while (scanner->IsReady() == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g_scannerThread = scanner;
+        scanner->Start();
     }
-    void TearDown() override {
+    static void StopScanner() {
         std::atomic<int32_t> done{0};
         g_scannerThread->Stop(&done);
         while (done.load() == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g_scannerThread = nullptr;
-        SetScannerTypeSource(nullptr);
-        HeadlessScreenTest::TearDown();
     }
     std::string TypedKeys(int32_t count) {
         std::string keys;
@@ -183,6 +190,20 @@ protected:
 TEST_F(ScannerWait, LabelArrivesAsKeysEndedByEnterBeforeLaterScriptEvents) {
     PlatLoadScript("scan ABC\nkey Z\n");
     EXPECT_EQ(TypedKeys(5), "ABC\rZ");
+}
+
+TEST_F(ScannerWait, LabelScannedBeforeTheThreadRunsIsNotOvertaken) {
+    // The scan is the very first input, given while the thread that reads it
+    // has just been started; the key after it must still come after it.
+    StopScanner();
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        LaunchScanner();
+        PlatLoadScript("scan ABC\nkey Z\n");
+        EXPECT_EQ(TypedKeys(5), "ABC\rZ");
+        StopScanner();
+    }
+    LaunchScanner();
 }
 
 TEST_F(ScannerWait, LongLabelIsCutTo98Characters) {

@@ -374,6 +374,60 @@ TEST_F(DownloadFlow, ReloadRunsEveryRowAndGetsEveryChunk) {
     EXPECT_EQ(Find(log, "GETNEWIDS")->a, 0);
 }
 
+// A full disk, imitated by the file's sibling taking no byte (/dev/full):
+// the download receives the changed table, its file keeps what it held, and
+// the stamp that would vouch for the new content is not kept, so that the
+// next start fetches the table again and keeps it then.
+TEST_F(DownloadFlow, TableWhoseFileCannotBeWrittenIsFetchedAgainAtTheNextStart) {
+    using StampOf = int16_t (*)(const CIdStore::Stamps&);
+    const struct {
+        const char* what;
+        const char* control;
+        const char* file;
+        const char* request;
+        const char* note; // of the request at the next start
+        StampOf stamp;
+    } cases[] = {
+        {"employees", "stamp employees 2\nchunk employees 4 2\n", "employes.dat", "GETEMPLOYES",
+         "employees 10", [](const CIdStore::Stamps& s) { return s.employees; }},
+        {"popups", "stamp popups 2\n", "file1801.dat", "GETPOPUP", "",
+         [](const CIdStore::Stamps& s) { return s.popups; }},
+        {"key pages of menu 1", "stamp menu 2\nchunk keypages 13 2\n", "file1201.dat", "GETMENU",
+         "menus 2 items 0 positions 0 keypages 10",
+         [](const CIdStore::Stamps& s) { return s.keyPageGroups[1][3]; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        const std::string before = ReadBytes(Station(c.file));
+        std::filesystem::create_symlink("/dev/full", Station(std::string(c.file) + ".new"));
+        StartStation(c.control);
+        ASSERT_EQ(g_referenceData.Download(2, 0), 1);
+        ASSERT_NE(Find(Log(), c.request), nullptr);
+        EXPECT_TRUE(ReadBytes(Station(c.file)) == before);
+        EXPECT_EQ(c.stamp(g_idStore.GetStamps()), -1);
+
+        // The next start reads the stamps from ids.dat and fetches again.
+        const size_t first = Log().size();
+        g_idStore.ResetStamps();
+        g_referenceData.forceMenu = 1;
+        g_referenceData.LoadLocalData();
+        EXPECT_EQ(c.stamp(g_idStore.GetStamps()), -1);
+        ASSERT_EQ(g_referenceData.Download(2, 0), 1);
+        const std::vector<LoggedRequest> again = LogAfter(first);
+        const LoggedRequest* fetched = Find(again, c.request);
+        ASSERT_NE(fetched, nullptr);
+        if (c.note[0] != 0) {
+            EXPECT_EQ(fetched->note, c.note);
+        }
+        EXPECT_EQ(c.stamp(g_idStore.GetStamps()), 2);
+        g_idStore.ResetStamps();
+        g_referenceData.LoadLocalData();
+        EXPECT_EQ(c.stamp(g_idStore.GetStamps()), 2);
+    }
+}
+
 TEST_F(DownloadFlow, NothingChangesWhenTheStampsCannotBeAsked) {
     StartStation();
     // Only one request is open at a time: "GETNEWIDS" cannot open.

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "platform/Clock.h"
 #include "platform/DisplayDevice.h"
 #include "platform/Headless.h"
 #include "platform/Window.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -122,6 +124,36 @@ TEST_F(SingleInstance, CopiesWithSeparateRegistryFilesDoNotCollide) {
     // Within one process the window is found as our own.
     EXPECT_EQ(PlatFindWindow(u"Quorin"), PlatFindWindow(u"Quorin"));
     EXPECT_GT(PlatFindWindow(u"Quorin"), 0);
+}
+
+TEST_F(SingleInstance, NormalEndRemovesItsLockFile) {
+    CTempDir runtime;
+    setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    const auto lockFiles = [&runtime] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(runtime.Path()))
+            n += entry.path().extension() == ".lock" ? 1 : 0;
+        return n;
+    };
+    PlatRegisterWindowClass(u"Quorin", QuietProc);
+    PlatWindow window = PlatCreateWindow(u"Quorin", u"Quorin", 0, 0, 0, 240, 320);
+    ASSERT_NE(window, 0);
+    EXPECT_EQ(lockFiles(), 1);
+    PlatDestroyWindow(window);
+    EXPECT_EQ(lockFiles(), 0);
+    // The next copy starts as after any end, and so does one after a copy
+    // that ended without removing its file.
+    EXPECT_EQ(PlatFindWindow(u"Quorin"), 0);
+    {
+        RunningCopy crashed(m_registry);
+        ASSERT_TRUE(crashed.Started());
+    }
+    EXPECT_EQ(lockFiles(), 1);
+    window = PlatCreateWindow(u"Quorin", u"Quorin", 0, 0, 0, 240, 320);
+    EXPECT_NE(window, 0);
+    PlatDestroyWindow(window);
+    EXPECT_EQ(lockFiles(), 0);
+    unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST_F(SingleInstance, MessagesReachTheWindowProcedureOfItsClass) {

@@ -40,6 +40,10 @@ protected:
         std::memcpy(s + 75 + 30, "Bar", 3);
         s[125 + 2] |= 0x02;
     }
+    // The receiving employee's prompt answered with the trainee's number.
+    static std::string ToTrainee() {
+        return "type " + std::to_string(kSampleTrainee + 1) + "\nkey ENTER\n";
+    }
     int32_t Transfer(int32_t employee, const std::string& script) {
         Script(script);
         return RunCall([&] { return g_employeeTable.TransferChargedTips(employee); });
@@ -102,10 +106,18 @@ TEST_F(StaffSlips, TipTransferBetweenOthersWithNegative) {
 TEST_F(StaffSlips, TipTransferOfOnesOwnTips) {
     SetTipLines();
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    // No right over others' tips: no employee is asked.
-    EXPECT_EQ(Transfer(kSampleWaiter, TapEntry2(0) + "type 500\nkey ENTER\n" + kYes), 1);
+    // No right over others' tips: he gives his own without a "From" prompt,
+    // and is asked who receives them.
+    EXPECT_EQ(Transfer(kSampleWaiter, ToTrainee() + TapEntry2(0) + "type 500\nkey ENTER\n" + kYes),
+              1);
+    const std::string waiter = std::to_string(kSampleWaiter);
     EXPECT_EQ(NotesOf("CHARGEDTIPTRANSFER"),
-              (std::vector<std::string>{"from 1 to 1 by 1 line 0 amount 5.00"}));
+              (std::vector<std::string>{"from " + waiter + " to " +
+                                        std::to_string(kSampleTrainee) + " by " + waiter +
+                                        " line 0 amount 5.00"}));
+    const int16_t by = static_cast<int16_t>(kSampleWaiter);
+    EXPECT_EQ(FieldsIn("CHARGEDTIPTRANSFER").at(0),
+              Hex(reinterpret_cast<const uint8_t*>(&by), 2));
 }
 
 TEST_F(StaffSlips, TipTransferThatEndsEarly) {
@@ -116,20 +128,22 @@ TEST_F(StaffSlips, TipTransferThatEndsEarly) {
         std::string script;
     };
     const std::vector<Case> cases = {
-        {"amount 0", TapEntry2(0) + "key ENTER\n"},
-        {"amount cancelled", TapEntry2(0) + "type 100\nkey ESC\n"},
-        {"not confirmed", TapEntry2(0) + "type 100\nkey ENTER\n" + kNo},
-        {"no tip line", kExit},
+        {"no receiver", "key ESC\n"},
+        {"amount 0", ToTrainee() + TapEntry2(0) + "key ENTER\n"},
+        {"amount cancelled", ToTrainee() + TapEntry2(0) + "type 100\nkey ESC\n"},
+        {"not confirmed", ToTrainee() + TapEntry2(0) + "type 100\nkey ENTER\n" + kNo},
+        {"no tip line", ToTrainee() + kExit},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Transfer(kSampleWaiter, c.script), 0) << c.what;
     // Without a line with a rate that is not shared the list offers nothing.
     std::memset(g_settings.GetData() + 35, 0, 20);
-    EXPECT_EQ(Transfer(kSampleWaiter, ""), 0);
+    EXPECT_EQ(Transfer(kSampleWaiter, ToTrainee()), 0);
     // A request that cannot be opened sends and prints nothing.
     SetTipLines();
     ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
-    EXPECT_EQ(Transfer(kSampleWaiter, TapEntry2(0) + "type 100\nkey ENTER\n" + kYes), 0);
+    EXPECT_EQ(Transfer(kSampleWaiter, ToTrainee() + TapEntry2(0) + "type 100\nkey ENTER\n" + kYes),
+              0);
     g_serverLink->CloseRequest();
     EXPECT_EQ(SpooledRecords(), 0);
     EXPECT_EQ(NotesOf("CHARGEDTIPTRANSFER").size(), 0u);

@@ -1,0 +1,90 @@
+#pragma once
+// An X server for the tests that open the real sdl window: the one $DISPLAY
+// names, else an Xvfb of the test's own, stopped at the end.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+extern char** environ;
+
+class CVirtualScreen {
+public:
+    CVirtualScreen() = default;
+    CVirtualScreen(const CVirtualScreen&) = delete;
+    CVirtualScreen& operator=(const CVirtualScreen&) = delete;
+    ~CVirtualScreen() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    // Whether a window can be had at all: a display is given, or Xvfb is
+    // installed. Tests skip when not.
+    static bool CanShowWindows() {
+        const char* given = std::getenv("DISPLAY");
+        return (given != nullptr && *given != 0) || XvfbInstalled();
+    }
+
+    // The display to use, or "" when there is none and Xvfb cannot start.
+    std::string Start() {
+        const char* given = std::getenv("DISPLAY");
+        if (given != nullptr && *given != 0)
+            return given;
+        for (int n = 91; n < 140; ++n) {
+            std::string number = std::to_string(n);
+            if (Exists("/tmp/.X11-unix/X" + number) || Exists("/tmp/.X" + number + "-lock"))
+                continue;
+            std::string name = ":" + number;
+            const char* argv[] = {"Xvfb",       name.c_str(), "-screen", "0",
+                                  "640x800x24", "-nolisten",  "tcp",     nullptr};
+            if (posix_spawnp(&m_pid, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) !=
+                0) {
+                m_pid = 0;
+                return "";
+            }
+            for (int waited = 0; waited < 1000; ++waited) {
+                if (Exists("/tmp/.X11-unix/X" + number))
+                    return name;
+                if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                    m_pid = 0;
+                    break; // lost a race for this number: try the next
+                }
+                usleep(10000);
+            }
+            if (m_pid == 0)
+                continue;
+            return "";
+        }
+        return "";
+    }
+
+private:
+    static bool Exists(const std::string& path) {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0;
+    }
+
+    static bool XvfbInstalled() {
+        const char* path = std::getenv("PATH");
+        std::string folders = path != nullptr ? path : "/usr/bin";
+        size_t start = 0;
+        while (start <= folders.size()) {
+            size_t end = folders.find(':', start);
+            std::string folder = folders.substr(start, end - start);
+            if (access((folder + "/Xvfb").c_str(), X_OK) == 0)
+                return true;
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        return false;
+    }
+
+    pid_t m_pid = 0;
+};
