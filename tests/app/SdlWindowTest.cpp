@@ -108,12 +108,21 @@ int ShowPatternInWindow(const std::string& display) {
     return 0;
 }
 
-TEST(SdlWindow, ShowsTheBackBufferAtTwiceItsSize) {
-    if (!CVirtualScreen::CanShowWindows())
-        GTEST_SKIP() << "no display and Xvfb is not installed";
-    CVirtualScreen screen;
-    std::string display = screen.Start();
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+// The real window on the given display or an Xvfb of the test's own.
+class SdlWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!CVirtualScreen::CanShowWindows())
+            GTEST_SKIP() << "no display and Xvfb is not installed";
+        m_display = m_screen.Start();
+        ASSERT_FALSE(m_display.empty()) << "Xvfb did not start";
+    }
+    CVirtualScreen m_screen;
+    std::string m_display;
+};
+
+TEST_F(SdlWindow, ShowsTheBackBufferAtTwiceItsSize) {
+    const std::string display = m_display;
     int status = RunInChild([&display] { return ShowPatternInWindow(display); }, 60);
     // 10 no window, 11 no read-back, 12 wrong size, 13 wrong pixels, 14 tap, 15 key,
     // 16 no screenshot.
@@ -169,12 +178,8 @@ int CloseWindowWhileTheLinkRetries(const std::string& display, const CTempDir& s
     return 13; // the retries never end by themselves
 }
 
-TEST(SdlWindow, ClosingTheWindowEndsTheLinkRetries) {
-    if (!CVirtualScreen::CanShowWindows())
-        GTEST_SKIP() << "no display and Xvfb is not installed";
-    CVirtualScreen screen;
-    std::string display = screen.Start();
-    ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+TEST_F(SdlWindow, ClosingTheWindowEndsTheLinkRetries) {
+    const std::string display = m_display;
     CTempDir share;
     // 0: the normal end; -1: still retrying after the time allowed.
     EXPECT_EQ(RunInChild([&] { return CloseWindowWhileTheLinkRetries(display, share); }, 20), 0);

@@ -7,8 +7,12 @@
 #include "platform/Clock.h"
 #include "printing/PrintJob.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <thread>
 
 TEST_F(LinkFlow, RequestCarriesHeaderAndFieldsByteForByte) {
     ASSERT_TRUE(StartServer());
@@ -144,6 +148,41 @@ TEST_F(LinkFlow, BrokenHandshakesAreRetriedUntilOneSucceeds) {
         EXPECT_EQ(JsonField(log[2], "result"), "ok");
         m_server.Stop();
     }
+}
+
+// Every failed attempt, a refused connection or a broken handshake, is
+// followed by a pause of 100 ms on the platform clock (the virtual clock of
+// the headless backend), so that the retries without limit do not spin.
+TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
+    ASSERT_TRUE(StartServer({"--no-handshake", "1", "--handshake-faults", "5"}));
+    CServerLink* link = StartLink(5);
+    const uint32_t before = PlatGetTickCount();
+    EXPECT_EQ(Echo(*link, "TESTECHO", 0, 0, Pattern(8))[0], Pattern(8)[0] + 1);
+    EXPECT_GE(PlatGetTickCount() - before, 5u * 100u);
+
+    // The server gone: the child retries until a watch of its own, after
+    // 300 ms of real time, tells how much platform time the attempts took.
+    m_server.Stop();
+    ChildOutcome outcome = RunInChild([] {
+        const uint32_t start = PlatGetTickCount();
+        std::thread([start] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::fprintf(stderr, "elapsed %u\n", PlatGetTickCount() - start);
+            std::fflush(stderr);
+            _exit(0);
+        }).detach();
+        g_serverLink->OpenRequest("TESTECHO", 0, 0);
+    });
+    const std::string& text = outcome.stderrText;
+    size_t attempts = 0;
+    for (size_t at = text.find("connect failed"); at != std::string::npos;
+         at = text.find("connect failed", at + 1))
+        ++attempts;
+    const size_t told = text.find("elapsed ");
+    ASSERT_NE(told, std::string::npos) << text.substr(0, 400);
+    const long elapsed = std::atol(text.c_str() + told + 8);
+    ASSERT_GT(attempts, 1u);
+    EXPECT_GE(elapsed, static_cast<long>(attempts - 1) * 100) << attempts << " attempts";
 }
 
 TEST_F(LinkFlow, AStalledServerIsWaitedFor) {
