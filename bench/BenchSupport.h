@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include "../tools/testserver/ServerProcess.h"
 #include "base/DataFiles.h"
 #include "link/Protocol.h"
+#include "link/ServerLink.h"
 #include "platform/Socket.h"
 
 namespace bench {
@@ -339,5 +341,41 @@ private:
     bool m_stop = false;
     std::thread m_thread;
 };
+
+// Times the operation beside the bare exchange of the requests, one pair a
+// round, and reports them.
+template <typename Operation>
+void TimeBesideBareExchange(benchmark::State& state, const std::vector<RequestBytes>& requests,
+                            Operation&& operation) {
+    BarePeer peer;
+    PairedTimes times;
+    for (auto _ : state) {
+        const double bare = peer.Time(requests);
+        const auto t0 = Clock::now();
+        operation();
+        const auto t1 = Clock::now();
+        times.Add(Seconds(t0, t1), bare);
+        state.SetIterationTime(Seconds(t0, t1));
+    }
+    times.Report(state);
+}
+
+// The main of a benchmark program that talks to the sample server through
+// the terminal's link.
+inline int RunWithSampleServer(SampleServer& sample, int argc, char** argv, const char* name) {
+    if (!sample.Start(argv[0])) {
+        std::fprintf(stderr, "%s: cannot write the sample share or start the server\n", name);
+        return 1;
+    }
+    g_serverLink = new CServerLink;
+    g_serverLink->LocateServer(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete g_serverLink;
+    g_serverLink = nullptr;
+    sample.Stop();
+    return 0;
+}
 
 } // namespace bench

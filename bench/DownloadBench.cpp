@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "data/ReferenceData.h"
-#include "link/ServerLink.h"
 
 namespace {
 
@@ -65,38 +64,16 @@ void BM_FullDownload(benchmark::State& state) {
     const std::vector<bench::RequestBytes> requests = OneDownload();
     if (requests.size() != 15)
         state.SkipWithError("the download did not make its 15 requests");
-    bench::BarePeer peer;
-    bench::PairedTimes times;
-    for (auto _ : state) {
-        const double bare = peer.Time(requests);
-        const auto t1 = bench::Clock::now();
-        g_referenceData.Reload();
-        const auto t2 = bench::Clock::now();
-        times.Add(bench::Seconds(t1, t2), bare);
-        state.SetIterationTime(bench::Seconds(t1, t2));
-    }
     int64_t bytes = 0;
     for (const bench::RequestBytes& r : requests)
         bytes += r.fromServer + r.fromTerminal;
     state.counters["bytes"] = static_cast<double>(bytes);
-    times.Report(state);
+    bench::TimeBesideBareExchange(state, requests, [] { g_referenceData.Reload(); });
 }
 BENCHMARK(BM_FullDownload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!g_sample.Start(argv[0])) {
-        std::fprintf(stderr, "DownloadBench: cannot write the sample share or start the server\n");
-        return 1;
-    }
-    g_serverLink = new CServerLink;
-    g_serverLink->LocateServer(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_serverLink;
-    g_serverLink = nullptr;
-    g_sample.Stop();
-    return 0;
+    return bench::RunWithSampleServer(g_sample, argc, argv, "DownloadBench");
 }

@@ -109,18 +109,10 @@ void BM_FloorPlanCycle(benchmark::State& state) {
         bench::ParseRequests(bench::WaitLogLines(log, before + 1), before);
     if (requests.size() != 1 || requests[0].keyword != "GETEMPLOYETABLES")
         state.SkipWithError("the cycle did not make its one request");
-    bench::BarePeer peer;
-    bench::PairedTimes times;
-    for (auto _ : state) {
-        const double bare = peer.Time(requests);
-        const auto t0 = bench::Clock::now();
+    bench::TimeBesideBareExchange(state, requests, [&state] {
         if (RunCycle() != kFloorPlanExit)
             state.SkipWithError("the screen did not end on Exit");
-        const auto t1 = bench::Clock::now();
-        times.Add(bench::Seconds(t0, t1), bare);
-        state.SetIterationTime(bench::Seconds(t0, t1));
-    }
-    times.Report(state);
+    });
 }
 
 BENCHMARK(BM_FloorPlanCycle)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 
@@ -39,35 +38,13 @@ void BM_SendOrder(benchmark::State& state) {
         bench::ParseRequests(bench::WaitLogLines(g_sample.Log(), before + 1), before);
     if (requests.size() != 1 || requests[0].keyword != "PUTTABLEUNLOCK")
         state.SkipWithError("the send did not make its one request");
-    bench::BarePeer peer;
-    bench::PairedTimes times;
-    for (auto _ : state) {
-        const double bare = peer.Time(requests);
-        const auto t0 = bench::Clock::now();
-        g_orderDoc.PutTable(1, 0);
-        const auto t1 = bench::Clock::now();
-        times.Add(bench::Seconds(t0, t1), bare);
-        state.SetIterationTime(bench::Seconds(t0, t1));
-    }
     state.counters["packed_bytes"] = length;
-    times.Report(state);
+    bench::TimeBesideBareExchange(state, requests, [] { g_orderDoc.PutTable(1, 0); });
 }
 BENCHMARK(BM_SendOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!g_sample.Start(argv[0])) {
-        std::fprintf(stderr, "OrderBench: cannot write the sample share or start the server\n");
-        return 1;
-    }
-    g_serverLink = new CServerLink;
-    g_serverLink->LocateServer(1);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_serverLink;
-    g_serverLink = nullptr;
-    g_sample.Stop();
-    return 0;
+    return bench::RunWithSampleServer(g_sample, argc, argv, "OrderBench");
 }
