@@ -1,12 +1,8 @@
-// PrintBill of a 1,000-line closed bill with the four service passes and the
-// 100 division passes, against a memcpy of the markup it produces, measured
-// in the same run; the ratio is the counter "x_baseline". Beside it,
-// "x_job_floor" is what the print job alone takes for the same markup
-// (BeginJob, the text appended whole, Render and the spool write of EndJob)
-// over the same memcpy: the part of the ratio that building the bill's
-// markup does not decide, and "x_raw_write" the spool records of the print
-// written raw into the spool file (open for appending, one write, close):
-// the least that spooling them costs.
+// PrintBill of a closed bill of 1,000 lines with the four service passes and
+// the 100 division passes, into the spool, beside the spool records it wrote
+// written raw into the spool file (opened for appending, one write, closed):
+// the least that spooling them costs. Both run in the same rounds, the spool
+// file emptied outside the timing.
 #include "base/DataFiles.h"
 #include "billing/Bill.h"
 #include "catalogue/ItemTable.h"
@@ -15,15 +11,13 @@
 #include "printing/BillPrinter.h"
 #include "printing/PrintJob.h"
 
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,21 +26,6 @@
 #include <vector>
 
 namespace {
-
-template <typename Body> double NanosPerCall(Body body) {
-    using Clock = std::chrono::steady_clock;
-    int64_t calls = 0;
-    auto start = Clock::now();
-    auto end = start;
-    do {
-        for (int i = 0; i < 16; ++i)
-            body();
-        calls += 16;
-        end = Clock::now();
-    } while (end - start < std::chrono::milliseconds(50));
-    return std::chrono::duration<double, std::nano>(end - start).count() /
-           static_cast<double>(calls);
-}
 
 std::string PrepareShare() {
     char pattern[] = "/tmp/bench-bill-print-XXXXXX";
@@ -121,75 +100,36 @@ void BM_PrintBill_1000Lines(benchmark::State& state) {
 
     EmptySpool(share);
     PrintBill(*bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
-    const int32_t length = g_printJob.GetTextLength();
-    std::vector<uint8_t> source(g_printJob.GetText(), g_printJob.GetText() + length);
+    const std::string spool = share + "/file93.dat";
     const std::vector<uint8_t> spooled = [&] {
-        std::ifstream in(share + "/file93.dat", std::ios::binary);
+        std::ifstream in(spool, std::ios::binary);
         return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
     }();
-    std::vector<uint8_t> target(source.size());
-    double baseline = NanosPerCall([&] {
-        std::memcpy(target.data(), source.data(), source.size());
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    });
-    // The print job's own share: the same markup begun, appended whole,
-    // rendered and spooled, the spool file emptied outside the timing.
-    const int32_t header = 9 + FiscalRecord::kSize;
-    double jobTotal = 0;
-    constexpr int32_t kJobRuns = 200;
-    for (int32_t run = 0; run < kJobRuns; ++run) {
+    bench::PairedTimes times;
+    for (auto _ : state) {
         EmptySpool(share);
-        auto start = std::chrono::steady_clock::now();
-        g_printJob.BeginJob(nullptr, -1, 0, 0, 0);
-        g_printJob.AppendBytes(source.data() + header, length - header);
-        g_printJob.Render(0);
-        g_printJob.EndJob();
-        jobTotal +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
-    }
-    // The floor of the print: the spool records it wrote, written raw into
-    // the spool file (opened for appending, one write, closed), the file
-    // emptied outside the timing as above.
-    double rawTotal = 0;
-    const std::string spool = share + "/file93.dat";
-    for (int32_t run = 0; run < kJobRuns; ++run) {
-        EmptySpool(share);
-        auto start = std::chrono::steady_clock::now();
+        const auto t0 = bench::Clock::now();
         const int fd = open(spool.c_str(), O_RDWR | O_APPEND);
         if (fd < 0 ||
             write(fd, spooled.data(), spooled.size()) != static_cast<ssize_t>(spooled.size()))
             state.SkipWithError("the raw write failed");
         close(fd);
-        rawTotal +=
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
-    }
-    double total = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+        const auto t1 = bench::Clock::now();
         bill->CopyFrom(*original);
         EmptySpool(share);
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
+        const auto t2 = bench::Clock::now();
         PrintBill(*bill, 0, kBillSourceClosed, kBillPrintOrdinary, 1, 0, nullptr, nullptr, nullptr);
-        total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                     .count();
-        benchmark::DoNotOptimize(g_printJob.GetTextLength());
+        const auto t3 = bench::Clock::now();
+        times.Add(bench::Seconds(t2, t3), bench::Seconds(t0, t1));
+        state.SetIterationTime(bench::Seconds(t2, t3));
     }
-    state.SetBytesProcessed(state.iterations() * length);
-    state.counters["markup_bytes"] = length;
     state.counters["spooled_bytes"] = static_cast<double>(spooled.size());
-    state.counters["x_baseline"] = total / static_cast<double>(state.iterations()) / baseline;
-    state.counters["baseline_ns"] = baseline;
-    state.counters["x_job_floor"] = jobTotal / kJobRuns / baseline;
-    state.counters["x_raw_write"] = rawTotal / kJobRuns / baseline;
+    times.Report(state);
     // The temporary share goes with the run, with every file the print
     // wrote there.
     std::filesystem::remove_all(share);
 }
-BENCHMARK(BM_PrintBill_1000Lines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrintBill_1000Lines)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace
 

@@ -1,22 +1,12 @@
 // One cycle of the floor plan screen against the test server: the 1,001
 // open tables received with "GETEMPLOYETABLES", a plan of 300 tables
 // evaluated against them and drawn, and the touch that ends the screen;
-// beside the raw loopback transfer of the same reply through the same link
-// in the same run. The ratio counter is the cycle's time over the raw one.
-#include <benchmark/benchmark.h>
+// beside the bare exchange of the bytes of its request, as the server
+// logged them, measured in the same rounds.
+#include "BenchSupport.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <string>
-#include <vector>
-
-#include "../tools/testserver/ServerProcess.h"
-#include "base/DataFiles.h"
 #include "display/Draw.h"
 #include "display/Font.h"
 #include "display/InputState.h"
@@ -37,7 +27,6 @@ constexpr int32_t kTables = 300;
 CTestServerProcess g_server;
 std::string g_share;
 std::string g_self;
-double g_rawSeconds = 0;
 
 // The reply of 1,001 open tables laid out by column, tables 100.. in turn.
 std::vector<uint8_t> Reply() {
@@ -70,7 +59,8 @@ bool Start() {
         .write(reinterpret_cast<const char*>(reply.data()), static_cast<long>(reply.size()));
     const std::string dir = g_self.substr(0, g_self.rfind('/'));
     if (!g_server.Start(dir + "/../tools/testserver/quorin-testserver",
-                        {"--port", "0", "--share", g_share, "--max-seconds", "300"}))
+                        {"--port", "0", "--share", g_share, "--log", g_share + "/server.log",
+                         "--max-seconds", "300"}))
         return false;
     std::u16string disk(g_share.begin(), g_share.end());
     disk += u"/";
@@ -104,45 +94,28 @@ bool Start() {
     return true;
 }
 
-// The same reply, received as the link's blocks and nothing more.
-void BM_RawReplyTransfer(benchmark::State& state) {
-    std::vector<uint8_t> block(static_cast<size_t>(kEntries) * 11);
-    const auto begin = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, 998);
-        int16_t count = 0;
-        g_serverLink->ReceiveBlock(&count, sizeof count);
-        g_serverLink->ReceiveBlock(block.data(), static_cast<int32_t>(block.size()));
-        g_serverLink->CloseRequest();
-        benchmark::DoNotOptimize(block.data());
-        ++n;
-    }
-    g_rawSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
-                   static_cast<double>(n);
+int32_t RunCycle() {
+    int32_t autoExit = 0;
+    PlatLoadScript("tap 206 302\n");
+    return RunFloorPlanScreen(&g_floorPlans, 0, -1, &autoExit, 1, 0, -1, 0, 0, 0);
 }
 
 void BM_FloorPlanCycle(benchmark::State& state) {
-    int32_t autoExit = 0;
-    const auto begin = std::chrono::steady_clock::now();
-    int64_t n = 0;
-    for (auto _ : state) {
-        PlatLoadScript("tap 206 302\n");
-        const int32_t result =
-            RunFloorPlanScreen(&g_floorPlans, 0, -1, &autoExit, 1, 0, -1, 0, 0, 0);
-        if (result != kFloorPlanExit)
+    const std::string log = g_share + "/server.log";
+    const size_t before = bench::LogLines(log).size();
+    if (RunCycle() != kFloorPlanExit)
+        state.SkipWithError("the screen did not end on Exit");
+    const std::vector<bench::RequestBytes> requests =
+        bench::ParseRequests(bench::WaitLogLines(log, before + 1), before);
+    if (requests.size() != 1 || requests[0].keyword != "GETEMPLOYETABLES")
+        state.SkipWithError("the cycle did not make its one request");
+    bench::TimeBesideBareExchange(state, requests, [&state] {
+        if (RunCycle() != kFloorPlanExit)
             state.SkipWithError("the screen did not end on Exit");
-        ++n;
-    }
-    const double cycle =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() /
-        static_cast<double>(n);
-    if (g_rawSeconds > 0)
-        state.counters["cycle_over_raw_transfer"] = cycle / g_rawSeconds;
+    });
 }
 
-BENCHMARK(BM_RawReplyTransfer)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FloorPlanCycle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorPlanCycle)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 } // namespace
 

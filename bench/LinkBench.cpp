@@ -1,24 +1,12 @@
 // One request round trip of the server link on loopback (handshake, request
 // header, reply header, one 500-byte field each way) against the test
 // server, beside a bare TCP connect and exchange of the same bytes with the
-// same server in the same run; the ratio is printed as a counter.
-#include <benchmark/benchmark.h>
+// same server in the same run.
+#include "BenchSupport.h"
 
-#include <stdlib.h>
-
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-#include <vector>
 
-#include "../tools/testserver/ServerProcess.h"
-#include "base/DataFiles.h"
-#include "link/Protocol.h"
 #include "link/ServerLink.h"
-#include "platform/Socket.h"
 
 namespace {
 
@@ -88,10 +76,6 @@ uint16_t PortNet() {
     return portNet;
 }
 
-double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
-    return std::chrono::duration<double>(b - a).count();
-}
-
 // Each iteration makes the bare exchange and then the link's round trip, so
 // that both meet the machine in the same state; the reported time is the
 // link's, the ratio is link time / bare time.
@@ -106,39 +90,25 @@ void BM_LinkRoundTrip(benchmark::State& state) {
     const uint16_t portNet = PortNet();
     uint8_t field[500];
     std::memset(field, 0x5A, sizeof field);
-    double linkTotal = 0.0, bareTotal = 0.0;
+    bench::PairedTimes times;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
+        const auto t0 = bench::Clock::now();
         BareExchange(portNet, header);
-        const auto t1 = std::chrono::steady_clock::now();
+        const auto t1 = bench::Clock::now();
         link.OpenRequest("TESTROUNDTRIP", 0, 0);
         link.SendBlock(field, sizeof field);
         link.ReceiveBlock(field, sizeof field);
         link.CloseRequest();
-        const auto t2 = std::chrono::steady_clock::now();
-        bareTotal += Seconds(t0, t1);
-        linkTotal += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t1, t2));
+        const auto t2 = bench::Clock::now();
+        times.Add(bench::Seconds(t1, t2), bench::Seconds(t0, t1));
+        state.SetIterationTime(bench::Seconds(t1, t2));
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_us"] = 1e6 * bareTotal / n;
-    state.counters["link_us"] = 1e6 * linkTotal / n;
-    state.counters["ratio_vs_bare_tcp"] = bareTotal > 0.0 ? linkTotal / bareTotal : 0.0;
-}
-
-// Baseline alone: the bare exchange of the same bytes.
-void BM_BareTcpSameBytes(benchmark::State& state) {
-    CRequestHeader header;
-    header.Build("TESTROUNDTRIP", 0, 0, 0);
-    const uint16_t portNet = PortNet();
-    for (auto _ : state)
-        BareExchange(portNet, header);
+    times.Report(state);
 }
 
 } // namespace
 
-BENCHMARK(BM_BareTcpSameBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 int main(int argc, char** argv) {
     if (!StartServer(argv[0])) {

@@ -21,6 +21,11 @@ const uint16_t* PlatGetPresentedFrame();
 // Queues the messages a stylus press or a key would queue.
 void PlatInjectTap(int32_t x, int32_t y);
 void PlatInjectKey(int32_t virtualKey);
+// Takes the place of the input script: called at every idle pass of the wait
+// loop, so that a program run in-process can be fed its input and see each
+// pass (the program waits for input there). nullptr gives the script back.
+using PlatIdleFeeder = void (*)();
+void PlatSetIdleFeeder(PlatIdleFeeder feeder);
 // Drops queued messages, the window, its class registrations and the
 // single-instance lock, so that a test can start the display again.
 void PlatResetWindowing();

@@ -13,6 +13,14 @@
 #include "platform/Power.h"
 #include "platform/Window.h"
 
+namespace {
+PlatIdleFeeder g_idleFeeder = nullptr;
+} // namespace
+
+void PlatSetIdleFeeder(PlatIdleFeeder feeder) {
+    g_idleFeeder = feeder;
+}
+
 CHeadlessDevice& GetHeadlessDevice() {
     static CHeadlessDevice device;
     return device;
@@ -93,6 +101,10 @@ void CHeadlessDevice::LoadScriptOnce() {
 }
 
 void CHeadlessDevice::Idle() {
+    if (g_idleFeeder != nullptr) {
+        g_idleFeeder();
+        return;
+    }
     LoadScriptOnce();
     if (m_waitLeft > 0) {
         --m_waitLeft;
