@@ -74,14 +74,10 @@ template <typename Body> double NanosPerCall(Body body) {
            static_cast<double>(calls);
 }
 
-// mode as UseLineTemplates takes it: 1 replays lines with the widest
-// compares, 2 with 16-byte ones, 0 reads every line token by token. With
-// cold set, every timed rendering is the first on its printer: the job
-// renders the other kind once outside the timing, so the line templates and
-// widths learnt are forgotten and learnt again within the reading.
-void RenderReading(benchmark::State& state, int32_t preview, int32_t mode = 1, bool cold = false) {
+// With cold set, the job renders the other kind once outside the timing
+// before each timed rendering.
+void RenderReading(benchmark::State& state, int32_t preview, bool cold = false) {
     auto job = std::make_unique<CPrintJob>();
-    job->UseLineTemplates(mode);
     SetPrinter(job->GetPrinterDefinition());
     job->SetPrinterKind(CPrintJob::kKindDirect, 0);
     const std::string markup = Reading();
@@ -127,24 +123,14 @@ void BM_RenderReading_Preview(benchmark::State& state) {
 BENCHMARK(BM_RenderReading_Preview)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderReading_PrintFirstOnItsPrinter(benchmark::State& state) {
-    RenderReading(state, 0, 1, true);
+    RenderReading(state, 0, true);
 }
 BENCHMARK(BM_RenderReading_PrintFirstOnItsPrinter)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderReading_PreviewFirstOnItsPrinter(benchmark::State& state) {
-    RenderReading(state, 1, 1, true);
+    RenderReading(state, 1, true);
 }
 BENCHMARK(BM_RenderReading_PreviewFirstOnItsPrinter)->Unit(benchmark::kMicrosecond);
-
-void BM_RenderReading_Print16ByteCompares(benchmark::State& state) {
-    RenderReading(state, 0, 2);
-}
-BENCHMARK(BM_RenderReading_Print16ByteCompares)->Unit(benchmark::kMicrosecond);
-
-void BM_RenderReading_PrintTokenByToken(benchmark::State& state) {
-    RenderReading(state, 0, 0);
-}
-BENCHMARK(BM_RenderReading_PrintTokenByToken)->Unit(benchmark::kMicrosecond);
 
 // A temporary share with the spool file, removed at the end.
 class SpoolFolder {
