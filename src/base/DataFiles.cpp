@@ -813,17 +813,6 @@ int32_t UnscrambleBytes(uint8_t* buffer, int32_t length) {
 
 size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size) {
     size_t end = size;
-    // 64 bytes a step: the eight words become vector loads.
-    while (end >= 64) {
-        uint64_t words[8];
-        std::memcpy(words, bytes + end - 64, sizeof words);
-        uint64_t any = 0;
-        for (uint64_t word : words)
-            any |= word;
-        if (any != 0)
-            break;
-        end -= 64;
-    }
     while (end > 0 && bytes[end - 1] == 0)
         --end;
     return end;

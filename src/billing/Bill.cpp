@@ -36,38 +36,13 @@ const uint8_t* CatalogueRecord(int32_t id) {
     return g_itemTable.GetRecord(ClampInt(0, id & 0xFFFF, CItemTable::kItemCount));
 }
 
-// The sum of count floats, each widened to a double, in their order.
-[[gnu::noinline]] double SumInOrder(const float* values, int32_t count) {
-    double sum = 0.0;
-    for (int32_t i = 0; i < count; ++i)
-        sum += values[i];
-    return sum;
-}
-
 // Whether line i (0..999) holds neither a quantity nor an amount, read
-// straight from the block: such a line is never billable, and the counts
-// that visit all 1,000 lines pass over it at once.
+// straight from the block: such a line is never billable.
 bool IsBlankLine(const BillDataBlock& data, int32_t i) {
     float quantity, amount;
     std::memcpy(&quantity, data.Bytes() + BillDataBlock::kLineQuantity + 4 * i, sizeof quantity);
     std::memcpy(&amount, data.Bytes() + BillDataBlock::kLineAmount + 4 * i, sizeof amount);
     return quantity == 0.0f && amount == 0.0f;
-}
-
-// Whether the quantities and amounts of lines first..first+count-1 are all
-// zero bytes: a quick pass over runs of blank lines (a -0 is left to the test
-// of its line).
-bool AreZeroLines(const BillDataBlock& data, int32_t first, int32_t count) {
-    uint64_t bits = 0;
-    const uint8_t* quantities = data.Bytes() + BillDataBlock::kLineQuantity + 4 * first;
-    const uint8_t* amounts = data.Bytes() + BillDataBlock::kLineAmount + 4 * first;
-    for (int32_t i = 0; i < count; i += 2) {
-        uint64_t q, a;
-        std::memcpy(&q, quantities + 4 * i, sizeof q);
-        std::memcpy(&a, amounts + 4 * i, sizeof a);
-        bits |= q | a;
-    }
-    return bits == 0;
 }
 
 // Whether line (0..999) holds a quantity or an amount: a billable line,
@@ -321,8 +296,6 @@ bool CBill::NeedsMember() const {
 CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
     LineCounts counts;
     const int32_t lines = std::clamp(lineCount, 0, BillDataBlock::kLines);
-    constexpr int32_t kRun = 8;
-    static_assert(BillDataBlock::kLines % kRun == 0);
     // The two bytes read of each item's record, looked up once per item in
     // a slot of its id modulo the cache size (lines repeat items); the
     // catalogue does not change during the count.
@@ -333,15 +306,8 @@ CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
         uint8_t countPerUnit = 0;
         uint8_t type = 0;
     } cache[kCached];
-    // The lines' item counts, summed after the walk: the walk calls out,
-    // which would keep a running sum in memory from one line to the next.
-    float products[BillDataBlock::kLines];
-    int32_t productCount = 0;
+    double items = 0.0;
     for (int32_t i = 0; i < lines; ++i) {
-        if (i % kRun == 0 && i + kRun <= lines && AreZeroLines(m_data, i, kRun)) {
-            i += kRun - 1;
-            continue;
-        }
         // Without a service filter a line is billable by its quantity or
         // amount alone.
         const bool billable =
@@ -360,13 +326,13 @@ CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
         if (!item.present)
             continue;
         const float quantity = m_data.GetLineQuantity(i);
-        products[productCount++] = quantity * static_cast<float>(item.countPerUnit);
+        items += quantity * static_cast<float>(item.countPerUnit);
         if (item.type == kItemTypeCustomerCounter) {
             int32_t n = static_cast<int32_t>(quantity);
             counts.customers += n >= 1 ? n : 1;
         }
     }
-    counts.items = SumInOrder(products, productCount);
+    counts.items = items;
     return counts;
 }
 

@@ -9,10 +9,6 @@
 #include <cstring>
 #include <ctime>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 // Remark pages and next screens are menu x 100 + page + 1, so the menus in
@@ -33,21 +29,7 @@ void CSaleItem::CopyFrom(const CSaleItem& other) {
 void CSaleItem::SetRecord(const uint8_t* record) {
     if (record == nullptr)
         return;
-#if defined(__SSE2__)
-    // In 16-byte moves, the last one overlapping: for a copy of this size
-    // the compiler picks a string move, whose start costs more than the copy,
-    // and bills and screens copy an item record for every item they read.
-    static_assert(ItemRecord::kSize >= 16);
-    uint8_t* to = m_record.Bytes();
-    for (size_t i = 0; i + 16 < ItemRecord::kSize; i += 16)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + i)));
-    _mm_storeu_si128(
-        reinterpret_cast<__m128i*>(to + ItemRecord::kSize - 16),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + ItemRecord::kSize - 16)));
-#else
     std::memcpy(m_record.Bytes(), record, ItemRecord::kSize);
-#endif
     m_loaded = 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -109,27 +110,10 @@ template <typename Scan> void ScanFillRows(const Bounds& box, FillPattern patter
     }
 }
 
-// count pixels of one colour from p on. The window and key faces are filled
-// row by row through here; eight pixels are stored at a time, because the
-// compiler leaves a plain loop over 16-bit pixels at one store per pixel.
+// count pixels of one colour from p on.
 void FillPixels(uint16_t* p, int64_t count, uint16_t pixel) {
-    const uint64_t four = pixel * 0x0001000100010001ull;
-    for (; count >= 8; count -= 8, p += 8) {
-        std::memcpy(p, &four, sizeof four);
-        std::memcpy(p + 4, &four, sizeof four);
-    }
-    // The last 0..7 pixels in at most three stores.
-    if (count & 4) {
-        std::memcpy(p, &four, 8);
-        p += 4;
-    }
-    if (count & 2) {
-        std::memcpy(p, &four, 4);
-        p += 2;
-    }
-    if (count & 1) {
-        *p = pixel;
-    }
+    if (count > 0)
+        std::fill_n(p, count, pixel);
 }
 
 // Pixels from x1 to x2 on row y, both included, where PutPixel would put

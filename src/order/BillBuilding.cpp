@@ -283,16 +283,14 @@ float LoadFloat(const uint8_t* at) {
     return v;
 }
 
-// The sums over a bill's line amounts (packed floats), in line order. Each
-// stays a call of its own: inlined into the long build, the sum was kept in
-// memory and every addition waited for the one before through it.
-[[gnu::noinline]] float AddFloats(float sum, const uint8_t* amounts, int32_t count) {
+// The sums over a bill's line amounts (packed floats), in line order.
+float AddFloats(float sum, const uint8_t* amounts, int32_t count) {
     for (int32_t i = 0; i < count; ++i)
         sum += LoadFloat(amounts + 4 * i);
     return sum;
 }
 
-[[gnu::noinline]] double SumAsDoubles(const uint8_t* amounts, int32_t count) {
+double SumAsDoubles(const uint8_t* amounts, int32_t count) {
     double sum = 0.0;
     for (int32_t i = 0; i < count; ++i)
         sum += LoadFloat(amounts + 4 * i);
@@ -300,12 +298,10 @@ float LoadFloat(const uint8_t* at) {
 }
 
 // The line amounts into the document's net and gross tables and the bill's
-// second amounts; their sum. The sum of the rounded amounts, added to
-// *roundedSum as floats, runs in the same loop: the two sums are
-// independent, and each is still taken in line order.
-[[gnu::noinline]] double CopyGrossAmounts(const uint8_t* amounts, const uint8_t* rounded,
-                                          float* roundedSum, double* net, double* gross,
-                                          uint8_t* second, int32_t count) {
+// second amounts; their sum. The rounded amounts are added to *roundedSum
+// as floats, in line order.
+double CopyGrossAmounts(const uint8_t* amounts, const uint8_t* rounded, float* roundedSum,
+                        double* net, double* gross, uint8_t* second, int32_t count) {
     double sum = 0.0;
     float roundedTotal = *roundedSum;
     for (int32_t i = 0; i < count; ++i) {
@@ -320,18 +316,16 @@ float LoadFloat(const uint8_t* at) {
     return sum;
 }
 
-// Whether a seat holds a popup-choice line with a quantity, read from its
-// columns in one pass without an early exit, which the compiler can run on
-// vectors.
+// Whether a seat holds a popup-choice line with a quantity.
 bool HasPopupChoice(const uint8_t* seat) {
-    bool any = false;
     for (int32_t l = 0; l < OrderLineBlock::kLines; ++l) {
         const uint8_t flags = seat[OrderLineBlock::kLineFlags + static_cast<size_t>(l)];
         const float quantity =
             LoadFloat(seat + OrderLineBlock::kLineQuantity + 4 * static_cast<size_t>(l));
-        any |= (flags & OrderLineBlock::kFlagPopupChoice) != 0 && quantity != 0.0f;
+        if ((flags & OrderLineBlock::kFlagPopupChoice) != 0 && quantity != 0.0f)
+            return true;
     }
-    return any;
+    return false;
 }
 
 // The price mode of a packed byte, as the order reads it.

@@ -347,7 +347,7 @@ struct SectionItem {
     // The printed name and the "(...)" text after the line, made when the
     // item first prints.
     bool texts = false;
-    // 26 bytes of text, read 32 at a time.
+    // The printed name, at most 25 characters.
     char name[32];
     size_t nameLength = 0;
     char suffix[64];
@@ -538,10 +538,8 @@ private:
     bool m_freeModifiersPrint = false;
     bool m_quantityOnAttached = false;
     bool m_unitPriceLines = false;
-    // A line's end, untaxed [0] and taxed [1], and a short one again in a
-    // buffer copied whole.
+    // A line's end, untaxed [0] and taxed [1].
     std::string m_lineEnd[2];
-    char m_shortLineEnd[2][16] = {};
     int32_t m_batchLength = 0;
     char m_batch[kBatchSize];
     FieldText (&m_quantityTexts)[64];
@@ -881,11 +879,7 @@ void SectionLines::AppendItemLine(double quantity, bool whole, int32_t width, bo
     line[n++] = ' ';
     if (nameLength > kScratchBufferSize)
         nameLength = kScratchBufferSize;
-    // Names are short: one fixed copy (every name buffer holds 32 bytes).
-    if (nameLength <= 32)
-        std::memcpy(line + n, name, 32);
-    else
-        std::memcpy(line + n, name, nameLength);
+    std::memcpy(line + n, name, nameLength);
     n += nameLength;
     std::memcpy(line + n, "[/ST] ", 6);
     n += 6;
@@ -904,15 +898,10 @@ void SectionLines::AppendItemLine(double quantity, bool whole, int32_t width, bo
         m_batchLength += static_cast<int32_t>(n);
         room -= static_cast<int32_t>(n);
     }
-    // The end after what was kept (over the line when it did not fit); a
-    // short one in one fixed copy.
+    // The end after what was kept (over the line when it did not fit).
     const std::string& end = m_lineEnd[taxed];
     if (static_cast<int32_t>(end.size()) <= room) {
-        if (end.size() <= sizeof m_shortLineEnd[taxed])
-            std::memcpy(m_batch + m_batchLength, m_shortLineEnd[taxed],
-                        sizeof m_shortLineEnd[taxed]);
-        else
-            std::memcpy(m_batch + m_batchLength, end.data(), end.size());
+        std::memcpy(m_batch + m_batchLength, end.data(), end.size());
         m_batchLength += static_cast<int32_t>(end.size());
     }
 }
@@ -992,8 +981,6 @@ void SectionLines::Print() {
         } else {
             m_lineEnd[taxed] = m_c.largeMode ? "[CR][LF]" : "   [CR][LF]";
         }
-        if (m_lineEnd[taxed].size() <= sizeof m_shortLineEnd[taxed])
-            std::memcpy(m_shortLineEnd[taxed], m_lineEnd[taxed].data(), m_lineEnd[taxed].size());
     }
     const int32_t passes = m_servicePasses ? 4 : 1;
     const int32_t divisionPasses = m_divisionPasses ? m_c.divisionCount : 1;

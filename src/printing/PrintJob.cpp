@@ -195,8 +195,7 @@ int32_t CPrintJob::GetPreviewColumns(int32_t i) const {
 
 void CPrintJob::ClearPreview() {
     // No line is shown past the count, and every line the count passes
-    // again is written whole before it is (EndLine, a replayed line, or
-    // emptied by PassPreviewLine).
+    // again is written whole by EndLine or emptied by PassPreviewLine first.
     m_previewCount = 0;
     m_previewHighWater = 0;
 }

@@ -92,12 +92,6 @@ public:
     int32_t GetPreviewColumns(int32_t i) const;
     void ClearPreview();
     static uint8_t FoldAccent(uint8_t character);
-    // Whether Render replays the layout of a line whose shape it has laid
-    // out before: 0 never (every line is read token by token), 1 with the
-    // widest byte compares the processor has (the default), 2 with plain
-    // 16-byte ones, 3 with at most 32-byte ones. The output is the same:
-    // tests and benchmarks compare them.
-    void UseLineTemplates(int32_t mode);
 
     // Finishing. EndJob spools or writes the job begun by the last successful
     // BeginJob; 0 when it could not be written (after message 196).
@@ -148,16 +142,6 @@ private:
     void LineAppend(const char* bytes, int32_t count);
     void LineAppendPending(int32_t upTo);
     void PreviewAppend(const char* text, int32_t count);
-    // Line templates (LineTemplates.cpp): the bytes of the line at p taken
-    // by replaying a template (0 when none applies), the start of learning
-    // one (after: the slot of the line replayed before it, or -1), and the
-    // end of a line being learnt.
-    int32_t TryLineTemplate(int32_t p, bool afterReplay);
-    int32_t ReplayLineSse2(int32_t p, bool afterReplay);
-    int32_t ReplayLineAvx2(int32_t p, bool afterReplay);
-    int32_t ReplayLineAvx512(int32_t p, bool afterReplay);
-    void LearnLine(int32_t p, int32_t length, bool lineFeed, uint64_t opens, int32_t after);
-    void EndLineAndLearn();
     // Bit images, stored logos and barcodes (PrintImages.cpp).
     int32_t RenderGraphic(const uint8_t* position, int32_t remaining);
     int32_t RenderFlashLogo(const uint8_t* position, int32_t remaining);

@@ -76,10 +76,9 @@ TEST(PrintMarkup, TokenizerReadsEveryTagAndPlainRun) {
     }
 }
 
-// With 16 bytes or more to read, the common tags are told by word compares
-// before the search: every case reads the same followed by more markup, and
-// every tag name, open or closed, as the search reads it.
-TEST(PrintMarkup, WordCompareTellsTheSameTokensAsTheSearch) {
+// A token reads the same followed by more markup, and every tag name, open
+// or closed, covers its own bytes; cut before its "]" it is plain text.
+TEST(PrintMarkup, TokensReadTheSameWhateverFollows) {
     for (const TokenCase& c : kTokenCases) {
         SCOPED_TRACE(c.text);
         const std::string text = std::string(c.text) + "[CR][LF]abcdefghijklmnop";
@@ -93,24 +92,31 @@ TEST(PrintMarkup, WordCompareTellsTheSameTokensAsTheSearch) {
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(length, c.length);
     }
-    const char* names[] = {
-        "CENTER",  "CUTTER",       "BUZZER",    "LARGE",     "ROUGE",   "NOIR",      "RESET",
-        "ST",      "HEADER",       "FOOTER",    "CR",        "LF",      "CPRESS",    "RIGHT",
-        "MAXSIZE", "GRAPHIC",      "PRECMD",    "NCPOUND",   "BARCODE", "CLRSCR",    "DRAWER1",
-        "DRAWER2", "DRAWERSTATUS", "FLASHLOGO", "PRINTLOGO", "MEVDATA", "FOOTERMEV", "NOMEV",
-        "IFMEV",   "CODE000",      "CODE255",   "center",    "CRX",     "ST ",       "XY"};
-    for (const char* name : names) {
+    struct Name {
+        const char* name;
+        bool isTag;
+    };
+    const Name names[] = {
+        {"CENTER", true},   {"CUTTER", true},   {"BUZZER", true},       {"LARGE", true},
+        {"ROUGE", true},    {"NOIR", true},     {"RESET", true},        {"ST", true},
+        {"HEADER", true},   {"FOOTER", true},   {"CR", true},           {"LF", true},
+        {"CPRESS", true},   {"RIGHT", true},    {"MAXSIZE", true},      {"GRAPHIC", true},
+        {"PRECMD", true},   {"NCPOUND", true},  {"BARCODE", true},      {"CLRSCR", true},
+        {"DRAWER1", true},  {"DRAWER2", true},  {"DRAWERSTATUS", true}, {"FLASHLOGO", true},
+        {"PRINTLOGO", true}, {"MEVDATA", true}, {"FOOTERMEV", true},    {"NOMEV", true},
+        {"IFMEV", true},    {"CODE000", true},  {"CODE255", true},      {"center", false},
+        {"CRX", false},     {"ST ", false},     {"XY", false}};
+    for (const Name& n : names) {
         for (const char* open : {"[", "[/"}) {
-            const std::string tag = std::string(open) + name + "]";
+            const std::string tag = std::string(open) + n.name + "]";
             SCOPED_TRACE(tag);
             const std::string text = tag + std::string(16, 'x');
-            const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-            const int32_t size = static_cast<int32_t>(text.size());
-            int32_t searched = -1;
             int32_t told = -1;
-            EXPECT_EQ(NextPrintToken(bytes, size, &told), SearchPrintToken(bytes, size, &searched));
-            EXPECT_EQ(told, searched);
-            // Cut before its "]", the tag is none.
+            const int32_t code = NextPrintToken(reinterpret_cast<const uint8_t*>(text.data()),
+                                                static_cast<int32_t>(text.size()), &told);
+            EXPECT_EQ(code != 1, n.isTag);
+            EXPECT_EQ(told, n.isTag ? static_cast<int32_t>(tag.size())
+                                    : static_cast<int32_t>(text.size()));
             const std::string cut = tag.substr(0, tag.size() - 1) + std::string(16, 'x');
             EXPECT_EQ(NextPrintToken(reinterpret_cast<const uint8_t*>(cut.data()),
                                      static_cast<int32_t>(cut.size()), &told),

@@ -2,6 +2,7 @@
 
 #include "PrintTestSupport.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ std::vector<RenderCase> RenderCases() {
         {"closing tags of actions are written out", "[/CUTTER][/LF][/CR][CR]", "[201][210][209]"},
         {"back-office markers print nothing", "[PRECMD]a[/PRECMD][BUZZER][/ST][CR]", "a"},
         {"runs are cut at 249 characters", std::string(300, 'r') + "[CR]", std::string(249, 'r')},
+        {"a NUL ends the markup", "x[CR]ab" + std::string(1, '\0') + "cd[CR]", "x"},
+        {"a bracket that opens no tag is text beside the stretched run",
+         "[ST]ab [cd[/ST]12[CR]", "ab " + Blanks(24) + "[cd12"},
     };
 }
 
@@ -165,6 +169,24 @@ TEST(PrintRenderer, OutputStopsAtItsSizeAndAFullTextEndsWithoutNul) {
     EXPECT_EQ(job->Render(0), 1);
     EXPECT_EQ(job->GetTextLength(), CPrintJob::kOutputSize);
     EXPECT_EQ(JobBytes(*job).substr(0, 34), "a" + Blanks(31) + "\n" + "a");
+}
+
+// The output handed over as the text is zero past its length, as far as
+// anything was written: here a section cut away after the output had grown
+// past the length of the whole markup.
+TEST(PrintRenderer, TextIsZeroPastTheOutputAfterACut) {
+    auto job = MakeReadableJob();
+    std::string cutAway = "[IFMEV]";
+    for (int32_t i = 0; i < 60; ++i)
+        cutAway += "[ST]a[/ST][CR][LF]";
+    cutAway += "[/IFMEV]x[CR][LF]";
+    for (int32_t preview = 0; preview < 2; ++preview) {
+        SCOPED_TRACE(preview);
+        EXPECT_EQ(RenderMarkup(*job, cutAway, preview), "x\n");
+        const uint8_t* text = job->GetText();
+        EXPECT_TRUE(std::all_of(text + job->GetTextLength(), text + CPrintJob::kTextSize + 1,
+                                [](uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST(PrintRenderer, PayloadLengthsPastTheEndStopAtTheText) {

@@ -4,7 +4,6 @@
 // xor step unchanged and only multiplies by the prime, so a run of n zeros is
 // one multiplication by prime^n. The value is the plain byte-by-byte FNV-1a.
 #include <cstdint>
-#include <cstring>
 
 namespace fieldhash {
 
@@ -24,28 +23,9 @@ inline uint32_t PrimePower(uint32_t n) {
     return result;
 }
 
-// The index of the first non-zero byte in [from, count), or count. Long runs
-// are passed 64 bytes a step (the compiler turns the eight words into vector
-// loads): a full download holds some 20 MB of empty slots.
+// The index of the first non-zero byte in [from, count), or count.
 inline int32_t SkipZeros(const uint8_t* bytes, int32_t from, int32_t count) {
     int32_t i = from;
-    while (i + 64 <= count) {
-        uint64_t words[8];
-        std::memcpy(words, bytes + i, sizeof words);
-        uint64_t any = 0;
-        for (uint64_t word : words)
-            any |= word;
-        if (any != 0)
-            break;
-        i += 64;
-    }
-    while (i + 8 <= count) {
-        uint64_t word;
-        std::memcpy(&word, bytes + i, sizeof word);
-        if (word != 0)
-            break;
-        i += 8;
-    }
     while (i < count && bytes[i] == 0)
         ++i;
     return i;
