@@ -211,14 +211,8 @@ void Tune(ItemRecord& r, int32_t id) {
         r.SetInt16(ItemRecord::kRemarkPages,
                    static_cast<int16_t>(-PageRef(kSampleMenuLunch, kSamplePageRemarks)));
         break;
-    case kSampleItemBurgerMeal:
-        r.SetInt8(ItemRecord::kCombo, kSampleComboBurgerMeal + 1);
-        break;
     case kSampleItemCake:
         r.SetInt8(ItemRecord::kCountdown, kSampleCountdownCake + 1);
-        break;
-    case kSampleItemCakeDuo:
-        r.SetInt8(ItemRecord::kCombo, kSampleComboCakeDuo + 1);
         break;
     case kSampleItemNightCocktail:
         // "Beat the clock": 10.00 at 23:00, 0.50 more every quarter hour.
