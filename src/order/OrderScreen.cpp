@@ -214,6 +214,13 @@ void COrderScreen::DestroyPass() {
     window.reset();
 }
 
+void COrderScreen::RedrawPass() {
+    DestroyPass();
+    BuildFrame();
+    BuildKeys();
+    ResetTouch();
+}
+
 void COrderScreen::BuildFrame() {
     window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
     const bool quick = doc.IsQuickService();

@@ -108,6 +108,9 @@ public:
     // Takes the used quantities off the seat's lines and makes the combo
     // item pending with the replaced lines' answers as its pre-answers.
     void ReplaceByCombo(int32_t comboItem, double count, const double* used);
+    // Draws the pass's screen again over a box that covered it, and forgets
+    // the touch that answered the box.
+    void RedrawPass();
 
     // ----- Leaving (OrderScreenLeave.cpp). -----
     // The kinds of close request that run the send checks.

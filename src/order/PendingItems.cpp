@@ -28,6 +28,13 @@ constexpr uint32_t kResYes = 190;
 constexpr uint32_t kResNo = 191;
 constexpr uint32_t kResSkip = 275;
 constexpr int32_t kLines = COrderDocument::kLines;
+// The box's line unit sets the places of the title, "BY", the combo line and
+// the answer strip. The line height of the large font at its biggest size
+// gives the answers a finger's height and keeps "BY" clear of the combo line
+// half a unit below it.
+constexpr int32_t kBoxUnitSize = 20;
+constexpr int32_t kTitleFont = 7;
+constexpr int32_t kLineFont = 5;
 
 enum class ComboAnswer { No, Yes, Skip };
 
@@ -99,6 +106,9 @@ int32_t COrderScreen::RunComboCheck() {
         if (g_comboTable.IsFlag01Clear(combo)) {
             const ComboAnswer answer =
                 AskComboReplacement(doc, seat, priceLevel, item, count, used);
+            // The box covers the screen and its buttons lie over keys of
+            // the grid: the screen is drawn again before anything else.
+            RedrawPass();
             if (answer == ComboAnswer::No) {
                 doc.AddComboUsedQuantities(seat, used);
                 continue;
@@ -204,7 +214,8 @@ namespace {
 ComboAnswer AskComboReplacement(COrderDocument& doc, int32_t seat, int32_t priceLevel,
                                 int32_t comboItem, double count, const double* used) {
     DimScreen();
-    const int32_t h = GetTextHeight(5);
+    const int32_t h = GetTextHeight(kBoxUnitSize);
+    const int32_t step = GetTextHeight(kLineFont) + 2;
     CButton panel(3, 29, 236, 268, GetUiColor(127), "", 0, nullptr, 0);
     panel.SetVisible(0);
     panel.SetNoRestore(1);
@@ -214,36 +225,37 @@ ComboAnswer AskComboReplacement(COrderDocument& doc, int32_t seat, int32_t price
     const int32_t width = panel.GetWidth(1);
     char text[120];
     std::snprintf(text, sizeof text, "%s:", GetResText(kResReplace));
-    panel.DrawText(1, h / 2, 7, colour, text, -1, 0, 0);
-    // The lines that make up the combo, as many as fit above "BY".
+    panel.DrawText(1, h / 2, kTitleFont, colour, text, -1, 0, 0);
+    // The lines that make up the combo, one below the other from a unit
+    // under the title, as many as fit above "BY"; "..." says there are more.
     const int32_t byY = static_cast<int32_t>(268 - 3.5 * h + 5) - 29;
-    int32_t y = h / 2 + 2 * h;
+    int32_t y = h / 2 + h;
     const OrderDataRecord& d = doc.LiveData();
     for (int32_t l = 0; l < COrderDocument::kLines; ++l) {
         if (used[l] == 0)
             continue;
-        if (y + 2 * h > byY) {
-            panel.DrawText(10, y, 5, colour, "...", -1, 0, 0);
+        if (y + 2 * step > byY) {
+            panel.DrawText(10, y, kLineFont, colour, "...", -1, 0, 0);
             break;
         }
         CSaleItem item;
         g_itemTable.GetItem(d.GetLineItem(seat, l), item);
         std::snprintf(text, sizeof text, "%2ld x %.15s", static_cast<long>(used[l]),
                       item.GetName());
-        panel.DrawText(10, y, 5, colour, text, -1, 0, 0);
+        panel.DrawText(10, y, kLineFont, colour, text, -1, 0, 0);
         const double amount = used[l] * item.GetPrice(priceLevel, doc.GetLinePriceMode(seat, l));
-        panel.DrawTextRight(width, y, 5, colour, FormatMoney(amount, 0, -1), -1, 0, 0);
-        y += h;
+        panel.DrawTextRight(width, y, kLineFont, colour, FormatMoney(amount, 0, -1), -1, 0, 0);
+        y += step;
     }
     std::snprintf(text, sizeof text, "%s:", GetResText(kResBy));
-    panel.DrawText(1, byY, 7, colour, text, -1, 0, 0);
+    panel.DrawText(1, byY, kTitleFont, colour, text, -1, 0, 0);
     CSaleItem combo;
     g_itemTable.GetItem(comboItem, combo);
     const int32_t comboY = static_cast<int32_t>(268 - 3.0 * h + 5) - 29;
     std::snprintf(text, sizeof text, "%2ld x %.15s", static_cast<long>(count), combo.GetName());
-    panel.DrawText(10, comboY, 5, colour, text, -1, 0, 0);
+    panel.DrawText(10, comboY, kLineFont, colour, text, -1, 0, 0);
     panel.DrawTextRight(
-        width, comboY, 5, colour,
+        width, comboY, kLineFont, colour,
         FormatMoney(combo.GetPrice(priceLevel, g_priceModeTable.GetCurrentMode()), 0, -1), -1, 0,
         0);
     const double third = 233.0 / 3.0;

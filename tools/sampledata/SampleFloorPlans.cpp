@@ -6,6 +6,9 @@
 
 namespace {
 
+// Palette colour 16, dark grey, as plans store it (index + 1).
+constexpr int32_t kDarkFloor = 17;
+
 struct SampleTable {
     int16_t shown;
     int16_t x;
@@ -56,21 +59,30 @@ void BuildSampleFloorPlans(CFloorPlanTable& table) {
     header.SetColourStep(2, 9, 40);
     header.SetDefaultColour(2);
     header.SetBilledColour(7);
-    header.SetLabelOptions(1);
+    // No second label line: it would lie 4 pixels under the table number
+    // in the same 7-pixel font and overprint it.
+    header.SetLabelOptions(0);
 
     FloorPlanRecord& room = table.GetPlan(kSampleDiningRoomPlan);
     room.SetName("Salle");
     room.SetSize(260, 200);
-    room.SetBackground(15);
+    // A dark floor: the white table numbers under the tables and the pale
+    // table colours (free, held by others, open elsewhere) all stand out.
+    room.SetBackground(kDarkFloor);
     AddTables(room, kDiningRoom);
     // The bar counter, its label and a link to the terrace.
     room.SetShape(0, 1, 10, 180, 120, 15);
     room.SetShapeStyle(0, 0, 9, 0, 0);
-    room.SetShape(1, 2, 20, 185, 0, 0);
+    // The label's height gives font size 5, centred on the counter.
+    room.SetShape(1, 2, 20, 190, 0, 17);
     room.SetShapeStyle(1, 1, 0, 1, 0);
     room.SetPlanText(0, "Bar");
-    room.SetShape(2, 5, 200, 180, 50, 15);
+    room.SetShape(2, 5, 190, 180, 60, 15);
     room.SetShapeStyle(2, kSampleTerracePlan, 4, 0, 0);
+    // The link's label in font size 3, so that it fits the link.
+    room.SetShape(3, 2, 195, 190, 0, 10);
+    room.SetShapeStyle(3, 2, 0, 1, 0);
+    room.SetPlanText(1, "Terrasse");
     // Section 0 the windows (tables 1..4), section 1 the back (5..8), section 2
     // the middle row (9..12).
     for (int32_t i = 0; i < 4; ++i) {
@@ -82,6 +94,7 @@ void BuildSampleFloorPlans(CFloorPlanTable& table) {
     FloorPlanRecord& terrace = table.GetPlan(kSampleTerracePlan);
     terrace.SetName("Terrasse");
     terrace.SetSize(200, 220);
+    terrace.SetBackground(kDarkFloor);
     AddTables(terrace, kTerrace);
     terrace.SetShape(0, 4, 10, 10, 180, 0);
     terrace.SetShapeStyle(0, 0, 1, 0, 2);

@@ -211,14 +211,8 @@ void Tune(ItemRecord& r, int32_t id) {
         r.SetInt16(ItemRecord::kRemarkPages,
                    static_cast<int16_t>(-PageRef(kSampleMenuLunch, kSamplePageRemarks)));
         break;
-    case kSampleItemBurgerMeal:
-        r.SetInt8(ItemRecord::kCombo, kSampleComboBurgerMeal + 1);
-        break;
     case kSampleItemCake:
         r.SetInt8(ItemRecord::kCountdown, kSampleCountdownCake + 1);
-        break;
-    case kSampleItemCakeDuo:
-        r.SetInt8(ItemRecord::kCombo, kSampleComboCakeDuo + 1);
         break;
     case kSampleItemNightCocktail:
         // "Beat the clock": 10.00 at 23:00, 0.50 more every quarter hour.
@@ -307,7 +301,10 @@ void BuildLunchKeyPages(CKeyPageSet& set) {
     KeyPageRecord& order = set.Page(kSampleKeyPageOrder);
     SetPage(order, "Commande", 3, 7);
     const KeyDef orderKeys[] = {
-        {0, 0, kItemKey, ItemValue(1), "", "", "", 9, 0, 0},
+        // The key's own short text: the countdown takes its first line and
+        // the item's name would not fit the second.
+        {0, 0, kItemKey, ItemValue(1), "Soupe", "", "", 9, 0,
+         KeyCellRecord::kFlagForcedDescription},
         // Two columns wide.
         {1, 0, kItemKey, ItemValue(kSampleItemSteak), "", "", "", 12, 0x01, 0},
         {0, 1, kItemKey, ItemValue(22), "Cola", "33 cl", "", 11, 0, 0},

@@ -25,6 +25,8 @@ constexpr int32_t kSampleItemFries = 21;
 constexpr int32_t kSampleItemCola = 22;
 constexpr int32_t kSampleItemJuice = 23;
 constexpr int32_t kSampleItemWater = 24;
+// A combo's own item is sold at its own price and queues nothing: its
+// components on a seat are what the order screen offers to replace by it.
 constexpr int32_t kSampleItemBurgerMeal = 25; // the meal combo's own item
 constexpr int32_t kSampleItemBeer = 30;
 constexpr int32_t kSampleItemHouseWine = 31;

@@ -36,8 +36,11 @@ void BuildSampleSettings(CSettings& settings) {
 void BuildSampleCommerceSetup(CCommerceSetup& setup) {
     uint8_t* record = setup.GetData();
     std::memset(record, 0, CCommerceSetup::kSize);
-    PutText(record, kCommerceTitleLines, 30, kSampleBusinessName);
-    PutText(record, kCommerceTitleLines + 30, 30, "Restaurant - Terrasse");
+    // The title takes lines 3 and 4 of the five: the price-mode screen writes
+    // the employee's name and service over lines 1 and 2. A line shows 18
+    // characters of font 5 in the title box.
+    PutText(record, kCommerceTitleLines + 2 * 30, 30, kSampleBusinessName);
+    PutText(record, kCommerceTitleLines + 3 * 30, 30, "Bistrot terrasse");
     record[kCommerceOptions450] = 0x02;
     record[kCommerceScannerType] = static_cast<uint8_t>(kSampleScannerType);
     record[kCommerceDefaultPrinter] = 1;
