@@ -9,7 +9,10 @@
 #include "billing/Bill.h"
 #include "billing/BillDataBlock.h"
 #include "billing/PaymentModeTable.h"
+#include "catalogue/ItemTable.h"
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleTaxes.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdio>
@@ -143,6 +146,66 @@ TEST_F(OrderOpening, VoidedInvoiceIsCopiedNegatedAcrossBills) {
     for (int32_t b = 0; b < OrderDataRecord::kBlocks; ++b)
         g_orderDoc.SetLineCount(b, OrderLineBlock::kLines);
     EXPECT_EQ(CopyVoidedInvoice(bill), 0);
+}
+
+// The sample's items of its closed invoice (soup, steak and the charged
+// side), its taxes and popups: what the invoice was sold with.
+void UseSampleCatalogue(std::vector<int32_t>& stored) {
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
+    for (int32_t id : {kSampleItemSoup, kSampleItemSteak, 3}) {
+        ASSERT_EQ(g_itemTable.StoreItem(items->GetRecord(id), id, -1), 1);
+        stored.push_back(id);
+    }
+    BuildSampleTaxes(g_taxTable);
+    BuildSamplePopups(g_popupTable);
+}
+
+TEST_F(OrderOpening, VoidOfAClosedInvoiceRefundsTheTaxesItTook) {
+    UseSampleCatalogue(m_items);
+    struct Case {
+        const char* name;
+        float storedProvincial; // what the invoice took
+        float refund;           // the void bill's total
+    } cases[] = {
+        {"taxes as the setup gives them", 3.93f, -43.31f},
+        // Sold when the provincial rate was lower: the refund gives back what
+        // the guest paid, not what today's rate would give.
+        {"taxes below today's setup", 3.74f, -43.12f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto invoice = std::make_unique<CBill>();
+        BuildSampleClosedBill(*invoice);
+        invoice->Data().SetTaxAmount(kSampleTaxProvincial, c.storedProvincial);
+        g_orderDoc.Clear();
+        ASSERT_EQ(CopyVoidedInvoice(*invoice), 1);
+        const CBill* refund = g_orderDoc.BuildBill(0, 0);
+        ASSERT_NE(refund, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetSubtotal(0, 0)), -37.5f);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetTaxAmount(kSampleTaxFederal)), -1.88f);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetTaxAmount(kSampleTaxProvincial)),
+                        -c.storedProvincial);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetSubtotal(1, 1)), c.refund);
+    }
+}
+
+TEST_F(OrderOpening, SampleClosedInvoiceCarriesTheTaxesOfTheSampleSetup) {
+    UseSampleCatalogue(m_items);
+    auto invoice = std::make_unique<CBill>();
+    BuildSampleClosedBill(*invoice);
+    // The same lines billed afresh: taxes from the tax setup alone.
+    ASSERT_EQ(CopyVoidedInvoice(*invoice), 1);
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    d.SetBillByte(0, OrderBillRecord::kFlags, 0);
+    const CBill* fresh = g_orderDoc.BuildBill(0, 0);
+    ASSERT_NE(fresh, nullptr);
+    for (int32_t t : {kSampleTaxFederal, kSampleTaxProvincial})
+        EXPECT_FLOAT_EQ(static_cast<float>(fresh->GetTaxAmount(t)),
+                        -static_cast<float>(invoice->GetTaxAmount(t)))
+            << t;
+    EXPECT_FLOAT_EQ(static_cast<float>(fresh->GetSubtotal(1, 1)),
+                    -(invoice->GetPaymentAmount(0) + invoice->GetPaymentAmount(1)));
 }
 
 TEST_F(OrderOpening, InvoiceNumbersAgainstTableNumbers) {

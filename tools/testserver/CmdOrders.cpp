@@ -24,7 +24,8 @@
 //   "SENDSERVICERAPIDEECRANCUISINE" (order, owner): as a save, not stored;
 //   "CLEARSERVICERAPIDEECRANCUISINE": nothing.
 // Notes give the decoded order (lines per seat, changed marks, bill
-// entries), the lock changes and the void-log entries.
+// entries with their payments as {mode:amount}), the lock changes and the
+// void-log entries.
 #include "Session.h"
 #include "catalogue/CountdownTable.h"
 #include "order/OrderDocument.h"
@@ -33,6 +34,7 @@
 #include "sampledata/SamplePricing.h"
 #include "tables/VoidLogRecord.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -128,6 +130,18 @@ std::string Describe(const std::vector<uint8_t>& bytes, int32_t headerSize) {
         for (int32_t e = 0; e < c; ++e)
             out << (e > 0 ? "," : "") << Int16At(bytes.data() + p + 1 + 93 + 2 * e);
         out << "]";
+        // The payments of the bill: five modes at 18, their amounts at 23.
+        for (int32_t slot = 0; slot < 5; ++slot) {
+            float amount = 0;
+            std::memcpy(&amount, bytes.data() + p + 1 + 23 + 4 * slot, sizeof amount);
+            if (amount == 0)
+                continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%d:%.2f",
+                          static_cast<int>(bytes[static_cast<size_t>(p + 1 + 18 + slot)]),
+                          static_cast<double>(amount));
+            out << "{" << text << "}";
+        }
         p += 1 + orderwire::BillSectionSize(c);
     }
     out << " end " << (p < size ? static_cast<int>(bytes[static_cast<size_t>(p)]) : -1);
