@@ -217,9 +217,11 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             if (text.empty())
                 return endPass();
             // A typed table number past the last table says which numbers
-            // there are before the pass ends.
+            // there are before the pass ends; the "999" of an invoice's
+            // order without a table ends it quietly.
             if (value + 100 < 0 || value + 100 > 999) {
-                ShowRangeMessage(0, 999 - 100);
+                if (pass.orderLoaded == 0)
+                    ShowRangeMessage(0, 999 - 100);
                 return endPass();
             }
             number = static_cast<int32_t>(value + 100);

@@ -55,6 +55,20 @@ protected:
                 notes.push_back(r.keyword + " " + r.note);
         return notes;
     }
+    // The message box's panel across the middle of a shot (rows 140..180),
+    // against its reference: the rest of the screen moves with the clock.
+    void ExpectMessagePanel(const std::string& name) const {
+        std::vector<uint16_t> pixels;
+        int32_t w = 0;
+        int32_t h = 0;
+        ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
+            << "no shot " << name;
+        constexpr int32_t kTop = 140;
+        constexpr int32_t kRows = 41;
+        ASSERT_GE(h, kTop + kRows);
+        EXPECT_TRUE(MatchesRefImage(pixels.data() + static_cast<size_t>(kTop * w), w, kRows,
+                                    "flows", name));
+    }
     std::string LastSave() const {
         const std::vector<std::string> saves = Saves();
         return saves.empty() ? "" : saves.back();
@@ -67,7 +81,7 @@ TEST_F(PaymentKeysFlow, PaymentKeyLeavesItsAmountInItsModeAndTheRestToPay) {
     struct Case {
         const char* name;
         std::string keys;
-        std::string bills; // the bills of the last save: seats, then payments {mode:amount}
+        std::string bills; // the bills of the last save, and their payments {mode:amount}
         std::string shot;
     } cases[] = {
         // 2.00 of the 3.15 stay in cash and the settlement shows 1.15 left to
@@ -75,7 +89,7 @@ TEST_F(PaymentKeysFlow, PaymentKeyLeavesItsAmountInItsModeAndTheRestToPay) {
         {"asked amount",
          kAskAmountKey + "type 200\nkey ENTER\nwait 300\nshot payment_key_rest\n" +
              "tap 60 131\nwait 300\ntype 115\nkey ENTER\nwait 500\n",
-         "bills [3001]{0:2.00}{0:1.15} end", "payment_key_rest"},
+         "bills [3001] paid 0{0:2.00}{0:1.15} end", "payment_key_rest"},
         // The card mode asks the card terminal, which is not there yet: the
         // settlement says so and records nothing.
         {"card key",
@@ -117,7 +131,7 @@ TEST_F(PaymentKeysFlow, PrintOnAShareWithoutAWritableSpool) {
                               kControl);
         ASSERT_EQ(run.status, 0) << run.errors;
         if (c.folder) {
-            ExpectShot("spool_cannot_open");
+            ExpectMessagePanel("spool_cannot_open");
             rmdir((Share() + "/file93.dat").c_str());
         } else {
             EXPECT_EQ(StampOf(Share() + "/file93.dat").size, static_cast<int64_t>(c.spoolSize));

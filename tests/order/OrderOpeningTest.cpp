@@ -240,7 +240,7 @@ TEST_F(OrderOpening, InvoiceNumbersAgainstTableNumbers) {
     }
 }
 
-TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
+TEST_F(OrderOpening, RightsAndTableNumbersPastTheTablesEndThePassBeforeAnyRequest) {
     struct Case {
         const char* text;
         int32_t runningBill;
@@ -254,6 +254,9 @@ TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
         {"12", 0, 1, 145, 1, "You don't have\raccess to "},
         {"-50", 0, 0, 29, 1, "access to quick service"},
         {"10005", 1, 0, 156, 0, "access running bill"},
+        // With every right: numbers past the tables name the range.
+        {"950", 0, 0, 51, 0, "Minimum=0\rMaximum=899"},
+        {"-101", 0, 0, 51, 0, "Minimum=0\rMaximum=899"},
     };
     Start();
     for (const Case& c : cases) {
@@ -385,7 +388,7 @@ TEST_F(OrderOpening, PendingInvoiceBillGoesStraightToSettlement) {
     Item({13, kItemTypeRegular, 5.0f});
     BuildSamplePaymentModes(g_paymentModes);
     // Table 15 with one line on each of two seats, billed once: two bills,
-    // numbered 5001 and 5002, and the chooser between them, left by Exit.
+    // numbered kSampleNextInvoice and the next, and the chooser between them, left by Exit.
     ASSERT_EQ(Open(115), 1);
     g_orderDoc.AddLine(0, 12, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
     g_orderDoc.AddLine(1, 13, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
@@ -402,17 +405,17 @@ TEST_F(OrderOpening, PendingInvoiceBillGoesStraightToSettlement) {
     });
     ASSERT_EQ(screenRuns, 1);
     const OrderDataRecord& d = g_orderDoc.LiveData();
-    ASSERT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), 5002);
+    ASSERT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), kSampleNextInvoice + 1);
     ASSERT_EQ(KeywordsFrom(1, 4),
               Lines({"PUTTABLE", "NUMEROFACTURES", "PUTTABLE", "PUTTABLEUNLOCK"}));
 
-    // What the lookup of invoice 5002 leaves: the order loaded and locked,
+    // What the lookup of the second invoice leaves: the order loaded and locked,
     // its bill pending. The loop bills it without running the order screen,
     // the settlement opens on that bill without the chooser (the waiter may
     // not settle: the preset cash tender is refused), and its Exit ends the
     // billing with the save that unlocks the order.
     m_pass.orderLoaded = 1;
-    m_pass.pendingBill = 5002;
+    m_pass.pendingBill = kSampleNextInvoice + 1;
     screenRuns = 0;
     OrderMessages::Texts().clear();
     Script(std::string("key ENTER\nwait 100\nshot open_invoice_settle\n") + kExitTap);
