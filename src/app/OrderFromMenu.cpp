@@ -169,6 +169,20 @@ int32_t CopyVoidedInvoice(const CBill& bill) {
             ++target;
         }
     }
+    // The refund gives back the taxes the invoice took, which the tax setup
+    // of today may no longer give: the bill of the void keeps the invoice's
+    // own taxes, so it never pays out more than the invoice was paid.
+    if (target == 0) {
+        OrderDataRecord& d = g_orderDoc.LiveData();
+        if (!g_orderDoc.IsBillUsed(0, 0))
+            d.SetBillEntry(0, 0, 1); // bill 0 holds seat 0, all the lines
+        for (int32_t t = 0; t < BillDataBlock::kTaxes; ++t)
+            d.SetBillFloat(0, OrderBillRecord::kFixedTaxes + 4 * static_cast<size_t>(t),
+                           static_cast<float>(-bill.GetTaxAmount(t)));
+        d.SetBillByte(0, OrderBillRecord::kFlags,
+                      static_cast<uint8_t>(d.GetBillByte(0, OrderBillRecord::kFlags) |
+                                           OrderBillRecord::kFlagFixedTaxes));
+    }
     return 1;
 }
 
@@ -200,8 +214,16 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         if (pass.runningBill != 0) {
             number = static_cast<int32_t>(value);
         } else {
-            if (text.empty() || value + 100 < 0 || value + 100 > 999)
+            if (text.empty())
                 return endPass();
+            // A typed table number past the last table says which numbers
+            // there are before the pass ends; the "999" of an invoice's
+            // order without a table ends it quietly.
+            if (value + 100 < 0 || value + 100 > 999) {
+                if (pass.orderLoaded == 0)
+                    ShowRangeMessage(0, 999 - 100);
+                return endPass();
+            }
             number = static_cast<int32_t>(value + 100);
         }
         // Step 5: rights.

@@ -16,11 +16,9 @@
 
 void OrderScreenArea::Clear() {
     const int32_t keptCopyHeld = copyHeld;
-    const double keptQuickTender = quickTenderAmount;
     const double keptPreset = presetAmount;
     *this = OrderScreenArea{};
     copyHeld = keptCopyHeld;
-    quickTenderAmount = keptQuickTender;
     presetAmount = keptPreset;
 }
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 // The order screen's fields kept in the document between its calls (the
-// pending item, the queue, the pre-answers, the quick tender and the flags
+// pending item, the queue, the pre-answers, the preset payment and the flags
 // that other screens read).
 struct OrderScreenArea {
     static constexpr int32_t kQueueSlots = 100;
@@ -24,8 +24,11 @@ struct OrderScreenArea {
     int32_t discountAsked = 0;
     int32_t memberInvoice = 0;
     int32_t copyHeld = 0; // survives Clear
-    int32_t quickTenderMode = 0;
-    double quickTenderAmount = 0; // survives Clear
+    // The payment the settlement starts with, set by a payment key of the
+    // order screen, the queue lane or a ticket sale: payment mode + 1, 0 =
+    // none; 1,000,000,000 = ask the amount, 0 = the whole balance.
+    int32_t presetPaymentMode = 0;
+    double presetAmount = 0; // survives Clear
     int32_t noPrint = 0;
     int16_t pendingItem = 0; // item id + 1, 0 = none
     float pendingQuantity = 0;
@@ -51,8 +54,6 @@ struct OrderScreenArea {
     int32_t pendingFlag = 0;
     int32_t pendingValue = 0;
     int32_t pendingCount = 0;
-    int32_t presetPaymentMode = 0; // payment mode + 1, 0 = none
-    double presetAmount = 0;       // survives Clear
     int32_t discountRequested = 0;
     int32_t withDiscount = 0;
     int32_t recorderSkip = 0;

@@ -126,7 +126,7 @@ void COrderScreen::Start() {
     OrderScreenArea& area = doc.ScreenArea();
     doc.LiveData().SetReprintFlag(0);
     area.closeRequest[0] = area.closeRequest[1] = 0;
-    area.quickTenderMode = 0;
+    area.presetPaymentMode = 0;
     area.noPrint = 0;
     SelectLastLine();
     quantity = 1.0f;
@@ -147,7 +147,7 @@ int32_t COrderScreen::Run() {
         BuildKeys();
         OrderScreenArea& area = doc.ScreenArea();
         area.closeRequest[0] = area.closeRequest[1] = 0;
-        area.quickTenderMode = 0;
+        area.presetPaymentMode = 0;
         area.noPrint = 0;
         ResetTouch();
         merge = (doc.IsQuickService() || doc.IsQuickServiceMode5())

@@ -481,7 +481,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
             break;
         }
         if (!g_paymentModes.IsOption281Set(mode)) {
-            area.quickTenderMode = mode + 1;
+            area.presetPaymentMode = mode + 1;
             double amount = set.GetCellAmount(page, column, row);
             if (amount < 0) {
                 amount = -amount;
@@ -492,7 +492,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
                 amount = kAskAmount;
             else if (amount > 99999.99)
                 amount = 0;
-            area.quickTenderAmount = amount;
+            area.presetAmount = amount;
             pendingAction = kPendingQuickTender;
             break;
         }

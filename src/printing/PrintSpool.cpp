@@ -7,6 +7,7 @@
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -27,6 +28,20 @@ bool IsDevicePathAllowed(const char* path) {
 
 int32_t OpenShared(const char* name) {
     return OpenDataFile(name, 1, 0, 1, 0, kOpenSeconds, 0, 1);
+}
+
+// The spool is only ever appended to, so a share without it gets an empty
+// one. A spool that cannot be opened refuses the job with the open's message
+// and lets the caller go on: it may hold a table locked that must still be
+// released.
+int32_t OpenSpool() {
+    const int32_t handle = CreateDataFile(kSpoolFile, 1, 0, 1, 0, kOpenSeconds, 1, 1);
+    if (!IsFileHandleValid(handle)) {
+        char text[64];
+        std::snprintf(text, sizeof text, "ERROR OPENING %s FILE", kSpoolFile);
+        ShowMessage(text, -1);
+    }
+    return handle;
 }
 
 } // namespace
@@ -87,7 +102,7 @@ int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t contr
         position += n;
     } while (position < length && records < kSpoolRecords);
     static_assert(kSpoolRecords * 3 <= kMaxWritePieces);
-    int32_t handle = OpenShared(kSpoolFile);
+    int32_t handle = OpenSpool();
     if (!IsFileHandleValid(handle))
         return 0;
     int32_t total = records * SpoolRecord::kSize;

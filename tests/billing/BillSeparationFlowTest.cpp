@@ -2,6 +2,7 @@
 // by one or on the seat screen, the invoice numbers asked with
 // "NUMEROFACTURES", and the chooser of the settle loop.
 #include "../tables/TableFlowSupport.h"
+#include "sampledata/SampleBilling.h"
 
 #include "billing/BillSeparation.h"
 #include "billing/PrintAndSettle.h"
@@ -151,7 +152,7 @@ TEST_F(SeparationFlow, SeatScreenIndividualBillsAndTheChooser) {
                      [] { return RunBillSeparationScreen(g_orderDoc, 0); }),
               0);
     EXPECT_EQ(FirstSeats(3), (std::vector<int32_t>{1, 2, 0}));
-    EXPECT_EQ(Invoices(2), (std::vector<int32_t>{5001, 5002}));
+    EXPECT_EQ(Invoices(2), (std::vector<int32_t>{kSampleNextInvoice, kSampleNextInvoice + 1}));
     const auto lines = Log(1);
     EXPECT_EQ(Requests(lines)[0], "NUMEROFACTURES 2 0");
     ExpectShot("separation_seats");

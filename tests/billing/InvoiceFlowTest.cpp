@@ -100,7 +100,7 @@ TEST_F(InvoiceFlow, FetchBillByInvoiceTellsClosedHeldAndUnknownInvoices) {
     EXPECT_EQ(bill->GetBillNumber(), 6002);
     EXPECT_EQ(bill->GetTableNumber(), kSampleClosedTable);
     EXPECT_EQ(bill->GetPaymentMode(0), kSampleModeCard);
-    EXPECT_FLOAT_EQ(bill->GetPaymentAmount(1), 23.12f);
+    EXPECT_FLOAT_EQ(bill->GetPaymentAmount(1), 23.31f);
     EXPECT_EQ(bill->GetRequestEmployee(), 7);
     EXPECT_TRUE(bill->IsClosed());
 

@@ -14,9 +14,9 @@
 #include "printing/PrintJob.h"
 #include "sampledata/SampleBilling.h"
 #include "staff/JobProfileTable.h"
+#include "support/ServerLog.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
-#include "support/ServerLog.h"
 
 #include <chrono>
 #include <fstream>
@@ -162,8 +162,9 @@ TEST_F(PaidInFlow, DepositTakenOverAsksNothingAndNamesItsModeLarge) {
               1);
     const auto requests = Requests(2);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill 5001 slots 33:-50.00:0 1:50.00:4242 0:0.00:0 "
-                           "0:0.00:0 0:0.00:0 flag 0 reference ");
+    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill " + std::to_string(kSampleNextInvoice) +
+                               " slots 33:-50.00:0 1:50.00:4242 0:0.00:0 "
+                               "0:0.00:0 0:0.00:0 flag 0 reference ");
     EXPECT_EQ(m_bill->GetMemberNumber(), 12);
     const std::string markup = Markup();
     EXPECT_NE(markup.find("[MAXSIZE][CENTER][ST]Depot[/ST][/CENTER][/MAXSIZE][CR][LF][LF]"),
@@ -179,8 +180,9 @@ TEST_F(PaidInFlow, RefusedRecordAsksAgainAndMayBeGivenUp) {
         PaidIn(std::string("type 2500\nkey ENTER\n") + kYes + "key ENTER\n" + kNo, kPaidInMode), 0);
     const auto requests = Requests(2);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill 5001 slots 20:-25.00:0 0:25.00:0 0:0.00:0 0:0.00:0 "
-                           "0:0.00:0 flag 0 reference ");
+    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill " + std::to_string(kSampleNextInvoice) +
+                               " slots 20:-25.00:0 0:25.00:0 0:0.00:0 0:0.00:0 "
+                               "0:0.00:0 flag 0 reference ");
     EXPECT_EQ(Markup(), ""); // no slip
 }
 
@@ -197,8 +199,9 @@ TEST_F(PaidInFlow, ReferenceOfSpacesIsAskedAgainAndPrintsAsText) {
               1);
     const auto requests = Requests(2);
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill 5001 slots 20:-12.00:0 0:12.00:0 0:0.00:0 0:0.00:0 "
-                           "0:0.00:0 flag 1 reference AB[CUTTER]");
+    EXPECT_EQ(requests[1], "AJOUTEFACTURE bill " + std::to_string(kSampleNextInvoice) +
+                               " slots 20:-12.00:0 0:12.00:0 0:0.00:0 0:0.00:0 "
+                               "0:0.00:0 flag 1 reference AB[CUTTER]");
     EXPECT_NE(Markup().find("[ST]REF: AB(CUTTER][/ST][CR][LF]"), std::string::npos);
 }
 

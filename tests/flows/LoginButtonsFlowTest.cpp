@@ -68,8 +68,6 @@ class LoginButtonsFlow : public StartupFlow {
 protected:
     void SetUp() override {
         MakeSampleShare();
-        // The back office's print spool, which printouts append to.
-        m_dir.WriteFile("share/file93.dat", "");
     }
     std::string Spool() const { return Share() + "/file93.dat"; }
     std::vector<std::string> Notes(const std::string& keyword) const {

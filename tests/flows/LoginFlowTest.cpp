@@ -81,8 +81,6 @@ class LoginFlow : public StartupFlow {
 protected:
     void SetUp() override {
         MakeSampleShare();
-        // The back office's print spool, which printouts append to.
-        m_dir.WriteFile("share/file93.dat", "");
     }
 
     // Writes bytes of the cached records, as the back office would have

@@ -21,7 +21,6 @@ class RecalledInvoiceFlow : public StartupFlow {
 protected:
     void SetUp() override {
         MakeSampleShare();
-        m_dir.WriteFile("share/file93.dat", "");
     }
     std::vector<LoggedRequest> Requests() const {
         // The server writes its line after the request's connection ends.

@@ -33,7 +33,6 @@ protected:
         setenv("TZ", "UTC", 1);
         tzset();
         MakeSampleShare();
-        m_dir.WriteFile("share/file93.dat", "");
     }
     void TearDown() override {
         if (m_hadTz)

@@ -28,7 +28,6 @@ protected:
         setenv("TZ", "Europe/Paris", 1);
         tzset();
         MakeSampleShare();
-        m_dir.WriteFile("share/file93.dat", "");
     }
     void TearDown() override {
         if (m_hadZone)

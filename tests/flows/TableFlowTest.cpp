@@ -105,7 +105,7 @@ TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
     EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
                                                         "PUTTABLE 101 1", "NUMEROFACTURES 2 0",
                                                         "PUTTABLE 101 1", "PUTTABLEUNLOCK 101 1"}));
-    EXPECT_EQ(NoteOf("NUMEROFACTURES"), "number 5001");
+    EXPECT_EQ(NoteOf("NUMEROFACTURES"), "number " + std::to_string(kSampleNextInvoice));
     // The final save carries the seat reference of the first bill.
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("bills [3001]"), std::string::npos) << put;
@@ -113,8 +113,10 @@ TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
     const std::string spool = m_dir.ReadFile("share/file93.dat");
     constexpr size_t kSpoolRecord = 25111;
     ASSERT_EQ(spool.size(), 2 * kSpoolRecord);
-    EXPECT_NE(spool.substr(0, kSpoolRecord).find("5001"), std::string::npos);
-    EXPECT_NE(spool.substr(kSpoolRecord).find("5002"), std::string::npos);
+    EXPECT_NE(spool.substr(0, kSpoolRecord).find(std::to_string(kSampleNextInvoice)),
+              std::string::npos);
+    EXPECT_NE(spool.substr(kSpoolRecord).find(std::to_string(kSampleNextInvoice + 1)),
+              std::string::npos);
 }
 
 TEST_F(MenuTableFlow, AutomaticGroupOpensTheTableTheServerHandsOut) {

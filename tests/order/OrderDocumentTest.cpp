@@ -152,7 +152,7 @@ TEST_F(OrderDocumentTest, ClearEmptiesTheOrderAndKeepsWhatItMust) {
     doc.SetPlanSection(77);
     doc.SetKeyPage(0);
     doc.ScreenArea().copyHeld = 1;
-    doc.ScreenArea().quickTenderAmount = 12.5;
+    doc.ScreenArea().presetAmount = 12.5;
     doc.ScreenArea().pendingItem = 9;
     doc.ScreenArea().queueItem[4] = 3;
     doc.ScreenArea().autoItemAdded[2] = 1;
@@ -181,7 +181,7 @@ TEST_F(OrderDocumentTest, ClearEmptiesTheOrderAndKeepsWhatItMust) {
     EXPECT_EQ(doc.GetRegion(), 3);
     EXPECT_EQ(doc.GetPlanSection(), 77);
     EXPECT_EQ(doc.ScreenArea().copyHeld, 1);
-    EXPECT_EQ(doc.ScreenArea().quickTenderAmount, 12.5);
+    EXPECT_EQ(doc.ScreenArea().presetAmount, 12.5);
     EXPECT_EQ(doc.GetVoidLog().GetCount(), 1);
     EXPECT_EQ(doc.FlushVoidLog(), 0);
     EXPECT_EQ(doc.GetVoidLog().GetCount(), 1);

@@ -9,7 +9,10 @@
 #include "billing/Bill.h"
 #include "billing/BillDataBlock.h"
 #include "billing/PaymentModeTable.h"
+#include "catalogue/ItemTable.h"
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleTaxes.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdio>
@@ -145,6 +148,66 @@ TEST_F(OrderOpening, VoidedInvoiceIsCopiedNegatedAcrossBills) {
     EXPECT_EQ(CopyVoidedInvoice(bill), 0);
 }
 
+// The sample's items of its closed invoice (soup, steak and the charged
+// side), its taxes and popups: what the invoice was sold with.
+void UseSampleCatalogue(std::vector<int32_t>& stored) {
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
+    for (int32_t id : {kSampleItemSoup, kSampleItemSteak, 3}) {
+        ASSERT_EQ(g_itemTable.StoreItem(items->GetRecord(id), id, -1), 1);
+        stored.push_back(id);
+    }
+    BuildSampleTaxes(g_taxTable);
+    BuildSamplePopups(g_popupTable);
+}
+
+TEST_F(OrderOpening, VoidOfAClosedInvoiceRefundsTheTaxesItTook) {
+    UseSampleCatalogue(m_items);
+    struct Case {
+        const char* name;
+        float storedProvincial; // what the invoice took
+        float refund;           // the void bill's total
+    } cases[] = {
+        {"taxes as the setup gives them", 3.93f, -43.31f},
+        // Sold when the provincial rate was lower: the refund gives back what
+        // the guest paid, not what today's rate would give.
+        {"taxes below today's setup", 3.74f, -43.12f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto invoice = std::make_unique<CBill>();
+        BuildSampleClosedBill(*invoice);
+        invoice->Data().SetTaxAmount(kSampleTaxProvincial, c.storedProvincial);
+        g_orderDoc.Clear();
+        ASSERT_EQ(CopyVoidedInvoice(*invoice), 1);
+        const CBill* refund = g_orderDoc.BuildBill(0, 0);
+        ASSERT_NE(refund, nullptr);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetSubtotal(0, 0)), -37.5f);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetTaxAmount(kSampleTaxFederal)), -1.88f);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetTaxAmount(kSampleTaxProvincial)),
+                        -c.storedProvincial);
+        EXPECT_FLOAT_EQ(static_cast<float>(refund->GetSubtotal(1, 1)), c.refund);
+    }
+}
+
+TEST_F(OrderOpening, SampleClosedInvoiceCarriesTheTaxesOfTheSampleSetup) {
+    UseSampleCatalogue(m_items);
+    auto invoice = std::make_unique<CBill>();
+    BuildSampleClosedBill(*invoice);
+    // The same lines billed afresh: taxes from the tax setup alone.
+    ASSERT_EQ(CopyVoidedInvoice(*invoice), 1);
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    d.SetBillByte(0, OrderBillRecord::kFlags, 0);
+    const CBill* fresh = g_orderDoc.BuildBill(0, 0);
+    ASSERT_NE(fresh, nullptr);
+    for (int32_t t : {kSampleTaxFederal, kSampleTaxProvincial})
+        EXPECT_FLOAT_EQ(static_cast<float>(fresh->GetTaxAmount(t)),
+                        -static_cast<float>(invoice->GetTaxAmount(t)))
+            << t;
+    EXPECT_FLOAT_EQ(static_cast<float>(fresh->GetSubtotal(1, 1)),
+                    -(invoice->GetPaymentAmount(0) + invoice->GetPaymentAmount(1)));
+}
+
 TEST_F(OrderOpening, InvoiceNumbersAgainstTableNumbers) {
     struct Case {
         int32_t serviceMode;
@@ -177,7 +240,7 @@ TEST_F(OrderOpening, InvoiceNumbersAgainstTableNumbers) {
     }
 }
 
-TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
+TEST_F(OrderOpening, RightsAndTableNumbersPastTheTablesEndThePassBeforeAnyRequest) {
     struct Case {
         const char* text;
         int32_t runningBill;
@@ -191,6 +254,9 @@ TEST_F(OrderOpening, RightsEndThePassBeforeAnyRequest) {
         {"12", 0, 1, 145, 1, "You don't have\raccess to "},
         {"-50", 0, 0, 29, 1, "access to quick service"},
         {"10005", 1, 0, 156, 0, "access running bill"},
+        // With every right: numbers past the tables name the range.
+        {"950", 0, 0, 51, 0, "Minimum=0\rMaximum=899"},
+        {"-101", 0, 0, 51, 0, "Minimum=0\rMaximum=899"},
     };
     Start();
     for (const Case& c : cases) {
@@ -322,7 +388,7 @@ TEST_F(OrderOpening, PendingInvoiceBillGoesStraightToSettlement) {
     Item({13, kItemTypeRegular, 5.0f});
     BuildSamplePaymentModes(g_paymentModes);
     // Table 15 with one line on each of two seats, billed once: two bills,
-    // numbered 5001 and 5002, and the chooser between them, left by Exit.
+    // numbered kSampleNextInvoice and the next, and the chooser between them, left by Exit.
     ASSERT_EQ(Open(115), 1);
     g_orderDoc.AddLine(0, 12, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
     g_orderDoc.AddLine(1, 13, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
@@ -339,17 +405,17 @@ TEST_F(OrderOpening, PendingInvoiceBillGoesStraightToSettlement) {
     });
     ASSERT_EQ(screenRuns, 1);
     const OrderDataRecord& d = g_orderDoc.LiveData();
-    ASSERT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), 5002);
+    ASSERT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), kSampleNextInvoice + 1);
     ASSERT_EQ(KeywordsFrom(1, 4),
               Lines({"PUTTABLE", "NUMEROFACTURES", "PUTTABLE", "PUTTABLEUNLOCK"}));
 
-    // What the lookup of invoice 5002 leaves: the order loaded and locked,
+    // What the lookup of the second invoice leaves: the order loaded and locked,
     // its bill pending. The loop bills it without running the order screen,
     // the settlement opens on that bill without the chooser (the waiter may
     // not settle: the preset cash tender is refused), and its Exit ends the
     // billing with the save that unlocks the order.
     m_pass.orderLoaded = 1;
-    m_pass.pendingBill = 5002;
+    m_pass.pendingBill = kSampleNextInvoice + 1;
     screenRuns = 0;
     OrderMessages::Texts().clear();
     Script(std::string("key ENTER\nwait 100\nshot open_invoice_settle\n") + kExitTap);

@@ -83,7 +83,7 @@ TEST_F(BillPrint, ClosedBillMarkupAndRecord) {
     // The closed bill's print is counted and its payments saved for a later reversal.
     EXPECT_EQ(bill.GetCopyCount(), 1);
     EXPECT_EQ(bill.GetRecorderSlotByte(0), kSampleModeCard);
-    EXPECT_FLOAT_EQ(GetSavedPaymentAmount(bill, 1), 23.12f);
+    EXPECT_FLOAT_EQ(GetSavedPaymentAmount(bill, 1), 23.31f);
     EXPECT_FALSE(bill.IsClosed());
 }
 
@@ -116,6 +116,12 @@ TEST_F(BillPrint, DataTextsCannotOpenTags) {
     EXPECT_EQ(Count(markup, "[CUTTER]"), 1u);
 }
 
+// The sample's closed bill with a lower provincial tax: a total of 43.12.
+void BuildClosedBillOf4312(CBill& bill) {
+    BuildSampleClosedBill(bill);
+    bill.Data().SetTaxAmount(kSampleTaxProvincial, 3.74f);
+}
+
 TEST_F(BillPrint, RefundOrTipOfAnOverpayment) {
     struct Case {
         int32_t mode;
@@ -132,7 +138,7 @@ TEST_F(BillPrint, RefundOrTipOfAnOverpayment) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paid);
         CBill bill;
-        BuildSampleClosedBill(bill);
+        BuildClosedBillOf4312(bill);
         bill.Data().SetPaymentAmount(0, 0);
         bill.Data().SetPaymentMode(1, static_cast<uint8_t>(c.mode));
         bill.Data().SetPaymentAmount(1, c.paid);
@@ -142,7 +148,7 @@ TEST_F(BillPrint, RefundOrTipOfAnOverpayment) {
         EXPECT_EQ(Markup().find(c.expected) != std::string::npos, c.printed) << Markup();
     }
     CBill bill;
-    BuildSampleClosedBill(bill);
+    BuildClosedBillOf4312(bill);
     bill.Data().SetPaymentAmount(0, 0);
     bill.Data().SetPaymentAmount(1, 50.0f);
     bill.Normalize();

@@ -16,6 +16,7 @@
 #include "support/TempDir.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -270,6 +271,36 @@ TEST_F(PrintOutputFaults, ShortSpoolAppendCutsTheFileBackAndIsReported) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(g_shown, std::vector<std::string>{"Imprimante non accessible"});
     EXPECT_EQ(m_dir.ReadFile("file93.dat"), std::string(kRecord, 'o'));
+}
+
+TEST_F(PrintOutputFaults, MissingSpoolIsCreatedAndOneThatCannotBeOpenedRefusesTheJob) {
+    struct Case {
+        const char* name;
+        bool folder; // file93.dat is a folder: no open can take it
+        int32_t result;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"missing", false, 1, {}},
+        {"cannot be opened", true, 0, {"ERROR OPENING file93.dat FILE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_shown.clear();
+        std::remove(m_dir.Join("file93.dat").c_str());
+        if (c.folder)
+            m_dir.MakeFolder("file93.dat");
+        auto job = MakeReadableJob();
+        job->SetPrinterKind(CPrintJob::kKindSpool, 0);
+        job->SetDefaultPrinter(1);
+        ASSERT_EQ(job->BeginJob(nullptr, -1, 0, 0, 0), 1);
+        job->AppendText("abc");
+        PlatLoadScript("key ENTER\n");
+        // The program goes on either way: this process is still here.
+        EXPECT_EQ(job->EndJob(), c.result);
+        EXPECT_EQ(g_shown, c.shown);
+        if (!c.folder)
+            EXPECT_EQ(m_dir.ReadFile("file93.dat").size(), static_cast<size_t>(kRecord));
+    }
 }
 
 TEST_F(PrintOutputFaults, ShortDeviceWriteIsReported) {

@@ -95,8 +95,8 @@ TEST_F(TableOrderFlow, FreeTableToSettledBills) {
 
     const OrderDataRecord& d = g_orderDoc.LiveData();
     const int32_t first = d.GetBillInt32(0, OrderBillRecord::kInvoiceNumber);
-    EXPECT_EQ(first, 5001);
-    EXPECT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), 5002);
+    EXPECT_EQ(first, kSampleNextInvoice);
+    EXPECT_EQ(d.GetBillInt32(1, OrderBillRecord::kInvoiceNumber), kSampleNextInvoice + 1);
     // The save is the last request: wait until it is logged.
     std::vector<std::string> lines;
     for (int i = 0; i < 500; ++i) {
@@ -118,7 +118,7 @@ TEST_F(TableOrderFlow, FreeTableToSettledBills) {
     // Without logical printers the bills go to the default printer's
     // selector; the invoice number is in each bill's text.
     int32_t bills = 0;
-    for (int32_t invoice : {5001, 5002}) {
+    for (int32_t invoice : {kSampleNextInvoice, kSampleNextInvoice + 1}) {
         for (const SpoolRecord& record : spooled) {
             const std::string text(reinterpret_cast<const char*>(record.Bytes()) +
                                        SpoolRecord::kText,

@@ -102,10 +102,12 @@ void BuildSampleClosedBill(CBill& bill) {
     data.SetLineAmount(2, 2.5f);
     data.SetLineSecondAmount(2, 2.5f);
 
+    // The taxes the sample's tax setup gives these lines: 5 % of 37.50, and
+    // 9.975 % of 37.50 with the federal tax on it.
     data.SetTaxBase(kSampleTaxFederal, 37.5f);
     data.SetTaxAmount(kSampleTaxFederal, 1.88f);
     data.SetTaxBase(kSampleTaxProvincial, 37.5f);
-    data.SetTaxAmount(kSampleTaxProvincial, 3.74f);
+    data.SetTaxAmount(kSampleTaxProvincial, 3.93f);
     data.SetSubtotal(37.5f);
 
     data.SetPaymentMode(0, kSampleModeCard);
@@ -113,7 +115,7 @@ void BuildSampleClosedBill(CBill& bill) {
     data.SetPaymentReference(0, 123456);
     data.SetPaymentTrxId(0, 77);
     data.SetPaymentMode(1, kSampleModeCash);
-    data.SetPaymentAmount(1, 23.12f);
+    data.SetPaymentAmount(1, 23.31f);
     data.SetSeat(0, 3);
     data.SetSeat(1, 5);
     data.SetRemarkLine(0, "Merci de votre visite");

@@ -27,6 +27,10 @@ constexpr int32_t kSampleClosedInvoice = 5001;
 constexpr int32_t kSampleClosedTable = 105;
 constexpr int32_t kSampleClosedEmployee = 7;
 constexpr int32_t kSampleClosedTime = 1797325200; // 15 December 2026 09:00 UTC
+// The sample's closed invoices are numbered from kSampleClosedInvoice on; the
+// first invoice number handed out afterwards follows them.
+constexpr int32_t kSampleClosedInvoiceCount = 3;
+constexpr int32_t kSampleNextInvoice = kSampleClosedInvoice + kSampleClosedInvoiceCount;
 
 // The payment "GETAMOUNTBYREFERENCE" finds: a card payment of 42.50 with a
 // reference of 20 characters, on the closed invoice.

@@ -218,7 +218,8 @@ int main(int argc, char** argv) {
     if (argc != 2 || argv[1][0] == 0 || std::strcmp(argv[1], "--help") == 0) {
         std::fprintf(stderr, "usage: quorin-sampledata DIR\n"
                              "Writes the sample restaurant's share folder into DIR: registry.ini,\n"
-                             "the station data folder station/ and the images of wsdata/.\n");
+                             "an empty print spool file93.dat, the station data folder station/\n"
+                             "and the images of wsdata/.\n");
         return 2;
     }
     if (!MakeFolder(argv[1])) {
@@ -235,7 +236,10 @@ int main(int argc, char** argv) {
     std::string share = resolved;
     if (share.back() != '/')
         share += '/';
-    if (!MakeFolder(share + "station") || !WriteRegistry(share) || !WriteImages(share)) {
+    // The print spool in the common folder starts empty: the stations only
+    // ever append to it.
+    if (!MakeFolder(share + "station") || !WriteRegistry(share) || !WriteImages(share) ||
+        !WriteFile(share + "file93.dat", "", 0)) {
         std::fprintf(stderr, "quorin-sampledata: cannot write into %s\n", share.c_str());
         return 1;
     }

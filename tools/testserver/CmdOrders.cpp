@@ -24,7 +24,8 @@
 //   "SENDSERVICERAPIDEECRANCUISINE" (order, owner): as a save, not stored;
 //   "CLEARSERVICERAPIDEECRANCUISINE": nothing.
 // Notes give the decoded order (lines per seat, changed marks, bill
-// entries), the lock changes and the void-log entries.
+// entries, then "paid" and the bills with payments as "b{mode:amount}..."),
+// the lock changes and the void-log entries.
 #include "Session.h"
 #include "catalogue/CountdownTable.h"
 #include "order/OrderDocument.h"
@@ -33,6 +34,7 @@
 #include "sampledata/SamplePricing.h"
 #include "tables/VoidLogRecord.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -120,7 +122,9 @@ std::string Describe(const std::vector<uint8_t>& bytes, int32_t headerSize) {
         p += 1 + orderwire::LineSectionSize(n);
     }
     out << " bills";
-    while (p + 3 <= size && bytes[static_cast<size_t>(p)] == orderwire::kBillTag) {
+    std::string paid;
+    for (int32_t bill = 0; p + 3 <= size && bytes[static_cast<size_t>(p)] == orderwire::kBillTag;
+         ++bill) {
         const int32_t c = Int16At(bytes.data() + p + 1);
         if (c < 1 || c > 100 || p + 1 + orderwire::BillSectionSize(c) > size)
             break;
@@ -128,8 +132,25 @@ std::string Describe(const std::vector<uint8_t>& bytes, int32_t headerSize) {
         for (int32_t e = 0; e < c; ++e)
             out << (e > 0 ? "," : "") << Int16At(bytes.data() + p + 1 + 93 + 2 * e);
         out << "]";
+        // The payments of the bill: five modes at 18, their amounts at 23.
+        std::string slots;
+        for (int32_t slot = 0; slot < 5; ++slot) {
+            float amount = 0;
+            std::memcpy(&amount, bytes.data() + p + 1 + 23 + 4 * slot, sizeof amount);
+            if (amount == 0)
+                continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "{%d:%.2f}",
+                          static_cast<int>(bytes[static_cast<size_t>(p + 1 + 18 + slot)]),
+                          static_cast<double>(amount));
+            slots += text;
+        }
+        if (!slots.empty())
+            paid += " " + std::to_string(bill) + slots;
         p += 1 + orderwire::BillSectionSize(c);
     }
+    if (!paid.empty())
+        out << " paid" << paid;
     out << " end " << (p < size ? static_cast<int>(bytes[static_cast<size_t>(p)]) : -1);
     return out.str();
 }

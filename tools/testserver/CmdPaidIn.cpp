@@ -1,12 +1,14 @@
 // The paid-in's requests.
 // "NUMEROFACTURES" (1, 0): nothing received; answers the next invoice number
-// of a counter that starts at the switch "invoice-number N" (default 5001).
+// of a counter that starts at the switch "invoice-number N" (default: the
+// number after the sample's closed invoices).
 // "AJOUTEFACTURE" (lookup flag, employee): the bill's raw 19,370-byte data
 // block; answers the status byte of the switch "paidin-status N" (default
 // 0). The note gives the bill number, the five slots (mode:amount:reference),
 // the reference-flag byte and the reference text.
 #include "Session.h"
 #include "billing/BillDataBlock.h"
+#include "sampledata/SampleBilling.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,7 +22,7 @@ std::atomic<int64_t> g_nextInvoice{-1};
 
 bool HandleInvoiceNumber(CSession& session) {
     int64_t expected = -1;
-    g_nextInvoice.compare_exchange_strong(expected, session.Switch("invoice-number", 5001));
+    g_nextInvoice.compare_exchange_strong(expected, session.Switch("invoice-number", kSampleNextInvoice));
     // A count of invoices takes that many numbers; with 999 a quick-service
     // ticket byte ("ticket-number" switch, 7) comes first.
     const int32_t count = session.A() > 0 ? session.A() : 1;

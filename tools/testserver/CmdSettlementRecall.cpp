@@ -1,5 +1,6 @@
 // The invoices the recall loops walk: the sample's closed invoice 5001 and
-// the next ones up to the switch "recall-invoices N" (default 3), in time
+// the next ones up to the switch "recall-invoices N" (default the sample's
+// kSampleClosedInvoiceCount), in time
 // order, all of employee 7; the switch "recall-invoices 0" leaves none.
 //   "GETINVOICE" (first, employee): the int32 cursor (999,999,999 the
 //     latest, 0.. a place in the list, -r - 1 invoice r), then the int16
@@ -22,7 +23,7 @@
 namespace {
 
 int32_t InvoiceCount(const CSession& session) {
-    return static_cast<int32_t>(session.Switch("recall-invoices", 3));
+    return static_cast<int32_t>(session.Switch("recall-invoices", kSampleClosedInvoiceCount));
 }
 
 } // namespace
