@@ -42,6 +42,8 @@ void BuildSampleCommerceSetup(CCommerceSetup& setup) {
     record[kCommerceScannerType] = static_cast<uint8_t>(kSampleScannerType);
     record[kCommerceDefaultPrinter] = 1;
     record[kCommerceSecondDefaultPrinter] = 2;
+    // Tables are chosen on the floor plan.
+    record[CCommerceSetup::kFloorPlanOffset] = 1;
 }
 
 void BuildSampleStationOptions(uint8_t* record) {
