@@ -47,7 +47,7 @@ TEST(SpoolText, RawPayloadsAreSkippedWhateverTheyHold) {
 
 TEST(SpoolText, EachRecordIsDescribedAndACutOneIsNamed) {
     std::vector<uint8_t> spool;
-    const char* texts[] = {"[ST]Addition[/ST][CR][LF]", "Merci[CR][LF]"};
+    const char* texts[] = {"[ST]Addition[/ST][CR][LF]", "Merci[CR][LF]", "[DRAWER1][CR][LF]"};
     int16_t reference = 32000;
     for (const char* text : texts) {
         SpoolRecord record;
@@ -65,7 +65,9 @@ TEST(SpoolText, EachRecordIsDescribedAndACutOneIsNamed) {
               "Addition\n"
               "record 2: reference 32001, printer 2, station 1, selector 99, 13 bytes of text\n"
               "Merci\n"
-              "record 3: cut, 100 of 25111 bytes\n");
+              "record 3: reference 32002, printer 2, station 1, selector 99, 17 bytes of text\n"
+              "(printer commands only, such as a drawer kick)\n"
+              "record 4: cut, 100 of 25111 bytes\n");
     EXPECT_EQ(DescribeSpool(nullptr, 0), "");
 }
 

@@ -92,7 +92,9 @@ std::string DescribeSpool(const uint8_t* bytes, size_t size) {
                " bytes of text\n";
         std::string text = PlainJobText(
             reinterpret_cast<const char*>(record.Bytes() + SpoolRecord::kText), length);
-        if (!text.empty() && text.back() != '\n')
+        if (text.find_first_not_of(" \n") == std::string::npos)
+            text = "(printer commands only, such as a drawer kick)\n";
+        else if (text.back() != '\n')
             text += '\n';
         out += text;
     }
