@@ -209,11 +209,13 @@ TEST_F(RecallFlow, BrowsingStartsAtTheLatestAndAsksByReference) {
     Script(std::string(kUpperArrow) + kExitCell);
     EXPECT_EQ(RunCall([&] { return BrowseClosedBills(*m_bill, 0, 0); }), 1);
     EXPECT_EQ(m_bill->GetBillNumber(), 5002);
+    // Each request names the employee of the bill browsed from.
+    const std::string employee = std::to_string(kSampleClosedEmployee);
     const std::vector<std::string> expected = {
         "GETFACTURECHRONO position 2 found",
-        "GETINVOICE first 0 employee 7 cursor -5004 place 2",
+        "GETINVOICE first 0 employee " + employee + " cursor -5004 place 2",
         "GETFACTURECHRONO position 1 found",
-        "GETINVOICE first 0 employee 7 cursor -5003 place 1",
+        "GETINVOICE first 0 employee " + employee + " cursor -5003 place 1",
     };
     EXPECT_EQ(Notes(expected.size()), expected);
 }

@@ -71,9 +71,8 @@ protected:
 };
 
 TEST_F(SettlementScreenTest, CashPaymentCompletesTheBillWithItsChange) {
-    // Without its default amount cash asks the amount: 25.00 on a 20.00
-    // bill shows the change, then the screen is done.
-    g_paymentModes.Record(kSampleModeCash).SetUInt8(PaymentModeRecord::kDefaultAmount, 0);
+    // The sample's cash has no default amount and asks it: 25.00 on a
+    // 20.00 bill shows the change, then the screen is done.
     EXPECT_EQ(Settle(std::string(kCashCell) + "type 2500\nkey ENTER\nkey ENTER\n", 0), kSettleDone);
     EXPECT_EQ(m_bill->GetPaymentMode(0), kSampleModeCash);
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 25.0f);
@@ -83,8 +82,11 @@ TEST_F(SettlementScreenTest, CashPaymentCompletesTheBillWithItsChange) {
 TEST_F(SettlementScreenTest, EarlierPaymentIsSelectedAndTheRestMustBePaid) {
     SetPayment(*m_bill, 0, kSampleModeForeign, 5);
     // With an earlier payment and a balance due neither Exit nor Skip is
-    // offered; the sample's cash takes the whole rest by its default amount.
-    EXPECT_EQ(Settle(std::string("tap 80 37\nshot settle_open\n") + kCashCell, 0), kSettleDone);
+    // offered; the rest is paid in cash, its amount typed.
+    EXPECT_EQ(Settle(std::string("tap 80 37\nshot settle_open\n") + kCashCell +
+                         "type 1500\nkey ENTER\nkey ENTER\n",
+                     0),
+              kSettleDone);
     ExpectPicture("settle_open");
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(1), 15.0f);
 }

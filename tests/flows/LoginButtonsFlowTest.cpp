@@ -82,11 +82,13 @@ protected:
 };
 
 TEST_F(LoginButtonsFlow, TimeClockPunchesInTheTypedEmployee) {
-    // Paul's number, then Time clock: his card is loaded, Accept punches him
+    // Marie's number, then Time clock: her card is loaded, Accept punches her
     // in at 9:00 and saves it, and the punch receipt goes to the spool.
     ASSERT_TRUE(StartServer({"--server-time", std::to_string(ParisZone::At(9, 0))}));
     const int64_t spoolBefore = StampOf(Spool()).size;
-    TerminalRun run = RunTerminal("type 2\n" + TapExtra(1) + Tap(148, 302) + kExit, 120);
+    TerminalRun run = RunTerminal("type " + std::to_string(kSampleWaiter + 1) + "\n" + TapExtra(1) +
+                                      Tap(148, 302) + kExit,
+                                  120);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<std::string> notes = Notes("HORODATEUR");
     ASSERT_EQ(notes.size(), 2u);

@@ -293,8 +293,8 @@ TEST_F(LoginFlow, ExitCodeEndsTheProgram) {
 
 TEST_F(LoginFlow, ByNameChoosesFromTheList) {
     // By name with nothing typed: the waiters list; Marie's button (the
-    // second) logs her in.
-    TerminalRun run = Run(TapExtra(0) + "shot login_by_name\n" + Tap(119, 32) +
+    // first) logs her in.
+    TerminalRun run = Run(TapExtra(0) + "shot login_by_name\n" + Tap(40, 32) +
                           "shot menu_by_name\nkey ESC\n" + TapExtra(0) + Tap(197, 302) + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("login_by_name");
@@ -307,7 +307,7 @@ TEST_F(LoginFlow, CardRequiredRefusesTypedEntries) {
     // Settings byte 540: a typed number or code shows "Please use your ID"
     // and logs nobody in; a badge works, and the typed exit code still ends.
     PatchFile("setup.dat", 540, {1});
-    TerminalRun run = Run("type 2\nkey ENTER\nshot login_use_your_id\nkey ENTER\n"
+    TerminalRun run = Run(TypeNumber(kSampleWaiter) + "shot login_use_your_id\nkey ENTER\n"
                           "type 1001\nkey ENTER\nkey ENTER\n"
                           "scan ;1001123\nshot menu_badge\nkey ESC\n" +
                           kExit);
@@ -331,9 +331,10 @@ TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
     m_serverArgs = {"--server-time", std::to_string(now - now % 86400 + 12 * 3600)};
     const std::string exitOrder = Tap(210, 280);
     TerminalRun run =
-        Run("type 2\nkey ENTER\n" + TapExtra(2) + "key ENTER\nshot menu_quick_service\n" +
-            exitOrder + "type 2\n" + TapExtra(3) + "key ENTER\n" + exitOrder +
-            "type 2\nkey ENTER\n" + TapExtra(4) + "key ENTER\n" + kExit);
+        Run(TypeNumber(kSampleWaiter) + TapExtra(2) + "key ENTER\nshot menu_quick_service\n" +
+            exitOrder + "type " + std::to_string(kSampleWaiter + 1) + "\n" + TapExtra(3) +
+            "key ENTER\n" + exitOrder + TypeNumber(kSampleWaiter) + TapExtra(4) + "key ENTER\n" +
+            kExit);
     if (tz != nullptr)
         setenv("TZ", savedTz.c_str(), 1);
     else
@@ -353,10 +354,10 @@ TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
 }
 
 TEST_F(LoginFlow, DeliveryModeMenuDownloadsCallerLines) {
-    // Leo's profile starts in delivery: his passes download with b = 1.
-    PatchProfile(kSampleProfileTrainee, 111, 1);
+    // Luc starts in delivery: number 4 reaches the delivery main menu, and
+    // his passes download with b = 1.
     TerminalRun run =
-        Run(TypeNumber(kSampleTrainee) + "shot menu_mode1_delivery\nkey ESC\n" + kExit);
+        Run(TypeNumber(kSampleDeliveryWaiter) + "shot menu_mode1_delivery\nkey ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("menu_mode1_delivery");
     const std::vector<LoginPassLog> passes = LoginPasses(Log());

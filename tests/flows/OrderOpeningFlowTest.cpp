@@ -52,7 +52,7 @@ TEST_F(OrderOpeningFlow, TableOutsideTheSectionIsRefusedAndReleased) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("open_out_of_section");
     EXPECT_EQ(PassRequests(kSampleWaiterWithPassword),
-              std::vector<std::string>({"GETTABLE 112 2", "TRANSFERTABLEUNLOCK 112 0"}));
+              std::vector<std::string>({"GETTABLE 112 1", "TRANSFERTABLEUNLOCK 112 0"}));
 }
 
 TEST_F(OrderOpeningFlow, AnotherEmployeesTableIsAnnouncedThenOpened) {
@@ -67,7 +67,7 @@ TEST_F(OrderOpeningFlow, AnotherEmployeesTableIsAnnouncedThenOpened) {
     ExpectShot("open_belongs_to");
     ExpectShot("open_belongs_to_screen");
     EXPECT_EQ(PassRequests(kSampleWaiterWithPassword),
-              std::vector<std::string>({"GETTABLE 112 2", "TRANSFERTABLEUNLOCK 112 0"}));
+              std::vector<std::string>({"GETTABLE 112 1", "TRANSFERTABLEUNLOCK 112 0"}));
 }
 
 } // namespace

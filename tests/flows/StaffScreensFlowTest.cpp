@@ -80,8 +80,10 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
     // login answers NO: straight to the menu.
     const std::string marie = "type " + std::string(kSampleWaiterPin) + "\nkey ENTER\n";
     const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
-    TerminalRun run = Run("message 1 " + std::to_string(kSampleManager) + " Reunion\nmessage 1 " +
-                              std::to_string(kSampleCashier) + " Caisse\n",
+    const std::string w = std::to_string(kSampleWaiter);
+    TerminalRun run = Run("message " + w + " " + std::to_string(kSampleManager) +
+                              " Reunion\nmessage " + w + " " + std::to_string(kSampleCashier) +
+                              " Caisse\n",
                           marie +
                               "shot flow_messages_question\nkey ENTER\n"
                               "shot flow_messages_inbox\n" +
@@ -93,20 +95,20 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
     const std::vector<LoggedRequest> log = Log();
     const std::vector<LoggedRequest> checks = Only(log, "CHECKEMAIL");
     ASSERT_EQ(checks.size(), 3u);
-    EXPECT_EQ(checks[0].b, 1);
+    EXPECT_EQ(checks[0].b, kSampleWaiter);
     EXPECT_EQ(checks[0].note, "messages 2");
     EXPECT_EQ(checks[1].b, kSampleWaiterWithPassword);
     EXPECT_EQ(checks[1].note, "messages 0");
-    EXPECT_EQ(checks[2].b, 1);
+    EXPECT_EQ(checks[2].b, kSampleWaiter);
     EXPECT_EQ(checks[2].note, "messages 2"); // listing them did not read them
     // Only the YES lists the inbox.
     const std::vector<LoggedRequest> lists = Only(log, "GETEMAILLISTFOLDER");
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].note, "folder 0 employee 1 count 2");
+    EXPECT_EQ(lists[0].note, "folder 0 employee " + w + " count 2");
 }
 
 TEST_F(StaffScreensFlow, DriverSeesHisDeliveriesRefreshedEveryFiveSeconds) {
-    // Luc is a driver and the deliveries go out by driver lists: his
+    // Nina is a driver and the deliveries go out by driver lists: her
     // deliveries come at once instead of the menu, and again after each 5 s
     // without input; Exit brings the login back.
     TerminalRun run =
@@ -117,8 +119,8 @@ TEST_F(StaffScreensFlow, DriverSeesHisDeliveriesRefreshedEveryFiveSeconds) {
     const std::vector<LoggedRequest> deliveries = Only(Log(), "GETDELIVERYINFO");
     ASSERT_EQ(deliveries.size(), 3u);
     for (const LoggedRequest& r : deliveries) {
-        EXPECT_EQ(r.b, 4);
-        EXPECT_EQ(r.note, "driver 4");
+        EXPECT_EQ(r.b, kSampleDriver);
+        EXPECT_EQ(r.note, "driver " + std::to_string(kSampleDriver));
         EXPECT_EQ(r.outSizes, (std::vector<int>{51200, 400}));
     }
 }

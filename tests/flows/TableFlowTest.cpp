@@ -4,8 +4,6 @@
 // hands out; the view's Quick service button opens order 50.
 #include "SampleOrderFlow.h"
 
-#include "billing/PaymentModeTable.h"
-#include "catalogue/DiversFile.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/JobProfileTable.h"
@@ -30,14 +28,6 @@ protected:
         PatchStationByte("emplcfg.dat",
                          int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + offset, value);
     }
-    // One byte of a payment mode in the station's cached divers.dat (the
-    // sample's stamps match the server's, so the cache is not downloaded).
-    void PatchPaymentMode(int32_t mode, size_t offset, uint8_t value) {
-        PatchStationByte(divers::kFileName,
-                         divers::kPaymentModesOffset + int64_t{mode} * PaymentModeRecord::kSize +
-                             static_cast<int64_t>(offset),
-                         value);
-    }
     std::string NoteOf(const std::string& keyword) const {
         for (const LoggedRequest& r : ParseLog(LogPath()))
             if (r.keyword == keyword)
@@ -47,31 +37,31 @@ protected:
 };
 
 TEST_F(MenuTableFlow, OpensAChosenTableAndSendsItsOrder) {
-    // The sample has the floor plan off: Table shows the tables view; free
-    // table 4, a cola and a draught beer, Send.
+    // With the floor plan off, Table shows the tables view; free table 4, a
+    // cola and a draught beer, Send.
     TerminalRun run =
         Run(kWaiterLogin + kTableButton + "shot tables_menu_view\n" + TapAt(110, 187) +
-            TapAt(40, 140) + TapAt(110, 140) + "shot tables_order_lines\n" + kSend + kExitCode);
+                TapAt(40, 140) + TapAt(110, 140) + "shot tables_order_lines\n" + kSend + kExitCode,
+            "commerce-byte 469 0\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_menu_view");
     ExpectShot("tables_order_lines");
-    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 104 1",
-                                                        "PUTTABLEUNLOCK 104 1"}));
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 104 0",
+                                                        "PUTTABLEUNLOCK 104 0"}));
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("seats 0:2/"), std::string::npos) << put;
     EXPECT_NE(put.find("unlocked"), std::string::npos) << put;
 }
 
 TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
-    // With the floor plan on, Table shows the waiter's plan "Salle"; its
-    // first table takes a cola (code 401) and is sent.
+    // The sample has the floor plan on: Table shows the waiter's plan
+    // "Salle"; its first table takes a cola (code 401) and is sent.
     TerminalRun run = Run(kWaiterLogin + kTableButton + "shot tables_floor_plan\n" + TapAt(45, 53) +
-                              "type 401\nkey ENTER\nwait 500\n" + kSend + kExitCode,
-                          "commerce-byte 469 1\n");
+                          "type 401\nkey ENTER\nwait 500\n" + kSend + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("tables_floor_plan");
-    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
-                                                        "PUTTABLEUNLOCK 101 1"}));
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 0",
+                                                        "PUTTABLEUNLOCK 101 0"}));
     const std::string put = NoteOf("PUTTABLEUNLOCK");
     EXPECT_NE(put.find("seats 0:1/"), std::string::npos) << put;
     EXPECT_NE(put.find("unlocked"), std::string::npos) << put;
@@ -80,9 +70,6 @@ TEST_F(MenuTableFlow, FloorPlanPicksTheTableThatTakesTheOrder) {
 TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
     // The sample waiter may not settle: this one may.
     PatchWaiterProfile(30, 1);
-    // The sample's cash takes the whole balance at a touch: without a default
-    // amount it asks what the guest hands over.
-    PatchPaymentMode(kSampleModeCash, PaymentModeRecord::kDefaultAmount, 0);
     // Table 1 on the floor plan gets a cola on seat 1 and a draught beer on
     // seat 2; Print separates the seats into two bills, Individual lists
     // them, seat 1's bill is paid with 50.00 in cash and its change shown,
@@ -95,16 +82,15 @@ TEST_F(MenuTableFlow, SeatsAreBilledApartAndTheFirstIsPaidInCash) {
         "wait 500\ntype 5000\nshot tables_cash_amount\nkey ENTER\nwait 500\nshot tables_change\n" +
         "key ENTER\nwait 500\nshot tables_second_bill\n" + TapAt(205, 300) + "wait 500\n" +
         kExitCode;
-    TerminalRun run = Run(script, "commerce-byte 469 1\ncommerce-byte 450 50\n"
-                                  "settings-byte 10 0\nsettings-byte 258 0\n");
+    TerminalRun run = Run(script, "commerce-byte 450 50\nsettings-byte 10 0\nsettings-byte 258 0\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     for (const char* shot :
          {"tables_seat1", "tables_seat2", "tables_separation", "tables_chooser",
           "tables_settlement", "tables_cash_amount", "tables_change", "tables_second_bill"})
         ExpectShot(shot);
-    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 1",
-                                                        "PUTTABLE 101 1", "NUMEROFACTURES 2 0",
-                                                        "PUTTABLE 101 1", "PUTTABLEUNLOCK 101 1"}));
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETEMPLOYETABLES 0 998", "GETTABLE 101 0",
+                                                        "PUTTABLE 101 0", "NUMEROFACTURES 2 0",
+                                                        "PUTTABLE 101 0", "PUTTABLEUNLOCK 101 0"}));
     EXPECT_EQ(NoteOf("NUMEROFACTURES"), "number " + std::to_string(kSampleNextInvoice));
     // The final save carries the seat reference of the first bill.
     const std::string put = NoteOf("PUTTABLEUNLOCK");
@@ -127,7 +113,7 @@ TEST_F(MenuTableFlow, AutomaticGroupOpensTheTableTheServerHandsOut) {
     PatchWaiterProfile(144, 2);
     TerminalRun run = Run(kWaiterLogin + kLeave + kExitCode, "auto-table 105\n");
     ASSERT_EQ(run.status, 0) << run.errors;
-    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETAUTOTABLENUMBER 0 2", "GETTABLE 205 1",
+    EXPECT_EQ(PassRequests(), std::vector<std::string>({"GETAUTOTABLENUMBER 0 2", "GETTABLE 205 0",
                                                         "TRANSFERTABLEUNLOCK 205 0"}));
     EXPECT_EQ(NoteOf("GETAUTOTABLENUMBER"), "group 2 number 105");
 }
@@ -137,7 +123,8 @@ TEST_F(MenuTableFlow, TablesViewQuickServiceOpensOrderFifty) {
     // only its countdowns are fetched, and Exit releases it. The waiter stays
     // at the menu until his Back.
     TerminalRun run = Run(kWaiterLogin + kTableButton + TapAt(90, 303) + "key ENTER\n" + kLeave +
-                          "key ESC\n" + kExitCode);
+                              "key ESC\n" + kExitCode,
+                          "commerce-byte 469 0\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(PassRequests(),
               std::vector<std::string>(

@@ -51,7 +51,7 @@ TEST_F(LineCommandsFlow, UnsentUnitsTakenOffGoToTheVoidLogBeforeTheSave) {
     ASSERT_EQ(g_orderDoc.PutTable(1, 0), 1);
     const Lines requests = Requests(3);
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[0], "GETTABLE 112 1");
+    EXPECT_EQ(requests[0], "GETTABLE 112 0");
     EXPECT_EQ(requests[1].substr(0, 21), "ADDTRANSACTIONANNULEE");
     EXPECT_EQ(requests[2].substr(0, 18), "PUTTABLEUNLOCK 112");
     const std::string note = Note(1);

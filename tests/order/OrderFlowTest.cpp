@@ -29,7 +29,7 @@ TEST_F(OrderFlow, OpensTableAndLocksIt) {
     EXPECT_EQ(g_orderDoc.LiveData().GetBillEntry(0, 1), 2);
     // The order as opened is kept.
     EXPECT_EQ(g_orderDoc.OpenedData().GetLineQuantity(0, 0), 2.0f);
-    EXPECT_EQ(Requests(1), (Lines{"GETTABLE 112 1"}));
+    EXPECT_EQ(Requests(1), (Lines{"GETTABLE 112 0"}));
     EXPECT_NE(Note(0).find("TABLEOK lock 2"), std::string::npos) << Note(0);
     EXPECT_NE(Note(0).find("seats 0:3/1 1:1/1 bills [1,2]"), std::string::npos) << Note(0);
     // A table operation asks GETTABLE1 and completes nothing.
@@ -37,7 +37,7 @@ TEST_F(OrderFlow, OpensTableAndLocksIt) {
     ASSERT_EQ(Open(130, 2), 1);
     EXPECT_EQ(g_orderDoc.GetTableNumber(), 130);
     EXPECT_EQ(g_orderDoc.IsOpenedEmpty(), 1);
-    EXPECT_EQ(Requests(2)[1], "GETTABLE1 130 1");
+    EXPECT_EQ(Requests(2)[1], "GETTABLE1 130 0");
 }
 
 TEST_F(OrderFlow, RefusesTableOpenedElsewhere) {
@@ -68,7 +68,7 @@ TEST_F(OrderFlow, RefusesTableOpenedElsewhere) {
 }
 
 TEST_F(OrderFlow, RefusesTableOfAnotherWaiter) {
-    Start("reply 141 TABLEOCCUPIED 7\nreply 142 TABLECLOSED\n");
+    Start("reply 141 TABLEOCCUPIED 6\nreply 142 TABLECLOSED\n");
     EXPECT_EQ(Open(141, 0, 1), 0);
     EXPECT_EQ(OrderMessages::Texts(), (Lines{"This table belongs to\rSam Petit"}));
     // A closed table is refused without a message when the opening asked.
@@ -104,7 +104,7 @@ TEST_F(OrderFlow, CreatesNewDelivery) {
     // Its first save, then it is held by the server like any order.
     ASSERT_EQ(g_orderDoc.AddLine(0, kSampleItemSoup, 0, 1.0f, 0, 4.0, nullptr, 0), 1);
     ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
-    EXPECT_EQ(Requests(2)[1], "PUTTABLEUNLOCK -1 1");
+    EXPECT_EQ(Requests(2)[1], "PUTTABLEUNLOCK -1 0");
     // A delivery's changed marks go one save later: sent as changed now.
     EXPECT_NE(Note(1).find("seats 0:1/1"), std::string::npos) << Note(1);
 }
@@ -122,7 +122,7 @@ TEST_F(OrderFlow, SavesWithAndWithoutKitchenOrders) {
     // With them, it counts as sent; the saved seat carries its changed mark.
     ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
     EXPECT_EQ(g_orderDoc.GetSentQuantity(1, line), 2.0f);
-    EXPECT_EQ(Requests(3), (Lines{"GETTABLE 112 1", "PUTTABLENOCOMMAND 112 1", "PUTTABLE 112 1"}));
+    EXPECT_EQ(Requests(3), (Lines{"GETTABLE 112 0", "PUTTABLENOCOMMAND 112 0", "PUTTABLE 112 0"}));
     EXPECT_NE(Note(1).find("seats 0:3/1 1:2/1"), std::string::npos) << Note(1);
     EXPECT_NE(Note(2).find("msg [Sans sel]"), std::string::npos) << Note(2);
     // The saved order comes back whole on the next opening.
@@ -141,7 +141,7 @@ TEST_F(OrderFlow, UpdateVariantTakesServerCopy) {
     for (int32_t l = 0; l < 4; ++l)
         EXPECT_EQ(g_orderDoc.GetSentQuantity(0, l), g_orderDoc.GetQuantity(0, l)) << l;
     EXPECT_EQ(g_orderDoc.GetLineCount(0), 4);
-    EXPECT_EQ(Requests(2)[1], "PUTTABLENOCOMMANDUPDATE 112 1");
+    EXPECT_EQ(Requests(2)[1], "PUTTABLENOCOMMANDUPDATE 112 0");
 }
 
 TEST_F(OrderFlow, SaveAndReleaseFlushVoidLogFirst) {
@@ -160,11 +160,11 @@ TEST_F(OrderFlow, SaveAndReleaseFlushVoidLogFirst) {
     ASSERT_EQ(g_orderDoc.LogVoidedLine(1, kSampleItemSalmon, 1, -2.0f, 17.0), 1);
     ASSERT_EQ(g_orderDoc.ReleaseTable(), 1);
     EXPECT_EQ(Requests(6),
-              (Lines{"GETTABLE 112 1", "GETREGIONPOSTED 1 0", "ADDTRANSACTIONANNULEE 0 0",
-                     "PUTTABLE 112 1", "ADDTRANSACTIONANNULEE 0 0", "TRANSFERTABLEUNLOCK 112 0"}));
-    EXPECT_EQ(Note(2), "order 112 new 0 owner 1 employee 1 department 0 level 0 count 1 "
+              (Lines{"GETTABLE 112 0", "GETREGIONPOSTED 1 0", "ADDTRANSACTIONANNULEE 0 0",
+                     "PUTTABLE 112 0", "ADDTRANSACTIONANNULEE 0 0", "TRANSFERTABLEUNLOCK 112 0"}));
+    EXPECT_EQ(Note(2), "order 112 new 0 owner 0 employee 0 department 0 level 0 count 1 "
                        "[0 1 -1 4.5 0]");
-    EXPECT_EQ(Note(4), "order 112 new 0 owner 1 employee 1 department 0 level 0 count 1 "
+    EXPECT_EQ(Note(4), "order 112 new 0 owner 0 employee 0 department 0 level 0 count 1 "
                        "[1 7 -2 17 1]");
     // Released: another station may open the table.
     Station(3);
@@ -188,7 +188,7 @@ TEST_F(OrderFlow, KitchenScreenClearedWhenEmpty) {
     EXPECT_EQ(g_orderDoc.SendToKitchenScreen(), 0);
     EXPECT_EQ(g_orderDoc.ClearKitchenScreen(), 0);
     EXPECT_EQ(Requests(3), (Lines{"GETCOUNTDOWNS 0 0", "CLEARSERVICERAPIDEECRANCUISINE 0 0",
-                                  "SENDSERVICERAPIDEECRANCUISINE 50 1"}));
+                                  "SENDSERVICERAPIDEECRANCUISINE 50 0"}));
     EXPECT_NE(Note(2).find("seats 0:1/1"), std::string::npos) << Note(2);
     // Quick-service saves leave every line unsent.
     g_orderDoc.LiveData().SetOrderNumber(50);
@@ -205,7 +205,7 @@ TEST_F(OrderFlow, CashierSaveKeepsOwner) {
     g_employeeTable.SetCurrent(kSampleCashier);
     ASSERT_EQ(g_orderDoc.PutTable(0, 0), 1);
     // The cashier is the owner on the wire, the waiter in the header.
-    EXPECT_EQ(Requests(2)[1], "PUTTABLE 112 1");
+    EXPECT_EQ(Requests(2)[1], "PUTTABLE 112 0");
     EXPECT_EQ(Note(1).substr(0, 38), "order 112 header-owner " + std::to_string(kSampleWaiter) +
                                          " owner " + std::to_string(kSampleCashier) + " numbe");
     EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleWaiter);
@@ -220,7 +220,9 @@ TEST_F(OrderFlow, CashierSaveKeepsOwner) {
 }
 
 TEST_F(OrderFlow, LocksAndUnlocks) {
-    Start("lock-state 300 255\nlock-state 301 254\nlock-state 12001 254\n");
+    // 105, 106 and the running bill 12000 hold orders on the server; 300 does not.
+    Start("lock-state 105 0\nlock-state 106 0\nlock-state 12000 0\n"
+          "lock-state 301 254\nlock-state 12001 254\n");
     // Quick service cannot be locked: refused before anything is sent.
     EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(50, 0); }), 0);
     EXPECT_EQ(OrderMessages::Texts(), (Lines{"Illegal data"}));
@@ -262,13 +264,13 @@ TEST_F(OrderFlow, RegionOrdersWithTheLeastRelay) {
                                   "TRANSFERTABLEUNLOCK 115 0"}));
     // A table of the own region opens as ever.
     ASSERT_EQ(g_orderDoc.OpenTable(116, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
-    EXPECT_EQ(Requests(5)[4], "GETTABLE 116 1");
+    EXPECT_EQ(Requests(5)[4], "GETTABLE 116 0");
     // The first save of a delivery of region 3: no relay, the save goes on.
     ASSERT_EQ(Open(COrderDocument::kNewDelivery), 1);
     g_orderDoc.SetRegion(3);
     ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
     EXPECT_EQ(g_orderDoc.LiveData().GetPostedRegion(), 0);
-    EXPECT_EQ(Requests(7)[6], "PUTTABLEUNLOCK -1 1");
+    EXPECT_EQ(Requests(7)[6], "PUTTABLEUNLOCK -1 0");
     g_orderDoc.SetRegion(0);
 }
 

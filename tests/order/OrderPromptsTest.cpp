@@ -61,7 +61,7 @@ TEST_F(OrderPrompts, GuestCountPutsOneCoverInEachSeat) {
     ASSERT_EQ(g_orderDoc.PutTable(1, 0), 1);
     g_orderDoc.Clear();
     EXPECT_EQ(OpenWith(130, "key ESC\n"), 0);
-    EXPECT_EQ(Requests(6).back(), "PUTTABLEUNLOCK 130 1");
+    EXPECT_EQ(Requests(6).back(), "PUTTABLEUNLOCK 130 0");
 }
 
 TEST_F(OrderPrompts, NamesOfRunningBillsAndTakeOuts) {
@@ -83,7 +83,7 @@ TEST_F(OrderPrompts, NamesOfRunningBillsAndTakeOuts) {
     // Cancelling the name releases the order with a save.
     g_orderDoc.Clear();
     EXPECT_EQ(OpenWith(12006, "key ESC\n"), 0);
-    EXPECT_EQ(Requests(4).back(), "PUTTABLEUNLOCK 12006 1");
+    EXPECT_EQ(Requests(4).back(), "PUTTABLEUNLOCK 12006 0");
 }
 
 TEST_F(OrderPrompts, TableOpenedByAnotherStation) {

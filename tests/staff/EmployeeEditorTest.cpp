@@ -90,7 +90,8 @@ TEST_F(EmployeeEditor, PlanByteTravelsComplemented) {
     EXPECT_EQ(FieldsIn("PUTEMPLOYE"), expected);
     const std::vector<std::string> notes = NotesOf("PUTEMPLOYE");
     ASSERT_EQ(notes.size(), 5u);
-    EXPECT_EQ(notes[0], "employee 1 name Marie Blanc section 2 plan-byte 250 profile 1 "
+    EXPECT_EQ(notes[0], "employee " + std::to_string(kSampleWaiter) +
+                            " name Marie Blanc section 2 plan-byte 250 profile 1 "
                         "code-length 4 password-length 0");
     // The last record is the one the next download brings, with the plain
     // plan; its chunk's stamp moved on once per record sent.

@@ -79,11 +79,12 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
         std::vector<int32_t> listed;
     };
     const std::vector<Case> cases = {
-        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        // Everybody but the no-PIN employee (7) and the one without access (8).
+        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 9, 10}},
         {"no-access role too",
          [](CEmployeeListScreen& s, const uint8_t*) { s.SetIncludeNoAccess(); },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 7, 9}},
+         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}},
         {"the caller's block only",
          [](CEmployeeListScreen& s, const uint8_t* b) {
              s.SetFilter(b);
@@ -98,7 +99,7 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
              s.SetDriverFilterUnlisted();
          },
          1,
-         {4}},
+         {kSampleDriver}},
         {"both driver lists, by status alone",
          [](CEmployeeListScreen& s, const uint8_t* b) {
              s.SetFilter(b);
@@ -106,7 +107,7 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
              s.SetDriverFilterUnlisted();
          },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 9, 10}},
     };
     for (const Case& c : cases) {
         g_deliverySettings.GetData()[73] = c.driverFilterByte;
@@ -129,7 +130,7 @@ TEST_F(EmployeeList, FilterReadsClampedNumbers) {
 }
 
 TEST_F(EmployeeList, StatusRequests) {
-    StartServer("deposit 2\nworking 1\ndriver-out 4\n", LocalTime(2026, 12, 15, 12, 0));
+    StartServer("deposit 2\nworking 1\ndriver-out 10\n", LocalTime(2026, 12, 15, 12, 0));
     {
         // Deposits win over working; the deposit marks stay for the caller.
         CEmployeeListScreen screen("");
@@ -146,8 +147,8 @@ TEST_F(EmployeeList, StatusRequests) {
         screen.SetDriverFilterUnlisted();
         screen.FetchStatus();
         EXPECT_EQ(screen.IsStatusFetched(), 0);
-        EXPECT_TRUE(screen.IsInFilter(4));
-        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 5, 6, 7}));
+        EXPECT_TRUE(screen.IsInFilter(kSampleDriver));
+        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 9}));
     }
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"WHOHASDEPOSIT", "DRIVERSSTATUS"}));
 }
@@ -192,13 +193,13 @@ TEST_F(EmployeeList, PagesOf24) {
 }
 
 TEST_F(EmployeeList, WorkingEmployeesAreColoured) {
-    StartServer("working 1\nworking 7\n", LocalTime(2026, 12, 15, 12, 0));
+    StartServer("working 1\nworking 6\n", LocalTime(2026, 12, 15, 12, 0));
     CEmployeeListScreen* screen = nullptr;
-    EXPECT_EQ(RunList(screen, "shot employee_list_working\n" + TapEmployee(7), 0,
+    EXPECT_EQ(RunList(screen, "shot employee_list_working\n" + TapEmployee(6), 0,
                       [](CEmployeeListScreen& s) { s.SetFetchWorking(); }),
-              7);
+              6);
     ExpectShotIn("staff", "employee_list_working");
-    EXPECT_TRUE(screen->IsInFilter(7));
+    EXPECT_TRUE(screen->IsInFilter(6));
     delete screen;
 }
 

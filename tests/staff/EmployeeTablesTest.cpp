@@ -331,7 +331,8 @@ TEST_F(EmployeeTables, ListViewsReturnTheEntryValue) {
     EXPECT_EQ(RunView(screen, 6, TapListEntry15(2) + kListExit), -1);
     // View 7 drops the take-out orders.
     EXPECT_EQ(RunView(screen, 7, TapListEntry15(5)), 10007);
-    EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(), "kind 4 who 1 entries 9 names 9");
+    EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(),
+              "kind 4 who " + std::to_string(kSampleWaiter) + " entries 9 names 9");
 }
 
 TEST_F(EmployeeTables, ViewOneShowsNamesAndPrintsTheList) {
@@ -425,7 +426,11 @@ TEST_F(EmployeeTables, BatchOrderLocksTwentyTablesAtMost) {
     for (int16_t t = 0; t < 21; ++t)
         rows.rows.push_back(Row(kSampleWaiter, static_cast<int16_t>(101 + t)));
     PutReply(kSampleWaiter, rows, false);
-    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    // The listed tables hold orders on the server, so each can be locked.
+    std::string held;
+    for (const SampleTableRows::Row& row : rows.rows)
+        held += "lock-state " + std::to_string(row.key) + " 0\n";
+    StartServer(held, LocalTime(2026, 12, 15, 12, 0));
     CEmployeeTablesScreen screen(GetResText(352), kSampleWaiter);
     std::string script;
     for (int k = 0; k < 15; ++k)
@@ -453,7 +458,8 @@ TEST_F(EmployeeTables, RunningBillsViewOffersANewOne) {
     EXPECT_GE(number, 0);
     EXPECT_EQ(RunView(screen, 9, TapListEntry15(8)), 10042);
     EXPECT_EQ(screen.GetResult(), 0);
-    EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(), "kind 3 who 1 entries 9 names 9");
+    EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(),
+              "kind 3 who " + std::to_string(kSampleWaiter) + " entries 9 names 9");
 }
 
 TEST_F(EmployeeTables, LongReplyThroughTheLinkKeepsEveryColumnInStep) {

@@ -53,17 +53,20 @@ protected:
         card->GetScheduleBytes(reinterpret_cast<uint8_t*>(bytes.data()) + CTimeCard::kCardSize);
         bytes.append(reinterpret_cast<const char*>(card->GetBreakTypes()),
                      CTimeCard::kBreakTypesSize);
-        m_share.WriteFile("testserver/HORODATEUR-1.bin", bytes);
+        m_share.WriteFile("testserver/HORODATEUR-" + std::to_string(kSampleWaiter) + ".bin", bytes);
     }
     std::vector<uint8_t> m_delivery;
 };
+
+// The sample waiter's number as the server's switches and notes write it.
+const std::string W = std::to_string(kSampleWaiter);
 
 } // namespace
 
 TEST_F(StaffCallers, LoginAsksAboutWaitingMessagesAndOpensThem) {
     g_timeClockConfig.GetData()[TimeClockConfigRecord::kScreenFlags] = 0x08;
     g_timeClockConfig.GetData()[TimeClockConfigRecord::kMessagesAtLogin] = 0x01;
-    StartServer("message 1 " + std::to_string(kSampleManager) + " Reunion\nmessage 1 " +
+    StartServer("message " + W + " " + std::to_string(kSampleManager) + " Reunion\nmessage " + W + " " +
                     std::to_string(kSampleCashier) + " Caisse\n",
                 LocalTime(2026, 12, 15, 12, 0));
     g_employeeTable.SetCurrent(kSampleWaiter);
@@ -75,7 +78,7 @@ TEST_F(StaffCallers, LoginAsksAboutWaitingMessagesAndOpensThem) {
     });
     EXPECT_EQ(NotesOf("CHECKEMAIL"), (std::vector<std::string>{"messages 2"}));
     EXPECT_EQ(NotesOf("GETEMAILLISTFOLDER"),
-              (std::vector<std::string>{"folder 0 employee 1 count 2"}));
+              (std::vector<std::string>{"folder 0 employee " + W + " count 2"}));
     ExpectShotIn("staff", "login_messages");
 }
 
@@ -98,29 +101,29 @@ TEST_F(StaffCallers, DriverInDriverListModeSeesHisDeliveries) {
     EXPECT_EQ(pass.choice, -1);
     // Asked at once and after each 5 s without input (at 6 s and 12 s).
     EXPECT_EQ(NotesOf("GETDELIVERYINFO"),
-              (std::vector<std::string>{"driver 4", "driver 4", "driver 4"}));
+              (std::vector<std::string>(3, "driver " + std::to_string(kSampleDriver))));
 }
 
 TEST_F(StaffCallers, TimeClockOpensTheMessages) {
-    StartServer("message 1 " + std::to_string(kSampleManager) + " Reunion\n",
+    StartServer("message " + W + " " + std::to_string(kSampleManager) + " Reunion\n",
                 LocalTime(2026, 12, 15, 9, 30));
     Script(kClockMessages + kListExit + kClockExit);
     EXPECT_EQ(RunCall([] { return g_timeClockConfig.RunTimeClock(kSampleWaiter); }), 0);
     EXPECT_EQ(NotesOf("GETEMAILLISTFOLDER"),
-              (std::vector<std::string>{"folder 0 employee 1 count 1"}));
+              (std::vector<std::string>{"folder 0 employee " + W + " count 1"}));
 }
 
 TEST_F(StaffCallers, OpenTablesRefusingAPunchOutAreListed) {
     g_employeeTable.GetProfileTable().At(kSampleProfileWaiter).SetUInt8(146, 0x01);
     PutOpenShift();
-    StartServer("has-tables 1\n", LocalTime(2026, 12, 15, 17, 0));
+    StartServer("has-tables " + W + "\n", LocalTime(2026, 12, 15, 17, 0));
     Script(kYes + kClockAccept + kYes + kYes + kListExit + kClockExit);
     EXPECT_EQ(RunCall([] { return g_timeClockConfig.RunTimeClock(kSampleWaiter); }), 0);
     EXPECT_EQ(RecordingButton::Texts(),
               (std::vector<std::string>{"Error: There are\ropened tables"}));
     // View 1 of the waiter: kind 4, his number.
     EXPECT_EQ(NotesOf("GETEMPLOYETABLES"),
-              (std::vector<std::string>{"kind 4 who 1 entries 9 names 9"}));
+              (std::vector<std::string>{"kind 4 who " + W + " entries 9 names 9"}));
 }
 
 TEST_F(StaffCallers, DeliveryHandOverChoosesTheDriverInTheChooser) {
@@ -140,7 +143,7 @@ TEST_F(StaffCallers, DeliveryHandOverChoosesTheDriverInTheChooser) {
         int32_t seatMark;
     };
     const Case cases[] = {
-        {"driver chosen", "shot delivery_driver_choice\n" + TapCell(4, 3, 15, kCellW, kCellH), 1,
+        {"driver chosen", "shot delivery_driver_choice\n" + TapCell(8, 3, 15, kCellW, kCellH), 1,
          kSampleDriver, 4001},
         {"Exit", Tap(197, 302), 0, kSampleCashier, 1},
     };

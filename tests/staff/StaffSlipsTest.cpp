@@ -206,13 +206,13 @@ TEST_F(StaffSlips, DriverSeesHisDeliveriesEveryFiveSeconds) {
     // The first pass, one after each touch (the delivery, Go back) and one
     // after each 5 s without input (at 6 s and 12 s of the wait).
     EXPECT_EQ(notes.size(), 5u);
-    EXPECT_EQ(notes.front(), "driver 4");
+    EXPECT_EQ(notes.front(), "driver " + std::to_string(kSampleDriver));
     EXPECT_EQ(NotesOf("CLEARDELIVERYINFO").size(), 0u);
 
     Script(kGoBack + kYes);
     EXPECT_EQ(RunCall([] { return g_employeeTable.ShowDeliveryInfo(CEmployeeTable::kCurrent); }),
               1);
-    EXPECT_EQ(NotesOf("CLEARDELIVERYINFO"), (std::vector<std::string>{"driver 1 back"}));
+    EXPECT_EQ(NotesOf("CLEARDELIVERYINFO"), (std::vector<std::string>{"driver " + std::to_string(kSampleWaiter) + " back"}));
 }
 
 TEST_F(StaffSlips, DeliveryScreenEndsWhenTheListCannotBeFetched) {

@@ -42,9 +42,9 @@ protected:
 
 TEST(StationMessageRecords, ListEntryIsReadWithinItsFields) {
     ParisZone paris;
-    // employee 2, 09:10 UTC on 15 December 2026, identifier, a subject that
+    // employee 1, 09:10 UTC on 15 December 2026, identifier, a subject that
     // fills all 40 bytes, read.
-    std::vector<uint8_t> bytes = {0x02, 0x00, 0xe8, 0x03, 0x21, 0x6b, 0x11, 0x22, 0x33, 0x44};
+    std::vector<uint8_t> bytes = {0x01, 0x00, 0xe8, 0x03, 0x21, 0x6b, 0x11, 0x22, 0x33, 0x44};
     const std::string subject = "Planning de la semaine prochaine, salle!";
     ASSERT_EQ(subject.size(), 40u);
     bytes.insert(bytes.end(), subject.begin(), subject.end());
@@ -115,14 +115,14 @@ TEST_F(StationMessages, LoginCheck) {
 
 TEST_F(StationMessages, LoginCountsTheUnreadInbox) {
     MessagesAtLogin(true, true);
-    StartServer("message 1 0 Reunion\nmessage 1 2 Caisse\n", LocalTime(2026, 12, 15, 12, 0));
+    StartServer("message 0 9 Reunion\nmessage 0 1 Caisse\n", LocalTime(2026, 12, 15, 12, 0));
     EXPECT_EQ(Check(kSampleWaiter, kNo), 0);
     EXPECT_EQ(NotesOf("CHECKEMAIL"), (std::vector<std::string>{"messages 2"}));
 }
 
 TEST_F(StationMessages, ComposeSendsTheRecord) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    std::string script = TapListEntry(0) + TapChooser(0);
+    std::string script = TapListEntry(0) + TapChooser(1);
     // The entry box types capitals. Line 0, then line 1 opens at once.
     script += "type h\ntype ello\nkey ENTER\n";
     script += "type World\nkey ENTER\nkey ESC\n";
@@ -135,7 +135,7 @@ TEST_F(StationMessages, ComposeSendsTheRecord) {
     ExpectShotIn("staff", "message_compose");
 
     StationMessageRecord expected;
-    expected.SetInt16(StationMessageRecord::kRecipient, kSampleTrainee); // the first listed
+    expected.SetInt16(StationMessageRecord::kRecipient, kSampleWaiterWithPassword); // the second listed
     expected.SetInt16(StationMessageRecord::kSender, kSampleWaiter);
     expected.SetText(StationMessageRecord::kSubject, 40, "URGENT");
     expected.SetText(StationMessageRecord::kLines, 40, "HELLO");
@@ -145,7 +145,7 @@ TEST_F(StationMessages, ComposeSendsTheRecord) {
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(fields[0], Hex(expected.Bytes(), StationMessageRecord::kSize));
     EXPECT_EQ(NotesOf("NEWEMAIL"),
-              (std::vector<std::string>{"to 0 from 1 subject URGENT lines 20 first HELLO"}));
+              (std::vector<std::string>{"to 1 from 0 subject URGENT lines 20 first HELLO"}));
 }
 
 TEST_F(StationMessages, CancelledRecipientSendsNothing) {
@@ -157,7 +157,7 @@ TEST_F(StationMessages, CancelledRecipientSendsNothing) {
 
 TEST_F(StationMessages, ReadAndEraseFromEitherFolder) {
     const std::string manager = std::to_string(kSampleManager);
-    StartServer("message 1 " + manager + " Reunion\nmessage " + manager + " 1 Conge\n",
+    StartServer("message 0 " + manager + " Reunion\nmessage " + manager + " 0 Conge\n",
                 LocalTime(2026, 12, 15, 12, 0));
     // Inbox: the manager's message shows its sender; a typed key changes nothing.
     std::string script = TapListEntry(3) + "type q\nshot message_view\n" + kAction;
@@ -173,8 +173,8 @@ TEST_F(StationMessages, ReadAndEraseFromEitherFolder) {
     EXPECT_EQ(NotesOf("DELETEEMAIL"), (std::vector<std::string>{"deleted 1", "deleted 1"}));
     EXPECT_EQ(
         NotesOf("GETEMAILLISTFOLDER"),
-        (std::vector<std::string>{"folder 0 employee 1 count 1", "folder 0 employee 1 count 0",
-                                  "folder 1 employee 1 count 1", "folder 1 employee 1 count 0"}));
+        (std::vector<std::string>{"folder 0 employee 0 count 1", "folder 0 employee 0 count 0",
+                                  "folder 1 employee 0 count 1", "folder 1 employee 0 count 0"}));
 }
 
 TEST_F(StationMessages, LongFolderKeepsOneHundredEntries) {

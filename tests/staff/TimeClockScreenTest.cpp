@@ -123,10 +123,10 @@ TEST_F(TimeClockScreen, PunchInWithAChosenJobComesBackUnchanged) {
 
     const std::vector<std::string> requests = CardRequests();
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0], "0 load 1");
+    EXPECT_EQ(requests[0], "0 load 0");
     char saved[300];
     std::snprintf(saved, sizeof saved,
-                  "1 save 1; record 3 in %d out 0 actual %d 0 reasons 1 0 job 1 flags 0 editor 0 "
+                  "1 save 0; record 3 in %d out 0 actual %d 0 reasons 1 0 job 1 flags 0 editor 0 "
                   "breaks",
                   At(8, 45), At(8, 52));
     EXPECT_EQ(requests[1], saved);
@@ -195,10 +195,10 @@ TEST_F(TimeClockScreen, PunchOutAsksFirstAndShowsTheRunningBreak) {
     ExpectShotIn("staff", "clock_punch_out_break_running");
     const std::vector<std::string> requests = CardRequests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(requests[1], "2 release 1");
+    EXPECT_EQ(requests[1], "2 release 0");
     char saved[300];
     std::snprintf(saved, sizeof saved,
-                  "1 save 1; record 3 in %d out 0 actual %d 0 reasons 0 0 job 0 flags 0 editor 0 "
+                  "1 save 0; record 3 in %d out 0 actual %d 0 reasons 0 0 job 0 flags 0 editor 0 "
                   "breaks %d/1/10",
                   At(9, 0), At(8, 58, 12), At(12, 30));
     EXPECT_EQ(requests[3], saved);
@@ -227,7 +227,7 @@ TEST_F(TimeClockScreen, ManagerSelectionOpensEditMode) {
               0);
     ExpectShotIn("staff", "clock_edit_mode_selection");
     // Exit drops the removal.
-    const std::vector<std::string> expected = {"0 load 1", "2 release 1"};
+    const std::vector<std::string> expected = {"0 load 0", "2 release 0"};
     EXPECT_EQ(CardRequests(), expected);
 }
 
@@ -287,9 +287,9 @@ TEST_F(TimeClockScreen, ArrowsMoveByTheRoundingStep) {
 
 TEST_F(TimeClockScreen, OpeningSequenceRefusals) {
     // A card in use elsewhere: 575 and no release.
-    StartServer("timecard-busy 1\n", At(12, 0));
+    StartServer("timecard-busy 0\n", At(12, 0));
     EXPECT_EQ(Run(kSampleWaiter, kYes), 0);
-    std::vector<std::string> expected = {"0 load 1 busy"};
+    std::vector<std::string> expected = {"0 load 0 busy"};
     EXPECT_EQ(CardRequests(), expected);
 
     // Open from 22:00 to 06:00: closed at noon, released.
@@ -317,7 +317,7 @@ TEST_F(TimeClockScreen, OpeningSequenceRefusals) {
     EXPECT_EQ(RecordingButton::Texts(), messages);
     const std::string cashier = std::to_string(kSampleCashier);
     const std::string trainee = std::to_string(kSampleTrainee);
-    expected = {"0 load 1 busy", "0 load " + cashier, "2 release " + cashier, "0 load " + trainee,
+    expected = {"0 load 0 busy", "0 load " + cashier, "2 release " + cashier, "0 load " + trainee,
                 "2 release " + trainee};
     EXPECT_EQ(CardRequests(), expected);
     // Out of range: nothing is asked.
@@ -360,13 +360,13 @@ TEST_F(TimeClockScreen, MessagesButtonShowsTheCount) {
 TEST_F(TimeClockScreen, OpenTablesRefuseThePunchOut) {
     g_employeeTable.GetProfileTable().At(kSampleProfileWaiter).SetUInt8(146, 0x01);
     PutCard(kSampleWaiter, *OpenShift());
-    StartServer("has-tables 1\n", At(17, 0));
+    StartServer("has-tables " + std::to_string(kSampleWaiter) + "\n", At(17, 0));
     EXPECT_EQ(Run(kSampleWaiter, kYes + kTapAccept + kYes + kYes + kTapListExit + kTapExit), 0);
     const std::vector<std::string> messages = {"Error: There are\ropened tables"};
     EXPECT_EQ(RecordingButton::Texts(), messages);
     const std::vector<std::string> keywords = Keywords();
     EXPECT_NE(std::find(keywords.begin(), keywords.end(), "WHOHASTABLES"), keywords.end());
-    const std::vector<std::string> expected = {"0 load 1", "2 release 1"};
+    const std::vector<std::string> expected = {"0 load 0", "2 release 0"};
     EXPECT_EQ(CardRequests(), expected);
 
     // Without open tables the punch-out is made.
@@ -397,7 +397,7 @@ TEST_F(TimeClockScreen, PunchThatCannotBeSavedIsNotDone) {
     g_serverLink->SendBlock(field.data(), size);
     g_serverLink->ReceiveBlock(field.data(), size);
     EXPECT_EQ(g_serverLink->CloseRequest(), 1);
-    const std::vector<std::string> expected = {"0 load 1"};
+    const std::vector<std::string> expected = {"0 load 0"};
     EXPECT_EQ(CardRequests(), expected);
 }
 

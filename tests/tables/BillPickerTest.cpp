@@ -87,13 +87,13 @@ TEST_F(BillPicker, HandOverFollowsTheDriverChoice) {
         // A driver given beforehand: no screen even when a driver is asked.
         {"given driver", true, 1, 5, "", 1, handedTo(5)},
         {"no driver asked", false, 1, -1, "", 1, handedTo(kCurrent)},
-        // The chooser at once; Paul is its second entry.
-        {"chooser", true, 0, -1, "tap 119 32\n", 1, handedTo(kSampleWaiter)},
+        // The chooser at once; Marie is its first entry.
+        {"chooser", true, 0, -1, "tap 40 32\n", 1, handedTo(kSampleWaiter)},
         {"chooser left", true, 0, -1, "tap 197 302\n", 0, untouched},
         // The review of bill 0: Exit ends everything, Close goes on to the
         // chooser.
         {"review exit", true, 1, -1, "tap 177 302\n", 0, untouched},
-        {"review close", true, 1, -1, "tap 60 302\ntap 119 32\n", 1, handedTo(kSampleWaiter)},
+        {"review close", true, 1, -1, "tap 60 302\ntap 40 32\n", 1, handedTo(kSampleWaiter)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,17 +106,17 @@ TEST_F(BillPicker, HandOverFollowsTheDriverChoice) {
 }
 
 TEST_F(BillPicker, DriverPasswordIsCheckedBeforeTheHandOver) {
-    // The manager (seventh in the chooser: first column, third row) has a
+    // The manager (sixth in the chooser: third column, second row) has a
     // password.
     g_commerceSetup.GetData()[450] = 0x08;
     const uint8_t saved = g_deliverySettings.GetData()[DeliverySettingsRecord::kDriverPassword];
     g_deliverySettings.GetData()[DeliverySettingsRecord::kDriverPassword] = 1;
     MakeDelivery();
     EXPECT_EQ(
-        Answer("tap 40 100\ntype 999\nkey ENTER\n", [] { return g_orderDoc.RunBillPicker(0, -1); }),
+        Answer("tap 197 66\ntype 999\nkey ENTER\n", [] { return g_orderDoc.RunBillPicker(0, -1); }),
         0);
     EXPECT_EQ(State(), (std::vector<int32_t>{kCurrent, 1, 4002, 0, 1, 4002, 0}));
-    EXPECT_EQ(Answer("tap 40 100\ntype " + std::string(kSampleManagerPassword) + "\nkey ENTER\n",
+    EXPECT_EQ(Answer("tap 197 66\ntype " + std::string(kSampleManagerPassword) + "\nkey ENTER\n",
                      [] { return g_orderDoc.RunBillPicker(0, -1); }),
               1);
     EXPECT_EQ(g_orderDoc.GetOwnerEmployee(), kSampleManager);

@@ -2,7 +2,12 @@
 // what is locked, executed and released on each outcome.
 #include "TableFlowSupport.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "sampledata/SampleItems.h"
+#include "sampledata/SampleOrders.h"
+#include "sampledata/SampleStaff.h"
 
 namespace {
 
@@ -24,8 +29,10 @@ protected:
 } // namespace
 
 TEST_F(TransferFlow, TableTransferOutcomes) {
-    StartServer("lock-state 999 255\nlock-state 120 255\nlock-state 121 255\n"
-                "lock-state 130 254\nlock-state 131 255\nlock-state 141 255\n");
+    // Sources and used targets hold orders; the others are free.
+    StartServer("lock-state 105 0\nlock-state 106 0\nlock-state 107 0\nlock-state 110 0\n"
+                "lock-state 111 0\nlock-state 140 0\nlock-state 120 255\n"
+                "lock-state 130 254\n");
     using V = std::vector<std::string>;
     const struct {
         const char* name;
@@ -93,7 +100,7 @@ TEST_F(TransferFlow, TableTransferOutcomes) {
 }
 
 TEST_F(TransferFlow, TypedTargetNumbers) {
-    StartServer("lock-state 999 255\n");
+    StartServer("lock-state 105 0\n");
     g_orderDoc.LiveData().SetOrderNumber(105);
     // 899 is table 999; 900 is refused before anything is sent.
     EXPECT_EQ(Answer("type 899\nkey ENTER\nkey ENTER\nkey ENTER\n",
@@ -160,10 +167,67 @@ TEST_F(TransferFlow, SeatTransferAsksTheOtherWaitersPassword) {
 }
 
 TEST_F(TransferFlow, LockHelpersAcceptRunningBillsAndDeliveries) {
-    StartServer("");
+    StartServer("lock-state 12000 0\nlock-state -7 0\nlock-state 105 0\n");
     EXPECT_EQ(Answer("key ENTER\n", [] { return g_orderDoc.LockTransferTables(50, 0); }), 0);
     EXPECT_EQ(g_orderDoc.LockTransferTables(12000, 0), 1);
     EXPECT_EQ(g_orderDoc.LockTransferTables(-7, 105), 1);
     EXPECT_EQ(NewRequests(2),
               (std::vector<std::string>{"TRANSFERTABLELOCK 12000 0", "TRANSFERTABLELOCK -7 105"}));
+}
+
+namespace {
+
+// The table keys of the server's open-tables list.
+std::vector<int32_t> OpenTableKeys() {
+    std::vector<int32_t> keys;
+    if (g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, 998) == 0)
+        return keys;
+    int16_t count = 0;
+    g_serverLink->ReceiveBlock(&count, sizeof count);
+    std::vector<uint8_t> columns(static_cast<size_t>(count) * 11);
+    if (count > 0)
+        g_serverLink->ReceiveBlock(columns.data(), static_cast<int32_t>(columns.size()));
+    g_serverLink->CloseRequest();
+    for (int16_t i = 0; i < count; ++i) {
+        int16_t key = 0;
+        std::memcpy(&key, columns.data() + 2 * count + 2 * i, sizeof key);
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+bool Has(const std::vector<int32_t>& keys, int32_t key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+} // namespace
+
+TEST_F(TransferFlow, TheServersOrderMovesToAFreeTable) {
+    // No switch: the server answers from what it holds. The sample's table
+    // 12 (key 112) moves to the free table 20; the server's open table 30 is
+    // refused as a target; the moved order opens at its new number.
+    StartServer("");
+    ASSERT_TRUE(Has(OpenTableKeys(), kSampleOrderTable));
+    EXPECT_EQ(Answer(kYesThenMessage,
+                     [] { return g_orderDoc.TransferTable(kSampleOrderTable, 120, 0, 2); }),
+              1);
+    EXPECT_EQ(Answer(kYesThenMessage, [] { return g_orderDoc.TransferTable(120, 130, 0, 2); }), 0);
+    const std::vector<int32_t> keys = OpenTableKeys();
+    EXPECT_TRUE(Has(keys, 120));
+    EXPECT_FALSE(Has(keys, kSampleOrderTable));
+    const std::vector<std::string> lines = LogExactly(7);
+    EXPECT_EQ(Requests({lines.begin() + 1, lines.end() - 1}),
+              (std::vector<std::string>{"TRANSFERTABLELOCK 112 120", "TRANSFERTABLE 112 120",
+                                        "TRANSFERTABLEUNLOCK 120 0", "TRANSFERTABLELOCK 120 130",
+                                        "TRANSFERTABLEUNLOCK 120 130"}));
+    EXPECT_EQ(Note(lines[1]), "lock 112:0 120:255");
+    EXPECT_EQ(Note(lines[2]), "employee 2 order moved");
+    EXPECT_EQ(Note(lines[4]), "lock 120:0 130:0");
+
+    ASSERT_EQ(g_orderDoc.OpenTable(120, kSampleWaiter, 0, 1, nullptr, 0, 0), 1);
+    EXPECT_EQ(g_orderDoc.GetLineCount(0), 3);
+    EXPECT_EQ(g_orderDoc.GetLineItem(1, 0), kSampleItemSalmon);
+    g_orderDoc.Clear();
+    ASSERT_EQ(g_orderDoc.OpenTable(kSampleOrderTable, kSampleWaiter, 0, 1, nullptr, 0, 0), 1);
+    EXPECT_EQ(g_orderDoc.IsOpenedEmpty(), 1);
 }

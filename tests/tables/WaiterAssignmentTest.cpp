@@ -21,7 +21,7 @@ protected:
     // and the first waiter of the waiters list.
     static constexpr const char* kSection5 = "tap 60 83\n";
     static constexpr const char* kListExit = "tap 197 302\n";
-    static constexpr const char* kFirstWaiter = "tap 119 32\n";
+    static constexpr const char* kFirstWaiter = "tap 40 32\n";
 
     void SetUp() override {
         TableFlow::SetUp();
@@ -79,9 +79,11 @@ TEST_F(WaiterAssignment, ChosenWaiterGetsTheSectionAndTheManagerIsReleased) {
     const auto lines = LogExactly(2);
     ASSERT_EQ(lines.size(), 2u);
     const std::string manager = std::to_string(kSampleManager);
+    const std::string waiter = std::to_string(kSampleWaiter);
     EXPECT_EQ(Requests(lines),
-              (std::vector<std::string>{"PUTEMPLOYE 0 1", "PUTEMPLOYE 0 " + manager}));
-    EXPECT_EQ(Note(lines[0]).find("employee 1 name Marie Blanc section 4 plan-byte 252 "), 0u)
+              (std::vector<std::string>{"PUTEMPLOYE 0 " + waiter, "PUTEMPLOYE 0 " + manager}));
+    EXPECT_EQ(Note(lines[0]).find("employee " + waiter + " name Marie Blanc section 4 plan-byte 252 "),
+              0u)
         << Note(lines[0]);
     EXPECT_EQ(Note(lines[1]).find("employee " + manager + " "), 0u) << Note(lines[1]);
     EXPECT_NE(Note(lines[1]).find(" section -1 plan-byte 252 "), std::string::npos)

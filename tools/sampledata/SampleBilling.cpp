@@ -30,8 +30,9 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     for (int32_t m = 0; m < CPaymentModeTable::kModes; ++m)
         table.Record(m).Clear();
 
+    // No preset amount: the cashier types what the guest hands over and the
+    // change is shown.
     PaymentModeRecord& cash = Mode(table, kSampleModeCash, "Comptant");
-    cash.SetUInt8(R::kDefaultAmount, 255);
     cash.SetUInt8(R::kOptions290, 0x01 | 0x20);
 
     PaymentModeRecord& card = Mode(table, kSampleModeCard, "Visa");

@@ -1,6 +1,8 @@
 #pragma once
 // The sample restaurant's payment modes and bills: the 40 modes of the
 // "GETPAYMODES" reply and the closed invoice the test server answers for.
+#include "sampledata/SampleStaff.h"
+
 #include <cstdint>
 
 class CBill;
@@ -22,10 +24,10 @@ constexpr int32_t kSampleModeMeal = 37;     // employee meal
 constexpr int32_t kSampleModePaidOut = 38;  // paid-out
 constexpr const char* kSampleFullModeName = "Certificats-cadeaux resto"; // 25 characters
 
-// The closed invoice of table 5 (number 105), served by employee 7.
+// The closed invoice of table 5 (number 105), served by the bartender.
 constexpr int32_t kSampleClosedInvoice = 5001;
 constexpr int32_t kSampleClosedTable = 105;
-constexpr int32_t kSampleClosedEmployee = 7;
+constexpr int32_t kSampleClosedEmployee = kSampleBartender;
 constexpr int32_t kSampleClosedTime = 1797325200; // 15 December 2026 09:00 UTC
 // The sample's closed invoices are numbered from kSampleClosedInvoice on; the
 // first invoice number handed out afterwards follows them.

@@ -47,8 +47,8 @@ constexpr int32_t kSampleKeyPageSetMenu = 3; // two obligatory keys
 constexpr int32_t kSampleKeyPageBillA = 4;   // invoice assign page
 
 // Fills items 1..47 and 50..60 and their buttons in both menus, then the
-// order screen's coded items 61 and 62 (SampleOrderScreen.h): 60 live items,
-// every other slot empty.
+// order screen's coded items 48 and 49 (SampleOrderScreen.h): 60 live items,
+// ids 1..60, every other slot empty.
 void BuildSampleItems(CItemTable& table);
 // "Midi" and "Soir".
 void BuildSampleMenuNames(CMenuNameTable& table);

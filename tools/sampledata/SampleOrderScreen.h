@@ -5,8 +5,8 @@
 
 class CItemTable;
 
-constexpr int32_t kSampleItemCheeseByLabel = 61; // code "&20XXXXX?", 10.00
-constexpr int32_t kSampleItemAdmission = 62;     // code "ADMNNN", 12.00
+constexpr int32_t kSampleItemCheeseByLabel = 48; // code "&20XXXXX?", 10.00
+constexpr int32_t kSampleItemAdmission = 49;     // code "ADMNNN", 12.00
 // The label of 5.00 of cheese: 2, 0, the price digits 00500, then any digit.
 constexpr const char* kSampleCheeseLabel = "200050007";
 

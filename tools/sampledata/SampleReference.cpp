@@ -19,7 +19,7 @@ void PutText(uint8_t* record, int32_t offset, int32_t size, const char* text) {
 // Offsets the sample fills; the records' owners read them.
 constexpr int32_t kSettingsMenuCount = 146;   // menus - 1
 constexpr int32_t kCommerceTitleLines = 0;    // five lines of 30 bytes
-constexpr int32_t kCommerceOptions450 = 450;  // bit 2: delivery option
+constexpr int32_t kCommerceOptions450 = 450;  // bit 2: delivery option, bit 16: no cash preset
 constexpr int32_t kCommerceScannerType = 504; // 0 = no scanner
 constexpr int32_t kCommerceDefaultPrinter = 467;
 constexpr int32_t kCommerceSecondDefaultPrinter = 468;
@@ -41,10 +41,14 @@ void BuildSampleCommerceSetup(CCommerceSetup& setup) {
     // characters of font 5 in the title box.
     PutText(record, kCommerceTitleLines + 2 * 30, 30, kSampleBusinessName);
     PutText(record, kCommerceTitleLines + 3 * 30, 30, "Bistrot terrasse");
-    record[kCommerceOptions450] = 0x02;
+    // Bit 2: the delivery option. Bit 16: a table's bill is settled on the
+    // settlement screen, without a preset of the whole balance in cash.
+    record[kCommerceOptions450] = 0x02 | 0x10;
     record[kCommerceScannerType] = static_cast<uint8_t>(kSampleScannerType);
     record[kCommerceDefaultPrinter] = 1;
     record[kCommerceSecondDefaultPrinter] = 2;
+    // Tables are chosen on the floor plan.
+    record[CCommerceSetup::kFloorPlanOffset] = 1;
 }
 
 void BuildSampleStationOptions(uint8_t* record) {

@@ -33,21 +33,24 @@ constexpr SampleProfile kProfiles[] = {
     {kSampleProfileHeadWaiter, "Chef de rang", 3},
     {kSampleProfileBartender, "Barman", 2},
     {kSampleProfileOwnTablesWaiter, "Serveur bar", 1},
+    {kSampleProfileDeliveryWaiter, "Livraison", 1},
 };
 
 constexpr SampleEmployee kEmployees[] = {
-    {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
     {kSampleWaiter, "Marie Blanc", kSampleWaiterPin, "", kSampleProfileWaiter, 0},
     {kSampleWaiterWithPassword, "Paul Girard", kSampleWaiterWithPasswordPin, kSampleWaiterPassword,
      kSampleProfileOwnTablesWaiter, 0},
     {kSampleCashier, "Sophie Morel", kSampleCashierPin, kSampleCashierPassword,
      kSampleProfileCashier, 0},
-    {kSampleDriver, "Luc Haddad", kSampleDriverPin, "", kSampleProfileDriver, 0},
+    {kSampleDeliveryWaiter, "Luc Haddad", kSampleDeliveryWaiterPin, "",
+     kSampleProfileDeliveryWaiter, 0},
     {kSampleOtherStation, "Julie Caron", kSampleOtherStationPin, "", kSampleProfileWaiter, 0},
     {kSampleManager, "Gerant", kSampleManagerPin, kSampleManagerPassword, kSampleProfileManager, 0},
     {kSampleBartender, "Sam Petit", kSampleBartenderPin, "", kSampleProfileBartender, 0},
     {kSampleNoPin, "Systeme", EmployeeRecord::kNoPinCode, "", kSampleProfileManager, 0},
     {kSampleNoAccess, "Anne Roux", kSampleNoAccessPin, "", kSampleProfileNoAccess, 0},
+    {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
+    {kSampleDriver, "Nina Leroy", kSampleDriverPin, "", kSampleProfileDriver, 0},
 };
 
 void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {
@@ -107,6 +110,13 @@ void BuildSampleStaff(CEmployeeTable& table) {
                 waiter.Bytes() + JobProfileRecord::kRoleCode,
                 JobProfileRecord::kSize - JobProfileRecord::kRoleCode);
     SetBits(ownTables, 2320, 0x10);
+
+    // The waiter's rights again, and every login reaches the delivery menu.
+    JobProfileRecord& delivery = profiles.At(kSampleProfileDeliveryWaiter);
+    std::memcpy(delivery.Bytes() + JobProfileRecord::kRoleCode,
+                waiter.Bytes() + JobProfileRecord::kRoleCode,
+                JobProfileRecord::kSize - JobProfileRecord::kRoleCode);
+    delivery.SetInt8(111, 1); // starts in delivery
 
     JobProfileRecord& trainee = profiles.At(kSampleProfileTrainee);
     trainee.SetInt8(28, 1);

@@ -2,9 +2,12 @@
 // bills of the list that who selects, laid out by column, then for kinds 1,
 // 3 and 4 the name count and the 10-byte names. The reply comes from the
 // share's fixture "GETEMPLOYETABLES-<who>.bin" (the reply bytes as the
-// terminal receives them) when the tests left one, else from the sample.
+// terminal receives them) when the tests left one; else the delivery lists
+// (who -1, -2, -3) come from the sample and every other list is the tables
+// open on the server.
 // Switch of the control file:
 //   employee-tables-many 1   1,200 entries and 1,100 names
+#include "OrderStore.h"
 #include "Session.h"
 #include "sampledata/SampleStaffScreens.h"
 
@@ -18,6 +21,10 @@ namespace {
 
 bool KindHasNames(int32_t kind) {
     return kind == 1 || kind == 3 || kind == 4;
+}
+
+bool IsDeliveryList(int32_t who) {
+    return who == -1 || who == -2 || who == -3;
 }
 
 bool ReadWhoFixture(const CSession& session, int32_t who, std::vector<uint8_t>& bytes) {
@@ -76,7 +83,9 @@ bool HandleGetEmployeeTables(CSession& session) {
     if (session.Switch("employee-tables-many", 0) != 0)
         bytes = EncodeEmployeeTables(BuildManyEmployeeTables(), withNames);
     else if (!ReadWhoFixture(session, who, bytes))
-        bytes = EncodeEmployeeTables(BuildSampleEmployeeTables(kind, who), withNames);
+        bytes = EncodeEmployeeTables(IsDeliveryList(who) ? BuildSampleEmployeeTables(kind, who)
+                                                         : OpenTablesOnServer(),
+                                     withNames);
     const int16_t n = CountAt(bytes, 0);
     std::string note = "kind " + std::to_string(kind) + " who " + std::to_string(who) +
                        " entries " + std::to_string(n);

@@ -1,7 +1,9 @@
 // The order store of the test server: orders by number with their sent form
 // as last saved, the station and employee that hold each lock, and the
 // requests that open, create, save, lock and release them. It starts with
-// the sample's table 12.
+// the sample's table 12 and the sample's other open tables; an order saved
+// with unsettled lines joins the open tables and one saved without leaves
+// them.
 //   "GETTABLE", "GETTABLE1" (order, employee): the countdown table, the
 //     50-byte reply word and, after "TABLEOK", the int32 length and the
 //     received form (its header rewritten from the stored sent header, the
@@ -17,8 +19,9 @@
 //     unlocking forms release the lock, the update form answers the
 //     received form of what it stored.
 //   "TRANSFERTABLELOCK" (first, second): two int16 per table, the state
-//     (0 locked, 254 held by another station, or "lock-state TABLE STATE")
-//     and a second word; "TRANSFERTABLEUNLOCK" (first, second) releases.
+//     (0 open and now locked, 254 held by another station, 255 no open
+//     order, or "lock-state TABLE STATE") and a second word;
+//     "TRANSFERTABLEUNLOCK" (first, second) releases.
 //   "GETREGIONPOSTED" (order, 0): the int16 of "region ORDER REGION", else 0.
 //   "ADDTRANSACTIONANNULEE": the 3,413-byte void log.
 //   "SENDSERVICERAPIDEECRANCUISINE" (order, owner): as a save, not stored;
@@ -26,6 +29,7 @@
 // Notes give the decoded order (lines per seat, changed marks, bill
 // entries, then "paid" and the bills with payments as "b{mode:amount}..."),
 // the lock changes and the void-log entries.
+#include "OrderStore.h"
 #include "Session.h"
 #include "catalogue/CountdownTable.h"
 #include "order/OrderDocument.h"
@@ -57,9 +61,13 @@ struct Lock {
 struct OrderStore {
     std::map<int32_t, StoredOrder> orders;
     std::map<int32_t, Lock> locks;
+    // The open tables by key, as "GETEMPLOYETABLES" lists them.
+    std::map<int32_t, SampleTableRows::Row> open;
     int32_t deliveries = 0;
 
     OrderStore() {
+        for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, 998).rows)
+            open[row.key] = row;
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleTableOrder(*order);
         std::vector<uint8_t> buffer(orderwire::kBufferSize);
@@ -79,6 +87,47 @@ int16_t Int16At(const uint8_t* p) {
     int16_t v;
     std::memcpy(&v, p, 2);
     return v;
+}
+
+float FloatAt(const uint8_t* p) {
+    float v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// True when a seat of the packed form (header of headerSize bytes) holds a
+// line with a quantity and is not settled (status word below 3000).
+bool HasUnsettledLines(const std::vector<uint8_t>& bytes, int32_t headerSize) {
+    const int32_t size = static_cast<int32_t>(bytes.size());
+    int32_t p = headerSize;
+    while (p + 5 <= size && bytes[static_cast<size_t>(p)] == orderwire::kLineTag) {
+        const int32_t n = Int16At(bytes.data() + p + 1);
+        if (n < 0 || n > 200 || p + 1 + orderwire::LineSectionSize(n) > size)
+            return false;
+        const uint8_t* section = bytes.data() + p + 1;
+        const int32_t status = Int16At(section + 5 + 8 * n);
+        for (int32_t i = 0; i < n && status < 3000; ++i)
+            if (FloatAt(section + 4 + 4 * n + 4 * i) != 0.0f)
+                return true;
+        p += 1 + orderwire::LineSectionSize(n);
+    }
+    return false;
+}
+
+// Keeps the open tables in step with a saved order.
+void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
+                     const std::vector<uint8_t>& sent) {
+    if (!HasUnsettledLines(sent, orderwire::kSentHeaderSize)) {
+        store.open.erase(number);
+        return;
+    }
+    SampleTableRows::Row& row = store.open[number];
+    if (row.key == 0) {
+        row.key = static_cast<int16_t>(number);
+        row.status = 1;
+    }
+    const int32_t headerOwner = sent.empty() ? 255 : sent[0];
+    row.employee = static_cast<int16_t>(headerOwner != 255 ? headerOwner : owner);
 }
 
 // The received form of a stored sent form: the header through the field
@@ -281,6 +330,7 @@ bool HandlePutTable(CSession& session) {
     const int32_t number = session.A();
     const std::string& keyword = session.Keyword();
     store.orders[number].sent = bytes;
+    UpdateOpenTable(store, number, session.B(), bytes);
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
@@ -306,7 +356,7 @@ bool HandleTransferLock(CSession& session) {
         const int32_t table = tables[i];
         if (i == 1 && table == 0)
             break;
-        int16_t state = 0;
+        int16_t state = -1;
         for (const std::string& line : session.SwitchLines("lock-state")) {
             std::istringstream in(line);
             long wanted = 0;
@@ -315,8 +365,10 @@ bool HandleTransferLock(CSession& session) {
                 state = static_cast<int16_t>(value);
         }
         auto held = store.locks.find(table);
-        if (state == 0 && held != store.locks.end() && held->second.station != session.Station())
+        if (state <= 0 && held != store.locks.end() && held->second.station != session.Station())
             state = 254;
+        if (state == -1)
+            state = IsTableOpenOnServer(table) ? 0 : 255;
         if (state == 0)
             store.locks[table] = {session.Station(), 0};
         note += " " + std::to_string(table) + ":" + std::to_string(state);
@@ -325,6 +377,47 @@ bool HandleTransferLock(CSession& session) {
             return false;
     }
     session.Note(note);
+    return true;
+}
+
+SampleTableRows OpenTablesOnServer() {
+    const OrderStore& store = Store();
+    SampleTableRows out;
+    for (const auto& [key, row] : store.open) {
+        out.rows.push_back(row);
+        auto held = store.locks.find(key);
+        if (held != store.locks.end())
+            out.rows.back().station = static_cast<uint8_t>(held->second.station);
+    }
+    return out;
+}
+
+bool IsTableOpenOnServer(int32_t table) {
+    return Store().open.count(table) != 0;
+}
+
+bool MoveStoredOrder(int32_t source, int32_t target) {
+    OrderStore& store = Store();
+    auto order = store.orders.find(source);
+    auto row = store.open.find(source);
+    if (order == store.orders.end() && row == store.open.end())
+        return false;
+    if (order != store.orders.end()) {
+        std::vector<uint8_t> sent = std::move(order->second.sent);
+        store.orders.erase(order);
+        if (sent.size() >= 6) {
+            const int16_t n = static_cast<int16_t>(target);
+            std::memcpy(sent.data() + 4, &n, 2);
+        }
+        store.orders[target].sent = std::move(sent);
+    }
+    if (row != store.open.end()) {
+        SampleTableRows::Row moved = row->second;
+        store.open.erase(row);
+        moved.key = static_cast<int16_t>(target);
+        store.open[target] = moved;
+    }
+    store.locks.erase(source);
     return true;
 }
 

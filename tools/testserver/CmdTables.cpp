@@ -10,6 +10,7 @@
 //   annule TABLE RESULT REGION          ANNULETABLE words of a table (1, 0)
 //   removejobs N                        REMOVEPRINTJOBS reply (0)
 //   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL
+#include "OrderStore.h"
 #include "Session.h"
 #include "tables/ChangeVector.h"
 #include "tables/TableStatusList.h"
@@ -66,7 +67,18 @@ bool HandleLockForServer(CSession& session) {
     return true;
 }
 
-// "TRANSFERTABLE" and "COMBINETABLEEXECUTE": the employee word.
+// "TRANSFERTABLE": the employee word; the order of the source table moves
+// to the target.
+bool HandleTableTransfer(CSession& session) {
+    int16_t employee = 0;
+    if (!ReceiveWord(session, employee))
+        return false;
+    const bool moved = MoveStoredOrder(session.A(), session.B());
+    session.Note("employee " + std::to_string(employee) + (moved ? " order moved" : ""));
+    return true;
+}
+
+// "COMBINETABLEEXECUTE": the employee word.
 bool HandleTableExecute(CSession& session) {
     int16_t employee = 0;
     if (!ReceiveWord(session, employee))

@@ -4,6 +4,7 @@
 
 bool HandleFloorPlans(CSession& session);
 bool HandleLockForServer(CSession& session);
+bool HandleTableTransfer(CSession& session);
 bool HandleTableExecute(CSession& session);
 bool HandleSeatExecute(CSession& session);
 bool HandleCancelAssignments(CSession& session);
@@ -30,7 +31,7 @@ constexpr CommandEntry kCommands[] = {
     {"NEWTABLE", HandleNewTable},
     {"REMOVEPRINTJOBS", HandleRemovePrintJobs},
     {"TRANSFERCLIENTEXECUTE", HandleSeatExecute},
-    {"TRANSFERTABLE", HandleTableExecute},
+    {"TRANSFERTABLE", HandleTableTransfer},
     {"TRANSFERTABLELOCKSRV", HandleLockForServer},
     {"VECTORCHANGES", HandleVectorChanges},
 };

@@ -1,0 +1,16 @@
+#pragma once
+// What the order store of the test server tells the other topics: the
+// tables open on the server (its sample's open tables and every order saved
+// with unsettled lines) and the move of a stored order to another table.
+#include "sampledata/SampleStaffScreens.h"
+
+#include <cstdint>
+
+// The open tables, in ascending order of their keys; the station of each is
+// the one that holds its lock, else the one it was opened on.
+SampleTableRows OpenTablesOnServer();
+// True when the table holds an open order on the server.
+bool IsTableOpenOnServer(int32_t table);
+// Moves the order, its lock and its entry of the open tables from source to
+// target; false when the source holds nothing.
+bool MoveStoredOrder(int32_t source, int32_t target);
