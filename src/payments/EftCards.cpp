@@ -92,13 +92,13 @@ int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
         complete = state == 3 || (state == 2 && m_manualEntry != 0);
     }
     const bool plain = state == 0;
-    if ((!complete && !plain) || numberLength >= 20)
+    // A refused text leaves only the text itself.
+    if ((!complete && !plain) || numberLength >= 20 || (complete && track1 && NeedsPosPad(m_serviceCode))) {
+        KeepOnlyCardText();
         return 0;
-    if (complete && NeedsPosPad(m_serviceCode)) {
-        if (track1)
-            return 0;
-        m_posPadRequired = 1;
     }
+    if (complete && NeedsPosPad(m_serviceCode))
+        m_posPadRequired = 1;
 
     int32_t found[2] = {0, 0};
     int32_t qualifying = 0;
@@ -131,6 +131,14 @@ int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
         return box.Run() == 2 ? found[1] : found[0];
     }
     return found[0];
+}
+
+void CEftContext::KeepOnlyCardText() {
+    WipeBytes(m_serviceCode, sizeof m_serviceCode);
+    WipeBytes(m_cardNumber, sizeof m_cardNumber);
+    WipeBytes(m_expiry, sizeof m_expiry);
+    m_posPadRequired = 0;
+    m_manualEntry = 0;
 }
 
 int32_t CEftContext::TakeCardEntry(int32_t result, const char* entry, int32_t paymentMode) {

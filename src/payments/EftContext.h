@@ -264,6 +264,7 @@ public:
 
 private:
     void ClearCardFields();
+    void KeepOnlyCardText();
     int32_t SendSale(int32_t operation, int32_t employee, double amount, int32_t billNumber,
                      int32_t paymentMode, int32_t flag, int32_t typedAuthorisation);
     void PutCardText(EftRequestRecord* request) const;

@@ -141,7 +141,7 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     std::string message = "APPROUVE";
     const int64_t length = session.Switch("eft_message_length", -1);
     if (length >= 0)
-        message = std::string(static_cast<size_t>(length > 98 ? 98 : length), 'A');
+        message = std::string(static_cast<size_t>(length > 120 ? 120 : length), 'A');
     if (question == -4 && request.GetUInt8(EftRequestRecord::kConfirmed) == 0) {
         reply.SetInt16(EftReplyRecord::kStatus, -4);
         message = "Confirmer?";
@@ -161,7 +161,8 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     } else if (answer == "message" || length >= 0) {
         reply.SetInt16(EftReplyRecord::kStatus, -3);
     }
-    reply.SetText(EftReplyRecord::kMessage, EftReplyRecord::kMessageSize, message.c_str());
+    // A message may run past its field, as a careless terminal's does.
+    std::memcpy(reply.Bytes() + EftReplyRecord::kMessage, message.c_str(), message.size());
 
     // What is attached: receipt text, a record list, a balance block.
     std::vector<uint8_t> attachment;
