@@ -58,12 +58,17 @@ void TitleLines(CPrintJob& job, uint32_t terminal, uint32_t title) {
     job.AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]", GetStationResText(title));
 }
 
-void Finish(CPrintJob& job) {
-    job.AppendText("[LF]");
+// The separator and the cut, then the job rendered and ended.
+void EndWithCut(CPrintJob& job) {
     job.AppendText(GetStationResText(kResSeparator));
     job.AppendText("[CUTTER]");
     job.Render(0);
     job.EndJob();
+}
+
+void Finish(CPrintJob& job) {
+    job.AppendText("[LF]");
+    EndWithCut(job);
 }
 
 void AmountLine(CPrintJob& job, uint32_t label, int32_t count, double amount) {
@@ -257,12 +262,8 @@ int32_t CEftContext::PrintBalanceSummary(uint32_t terminal, const EftBalanceSumm
         job.AppendText("[CR][LF]");
     }
     job.AppendText("[LF]");
-    if (keepOpen == 0) {
-        job.AppendText(GetStationResText(kResSeparator));
-        job.AppendText("[CUTTER]");
-        job.Render(0);
-        job.EndJob();
-    }
+    if (keepOpen == 0)
+        EndWithCut(job);
     return 1;
 }
 
@@ -333,13 +334,8 @@ int32_t CEftContext::CloseBatch(int32_t employee) {
                                           closing);
         } else {
             ShowMessageRes(kResEmptyReport, 0);
-            if (started != 0) {
-                CPrintJob& job = g_printJob;
-                job.AppendText(GetStationResText(kResSeparator));
-                job.AppendText("[CUTTER]");
-                job.Render(0);
-                job.EndJob();
-            }
+            if (started != 0)
+                EndWithCut(g_printJob);
         }
     }
     DropReplyAttachment();

@@ -91,6 +91,20 @@ int32_t LockBillTable(int32_t billNumber) {
     return result;
 }
 
+// False, after telling the user, when the lock could not be asked for or
+// the table is in use elsewhere.
+bool IsLocked(int32_t lock) {
+    if (lock == kLockNotSent) {
+        ShowMessageRes(kResNotAvailable, 0);
+        return false;
+    }
+    if (lock == kLockInUse) {
+        ShowMessageRes(kResTableInUse, 0);
+        return false;
+    }
+    return true;
+}
+
 void UnlockBillTable(int32_t lock) {
     if (lock == kLockNotSent)
         return;
@@ -200,14 +214,8 @@ int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* re
         p.amount = record.GetFloat(EftPreAuthRecord::kAmount);
     }
     const int32_t lock = LockBillTable(p.billNumber);
-    if (lock == kLockNotSent) {
-        ShowMessageRes(kResNotAvailable, 0);
+    if (!IsLocked(lock))
         return 0;
-    }
-    if (lock == kLockInUse) {
-        ShowMessageRes(kResTableInUse, 0);
-        return 0;
-    }
     int32_t result = 0;
     double completion = 0;
     if (!stationOnly && AskCompletion(p.amount, &completion) != 0) {
@@ -246,14 +254,8 @@ int32_t CEftContext::VoidPreAuthorization(int32_t employee) {
     const int32_t billNumber = stored.GetInt32(EftReplyRecord::kBillNumber);
     const int32_t id = stored.GetRequestId();
     const int32_t lock = LockBillTable(billNumber);
-    if (lock == kLockNotSent) {
-        ShowMessageRes(kResNotAvailable, 0);
+    if (!IsLocked(lock))
         return 0;
-    }
-    if (lock == kLockInUse) {
-        ShowMessageRes(kResTableInUse, 0);
-        return 0;
-    }
     int32_t result = 0;
     if (VoidTransaction(employee, static_cast<int16_t>(id), billNumber, 1) != 0) {
         ReportChangedPayment(billNumber, id, 0, stored.GetDouble(EftReplyRecord::kAmount), 0);
