@@ -8,7 +8,37 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
+    {808, "R\xE9" "f\nRef"},
+    {813, "Voulez-vous\rfermer le lot?\nDo you want\rto close the batch?"},
+    {939, "Aut\nAut"},
+    {941, "Fact\nInv"},
+    {945, "PT\nWS"},
+    {946, "Pr\xE9-aut. non compl\xE9t\xE9" "es\nNon-completed pre-aut."},
+    {1058, "Date invalide\nInvalid date"},
+    {1061, "Transaction introuvable\nTransaction not found"},
+    {1068, "Pr\xE9-autorisations incompl\xE8tes\nIncompleted pre authorizations"},
+    {1069, "R\xE9" "f pr\xE9-aut=>\nPre-aut ref=>"},
+    {1072, "Liste des transactions du lot\nBatch transactions list"},
+    {1073, "Non compl\xE9t\xE9" "e\nNot completed"},
+    {1197, "Annul. remboursement de\nVoid refund of"},
+    {1198, "Carte de cr\xE9" "dit\nCredit card"},
+    {1199, "Carte de d\xE9" "bit\nDebit card"},
+    {1200, "Solde\nBalance"},
+    {1201, "Achats\nPurchases"},
+    {1202, "Retours\nReturns"},
+    {1203, "Solde du lot\nBatch balance"},
+    {1205, "Aut =>\nAuth =>"},
+    {1212, "Pas de POSPAD\nNo POSPAD"},
+    {1214, "Transaction\rnon support\xE9" "e\nUnsupported\rtransaction"},
+    {1229, "MAC non v\xE9rifi\xE9\nMAC Not verified"},
+    {1249, "Total h\xF4te\nHost total"},
+    {1260, "Terminal#%u\nTerminal#%u"},
+    {1262, "%s obligatoire\n%s obligatory"},
+    {1333, "Transaction\rPostes#%ld\nTransaction\rWorkstations#%ld"},
+    {1401, "Choisir le mode\nSelect paymode"},
     {1412, "**Maximum d\xE9pass\xE9**\rVoulez-vous:\n**Maximum over exceeded**\rDo you want:"},
+    {1499, "Aucune r\xE9ponse du terminal de paiement. Continuer d'attendre?\n"
+           "No answer from the payment terminal. Keep waiting?"},
 };
 static_assert(IsSortedById(kStrings));
 

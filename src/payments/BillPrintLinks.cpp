@@ -1,7 +1,7 @@
 // What the printed bill reads of the club options, the room link and the
 // card-payment context. The options tests read their records; the member's
-// own texts and amounts, the charge fields and the card receipt text are
-// least forms until the member and card requests are built.
+// own texts and amounts and the charge fields are least forms until the
+// member requests are built.
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
@@ -80,9 +80,3 @@ int32_t CRoomLink::TestByte30Bit2() const {
     return TestBits(0x02, U8(RoomLinkConfigRecord::kEntryAndForm));
 }
 
-int32_t CEftContext::GetLastBillNumber() const {
-    return m_receiptBillNumber;
-}
-int32_t CEftContext::PrintReceiptText(CPrintJob&) const {
-    return 0;
-}

@@ -30,12 +30,12 @@ CEftContext::CEftContext() {
 }
 
 void CEftContext::ClearCardFields() {
-    m_cardText[0] = 0;
-    m_serviceCode[0] = 0;
+    WipeBytes(m_cardText, sizeof m_cardText);
+    WipeBytes(m_serviceCode, sizeof m_serviceCode);
     m_posPadRequired = 0;
-    m_cardNumber[0] = 0;
+    WipeBytes(m_cardNumber, sizeof m_cardNumber);
     m_manualEntry = 0;
-    m_expiry[0] = 0;
+    WipeBytes(m_expiry, sizeof m_expiry);
 }
 
 int32_t CEftContext::ResetForOperation(int32_t collectReceipt) {
@@ -45,13 +45,6 @@ int32_t CEftContext::ResetForOperation(int32_t collectReceipt) {
     m_receiptBillNumber = -1;
     m_pendingCount = 0;
     return 1;
-}
-
-int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
-    (void)preferredMode;
-    ClearCardFields();
-    std::snprintf(m_cardText, sizeof m_cardText, "%.998s", text != nullptr ? text : "");
-    return 0;
 }
 
 int16_t CEftContext::GetLastTransactionId() const {
@@ -68,14 +61,6 @@ double CEftContext::GetAdjustedAmount() const {
 
 int16_t CEftContext::GetLastSmartCardTrxId() const {
     return static_cast<int16_t>(m_lastSmartCardReply.GetUInt32(kSmartCardReplyRequestId) & 0xFFFFu);
-}
-
-int32_t CEftContext::ReleaseAttachment(uint8_t* buffer) {
-    if (buffer == nullptr)
-        return 0;
-    if (buffer != m_attachment)
-        delete[] buffer;
-    return 1;
 }
 
 uint16_t CEftContext::GetDeviceNumber() const {

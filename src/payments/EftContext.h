@@ -9,9 +9,23 @@
 // g_eftContext. UI thread only.
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
+#include "payments/EftRecords.h"
 
 #include <cstddef>
 #include <cstdint>
+
+class CPrintJob;
+
+// An attachment received with a card reply, kept beside the reply: the
+// bytes (an allocated record list, or the context's own buffer), the reply
+// type it came with, the reply's size field (records for types 42 and 43,
+// bytes otherwise) and the number of bytes received.
+struct EftAttachment {
+    uint8_t* data = nullptr;
+    int32_t type = 0;
+    int32_t size = 0;
+    int32_t bytes = 0;
+};
 
 // The station's EFT configuration; the bytes not named are the server's and
 // are carried unread.
@@ -69,6 +83,22 @@ public:
     // forgets the receipt's bill number. Always 1.
     int32_t ResetForOperation(int32_t collectReceipt);
 
+    // The request engine (EftEngine.cpp). Sends the request with "EFTQUERY",
+    // polls "GETEFTRESULT" until the terminal has finished, answers its
+    // questions through the operator and gathers receipt texts. 1 when the
+    // exchange ended with a final status (the reply holds the answer), 0 when
+    // it failed or the operator said no.
+    int32_t SendEftRequest(EftRequestRecord* request, EftReplyRecord* reply);
+    // One record each way, scrambled on the wire; 0 for a null record.
+    int32_t SendRequest(EftRequestRecord* request);
+    int32_t ReceiveReply(EftReplyRecord* reply);
+    // The attachment the last reply left for its caller (data null when
+    // none); the caller gives it back once with ReleaseAttachment.
+    const EftAttachment& GetReplyAttachment() const { return m_replyAttachment; }
+    // How long the engine polls before it asks whether to keep waiting.
+    static constexpr uint32_t kPollInterval = 500;
+    static constexpr uint32_t kPatienceMillis = 180000;
+
     // Card fields of the last parse; valid until the next one.
     const char* GetCardText() const { return m_cardText; }
     const char* GetCardNumber() const { return m_cardNumber; }
@@ -76,11 +106,17 @@ public:
     const char* GetServiceCode() const { return m_serviceCode; }
     int32_t IsPosPadRequired() const { return m_posPadRequired; }
     int32_t IsManualEntry() const { return m_manualEntry; }
-    // Stores the card text (at most 998 characters) with emptied card fields
-    // and finds its payment mode: 1..39, or 0 when no mode accepts it. The
-    // track parsing and the mode search are not available yet, so every text
-    // answers 0.
+    // Stores the card text (at most 998 characters), splits it into card
+    // number, expiry and service code and finds its payment mode: 1..39, or
+    // 0 when no mode accepts it (EftCards.cpp).
     int32_t ParseCardSwipe(const char* text, int32_t preferredMode);
+    // 1 when the context holds card data for the mode (swiped, or typed now
+    // with its expiry), 0 when the operator gave up or it was refused.
+    int32_t EnterCardData(int32_t paymentMode);
+    // What EnterCardData does with one answer of its card-number keypad:
+    // 1 for a card read of the mode (the context holds it), 2 for a number
+    // in the mode's card ranges, -1 to ask again.
+    int32_t TakeCardEntry(int32_t result, const char* entry, int32_t paymentMode);
 
     // Results of the last card reply.
     int16_t GetLastTransactionId() const;
@@ -101,7 +137,8 @@ public:
     // The buffer that receives reply attachments other than record lists.
     uint8_t* GetAttachmentBuffer() { return m_attachment; }
     // 0 for a null buffer; else frees a buffer made with new[] (never the
-    // context's own attachment buffer) and returns 1.
+    // context's own attachment buffer) and returns 1. Releasing the reply's
+    // attachment also forgets it, so that it is released once.
     int32_t ReleaseAttachment(uint8_t* buffer);
 
     // The station's EFT device number, 1..51; every request carries it.
@@ -128,11 +165,11 @@ public:
     int32_t IsKind5WithOption1() const;
     int32_t IsKind5Option4() const;
     int32_t IsKind5Option8() const;
-    // The bill of the last card payment, and its terminal receipt text for
-    // the printed bill: least forms until the card requests are built (no
-    // bill, nothing appended, 0).
+    // The bill whose terminal receipt was gathered last (-1 for none), and
+    // the gathered receipt texts appended to a printed bill: 0 when the
+    // context does not collect receipts, else 1.
     int32_t GetLastBillNumber() const;
-    int32_t PrintReceiptText(class CPrintJob& job) const;
+    int32_t PrintReceiptText(CPrintJob& job) const;
     int32_t AcceptsCardType(int32_t billKind) const;
     int32_t TestConfigFlag4() const;
     int32_t TestConfigFlag8() const;
@@ -141,9 +178,20 @@ public:
     int32_t TestConfigFlag40() const;
     int32_t GetAuthNumberMaxLength() const;
 
+    // Operation codes of the request record.
+    static constexpr int32_t kOpPurchase = 1;
+    static constexpr int32_t kOpRefund = 2;
+    static constexpr int32_t kOpPurchaseWithAuth = 3;
+    static constexpr int32_t kOpPreAuth = 4;
+    static constexpr int32_t kOpCompletion = 5;
+    static constexpr int32_t kOpPreAuthWithAuth = 6;
+    static constexpr int32_t kOpVoid = 14;
+    static constexpr int32_t kOpReceiptCopy = 30;
+    static constexpr int32_t kOpInterfaceStatus = 32;
+
     // Card operations (EftOperations.cpp). Each returns 1 when the payment
-    // server accepted the operation, else 0. The requests to the payment
-    // server are not available yet: each one tells the user so and fails.
+    // server accepted the operation, else 0. A purchase sends neither its
+    // second amount nor its trailing words.
     int32_t Purchase(int32_t employee, double amount, double secondAmount, int32_t billNumber,
                      int32_t paymentMode, int32_t flag, int32_t typedAuthorisation,
                      int32_t notSent1 = 0, int32_t notSent2 = 0);
@@ -173,6 +221,27 @@ public:
     int32_t ConfirmCompletionLimit(int32_t employee, double authorised, double completion,
                                    const char* description) const;
 
+    // The manager's card functions (EftOperations.cpp, EftPreAuth.cpp).
+    int32_t RequestInterfaceStatus(int32_t employee);
+    int32_t ReprintLastTransaction();
+    // 1 when the completion was sent and the bill told of it, else 0.
+    int32_t CompletePreAuthByReference(int32_t employee, const char* reference);
+    int32_t VoidPreAuthorization(int32_t employee);
+    // The list of incomplete pre-authorisations to complete one, and its
+    // printout (EftIncomplete.cpp).
+    void CompletePreAuthFromList();
+    int32_t PrintIncompletePreAuths(int32_t employee);
+    int32_t PrintIncompleteList(int32_t employeeFilter, int32_t count, const uint8_t* records);
+    // Batch reports and batch close (EftBatch.cpp).
+    int32_t PrintBatchTransactions(int32_t employee);
+    int32_t PrintBatchBalance(int32_t employee);
+    int32_t CloseBatch(int32_t employee);
+    int32_t PrintTransactionList(uint32_t terminal, int32_t employee, int32_t count,
+                                 const uint8_t* records, int32_t jobStarted,
+                                 const char* closingText);
+    int32_t PrintBalanceSummary(uint32_t terminal, const EftBalanceSummary* block,
+                                int32_t keepOpen);
+
     // Smart-card operations (EftOperations.cpp): 1 when approved, else 0.
     // Not available yet: each tells the user so and fails.
     int32_t ActivateGiftCard(int32_t employee, int32_t billNumber, double amount,
@@ -195,6 +264,22 @@ public:
 
 private:
     void ClearCardFields();
+    void KeepOnlyCardText();
+    int32_t SendSale(int32_t operation, int32_t employee, double amount, int32_t billNumber,
+                     int32_t paymentMode, int32_t flag, int32_t typedAuthorisation);
+    void PutCardText(EftRequestRecord* request) const;
+    static void PutReference(EftRequestRecord* request, int32_t transactionId);
+    int32_t AskAuthNumber(EftRequestRecord* request) const;
+    // Receives the attachment announced by a reply; fromQuery is set for
+    // the direct answer to "EFTQUERY".
+    void ReceiveAttachment(EftReplyRecord* reply, int32_t fromQuery);
+    // One "EFTQUERY" exchange, then the polls; 0 when the operator gave up.
+    int32_t QueryAndPoll(EftRequestRecord* request, EftReplyRecord* reply);
+    int32_t KeepWaiting();
+    void DropReplyAttachment();
+    void AppendReceipt(const EftReplyRecord& reply);
+
+    EftAttachment m_replyAttachment;
 
     int32_t m_receiptBillNumber = -1;
     EftConfigRecord m_config;
@@ -220,3 +305,7 @@ private:
 };
 
 extern CEftContext g_eftContext;
+
+// An employee's name made safe for a printout; empty for a number outside
+// the employee table.
+const char* EmployeeNameOrEmpty(int32_t employee);

@@ -48,13 +48,15 @@ TEST_F(SettlementPaymentsTest, VoidAsksOnlyForPaymentsMadeOutside) {
     EXPECT_EQ(Void("", 5, 0), 0);
     EXPECT_EQ(Void("", 2, 0), 1); // empty slot
     EXPECT_EQ(Void("", 0, 0), 1); // cash: nothing to reverse, no question
-    // A card void asks its own confirmation; the terminal service is not
-    // built yet, so it tells so and nothing is voided.
-    EXPECT_EQ(Void("key ENTER\n", 1, 0), 0);
+    // A card void goes to the payment terminal, which an interface of kind
+    // 6 does not reach from the station: nothing is sent and nothing voided.
+    g_eftContext.GetData()[EftConfigRecord::kInterfaceKind] = 6;
+    EXPECT_EQ(Void("", 1, 0), 0);
     // Without the card right a manager is asked; leaving that ends it
     // before any confirmation.
     g_employeeTable.GetProfileTable().GetRecord(0)[154] = 0x01;
     EXPECT_EQ(Void("key ESC\n", 1, 0), 0);
+    g_eftContext.GetData()[EftConfigRecord::kInterfaceKind] = 0;
 }
 
 TEST_F(SettlementPaymentsTest, UniqueReferencePaymentsAreVoidedFromOpenBillsAndPaidInsOnly) {

@@ -331,7 +331,8 @@ TEST_F(TenderEntryTest, ChannelsNotBuiltYetStoreNothing) {
         // Confirmation, then "Not available".
         {"gift card", kSampleModeGiftCard, 0, "key ENTER\nkey ENTER\n", 0},
         {"member charge", kSampleModeMember, 0, "key ENTER\nkey ENTER\n", 0},
-        {"card on the kind-1 terminal", kSampleModeCard, 1, "key ENTER\nkey ENTER\n", 0},
+        // Confirmed, then the card number asked and left: nothing charged.
+        {"card on the kind-1 terminal", kSampleModeCard, 1, "key ENTER\nkey ESC\n", 0},
         {"card answered NO", kSampleModeCard, 1, "key ESC\n", 0},
         // No room link: stored without a question or a charge.
         {"room charge without a room link", kSampleModeRoom, 0, "", 1},

@@ -45,7 +45,8 @@ TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItA
     ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/flow_recalled.png", &pixels, &w, &h), 1);
     EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "billing", "flow_recalled"));
 
-    // After the login's requests: the invoice asked by its number, then the
+    // After the login's requests: the invoice asked by its number, the
+    // receipt copy of its card payment asked from the terminal, then the
     // reprinted closed bill stored again; a bill never printed before logs
     // no reprint event.
     std::vector<std::string> words;
@@ -54,7 +55,7 @@ TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItA
             words.push_back(r.keyword);
         else if (r.keyword == "GETTABLEBYFACTURE")
             words.push_back(r.keyword);
-    EXPECT_EQ(words, std::vector<std::string>({"GETTABLEBYFACTURE", "PUTCLOSEDTABLE"}));
+    EXPECT_EQ(words, std::vector<std::string>({"GETTABLEBYFACTURE", "EFTQUERY", "PUTCLOSEDTABLE"}));
     // The reprinted bill went to the spool.
     EXPECT_GT(StampOf(Share() + "/file93.dat").size, 0);
 }

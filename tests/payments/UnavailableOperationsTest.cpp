@@ -64,19 +64,12 @@ protected:
 
 } // namespace
 
-TEST_F(UnavailableOperations, CardOperationsFailAndSaySo) {
+TEST_F(UnavailableOperations, SmartCardOperationsFailAndSaySo) {
     auto eft = std::make_unique<CEftContext>();
     CEftContext& c = *eft;
     double amount = 7;
     int32_t approved = 9;
     Expect({
-        {"Purchase", [&] { return c.Purchase(1, 10, 10, 1001, 3, 0, 0); }, 0, true},
-        {"ReverseTransaction", [&] { return c.ReverseTransaction(1, 10, 10, 1001, 3); }, 0, true},
-        {"PreAuthorize", [&] { return c.PreAuthorize(1, 10, 10, 1001, 3, 1, 0); }, 0, true},
-        {"CompleteTransaction", [&] { return c.CompleteTransaction(1, 44, 10, 1001); }, 0, true},
-        {"ReprintTransaction", [&] { return c.ReprintTransaction(44, 1001, 0); }, 0, true},
-        {"VoidTransaction", [&] { return c.VoidTransaction(1, 44, 1001, 1); }, 0, true},
-        {"VoidTransaction quiet", [&] { return c.VoidTransaction(1, 44, 1001, 0); }, 0, false},
         {"ActivateGiftCard", [&] { return c.ActivateGiftCard(1, 1001, 25, 12); }, 0, true},
         {"LoadGiftCard", [&] { return c.LoadGiftCard(1, 1001, -25, 12); }, 0, true},
         {"PaySmartCard", [&] { return c.PaySmartCard(1, 10, 0, 1001, 12, &amount); }, 0, true},

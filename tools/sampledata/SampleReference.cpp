@@ -64,6 +64,9 @@ void BuildSampleEftConfig(CEftContext& context) {
     const uint16_t device = static_cast<uint16_t>(kSampleEftDevice - 1);
     record[EftConfigRecord::kDeviceNumber] = static_cast<uint8_t>(device & 0xFF);
     record[EftConfigRecord::kDeviceNumber + 1] = static_cast<uint8_t>(device >> 8);
+    // Completions may exceed the pre-authorised amount by 10 %.
+    const float tolerance = 10.0f;
+    std::memcpy(record + EftConfigRecord::kCompletionTolerance, &tolerance, sizeof tolerance);
 }
 
 void BuildSampleReceiptHeader(CReceiptHeader& header) {

@@ -254,6 +254,10 @@ bool HandleGetPrinter(CSession& session) {
                             download::kSecondPrinterFieldCount);
 }
 
+// Control lines "eft-byte OFFSET VALUE" patch the sample configuration.
 bool HandleGetEftConfig(CSession& session) {
-    return SendRecord(session, Kept<CEftContext, BuildSampleEftConfig>());
+    auto context = std::make_unique<CEftContext>();
+    BuildSampleEftConfig(*context);
+    PatchBytes(session, "eft-byte", context->GetData(), context->GetDataSize());
+    return SendRecord(session, *context);
 }

@@ -2,4 +2,28 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_paymentsCommands = {nullptr, 0};
+bool HandleEftQuery(CSession& session);
+bool HandleEftResult(CSession& session);
+bool HandleEftTrx(CSession& session);
+bool HandleEftPreAuth(CSession& session);
+bool HandleEftPreAuthSimple(CSession& session);
+bool HandleEftIncomplete(CSession& session);
+bool HandleLockBillTable(CSession& session);
+bool HandleEftChangeInvoice(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"AFFECTEFTCHANGEINVOICE", HandleEftChangeInvoice},
+    {"EFTQUERY", HandleEftQuery},
+    {"GETEFTINCOMPLETETRX", HandleEftIncomplete},
+    {"GETEFTPREAUTHORISATION", HandleEftPreAuth},
+    {"GETEFTRESULT", HandleEftResult},
+    {"GETEFTTRX", HandleEftTrx},
+    {"GETSIMPLEEFTPREAUTVIAREF", HandleEftPreAuthSimple},
+    {"LOCKFACTURETABLE", HandleLockBillTable},
+};
+
+} // namespace
+
+const CommandTable g_paymentsCommands = MakeCommandTable(kCommands);

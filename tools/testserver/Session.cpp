@@ -205,6 +205,25 @@ bool CSession::SendField(const void* buffer, int32_t count) {
     return sent;
 }
 
+bool CSession::SendSecretField(const void* buffer, int32_t count,
+                               const std::vector<SecretRange>& secrets) {
+    if (count <= 0)
+        return true;
+    if (!Flush())
+        return false;
+    const int32_t wire = BlockWireSize(count);
+    std::vector<uint8_t> block(static_cast<size_t>(wire), 0);
+    std::memcpy(block.data(), buffer, static_cast<size_t>(count));
+    std::vector<uint8_t> masked = block;
+    for (const SecretRange& range : secrets)
+        for (int32_t at = range.offset; at < range.offset + range.size && at < count; ++at)
+            if (at >= 0 && masked[static_cast<size_t>(at)] != 0)
+                masked[static_cast<size_t>(at)] = '*';
+    LogField("out", masked.data(), count);
+    m_sentFirstField = true;
+    return Write(block.data(), wire);
+}
+
 bool CSession::SendPieces(const uint8_t* bytes, int32_t count, const FieldPlan& plan) {
     // One block of zeros for every zero run; it is read again and again, so
     // it stays in the cache.

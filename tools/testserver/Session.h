@@ -30,6 +30,9 @@ public:
     // Sends one field of count bytes to the terminal; false when it broke or
     // a fault closed the connection inside the field.
     bool SendField(const void* buffer, int32_t count);
+    // SendField for a field that holds secrets: the terminal gets the bytes,
+    // the log the masked copy ReceiveSecretField would keep.
+    bool SendSecretField(const void* buffer, int32_t count, const std::vector<SecretRange>& secrets);
     // SendField for a field whose plan (FieldPlan.h) was made from these very
     // bytes: the same bytes on the wire and the same log entry, with the
     // field's long zero runs sent from a zero block and its hash taken from
