@@ -124,6 +124,19 @@ public:
     int32_t IsKind6To8() const;
     int32_t IsKind1Or2Or5() const;
     int32_t IsKindNot6() const;
+
+    // The card utilities of the manager functions (EftUtilities.cpp). Least
+    // forms until the card reports and pre-authorisations are built: each
+    // shows "Not available" and returns 0.
+    int32_t RequestInterfaceStatus(int32_t employee);
+    int32_t ReprintLastTransaction();
+    int32_t CloseBatch(int32_t employee);
+    int32_t CompletePreAuthFromList();
+    int32_t CompletePreAuthByReference(int32_t employee, int32_t listEntry);
+    int32_t VoidPreAuthorization(int32_t employee);
+    int32_t PrintIncompletePreAuths(int32_t employee);
+    int32_t PrintBatchTransactions(int32_t employee);
+    int32_t PrintBatchBalance(int32_t employee);
     int32_t IsKind8() const;
     int32_t IsKind5WithOption1() const;
     int32_t IsKind5Option4() const;

@@ -19,7 +19,8 @@ constexpr int32_t kSampleManager = 6;      // "1006", password "123", may do eve
 constexpr int32_t kSampleBartender = 7;    // "1007", role 2, queue lane mode 2, must be assigned
 constexpr int32_t kSampleNoPin = 8;        // "8315": never identified on the terminal
 constexpr int32_t kSampleNoAccess = 9;     // "1009", role 7: refused at login
-constexpr int32_t kSampleEmployeeCount = 10;
+constexpr int32_t kSampleNoRights = 10;    // "1010", a waiter whose profile grants nothing
+constexpr int32_t kSampleEmployeeCount = 11;
 
 // The only station the employee kSampleOtherStation may work on.
 constexpr int32_t kSampleOtherStationNumber = 2;
@@ -37,6 +38,7 @@ constexpr const char* kSampleManagerPin = "1006";
 constexpr const char* kSampleManagerPassword = "123";
 constexpr const char* kSampleBartenderPin = "1007";
 constexpr const char* kSampleNoAccessPin = "1009";
+constexpr const char* kSampleNoRightsPin = "1010";
 // The manager's badge: a card read whose first four characters are his code.
 constexpr const char* kSampleManagerBadge = ";1006123";
 
@@ -51,6 +53,14 @@ constexpr int32_t kSampleProfileHeadWaiter = 6; // the waiter's profile in shift
 constexpr int32_t kSampleProfileBartender = 7;
 // The waiter's rights, but another employee's table is announced as his.
 constexpr int32_t kSampleProfileOwnTablesWaiter = 8;
+// A waiter's profile without any right of the manager functions.
+constexpr int32_t kSampleProfileNoRights = 9;
+
+// The manager's department (record byte 169, the department number + 1)
+// and his sales-recorder identification.
+constexpr int32_t kSampleManagerDepartmentByte = 5;
+constexpr const char* kSampleManagerRecorderCode = "GERANT";
+constexpr const char* kSampleManagerRecorderPassword = "7788";
 
 // The section of kSampleWaiterWithPassword (every other employee has all).
 constexpr int32_t kSampleWaiterWithPasswordSection = 1;
