@@ -23,6 +23,7 @@
 #include "display/Colours.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "manager/ManagerChoices.h"
 #include "manager/ManagerMenu.h"
 #include "order/OrderDocument.h"
 #include "platform/Clock.h"
@@ -87,15 +88,6 @@ constexpr uint32_t kResManually = 1399;
 
 CEmployeeTable& Staff() {
     return g_employeeTable;
-}
-
-bool IsManagerRole() {
-    return Staff().IsRole5Or9(kMe) || Staff().IsRole3(kMe);
-}
-
-int32_t ChooseEmployee() {
-    CEmployeeListScreen list(GetResText(kResWaitersListing));
-    return list.Run(1);
 }
 
 // "%s=>" around the user-language text of a resource.
@@ -243,20 +235,13 @@ void AssignStationDepartment() {
 }
 
 void SetPagerNumber() {
-    const int32_t employee = IsManagerRole() ? ChooseEmployee() : Staff().GetCurrent();
+    const int32_t employee = IsManagerRole() ? ChooseEmployee(false) : Staff().GetCurrent();
     if (employee == -1)
         return;
     CScreenWindow background(0, 1, 0, 0);
-    CKeypadBox keypad(PromptTitle(kResPagerNumber).c_str(), "");
-    keypad.SetNumericMode(4);
-    keypad.AddButtonRes(kResNone, 1, 0, -1);
-    int32_t result = keypad.Run();
-    if (result == 1) {
-        keypad.SetText("0");
-        result = kAccepted;
-    }
-    if (result == kAccepted)
-        SendOnly("SETEMPLOYEEPAGERNUMBER", employee, ToInt(keypad.GetText()), SendNothingMore);
+    int32_t pager = 0;
+    if (AskNumberOrPreset(kResPagerNumber, 4, kResNone, "0", pager))
+        SendOnly("SETEMPLOYEEPAGERNUMBER", employee, pager, SendNothingMore);
 }
 
 void RunMealOrAdvance(int32_t advance) {
@@ -428,17 +413,9 @@ void VoidItems(int32_t me) {
 }
 
 void ChangeSection() {
-    CKeypadBox keypad(PromptTitle(kResSectionNumber).c_str(), "");
-    keypad.SetNumericMode(2);
-    keypad.AddButtonRes(kResAll, 1, 0, -1);
-    int32_t result = keypad.Run();
-    if (result == 1) {
-        keypad.SetText("-1");
-        result = kAccepted;
-    }
-    if (result != kAccepted)
+    int32_t n = 0;
+    if (!AskNumberOrPreset(kResSectionNumber, 2, kResAll, "-1", n))
         return;
-    const int32_t n = ToInt(keypad.GetText());
     if (n == -1 || (n >= 1 && n <= 30))
         Staff().SetSection(kMe, n == -1 ? -1 : n - 1);
     else
@@ -479,7 +456,7 @@ void RunSpecialEntry(int32_t code) {
     switch (code) {
     case 11:
     case 12: {
-        const int32_t employee = ChooseEmployee();
+        const int32_t employee = ChooseEmployee(false);
         if (employee != -1 && code == 11)
             t.EditEmployee(employee);
         else if (employee != -1)
@@ -548,6 +525,31 @@ void RunSpecialEntry(int32_t code) {
 }
 
 } // namespace
+
+bool IsManagerRole() {
+    return Staff().IsRole5Or9(kMe) || Staff().IsRole3(kMe);
+}
+
+int32_t ChooseEmployee(bool working) {
+    CEmployeeListScreen list(GetResText(kResWaitersListing));
+    if (working)
+        list.SetFetchWorking();
+    return list.Run(1);
+}
+
+bool AskNumberOrPreset(uint32_t titleResId, int32_t maxDigits, uint32_t buttonResId,
+                       const char* presetText, int32_t& out) {
+    CKeypadBox keypad(PromptTitle(titleResId).c_str(), "");
+    keypad.SetNumericMode(maxDigits);
+    keypad.AddButtonRes(static_cast<int32_t>(buttonResId), 1, 0, -1);
+    const int32_t result = keypad.Run();
+    if (result == 1)
+        keypad.SetText(presetText);
+    else if (result != kAccepted)
+        return false;
+    out = ToInt(keypad.GetText());
+    return true;
+}
 
 void RunVoidMenu() {
     for (;;) {

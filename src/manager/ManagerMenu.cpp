@@ -20,6 +20,7 @@
 #include "inventory/InventoryConfig.h"
 #include "inventory/InventoryPosItem.h"
 #include "manager/CardMenus.h"
+#include "manager/ManagerChoices.h"
 #include "manager/ManagerFunctions.h"
 #include "manager/Reading.h"
 #include "manager/TablesList.h"
@@ -45,7 +46,6 @@ namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kExit = -1;
-constexpr int32_t kResWaitersListing = 113;
 constexpr int32_t kResStartTable = 637;
 constexpr int32_t kResTableWith = 638;
 constexpr int32_t kResReloadQuestion = 840;
@@ -56,10 +56,6 @@ constexpr int32_t kFirstInvoice = 1000;
 
 CEmployeeTable& Staff() {
     return g_employeeTable;
-}
-
-bool IsManagerRole() {
-    return Staff().IsRole5Or9(kMe) || Staff().IsRole3(kMe);
 }
 
 bool MayRead() {
@@ -267,14 +263,6 @@ template <typename Call> void WithReading(Call call) {
     std::unique_ptr<CReading> reading(new (std::nothrow) CReading);
     if (reading)
         call(*reading);
-}
-
-// An employee from the waiters listing, -1 when none was chosen.
-int32_t ChooseEmployee(bool working) {
-    CEmployeeListScreen list(GetResText(kResWaitersListing));
-    if (working)
-        list.SetFetchWorking();
-    return list.Run(1);
 }
 
 // The current employee, or for a manager role the one he chooses.

@@ -79,11 +79,11 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
         std::vector<int32_t> listed;
     };
     const std::vector<Case> cases = {
-        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 7, 10}},
         {"no-access role too",
          [](CEmployeeListScreen& s, const uint8_t*) { s.SetIncludeNoAccess(); },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 7, 9}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 9, 10}},
         {"the caller's block only",
          [](CEmployeeListScreen& s, const uint8_t* b) {
              s.SetFilter(b);
@@ -106,7 +106,7 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
              s.SetDriverFilterUnlisted();
          },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 7}},
+         {0, 1, 2, 3, 4, 5, 6, 7, 10}},
     };
     for (const Case& c : cases) {
         g_deliverySettings.GetData()[73] = c.driverFilterByte;
@@ -147,7 +147,7 @@ TEST_F(EmployeeList, StatusRequests) {
         screen.FetchStatus();
         EXPECT_EQ(screen.IsStatusFetched(), 0);
         EXPECT_TRUE(screen.IsInFilter(4));
-        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 5, 6, 7}));
+        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 5, 6, 7, 10}));
     }
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"WHOHASDEPOSIT", "DRIVERSSTATUS"}));
 }
