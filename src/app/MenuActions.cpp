@@ -1,7 +1,9 @@
 // The main menu's actions: the Table button opens a typed table, one handed
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
-// typed table number. The other actions are not available yet.
+// typed table number; Functions runs the manager functions, and an invoice
+// number it hands back is voided through the quick-service order. The other
+// actions are not available yet.
 #include "app/MenuActions.h"
 
 #include "base/Text.h"
@@ -25,6 +27,8 @@ constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 // A chosen entry carrying this offset asks for the delivery discount first.
 constexpr int32_t kDiscountOffset = 100000;
+// Menu values from this number on are closed invoices to void.
+constexpr int32_t kFirstInvoice = 1000;
 // The keypad texts that open the quick-service order 50 and the queue-lane
 // order 52 (an entry opens the order entry + 100).
 constexpr const char* kQuickServiceText = "-50";
@@ -112,6 +116,26 @@ void RunMenuAction(MenuPass& pass) {
         pass.typedService = 1;
         SetKeypadText(pass,
                       pass.choice == kChoiceQuickService ? kQuickServiceText : kQueueLaneText);
+        pass.choice = kChoiceEnter;
+        return;
+    }
+    // A recalled invoice of the manager functions takes the place of the
+    // menu's choice, and is voided like one typed in.
+    if (pass.choice == kChoiceFunctions) {
+        pass.active = 1;
+        const int32_t recalled = g_employeeTable.RunManagerMenu(kMe);
+        if (recalled >= kFirstInvoice) {
+            pass.choice = recalled;
+            pass.fromManagerMenu = 1;
+        }
+    }
+    if (pass.choice == kChoiceFunctions)
+        return;
+    if (pass.choice >= kFirstInvoice) {
+        pass.active = 1;
+        pass.invoiceToVoid = pass.choice;
+        pass.typedService = 1;
+        SetKeypadText(pass, kQuickServiceText);
         pass.choice = kChoiceEnter;
         return;
     }

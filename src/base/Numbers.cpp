@@ -83,6 +83,16 @@ int32_t InRangeDouble(double lo, double v, double hi) {
     return lo <= v && v <= hi ? 1 : 0;
 }
 
+int32_t TruncateToInt32(double v) {
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return INT32_MAX;
+    if (v <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
 void SetBitsU32(uint32_t mask, int32_t on, uint32_t* word) {
     *word &= ~mask;
     if ((on & 1) != 0)

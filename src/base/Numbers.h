@@ -14,6 +14,9 @@ int32_t ClampInt16(int32_t lo, int32_t v, int32_t hi); // on the low 16 bits, si
 int32_t InRange(int32_t lo, int32_t v, int32_t hi);
 int32_t InRange16(int32_t lo, int32_t v, int32_t hi);
 int32_t InRangeDouble(double lo, double v, double hi);
+// v without its fraction, held to the int32 range; 0 for a value that is not
+// a number (a quantity received from the server can be anything).
+int32_t TruncateToInt32(double v);
 // Clear the mask bits, then set them again when bit 0 of on is 1.
 void SetBitsU32(uint32_t mask, int32_t on, uint32_t* word);
 void SetBitsU8(uint32_t mask, int32_t on, uint8_t* byte);

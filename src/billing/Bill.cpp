@@ -339,7 +339,7 @@ CBill::LineCounts CBill::CountItemLines(int32_t lineCount) const {
 void CBill::StoreItemCount(double sum) const {
     m_itemCountCache = sum;
     m_itemCountValid = 1;
-    m_data.SetItemCountTotal(static_cast<int16_t>(static_cast<int32_t>(sum)));
+    m_data.SetItemCountTotal(static_cast<int16_t>(TruncateToInt32(sum)));
 }
 
 void CBill::StoreCustomerCount(int32_t count) const {

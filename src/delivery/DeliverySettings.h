@@ -115,6 +115,11 @@ public:
     int32_t AsksClientForTables() const;
     int32_t IsDriverListMode() const;
     int32_t IsDispatchMode() const;
+    // The dispatch functions of the manager menu (DispatchFunctions.cpp).
+    // Least forms until the dispatch is built: "Not available", 0.
+    int32_t CancelDriverStart();
+    int32_t RunDispatchConfigScreen();
+    int32_t RebuildDispatch();
     int32_t GetByte25() const;
     int32_t IsByte26ZeroOrTwo() const;
     int32_t IsByte26OneOrTwo() const;

@@ -79,6 +79,11 @@ int32_t ShowMessage(const char* text, int32_t timeoutSeconds) {
     return 1;
 }
 
+int32_t ShowNotAvailable() {
+    ShowMessageRes(176, -1);
+    return 0;
+}
+
 int32_t ShowMessageRes(uint32_t resId, int32_t timeoutSeconds) {
     return ShowMessage(GetResTextPart(resId, GetUserLanguage()), timeoutSeconds);
 }

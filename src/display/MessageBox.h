@@ -10,6 +10,9 @@
 int32_t ShowMessage(const char* text, int32_t timeoutSeconds);
 // The user-language part of resource string resId.
 int32_t ShowMessageRes(uint32_t resId, int32_t timeoutSeconds);
+// "Not available" (resource 176) without time-out. Returns 0, the answer of
+// a function that is not available.
+int32_t ShowNotAvailable();
 // "Minimum = ..." and "Maximum = ..." on two lines, without time-out.
 void ShowRangeMessage(int32_t minimum, int32_t maximum);
 // Shows the panel and returns at once; HideNotice puts the screen back.

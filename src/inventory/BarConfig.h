@@ -56,6 +56,15 @@ public:
     // items into the seven given fields of the order's pending-item queue
     // (100 slots each). Least form until the bar reports are built: shows
     // "Not available" and queues nothing (BarReport.cpp).
+    // The bar functions of the manager menu (BarFunctions.cpp). Least forms
+    // until the bar commands are built: each shows "Not available" and
+    // returns 0.
+    int32_t RunCloseBarShift(int32_t employee);
+    int32_t RunAssignBarKey(int32_t employee);
+    int32_t RunSetPluInventory(int32_t startInventory);
+    int32_t RunAddBottleInventory();
+    int32_t RunCalibration();
+    int32_t RunManualInventoryReceipt(int32_t employee);
     int32_t RunBarReport(int32_t employee, int32_t unused, int16_t* items, float* quantities,
                          int32_t* merges, int32_t* forced, double* prices, uint8_t* levels,
                          int32_t* flags);

@@ -29,6 +29,15 @@ public:
     // after a recorded punch. Its least form: nothing is printed yet.
     void PrintLocationInventory(int32_t /*employee*/) {}
 
+    // The inventory screens of the manager menu (InventoryFunctions.cpp).
+    // Least forms until the inventory is built: each shows "Not available";
+    // the lookup finds nothing (0).
+    int32_t RunItemLookup();
+    int32_t RunItemEditor();
+    int32_t RunCountBalance();
+    int32_t RunInventoryQuery(int32_t mode);
+    int32_t RunPurchaseReceiving();
+
 private:
     CByteRecord<kSize> m_record;
     int32_t m_itemNumber = kNone;
@@ -36,3 +45,7 @@ private:
 };
 
 extern CInventoryConfig g_inventoryConfig;
+
+// Searches a requisition (newRequisition 1) or one to transfer (0); non-zero
+// when one was chosen. Least form: "Not available", 0.
+int32_t RunRequisitionSearch(CInventoryConfig& config, int32_t newRequisition);

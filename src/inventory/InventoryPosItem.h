@@ -18,6 +18,11 @@ public:
 
     // The sale item whose stock is loaded; -1 while none is.
     int32_t GetItemId() const { return m_itemId; }
+    // Fetches the item's stock (non-zero on success) and shows it for
+    // editing (InventoryFunctions.cpp). Least forms until the inventory is
+    // built: the fetch shows "Not available" and fails.
+    int32_t Download(int32_t itemId);
+    int32_t RunScreen(int32_t position);
 
 private:
     CByteRecord<kSize> m_record;

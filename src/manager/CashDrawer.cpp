@@ -9,11 +9,12 @@ namespace {
 constexpr uint32_t kResWaitingForDrawer = 1269;
 }
 
-void CEmployeeTable::OpenCashDrawer(int32_t employee, int32_t eventCode) {
+int32_t CEmployeeTable::OpenCashDrawer(int32_t employee, int32_t eventCode) {
     const int32_t drawer = GetDrawer(employee);
     if (drawer < 0)
-        return;
+        return drawer;
     g_commerceSetup.OpenDrawerAndLog(drawer, eventCode);
     if (eventCode >= 0 && eventCode <= 199 && MustWaitForDrawer(employee))
-        ShowMessageRes(kResWaitingForDrawer, 0);
+        return ShowMessageRes(kResWaitingForDrawer, 0);
+    return 0;
 }

@@ -5,7 +5,7 @@
 
 class CEmployeeTable;
 
-// The tables list for the current employee (employee is not used); the
-// transfer's result, 0 when no table was chosen. Until the manager functions
-// are built it shows "Not available" and returns 0.
+// The tables list for the current employee (employee is not used): the
+// floor plan when it is on, else (or when the floor plan asks for the list)
+// the tables screen; the transfer's result, 0 when no table was chosen.
 int32_t ShowTablesList(CEmployeeTable& employees, int32_t employee);

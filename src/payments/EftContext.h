@@ -161,6 +161,7 @@ public:
     int32_t IsKind6To8() const;
     int32_t IsKind1Or2Or5() const;
     int32_t IsKindNot6() const;
+
     int32_t IsKind8() const;
     int32_t IsKind5WithOption1() const;
     int32_t IsKind5Option4() const;

@@ -210,8 +210,10 @@ public:
     // could not be fetched.
     int32_t ShowDeliveryInfo(int32_t employee);
     int32_t CheckPassword(int32_t keepScreen, int32_t employee);
-    // Opens the employee's cash drawer, logging eventCode (manager/CashDrawer.cpp).
-    void OpenCashDrawer(int32_t employee, int32_t eventCode);
+    // Opens the employee's cash drawer, logging eventCode (manager/CashDrawer.cpp):
+    // the negative drawer code when he works without one (nothing opened or
+    // logged), else 0, or 1 after the waiting notice was confirmed.
+    int32_t OpenCashDrawer(int32_t employee, int32_t eventCode);
     // The identification rules of every employee keypad, the login's too:
     // 1 to 3 digits of value n = 1..200 name employee n - 1; otherwise exactly
     // 4 characters are a code. A card read (fromCard 1) is first padded or cut
@@ -489,6 +491,62 @@ public:
     bool HasRight2322Bit2(int32_t e) const { return Bit(e, 2322, 0x02); }
     bool HasRight2323Bit1(int32_t e) const { return Bit(e, 2323, 0x01); }
     bool IsAlwaysAllowed(int32_t) const { return true; }
+
+    // The rights and getters of the manager functions (manager/ManagerRights.cpp).
+    bool MayManageForcedPriceBatches(int32_t e) const;
+    bool MayViewTablesStatus(int32_t e) const;
+    bool MayEditCountdowns(int32_t e) const;
+    bool MayTakeEmployeeDeposit(int32_t e) const;
+    bool MayMakeFinalDeposit(int32_t e) const;
+    bool MayChooseDepositDepartment(int32_t e) const;
+    bool MayAssignStationDepartment(int32_t e) const;
+    bool HasRight27Bit2(int32_t e) const;
+    bool HasRight27Bit4(int32_t e) const;
+    bool HasRight27Bit8(int32_t e) const;
+    bool HasRight27Bit32(int32_t e) const;
+    bool IsBarSectionFixed(int32_t e) const;
+    bool MayPrintBarReport(int32_t e) const;
+    bool MayCloseBarShift(int32_t e) const;
+    bool MayAssignBarKey(int32_t e) const;
+    bool MayChooseBarSection(int32_t e) const;
+    bool SortsBarMemoryByEmployee(int32_t e) const;
+    bool MayEditInventoryItems(int32_t e) const;
+    bool MayBalanceInventory(int32_t e) const;
+    bool MaySeeAllLocations(int32_t e) const;
+    bool MayPrintInventoryReceipt(int32_t e) const;
+    bool MayTransferBetweenLocations(int32_t e) const;
+    bool MayReceivePurchases(int32_t e) const;
+    bool MayGenerateTickets(int32_t e) const;
+    // Profile byte 2317 read signed is 1 or more; it is also the number of
+    // the status screen's layout.
+    bool MayViewStatusScreen(int32_t e) const;
+    // The entry 0..39 of the requisition index table.
+    int32_t GetRequisitionTemplate(int32_t e) const;
+    // The redirection 0..31 a team operator's work team starts with.
+    int32_t GetDefaultRedirection(int32_t e) const;
+    // The inventory location 0..49; record value 0 (or below) means the
+    // station's default location.
+    int32_t GetInventoryLocation(int32_t e) const;
+    // The bar section: -1 is the station's section, -2 that section only
+    // when useDefault is not 0; other values as stored.
+    int32_t GetBarSection(int32_t e, int32_t useDefault) const;
+    int32_t GetBarKey(int32_t e) const;
+
+    // The manager functions menu (manager/ManagerMenu.cpp): the employee is
+    // current while it runs; 0, or the number (1000 or more) of a recalled
+    // invoice the caller is to open.
+    int32_t RunManagerMenu(int32_t employee);
+    // The functions of the manager menu's entries that belong to other
+    // screens of the employees (manager/).
+    int32_t RunEmployeeDeposit(int32_t employee);
+    int32_t MakeDeposit(int32_t employee, int32_t mode);
+    int32_t StartCashDrawer(int32_t employee);
+    int32_t CloseCashDrawer(int32_t employee);
+    int32_t CashInDeposit(int32_t employee);
+    int32_t PrintDepositsReport(int32_t employee);
+    int32_t RunTeamAssignment(int32_t employee);
+    int32_t ChooseBarSection(int32_t employee);
+    int32_t RunStatusScreen(int32_t employee);
 
 private:
     static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {

@@ -426,11 +426,11 @@ TEST_F(MainMenu, PassEndsByBackAutoExitAndOneShot) {
          {"Not available"}},
         {"Functions at the login is a one-shot pass with auto exit",
          [](JobProfileRecord&, SessionState&, LoginState& l) { l.loginService = 1; },
-         "key ENTER\n",
+         "tap 198 302\n", // Exit of the manager menu
          0,
          0,
          1,
-         {"Not available"}},
+         {}},
         {"a refused station access cancels the choice",
          [](JobProfileRecord&, SessionState& s, LoginState&) {
              g_timeClockConfig.GetData()[16] = 1; // punching in is required

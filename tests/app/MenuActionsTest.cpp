@@ -1,7 +1,7 @@
 // The main menu's Table, Quick service and Queue lane buttons on the headless
 // screen: what the floor plan or the tables view answers becomes the pass's
-// choice and keypad text, a typed number opens at once, and the buttons not
-// built yet say so.
+// choice and keypad text, a typed number opens at once, Functions runs the
+// manager menu, and the buttons not built yet say so.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -129,8 +129,8 @@ TEST_F(MenuActions, ChosenTableResultsBecomeTheChoice) {
         {-2, {0, "", 0, 0, 1, 1, 1, 0, {}}},
         // Quick service: its own action follows in the same pass.
         {-3, {13, "-50", 1, 0, 0, 1, 0, 0, {}}},
-        // The tables list of the manager functions (not available yet).
-        {-5, {0, "", 0, 0, 1, 1, 0, 0, NotAvailable()}},
+        // The tables list of the manager functions, left with Exit.
+        {-5, {0, "", 0, 0, 1, 1, 0, 0, {}}},
         {-1, {0, "", 0, 0, 0, 0, 0, 0, {}}},
         {-4, {0, "", 0, 0, 0, 0, 0, 0, {}}},
     };
@@ -142,7 +142,7 @@ TEST_F(MenuActions, ChosenTableResultsBecomeTheChoice) {
         pass.keypad = &keypad;
         pass.choice = kChoiceTable;
         RecordingPanel::Texts().clear();
-        Script(c.result == -5 ? "key ENTER\n" : "");
+        Script(c.result == -5 ? "tap 206 302\n" : "");
         RunCall([&] {
             TakeChosenTable(pass, c.result);
             // The floor plan's Quick service goes on as the menu's.
@@ -177,7 +177,7 @@ TEST_F(MenuActions, TableButtonOpensWhatTheFloorPlanAnswers) {
         {"quick service", 0, "tap 90 302\n", {13, "-50", 1, 0, 0, 1, 0, 0, {}}},
         {"exit", 0, "tap 206 302\n", {0, "", 0, 0, 0, 0, 0, 0, {}}},
         // A role-8 employee has the Transfer button where Quick service is.
-        {"transfer", 8, "tap 90 302\nkey ENTER\n", {0, "", 0, 0, 1, 1, 0, 0, NotAvailable()}},
+        {"transfer", 8, "tap 90 302\ntap 206 302\n", {0, "", 0, 0, 1, 1, 0, 0, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,6 +219,24 @@ TEST_F(MenuActions, TableButtonWithATypedNumberOpensItAtOnce) {
     EXPECT_EQ(Act(kChoiceTable, "", "tap 206 302\n"), (Outcome{}));
 }
 
+TEST_F(MenuActions, FunctionsRunTheManagerMenuAndARecalledInvoiceIsVoided) {
+    // Exit of the manager menu leaves the pass as it was, the keypad too.
+    EXPECT_EQ(Act(kChoiceFunctions, "45", "tap 198 302\n"),
+              (Outcome{kChoiceFunctions, "45", 0, 0, 1, 0, 0, 0, {}}));
+    // An invoice number as the choice is voided through the quick-service
+    // order.
+    session = SessionState{};
+    MenuPass pass(login, session);
+    CKeypadBox keypad("", "");
+    pass.keypad = &keypad;
+    pass.choice = 1500;
+    RunMenuAction(pass);
+    EXPECT_EQ(pass.choice, kChoiceEnter);
+    EXPECT_EQ(pass.invoiceToVoid, 1500);
+    EXPECT_EQ(pass.typedService, 1);
+    EXPECT_STREQ(keypad.GetText(), "-50");
+}
+
 TEST_F(MenuActions, ServiceButtonsOpenTheirOrdersAndTheOthersAreNotAvailable) {
     struct Case {
         int32_t choice;
@@ -228,7 +246,6 @@ TEST_F(MenuActions, ServiceButtonsOpenTheirOrdersAndTheOthersAreNotAvailable) {
         // Typed over anything already typed.
         {kChoiceQuickService, {13, "-50", 1, 0, 0, 0, 0, 0, {}}},
         {kChoiceQueueLane, {13, "-48", 1, 0, 0, 0, 0, 0, {}}},
-        {kChoiceFunctions, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
         {kChoiceDelivery, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
         {kChoiceAgenda, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
     };

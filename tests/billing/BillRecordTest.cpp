@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace {
@@ -326,6 +327,26 @@ TEST_F(BillTest, ItemCountTotalSumsQuantityTimesCountPerUnit) {
     EXPECT_EQ(bill->Data().GetItemCountTotal(), 11);
     SetLine(*bill, 3, 43, 5, 4);
     EXPECT_DOUBLE_EQ(bill->GetItemCountTotal(), 11.0); // cached until Clear
+}
+
+TEST_F(BillTest, ItemCountTotalOfQuantitiesThatAreNoNumberIsStoredAsZero) {
+    // Quantities come from the server: a NaN or a huge one must give a
+    // stored count, never an undefined conversion.
+    PutItem({.id = 43, .countPerUnit = 1});
+    const struct {
+        float quantity;
+        int16_t stored;
+    } cases[] = {{std::numeric_limits<float>::quiet_NaN(), 0},
+                 {std::numeric_limits<float>::infinity(), -1},
+                 {3e9f, -1},
+                 {-7.5f, -7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quantity);
+        auto bill = NewBill();
+        SetLine(*bill, 0, 43, c.quantity, 4);
+        bill->RefreshCounts();
+        EXPECT_EQ(bill->Data().GetItemCountTotal(), c.stored);
+    }
 }
 
 TEST_F(BillTest, KindsOfSaleAndServiceTypes) {

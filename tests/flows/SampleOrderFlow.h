@@ -81,13 +81,14 @@ protected:
         file.seekp(at);
         file.put(static_cast<char>(value));
     }
-    void ExpectShot(const std::string& name) const {
+    // The shot NAME against tests/ref_imgs/<folder>/NAME.png.
+    void ExpectShot(const std::string& name, const std::string& folder = "flows") const {
         std::vector<uint16_t> pixels;
         int32_t w = 0;
         int32_t h = 0;
         ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/" + name + ".png", &pixels, &w, &h), 1)
             << "no shot " << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "flows", name)) << name;
+        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, folder, name)) << name;
     }
 
     bool m_hadTz = false;

@@ -80,11 +80,11 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
     };
     const std::vector<Case> cases = {
         // Everybody but the no-PIN employee (7) and the one without access (8).
-        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 9, 10}},
+        {"no option", [](CEmployeeListScreen&, const uint8_t*) {}, 0, {0, 1, 2, 3, 4, 5, 6, 9, 10, 11}},
         {"no-access role too",
          [](CEmployeeListScreen& s, const uint8_t*) { s.SetIncludeNoAccess(); },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10}},
+         {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 11}},
         {"the caller's block only",
          [](CEmployeeListScreen& s, const uint8_t* b) {
              s.SetFilter(b);
@@ -107,7 +107,7 @@ TEST_F(EmployeeList, CandidatesUnderEachOption) {
              s.SetDriverFilterUnlisted();
          },
          0,
-         {0, 1, 2, 3, 4, 5, 6, 9, 10}},
+         {0, 1, 2, 3, 4, 5, 6, 9, 10, 11}},
     };
     for (const Case& c : cases) {
         g_deliverySettings.GetData()[73] = c.driverFilterByte;
@@ -148,7 +148,7 @@ TEST_F(EmployeeList, StatusRequests) {
         screen.FetchStatus();
         EXPECT_EQ(screen.IsStatusFetched(), 0);
         EXPECT_TRUE(screen.IsInFilter(kSampleDriver));
-        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 9}));
+        EXPECT_EQ(Candidates(screen), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 9, 11}));
     }
     EXPECT_EQ(KeywordsSent(), (std::vector<std::string>{"WHOHASDEPOSIT", "DRIVERSSTATUS"}));
 }

@@ -24,6 +24,7 @@ constexpr int32_t kCommerceScannerType = 504; // 0 = no scanner
 constexpr int32_t kCommerceDefaultPrinter = 467;
 constexpr int32_t kCommerceSecondDefaultPrinter = 468;
 constexpr int32_t kStationOptionsHighestStation = 12;
+constexpr int32_t kSettingsPagerOptions = 597;
 
 } // namespace
 
@@ -31,6 +32,7 @@ void BuildSampleSettings(CSettings& settings) {
     uint8_t* record = settings.GetData();
     std::memset(record, 0, CSettings::kSize);
     record[kSettingsMenuCount] = static_cast<uint8_t>(kSampleMenuCount - 1);
+    record[kSettingsPagerOptions] |= 0x01; // pager numbers are in use
 }
 
 void BuildSampleCommerceSetup(CCommerceSetup& setup) {

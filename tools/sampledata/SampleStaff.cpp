@@ -34,6 +34,7 @@ constexpr SampleProfile kProfiles[] = {
     {kSampleProfileBartender, "Barman", 2},
     {kSampleProfileOwnTablesWaiter, "Serveur bar", 1},
     {kSampleProfileDeliveryWaiter, "Livraison", 1},
+    {kSampleProfileNoRights, "Extra", 1},
 };
 
 constexpr SampleEmployee kEmployees[] = {
@@ -51,6 +52,7 @@ constexpr SampleEmployee kEmployees[] = {
     {kSampleNoAccess, "Anne Roux", kSampleNoAccessPin, "", kSampleProfileNoAccess, 0},
     {kSampleTrainee, "Leo Martin", kSampleTraineePin, "", kSampleProfileTrainee, 1},
     {kSampleDriver, "Nina Leroy", kSampleDriverPin, "", kSampleProfileDriver, 0},
+    {kSampleNoRights, "Remi Noel", kSampleNoRightsPin, "", kSampleProfileNoRights, 0},
 };
 
 void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {
@@ -85,6 +87,15 @@ void BuildSampleStaff(CEmployeeTable& table) {
     SetBits(manager, 148, 0x06); // price changes, batch orders
     SetBits(manager, 152, 0x10);
     SetBits(manager, 155, 0x02); // smart-card voids
+    // The manager functions: tables status, employee deposits, forced price
+    // batches, the workstation's department, the sales recorder, meal
+    // charges and cash advances.
+    manager.SetInt8(135, 1);
+    manager.SetInt8(115, 1);
+    SetBits(manager, 2320, 0x08);
+    SetBits(manager, 27, 0x01);
+    SetBits(manager, 2319, 0x03);
+    SetBits(manager, 146, 0x06);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -122,6 +133,11 @@ void BuildSampleStaff(CEmployeeTable& table) {
     trainee.SetInt8(28, 1);
     trainee.SetInt8(92, 1);
 
+    // Every right asked as "byte == 0" refused, no bit right granted.
+    JobProfileRecord& noRights = profiles.At(kSampleProfileNoRights);
+    for (int32_t offset : {28, 31, 32, 34, 56, 77, 78, 81, 83, 84, 87, 88, 91, 94, 129})
+        noRights.SetInt8(offset, 1);
+
     JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
     bartender.SetInt8(139, 2);
     SetBits(bartender, 27, 0x10);
@@ -142,6 +158,14 @@ void BuildSampleStaff(CEmployeeTable& table) {
     table.GetEmployee(kSampleWaiter)
         .SetUInt8(EmployeeRecord::kShiftProfiles + 1, kSampleProfileHeadWaiter + 1);
     table.GetEmployee(kSampleCashier).SetInt8(EmployeeRecord::kDrawerCode, 0);
+    // The manager has a drawer, a department and his sales-recorder login.
+    EmployeeRecord& managerRecord = table.GetEmployee(kSampleManager);
+    managerRecord.SetInt8(EmployeeRecord::kDrawerCode, 0);
+    managerRecord.SetInt8(EmployeeRecord::kDepartment, kSampleManagerDepartmentByte);
+    managerRecord.SetText(EmployeeRecord::kUserName, EmployeeRecord::kUserNameSize,
+                          kSampleManagerRecorderCode);
+    managerRecord.SetText(EmployeeRecord::kUserPassword, EmployeeRecord::kUserPasswordSize,
+                          kSampleManagerRecorderPassword);
     table.GetEmployee(kSampleWaiterWithPassword)
         .SetInt8(EmployeeRecord::kSection, static_cast<int8_t>(kSampleWaiterWithPasswordSection));
     table.GetEmployee(kSampleOtherStation)

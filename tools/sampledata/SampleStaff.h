@@ -21,6 +21,7 @@ constexpr int32_t kSampleNoPin = 7;          // "8315": never identified on the 
 constexpr int32_t kSampleNoAccess = 8;       // "1009", role 7: refused at login
 constexpr int32_t kSampleTrainee = 9;        // "1010", role 0, English
 constexpr int32_t kSampleDriver = 10;        // "1011", role 6
+constexpr int32_t kSampleNoRights = 11;       // "1012", a waiter whose profile grants nothing
 constexpr int32_t kSampleEmployeeCount = 11;
 
 // The only station the employee kSampleOtherStation may work on.
@@ -40,6 +41,7 @@ constexpr const char* kSampleBartenderPin = "1007";
 constexpr const char* kSampleNoAccessPin = "1009";
 constexpr const char* kSampleTraineePin = "1010";
 constexpr const char* kSampleDriverPin = "1011";
+constexpr const char* kSampleNoRightsPin = "1012";
 // The manager's badge: a card read whose first four characters are his code.
 constexpr const char* kSampleManagerBadge = ";1006123";
 
@@ -56,6 +58,15 @@ constexpr int32_t kSampleProfileBartender = 7;
 constexpr int32_t kSampleProfileOwnTablesWaiter = 8;
 // The waiter's rights, starting in delivery.
 constexpr int32_t kSampleProfileDeliveryWaiter = 9;
+
+// A waiter's profile without any right of the manager functions.
+constexpr int32_t kSampleProfileNoRights = 10;
+
+// The manager's department (record byte 169, the department number + 1)
+// and his sales-recorder identification.
+constexpr int32_t kSampleManagerDepartmentByte = 5;
+constexpr const char* kSampleManagerRecorderCode = "GERANT";
+constexpr const char* kSampleManagerRecorderPassword = "7788";
 
 // The section of kSampleWaiterWithPassword (every other employee has all).
 constexpr int32_t kSampleWaiterWithPasswordSection = 1;

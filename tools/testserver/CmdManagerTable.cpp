@@ -2,4 +2,28 @@
 // handler sits in the Cmd file of its topic; this table lists them.
 #include "Commands.h"
 
-const CommandTable g_managerCommands = {nullptr, 0};
+bool HandleTransferServer(CSession& session);
+bool HandleOrderBatchList(CSession& session);
+bool HandleManagerSetting(CSession& session);
+bool HandleEmployeeAmount(CSession& session);
+bool HandleGetGroupInvoice(CSession& session);
+bool HandleAddGroupInvoice(CSession& session);
+
+namespace {
+
+constexpr CommandEntry kCommands[] = {
+    {"ACTIVERLOTPRIXFORCE", HandleManagerSetting},
+    {"ADDEMPLOYEECASHADVANCE", HandleEmployeeAmount},
+    {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
+    {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
+    {"DESACTIVERLOTPRIXFORCE", HandleManagerSetting},
+    {"GETFACTUREGROUPE", HandleGetGroupInvoice},
+    {"ORDERBATCHLIST", HandleOrderBatchList},
+    {"SETEMPLOYEEPAGERNUMBER", HandleManagerSetting},
+    {"SETTERMINALDEPARTMENT", HandleManagerSetting},
+    {"TRANSFERSERVER", HandleTransferServer},
+};
+
+} // namespace
+
+const CommandTable g_managerCommands = MakeCommandTable(kCommands);

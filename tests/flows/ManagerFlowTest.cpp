@@ -1,0 +1,74 @@
+// The manager functions through the real program on the sample share: the
+// manager logs in, opens Functions, opens his drawer from the special
+// functions and hands Marie's table 15 over to Paul.
+#include "SampleOrderFlow.h"
+
+#include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStaffScreens.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The manager's login by his code (no password after a code), and his main
+// menu's second extra button, Functions.
+const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
+const std::string kFunctionsButton = TapAt(185, 134);
+const std::string kGridExit = TapAt(198, 302);
+const std::string kGridNextPage = TapAt(120, 302);
+
+std::string GridRow(int n) {
+    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
+}
+
+class ManagerFlow : public SampleOrderFlow {
+protected:
+    // The manager's tables list holds Marie's table 15, open on no other
+    // station.
+    void PutManagerTables() {
+        SampleTableRows rows;
+        SampleTableRows::Row row;
+        row.employee = kSampleWaiter;
+        row.key = 115;
+        row.status = 2;
+        row.minutes = 20;
+        rows.rows.push_back(row);
+        const std::vector<uint8_t> bytes = EncodeEmployeeTables(rows, false);
+        m_dir.MakeFolder("share/testserver");
+        m_dir.WriteFile("share/testserver/GETEMPLOYETABLES-" + std::to_string(kSampleManager) +
+                            ".bin",
+                        std::string(bytes.begin(), bytes.end()));
+    }
+};
+
+TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
+    PutManagerTables();
+    const std::string specialFunctions = kGridNextPage + GridRow(4);
+    const std::string openDrawer = GridRow(2);
+    const std::string employeeTransfer = GridRow(5);
+    const std::string firstTable = TapAt(38, 42);
+    const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
+    TerminalRun run =
+        Run(kManagerLogin + kFunctionsButton + "shot flow_top\n" + specialFunctions + openDrawer +
+                kGridExit + employeeTransfer + firstTable + paul + "shot flow_transfer\n" +
+                "key ENTER\nkey ENTER\n" + kGridExit + "key ESC\n" + kExitCode,
+            "access " + std::to_string(kSampleWaiterWithPassword) + " 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_top", "manager");
+    ExpectShot("flow_transfer", "manager");
+    std::vector<std::string> transfer;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "TRANSFERTABLELOCK" || r.keyword == "TRANSFERSERVER" ||
+            r.keyword == "TRANSFERTABLEUNLOCK")
+            transfer.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b) +
+                               (r.keyword == "TRANSFERSERVER" ? " " + r.note : ""));
+    }
+    const std::string to = std::to_string(kSampleWaiterWithPassword);
+    EXPECT_EQ(transfer, (std::vector<std::string>{"TRANSFERTABLELOCK 115 0",
+                                                  "TRANSFERSERVER 115 " + to + " table 115 to " +
+                                                      to + " by " + std::to_string(kSampleManager),
+                                                  "TRANSFERTABLEUNLOCK 115 0"}));
+}
+
+} // namespace
