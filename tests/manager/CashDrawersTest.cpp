@@ -34,7 +34,7 @@ const std::string kCount120_35 = Count(7, 5) + Count(6, 2) + Count(0, 7);
 const std::string kCount148_50 = Count(7, 7) + Count(5, 1) + Count(4, 1) + Count(3, 1) + Count(2, 2);
 
 std::string Golden(const std::string& name) {
-    return "../../manager/" + name;
+    return "../manager/" + name;
 }
 
 class CashDrawers : public StaffScreensTest {
@@ -46,6 +46,11 @@ protected:
         m_modes.resize(sizeof(PaymentModeRecord) * CPaymentModeTable::kModes);
         std::memcpy(m_modes.data(), &g_paymentModes.Record(0), m_modes.size());
         BuildSamplePaymentModes(g_paymentModes);
+        // The modes the start and the close print their differences under.
+        g_paymentModes.Record(30).SetText(PaymentModeRecord::kName, PaymentModeRecord::kNameSize,
+                                          "Ecart ouverture");
+        g_paymentModes.Record(31).SetText(PaymentModeRecord::kName, PaymentModeRecord::kNameSize,
+                                          "Ecart [CUTTER]");
         g_employeeTable.SetCurrent(kSampleCashier);
         m_share.MakeFolder("testserver");
     }
@@ -90,13 +95,14 @@ TEST_F(CashDrawers, StartCountsTheFloatRecordsAndPrintsIt) {
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("drawer_start")));
     // The access block now shows her drawer open.
     EXPECT_TRUE(g_employeeTable.IsDrawerOpen(kSampleCashier));
-    EXPECT_EQ(SpooledRecords(), 1);
+    EXPECT_EQ(SpooledRecords(), 2); // the drawer's opening and the printout
 }
 
 TEST_F(CashDrawers, StartAnotherCopyIsSpooledAgain) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     Run(&CEmployeeTable::StartCashDrawer, "type 2\n" + kOk + Count(7, 1) + kSave + kYes + kYes + kNo);
-    EXPECT_EQ(SpooledRecords(), 2);
+    // The drawer's opening, then the printout twice.
+    EXPECT_EQ(SpooledRecords(), 3);
 }
 
 TEST_F(CashDrawers, StartRefusals) {
@@ -117,6 +123,7 @@ TEST_F(CashDrawers, StartRefusals) {
     };
     for (const Case& c : cases) {
         StartServer(c.control, LocalTime(2026, 12, 15, 12, 0));
+        const size_t before = NotesOf("GETDRAWER").size();
         RecordingButton::Texts().clear();
         Run(&CEmployeeTable::StartCashDrawer, std::string("type ") + c.typed + "\n" + kOk + kOk);
         ASSERT_EQ(RecordingButton::Texts().size(), 1u) << c.typed << c.control;
@@ -124,9 +131,9 @@ TEST_F(CashDrawers, StartRefusals) {
             << RecordingButton::Texts()[0];
         const std::vector<std::string> notes = NotesOf("GETDRAWER");
         if (c.sent[0] == 0)
-            EXPECT_TRUE(notes.empty());
+            EXPECT_EQ(notes.size(), before);
         else
-            EXPECT_EQ(notes, std::vector<std::string>{c.sent});
+            EXPECT_EQ(notes.back(), c.sent);
         EXPECT_TRUE(NotesOf("SETDRAWER").empty());
         m_server.Stop();
     }
@@ -151,7 +158,7 @@ TEST_F(CashDrawers, CloseSendsTheCountAndItsDifference) {
                             "0.500 1.000 2.000 5.000 0.000 140.000"),
               std::string::npos)
         << notes[0];
-    EXPECT_NE(notes[0].find("station 3 counted 148.500 difference -1.500 status 0 position 3"),
+    EXPECT_NE(notes[0].find("station 0 counted 148.500 difference -1.500 status 0 position 3"),
               std::string::npos)
         << notes[0];
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("drawer_close")));

@@ -161,13 +161,12 @@ bool HandleViewDeposit(CSession& session) {
     auto open = Store().drawers.find(employee);
     if (open != Store().drawers.end()) {
         const double cash = 250.0;
+        // The employee's own deposits (not voided, not a drawer close).
         double deposits = 0;
         for (const std::vector<uint8_t>& r : Store().deposits) {
             int16_t position = 0;
-            int16_t owner = 0;
             std::memcpy(&position, r.data() + 197, 2);
-            owner = position;
-            if (owner == employee && r[196] != 2 && DoubleAt(r.data() + 180) == 0)
+            if (position == employee && r[196] != 2 && DoubleAt(r.data() + 180) == 0)
                 deposits += DepositTotal(r);
         }
         std::memcpy(summary + 2, &cash, 8);
@@ -190,14 +189,14 @@ bool HandlePutNewDeposit(CSession& session) {
     std::vector<uint8_t> record(kDepositSize);
     if (!session.ReceiveField(record.data(), kDepositSize))
         return false;
+    session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) +
+                 " " + DepositNote(record.data()));
     DrawerStore& store = Store();
     int32_t number = static_cast<int32_t>(store.deposits.size()) + 1;
     std::memcpy(record.data() + 50, &number, 4);
     store.deposits.push_back(record);
     if (session.B() == -1)
         store.drawers.erase(session.A());
-    session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) +
-                 " " + DepositNote(record.data()));
     return session.SendField(&number, sizeof number);
 }
 
