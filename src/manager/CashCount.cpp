@@ -48,8 +48,8 @@ const char* Money(double amount) {
     return FormatMoney(amount, 0, -1);
 }
 
-std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2,
-                                    int32_t y2, int32_t fill, int32_t ink, const char* label) {
+std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                    int32_t fill, int32_t ink, const char* label) {
     return std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(fill), label, GetUiColor(ink),
                                      &window, 0);
 }
@@ -138,8 +138,8 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
         background.SetVisible(0);
         for (size_t k = 0; k < pass.headers.size(); ++k)
             window.DrawText(5, cashcount::HeaderY(static_cast<int32_t>(k)), kTextSize,
-                            GetUiColor(pass.headers[k].colourElement),
-                            pass.headers[k].text.c_str(), -1, 0, 0);
+                            GetUiColor(pass.headers[k].colourElement), pass.headers[k].text.c_str(),
+                            -1, 0, 0);
         auto summary = MakeButton(window, 3, 60, 236, 74, 340, 341, pass.summary.c_str());
         summary->SetVisible(0);
         summary->Draw();
@@ -170,8 +170,8 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
         }
         std::unique_ptr<CButton> saveButton;
         if (pass.showSave) {
-            saveButton = MakeButton(window, 119, 288, 177, 316, 342, 343,
-                                    GetResText(pass.saveLabel));
+            saveButton =
+                MakeButton(window, 119, 288, 177, 316, 342, 343, GetResText(pass.saveLabel));
             saveButton->Draw();
         }
         auto exitButton = MakeButton(window, 177, 288, 236, 316, 36, 37, GetResText(kResExit));

@@ -177,6 +177,14 @@ std::string NumberedTitle(uint32_t labelId, const char* separator, int32_t numbe
     return text;
 }
 
+// The headline of a drawer's start or close: "Drawer#n" and "(Start)" or "(Close)".
+void AppendDrawerHeadline(CPrintJob& job, bool inactive, int32_t drawer, uint32_t whatId) {
+    AppendInactiveHeadline(job, inactive);
+    AppendBigLine(job, NumberedTitle(kResDrawer, "#", drawer));
+    AppendBigLine(job, "(" + StationRes(whatId) + ")");
+    job.AppendText("[CR][LF]");
+}
+
 } // namespace
 
 int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
@@ -224,7 +232,8 @@ int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
         AddInactive(pass, record.IsInactive());
         pass.headers.push_back(Labelled(kResCashier, name));
         pass.headers.push_back(Labelled(kResLastAmount, Money(last)));
-        pass.summary = Money(counted - last) + " " + Format("%s: %s", Res(kResDrawer), Money(counted));
+        pass.summary =
+            Money(counted - last) + " " + Format("%s: %s", Res(kResDrawer), Money(counted));
     };
     const auto save = [&](double counted) {
         if (!Ask(DrawerQuestion(drawer, counted)))
@@ -240,10 +249,7 @@ int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
     CashCountPrintout printout;
     printout.employeeName = name;
     printout.headline = [&](CPrintJob& job) {
-        AppendInactiveHeadline(job, record.IsInactive());
-        AppendBigLine(job, NumberedTitle(kResDrawer, "#", drawer));
-        AppendBigLine(job, "(" + StationRes(kResStart) + ")");
-        job.AppendText("[CR][LF]");
+        AppendDrawerHeadline(job, record.IsInactive(), drawer, kResStart);
     };
     printout.middle = [&](CPrintJob& job) {
         AppendCommentLine(job, count.GetReference());
@@ -314,10 +320,7 @@ int32_t CEmployeeTable::CloseCashDrawer(int32_t employee) {
     CashCountPrintout printout;
     printout.employeeName = name;
     printout.headline = [&](CPrintJob& job) {
-        AppendInactiveHeadline(job, summary.IsInactive());
-        AppendBigLine(job, NumberedTitle(kResDrawer, "#", summary.GetDrawerNumber()));
-        AppendBigLine(job, "(" + StationRes(kResClose) + ")");
-        job.AppendText("[CR][LF]");
+        AppendDrawerHeadline(job, summary.IsInactive(), summary.GetDrawerNumber(), kResClose);
     };
     // The printout shows the whole reckoning even after a blind count.
     printout.middle = [&](CPrintJob& job) {

@@ -22,8 +22,8 @@ static_assert(sizeof(DrawerRecord) == 86);
 class DrawerSummaryRecord : public CByteRecord<423> {
 public:
     static constexpr int32_t kModeCount = 40;
-    static constexpr size_t kModeAmounts = 2;    // double[40]
-    static constexpr size_t kStartAmount = 323;  // double
+    static constexpr size_t kModeAmounts = 2;     // double[40]
+    static constexpr size_t kStartAmount = 323;   // double
     static constexpr size_t kDepositsTotal = 331; // double, positive
     static constexpr size_t kDrawerOpen = 339;
     static constexpr size_t kDrawerNumber = 340; // unsigned
@@ -64,9 +64,9 @@ public:
     static constexpr size_t kReference = 0;
     static constexpr size_t kTextSize = 25;
     static constexpr size_t kEmployeeName = 25;
-    static constexpr size_t kNumber = 50;   // int32
-    static constexpr size_t kAmounts = 54;  // double[15]
-    static constexpr size_t kTime = 174;    // int32
+    static constexpr size_t kNumber = 50;  // int32
+    static constexpr size_t kAmounts = 54; // double[15]
+    static constexpr size_t kTime = 174;   // int32
     static constexpr size_t kStation = 179;
     static constexpr size_t kCounted = 180;    // double, drawer close only
     static constexpr size_t kDifference = 188; // double, drawer close only
@@ -110,7 +110,7 @@ static_assert(sizeof(DepositRecord) == 288);
 // 24 bytes are the paid-out's preset: the amount and five more).
 class AutoPaidOutRecord : public CByteRecord<60> {
 public:
-    static constexpr size_t kAmount = 0;       // float
+    static constexpr size_t kAmount = 0;         // float
     static constexpr size_t kFurtherAmounts = 4; // float[5]
 
     float GetAmount() const { return GetFloat(kAmount); }

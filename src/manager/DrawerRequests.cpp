@@ -12,9 +12,8 @@
 namespace {
 
 bool Open(const char* keyword, int32_t a, int32_t b) {
-    return g_serverLink != nullptr &&
-           g_serverLink->OpenRequest(keyword, static_cast<int16_t>(a), static_cast<int16_t>(b)) !=
-               0;
+    return g_serverLink != nullptr && g_serverLink->OpenRequest(keyword, static_cast<int16_t>(a),
+                                                                static_cast<int16_t>(b)) != 0;
 }
 
 } // namespace

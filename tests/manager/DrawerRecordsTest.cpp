@@ -128,8 +128,8 @@ TEST(DrawerRecords, ListCountSplitsIntoTransactionsAndDeposits) {
         int32_t transactions;
         int32_t deposits;
     };
-    const Case cases[] = {
-        {1200005, 12, 5}, {300, 0, 199}, {0, 0, 0}, {100000, 1, 0}, {199, 0, 199}, {-3, 0, 0}};
+    const Case cases[] = {{1200005, 12, 5}, {300, 0, 199}, {0, 0, 0},
+                          {100000, 1, 0},   {199, 0, 199}, {-3, 0, 0}};
     for (const Case& c : cases) {
         DepositListReply list;
         Put(list.Bytes(), 13200, c.packed);
@@ -153,8 +153,11 @@ TEST(CashCount, CountTextAndRowLabel) {
         double amount;
         const char* text;
     };
-    const Case cases[] = {{0.05, 0.05 * 7, "(7)"}, {0.10, 0.10 * 3, "(3)"},  {0.25, 0, "(0)"},
-                          {20.0, 100.0, "(5)"},   {0.0, 12.50, ""}};
+    const Case cases[] = {{0.05, 0.05 * 7, "(7)"},
+                          {0.10, 0.10 * 3, "(3)"},
+                          {0.25, 0, "(0)"},
+                          {20.0, 100.0, "(5)"},
+                          {0.0, 12.50, ""}};
     for (const Case& c : cases)
         EXPECT_EQ(cashcount::CountText(c.value, c.amount), c.text) << c.value << " " << c.amount;
     EXPECT_EQ(cashcount::RowLabel("0.05", 0.05, 0.35).substr(0, 16),

@@ -25,8 +25,8 @@ struct SampleDenomination {
     int16_t cents; // 0 = counted as an amount
 };
 constexpr SampleDenomination kSampleDenominations[] = {
-    {"0.05", 5},    {"0.10", 10},    {"0.25", 25},   {"1.00", 100},     {"2.00", 200},
-    {"5.00", 500},  {"10.00", 1000}, {"20.00", 2000}, {"Rouleau", 0}, {"Cheque", 0}};
+    {"0.05", 5},   {"0.10", 10},    {"0.25", 25},    {"1.00", 100},  {"2.00", 200},
+    {"5.00", 500}, {"10.00", 1000}, {"20.00", 2000}, {"Rouleau", 0}, {"Cheque", 0}};
 constexpr int32_t kSampleDenominationCount = 10;
 
 // Two menus, French.

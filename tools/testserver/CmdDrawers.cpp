@@ -66,8 +66,7 @@ std::string TextAt(const uint8_t* p, size_t size) {
 }
 
 // The per-employee fixture "<KEYWORD>-<employee>.bin".
-bool LoadEmployeeFixture(const CSession& session, int32_t employee, void* buffer,
-                         int32_t count) {
+bool LoadEmployeeFixture(const CSession& session, int32_t employee, void* buffer, int32_t count) {
     if (session.LoadFixture(buffer, count))
         return true;
     if (session.ShareFolder().empty())
@@ -89,14 +88,13 @@ std::string DepositNote(const uint8_t* r) {
     std::memcpy(&number, r + 50, 4);
     std::memcpy(&time, r + 174, 4);
     std::memcpy(&position, r + 197, 2);
-    std::string note = "ref '" + TextAt(r, 25) + "' name '" + TextAt(r + 25, 25) +
-                       "' number " + std::to_string(number) + " amounts";
+    std::string note = "ref '" + TextAt(r, 25) + "' name '" + TextAt(r + 25, 25) + "' number " +
+                       std::to_string(number) + " amounts";
     for (int32_t i = 0; i < 15; ++i)
         note += " " + Amount(DoubleAt(r + 54 + 8 * i));
-    note += " time " + std::to_string(time) + " station " + std::to_string(r[179]) +
-            " counted " + Amount(DoubleAt(r + 180)) + " difference " +
-            Amount(DoubleAt(r + 188)) + " status " + std::to_string(r[196]) + " position " +
-            std::to_string(position);
+    note += " time " + std::to_string(time) + " station " + std::to_string(r[179]) + " counted " +
+            Amount(DoubleAt(r + 180)) + " difference " + Amount(DoubleAt(r + 188)) + " status " +
+            std::to_string(r[196]) + " position " + std::to_string(position);
     return note;
 }
 
@@ -175,9 +173,8 @@ bool HandleViewDeposit(CSession& session) {
         summary[339] = 1;
         summary[340] = static_cast<uint8_t>(open->second.drawer);
     }
-    const char* source = LoadEmployeeFixture(session, employee, summary, kSummarySize)
-                             ? "fixture"
-                             : "sample";
+    const char* source =
+        LoadEmployeeFixture(session, employee, summary, kSummarySize) ? "fixture" : "sample";
     session.Note("employee " + std::to_string(employee) + " " + source + " open " +
                  std::to_string(summary[339]));
     return session.SendField(summary, kSummarySize);
@@ -189,8 +186,8 @@ bool HandlePutNewDeposit(CSession& session) {
     std::vector<uint8_t> record(kDepositSize);
     if (!session.ReceiveField(record.data(), kDepositSize))
         return false;
-    session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) +
-                 " " + DepositNote(record.data()));
+    session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) + " " +
+                 DepositNote(record.data()));
     DrawerStore& store = Store();
     int32_t number = static_cast<int32_t>(store.deposits.size()) + 1;
     std::memcpy(record.data() + 50, &number, 4);
@@ -237,8 +234,8 @@ bool HandlePutDeposit(CSession& session) {
     for (int32_t i = 199; i < kDepositSize; ++i)
         if (record[static_cast<size_t>(i)] != 0)
             tail += " " + std::to_string(i) + "=" + std::to_string(record[static_cast<size_t>(i)]);
-    session.Note(DepositNote(record.data()) + " byte178 " + std::to_string(record[178]) +
-                 " tail" + tail);
+    session.Note(DepositNote(record.data()) + " byte178 " + std::to_string(record[178]) + " tail" +
+                 tail);
     return session.SendField(&status, sizeof status);
 }
 
