@@ -25,7 +25,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
-	@bash scripts/run-demo $(BUILD)
+	@DEMO=$(DEMO) bash scripts/run-demo $(BUILD)
 
 bench: build
 	@bash scripts/run-bench $(BUILD)

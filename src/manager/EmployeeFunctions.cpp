@@ -1,27 +1,9 @@
-// The drawers, deposits, work teams, bar section and status screen of the
-// employees, in their least form until they are built: each shows "Not
-// available" and does nothing (the bar section chooser answers -1).
+// The work teams, bar section and status screen of the employees, in their
+// least form until they are built: each shows "Not available" and does
+// nothing (the bar section chooser answers -1).
 #include "display/MessageBox.h"
 #include "staff/EmployeeTable.h"
 
-int32_t CEmployeeTable::RunEmployeeDeposit(int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CEmployeeTable::MakeDeposit(int32_t, int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CEmployeeTable::StartCashDrawer(int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CEmployeeTable::CloseCashDrawer(int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CEmployeeTable::CashInDeposit(int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CEmployeeTable::PrintDepositsReport(int32_t) {
-    return ShowNotAvailable();
-}
 int32_t CEmployeeTable::RunTeamAssignment(int32_t) {
     return ShowNotAvailable();
 }

@@ -25,6 +25,8 @@ constexpr int32_t kCommerceDefaultPrinter = 467;
 constexpr int32_t kCommerceSecondDefaultPrinter = 468;
 constexpr int32_t kStationOptionsHighestStation = 12;
 constexpr int32_t kSettingsPagerOptions = 597;
+constexpr int32_t kSettingsDenominationNames = 260;  // 15 names of 10 bytes
+constexpr int32_t kSettingsDenominationValues = 410; // 15 int16 values in cents
 
 } // namespace
 
@@ -33,6 +35,13 @@ void BuildSampleSettings(CSettings& settings) {
     std::memset(record, 0, CSettings::kSize);
     record[kSettingsMenuCount] = static_cast<uint8_t>(kSampleMenuCount - 1);
     record[kSettingsPagerOptions] |= 0x01; // pager numbers are in use
+    // The cash counted in drawers: coins and notes, then a roll and cheques
+    // counted as amounts.
+    for (int32_t i = 0; i < kSampleDenominationCount; ++i) {
+        PutText(record, kSettingsDenominationNames + 10 * i, 10, kSampleDenominations[i].name);
+        const int16_t cents = kSampleDenominations[i].cents;
+        std::memcpy(record + kSettingsDenominationValues + 2 * i, &cents, sizeof cents);
+    }
 }
 
 void BuildSampleCommerceSetup(CCommerceSetup& setup) {

@@ -19,6 +19,16 @@ constexpr int32_t kSampleEftDevice = 4;
 // The version stamp the sample server holds for every table and chunk.
 constexpr int16_t kSampleStamp = 1;
 
+// The cash denominations of the sample settings, in order from 0.
+struct SampleDenomination {
+    const char* name;
+    int16_t cents; // 0 = counted as an amount
+};
+constexpr SampleDenomination kSampleDenominations[] = {
+    {"0.05", 5},   {"0.10", 10},    {"0.25", 25},    {"1.00", 100},  {"2.00", 200},
+    {"5.00", 500}, {"10.00", 1000}, {"20.00", 2000}, {"Rouleau", 0}, {"Cheque", 0}};
+constexpr int32_t kSampleDenominationCount = 10;
+
 // Two menus, French.
 void BuildSampleSettings(CSettings& settings);
 // Title lines, label scanner of type 6, the delivery option, table

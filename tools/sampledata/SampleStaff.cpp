@@ -158,6 +158,9 @@ void BuildSampleStaff(CEmployeeTable& table) {
     table.GetEmployee(kSampleWaiter)
         .SetUInt8(EmployeeRecord::kShiftProfiles + 1, kSampleProfileHeadWaiter + 1);
     table.GetEmployee(kSampleCashier).SetInt8(EmployeeRecord::kDrawerCode, 0);
+    // The waiter's deposit pays her supplier (record value = supplier + 1).
+    table.GetEmployee(kSampleWaiter)
+        .SetUInt8(EmployeeRecord::kAutoEntry, static_cast<uint8_t>(kSampleWaiterSupplier + 1));
     // The manager has a drawer, a department and his sales-recorder login.
     EmployeeRecord& managerRecord = table.GetEmployee(kSampleManager);
     managerRecord.SetInt8(EmployeeRecord::kDrawerCode, 0);

@@ -68,6 +68,9 @@ constexpr int32_t kSampleManagerDepartmentByte = 5;
 constexpr const char* kSampleManagerRecorderCode = "GERANT";
 constexpr const char* kSampleManagerRecorderPassword = "7788";
 
+// The supplier of kSampleWaiter's automatic paid-out after a deposit.
+constexpr int32_t kSampleWaiterSupplier = 2;
+
 // The section of kSampleWaiterWithPassword (every other employee has all).
 constexpr int32_t kSampleWaiterWithPasswordSection = 1;
 

@@ -8,6 +8,17 @@ bool HandleManagerSetting(CSession& session);
 bool HandleEmployeeAmount(CSession& session);
 bool HandleGetGroupInvoice(CSession& session);
 bool HandleAddGroupInvoice(CSession& session);
+bool HandleGetDrawer(CSession& session);
+bool HandleSetDrawer(CSession& session);
+bool HandleViewDeposit(CSession& session);
+bool HandlePutNewDeposit(CSession& session);
+bool HandleGetDeposit(CSession& session);
+bool HandlePutDeposit(CSession& session);
+bool HandleDepartmentDeposit(CSession& session);
+bool HandleGetAutoEntry(CSession& session);
+bool HandleDepositReport(CSession& session);
+bool HandleCloseDepositReport(CSession& session);
+bool HandleEmployeePayModes(CSession& session);
 
 namespace {
 
@@ -16,12 +27,23 @@ constexpr CommandEntry kCommands[] = {
     {"ADDEMPLOYEECASHADVANCE", HandleEmployeeAmount},
     {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
     {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
+    {"CLOSERAPPORTDEPOT", HandleCloseDepositReport},
+    {"DEPARTEMENTDEPOT", HandleDepartmentDeposit},
     {"DESACTIVERLOTPRIXFORCE", HandleManagerSetting},
+    {"EMPLOYEPAYMODE", HandleEmployeePayModes},
+    {"GETAUTOENTR", HandleGetAutoEntry},
+    {"GETDEPOSIT", HandleGetDeposit},
+    {"GETDRAWER", HandleGetDrawer},
     {"GETFACTUREGROUPE", HandleGetGroupInvoice},
     {"ORDERBATCHLIST", HandleOrderBatchList},
+    {"PRISEDEPOT", HandlePutNewDeposit},
+    {"PUTDEPOSIT", HandlePutDeposit},
+    {"RAPPORTDEPOT", HandleDepositReport},
+    {"SETDRAWER", HandleSetDrawer},
     {"SETEMPLOYEEPAGERNUMBER", HandleManagerSetting},
     {"SETTERMINALDEPARTMENT", HandleManagerSetting},
     {"TRANSFERSERVER", HandleTransferServer},
+    {"VOIRDEPOT", HandleViewDeposit},
 };
 
 } // namespace

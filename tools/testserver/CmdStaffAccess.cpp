@@ -6,6 +6,7 @@
 //   terminal-station N  the station CHECKTERMINAL answers
 //   queue-lane V        the CHECKQUEUELANE byte
 //   driver-status V     the GETDRIVERSTATUS byte
+#include "CmdDrawers.h"
 #include "Session.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
@@ -41,6 +42,7 @@ bool HandleGetAccessSystem(CSession& session) {
     uint8_t block[kBlockSize];
     BuildSampleAccessBlock(block);
     session.LoadFixture(block, kBlockSize);
+    MarkOpenDrawers(block, kBlockSize);
     ApplyAccessSwitches(session, block);
     return session.SendField(block, kBlockSize);
 }
