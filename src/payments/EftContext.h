@@ -135,6 +135,10 @@ public:
     int32_t CompletePreAuthByReference(int32_t employee, int32_t listEntry);
     int32_t VoidPreAuthorization(int32_t employee);
     int32_t PrintIncompletePreAuths(int32_t employee);
+    // The report of count incomplete pre-authorisation records of 60 bytes
+    // (employee filter -99 for everybody); 1 after printing, also when count
+    // is below 1 and nothing is printed; 0 when the job did not start.
+    int32_t PrintIncompleteList(int32_t employeeFilter, int32_t count, const uint8_t* records);
     int32_t PrintBatchTransactions(int32_t employee);
     int32_t PrintBatchBalance(int32_t employee);
     int32_t IsKind8() const;

@@ -8,6 +8,11 @@ bool HandleManagerSetting(CSession& session);
 bool HandleEmployeeAmount(CSession& session);
 bool HandleGetGroupInvoice(CSession& session);
 bool HandleAddGroupInvoice(CSession& session);
+bool HandleReading(CSession& session);
+bool HandleCloseWhichDay(CSession& session);
+bool HandleCloseTheDay(CSession& session);
+bool HandleCloseTheDayResult(CSession& session);
+bool HandleLastEndOfDayTime(CSession& session);
 
 namespace {
 
@@ -16,9 +21,14 @@ constexpr CommandEntry kCommands[] = {
     {"ADDEMPLOYEECASHADVANCE", HandleEmployeeAmount},
     {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
     {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
+    {"CLOSETHEDAY", HandleCloseTheDay},
+    {"CLOSEWHICHDAY", HandleCloseWhichDay},
     {"DESACTIVERLOTPRIXFORCE", HandleManagerSetting},
+    {"GETCLOSETHEDAYRESULT", HandleCloseTheDayResult},
     {"GETFACTUREGROUPE", HandleGetGroupInvoice},
+    {"GETLASTEODTIME", HandleLastEndOfDayTime},
     {"ORDERBATCHLIST", HandleOrderBatchList},
+    {"READING", HandleReading},
     {"SETEMPLOYEEPAGERNUMBER", HandleManagerSetting},
     {"SETTERMINALDEPARTMENT", HandleManagerSetting},
     {"TRANSFERSERVER", HandleTransferServer},
