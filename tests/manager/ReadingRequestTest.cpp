@@ -99,7 +99,7 @@ TEST_F(Readings, FailedStatusAndFailedAllocationLeaveEverything) {
     g_failReadingBuffer = false;
     ASSERT_FALSE(poor->HasReadingBuffer());
     EXPECT_EQ(poor->RequestReading(3, 0, 0, 0, 0, 0, 0), -99);
-    EXPECT_EQ(ReadingNotes().size(), 1u);
+    EXPECT_EQ(ReadingNotes().size(), 0u);
 }
 
 TEST_F(Readings, StatusOfTheReading) {

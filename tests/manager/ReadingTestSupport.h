@@ -58,8 +58,15 @@ protected:
             return reading->RunReading(employee, kind, output, printAllowed, value1, value2);
         });
     }
-    // The notes of "READING" up to a marker.
-    std::vector<std::string> ReadingNotes() { return NotesOf("READING"); }
+    // The notes of the "READING" requests sent since the last call.
+    std::vector<std::string> ReadingNotes() {
+        const std::vector<std::string> all = NotesOf("READING");
+        std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(m_readingsSeen),
+                                     all.end());
+        m_readingsSeen = all.size();
+        return out;
+    }
+    size_t m_readingsSeen = 0;
     std::vector<PaymentModeRecord> m_modes;
     std::vector<uint8_t> m_prices;
 };
