@@ -14,6 +14,7 @@
 #include "inventory/SupplierTable.h"
 #include "manager/Reading.h"
 #include "manager/ReadingMarkup.h"
+#include "manager/ReadingView.h"
 #include "payments/EftContext.h"
 #include "payments/MemberCategoryTable.h"
 #include "printing/PreviewPage.h"
@@ -138,8 +139,6 @@ int32_t PickDepartment(CDepartmentTable& departments) {
     return list.Run(1);
 }
 
-} // namespace
-
 // The mode code of the selected price modes: their numbers as decimal
 // digits in ascending order; 0 when none or all four are selected.
 int32_t BuildModeCode(const bool (&selected)[4]) {
@@ -153,8 +152,6 @@ int32_t BuildModeCode(const bool (&selected)[4]) {
     }
     return count == kModes ? 0 : code;
 }
-
-namespace {
 
 // The price modes toggle list: the mode code, or -1 when the manager left.
 int32_t PickModes() {
@@ -186,8 +183,6 @@ int32_t PickModes() {
     }
 }
 
-} // namespace
-
 // The declared sales amount: keypad 947 with "Negative", then the
 // confirmation 948. False when the manager cancelled or answered NO.
 bool AskSalesAmount(double& declared) {
@@ -206,6 +201,55 @@ bool AskSalesAmount(double& declared) {
     std::snprintf(question, sizeof question, GetResText(kResSalesAmountQuestion),
                   FormatMoney(declared, 0, -1));
     return Ask(question);
+}
+
+} // namespace
+
+int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
+    const int32_t lines = g_printJob.GetPreviewCount();
+    const int32_t last = lines > 0 ? (lines - 1) / kPreviewPageLines : 0;
+    page = ClampInt(0, page, last);
+    for (;;) {
+        auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
+        window->DrawTextCentred(120, 8, 5, GetUiColor(418), GetResText(kResReadingTitle), -1, 0);
+        auto area =
+            std::make_unique<CButton>(3, 31, 236, 288, GetUiColor(419), "", 0, window.get(), 0);
+        area->Draw();
+        area->SetVisible(0);
+        DrawPreviewPage(g_printJob, page, Rect{3, 31, 236, 288});
+        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
+                                                    GetUiColor(37), window.get(), 0);
+        exitButton->Draw();
+        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint,
+                                               GetUiColor(422), window.get(), 0);
+        if (printAllowed != 0)
+            print->Draw();
+        else
+            print->SetVisible(0);
+        auto previous =
+            std::make_unique<CButton>(3, 3, 61, 31, GetUiColor(53), "", 0, window.get(), 0);
+        previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), 0);
+        auto next =
+            std::make_unique<CButton>(177, 3, 236, 31, GetUiColor(53), "", 0, window.get(), 0);
+        next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), 0);
+        if (page > 0)
+            previous->Draw();
+        else
+            previous->SetVisible(0);
+        if (page < last)
+            next->Draw();
+        else
+            next->SetVisible(0);
+        WaitForInput(1, 0);
+        if (page > 0 && previous->IsClicked() != 0)
+            --page;
+        else if (page < last && next->IsClicked() != 0)
+            ++page;
+        else if (printAllowed != 0 && print->IsClicked() != 0)
+            return kViewPrint;
+        else if (exitButton->IsClicked() != 0)
+            return kViewExit;
+    }
 }
 
 struct CReading::Run {
@@ -280,7 +324,8 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
     // every way out.
     CDepartmentTable departments;
     CSupplierTable suppliers;
-    CMemberCategoryTable categories;
+    // Read by the payment sections of the report.
+    [[maybe_unused]] CMemberCategoryTable categories;
 
     const int32_t me = CEmployeeTable::kCurrent;
     if ((run.kind == 3 && g_settings.IsOption32()) ||
@@ -354,53 +399,9 @@ int32_t CReading::Output(Run& run, CDepartmentTable& departments) {
             toPrinter = false;
             continue;
         }
-        const int32_t lines = g_printJob.GetPreviewCount();
-        const int32_t last = lines > 0 ? (lines - 1) / kPreviewPageLines : 0;
-        run.page = ClampInt(0, run.page, last);
-        for (;;) {
-            auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-            window->DrawTextCentred(120, 8, 5, GetUiColor(418), GetResText(kResReadingTitle), -1,
-                                    0);
-            auto area = std::make_unique<CButton>(3, 31, 236, 288, GetUiColor(419), "", 0,
-                                                  window.get(), 0);
-            area->Draw();
-            area->SetVisible(0);
-            DrawPreviewPage(g_printJob, run.page, Rect{3, 31, 236, 288});
-            auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36),
-                                                        kResExit, GetUiColor(37), window.get(), 0);
-            exitButton->Draw();
-            auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint,
-                                                   GetUiColor(422), window.get(), 0);
-            if (run.printAllowed != 0)
-                print->Draw();
-            else
-                print->SetVisible(0);
-            auto previous = std::make_unique<CButton>(3, 3, 61, 31, GetUiColor(53), "", 0,
-                                                      window.get(), 0);
-            previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), 0);
-            auto next = std::make_unique<CButton>(177, 3, 236, 31, GetUiColor(53), "", 0,
-                                                  window.get(), 0);
-            next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), 0);
-            if (run.page > 0)
-                previous->Draw();
-            else
-                previous->SetVisible(0);
-            if (run.page < last)
-                next->Draw();
-            else
-                next->SetVisible(0);
-            WaitForInput(1, 0);
-            if (run.page > 0 && previous->IsClicked() != 0) {
-                --run.page;
-            } else if (run.page < last && next->IsClicked() != 0) {
-                ++run.page;
-            } else if (run.printAllowed != 0 && print->IsClicked() != 0) {
-                toPrinter = true;
-                break;
-            } else if (exitButton->IsClicked() != 0) {
-                return 1;
-            }
-        }
+        if (RunReadingView(run.page, run.printAllowed) == kViewExit)
+            return 1;
+        toPrinter = true;
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(Readings, StatusOfTheReading) {
         std::vector<std::string> messages;
         int32_t spooled;
     } cases[] = {
-        {"opened tables", "-1", kEnter + kViewExit, 0,
+        {"opened tables", "-1", kEnter + kTapViewExit, 0,
          {"There are opened tables\r" + marie}, 0},
         {"pre-authorisations", "-3", kEnter, 0,
          {"There are\rincomplete pre-authorisation\r" + marie}, 1},

@@ -26,10 +26,10 @@ inline std::string TapPick2(int n) {
 const std::string kEnter = "key ENTER\n";
 // The first extra button of a keypad.
 const std::string kKeypadExtra = Tap(185, 107);
-const std::string kViewExit = Tap(198, 302);
-const std::string kViewPrint = Tap(119, 302);
-const std::string kViewNext = Tap(206, 17);
-const std::string kViewPrevious = Tap(32, 17);
+const std::string kTapViewExit = Tap(198, 302);
+const std::string kTapViewPrint = Tap(119, 302);
+const std::string kTapViewNext = Tap(206, 17);
+const std::string kTapViewPrevious = Tap(32, 17);
 
 class ReadingTest : public StaffScreensTest {
 protected:

@@ -2,7 +2,8 @@
 // argument and six fields, then answers the status of the switch
 // "reading-status" (default 0; -3 comes with two incomplete
 // pre-authorisations, -99 with nothing after it) and the sample reading
-// ("reading-large 1": every list full). A close of shift (kind 0) closes the
+// ("reading-large 1": every list full; "reading-start", "reading-end" and
+// "reading-eod" replace its period and its end of day). A close of shift (kind 0) closes the
 // employee's shift in the server's state, kept in the share's "testserver"
 // folder. The end of day: "CLOSEWHICHDAY" answers "closewhichday" (default
 // the sample's last end of day plus a day); after "CLOSETHEDAY",
@@ -103,6 +104,12 @@ bool HandleReading(CSession& session) {
     auto reading = std::make_unique<ReadingRecord>();
     ReadingTotalsRecord totals;
     BuildSampleReading(*reading, totals, session.Switch("reading-large", 0) != 0);
+    reading->SetInt32(ReadingRecord::kPeriodStart,
+                      static_cast<int32_t>(session.Switch("reading-start", kSampleReadingPeriodStart)));
+    reading->SetInt32(ReadingRecord::kPeriodEnd,
+                      static_cast<int32_t>(session.Switch("reading-end", kSampleReadingPeriodEnd)));
+    reading->SetInt32(ReadingRecord::kEndOfDayTime,
+                      static_cast<int32_t>(session.Switch("reading-eod", kSampleReadingEndOfDay)));
     if (status == -3) {
         AddPreAuth(*reading, 0, static_cast<uint8_t>(employee), "A1234", 80.0f, 5012, "T12");
         AddPreAuth(*reading, 1, static_cast<uint8_t>(employee), "B777", 45.5f, 5019, "T3");
