@@ -40,7 +40,7 @@ int32_t CReading::RequestReading(int32_t kind, int32_t employee, int32_t departm
     const uint8_t current = static_cast<uint8_t>(g_employeeTable.GetCurrent());
     const uint8_t shiftCount =
         ReadsEmployee(kind) && g_employeeTable.ReadingShowsShiftCount(CEmployeeTable::kCurrent) ? 1
-                                                                                                 : 0;
+                                                                                                : 0;
     link.SendBlock(&back, 1);
     link.SendBlock(&read, 2);
     link.SendBlock(&current, 1);
@@ -79,8 +79,7 @@ int32_t CReading::DeclareTips(int32_t, double, double, double, double, const dou
 
 ReadingItemEntry ReadingRecord::GetItem(int32_t i) const {
     const size_t at = At(kItems, ReadingItemEntry::kSize, i, kItemSlots);
-    return {GetUInt16(at), GetFloat(at + 2), GetFloat(at + 6), GetInt8(at + 10),
-            GetInt8(at + 11)};
+    return {GetUInt16(at), GetFloat(at + 2), GetFloat(at + 6), GetInt8(at + 10), GetInt8(at + 11)};
 }
 
 ReadingPaymentEntry ReadingRecord::GetPayment(int32_t i) const {

@@ -7,7 +7,8 @@
 #include <cstring>
 
 CReadingMarkup::CReadingMarkup(CPrintJob& job, const char* separator)
-    : m_job(job), m_end(std::string("[LF]") + (separator != nullptr ? separator : "") + "[CUTTER]") {}
+    : m_job(job),
+      m_end(std::string("[LF]") + (separator != nullptr ? separator : "") + "[CUTTER]") {}
 
 void CReadingMarkup::Append(const char* text) {
     // Once a line was refused nothing more of the body is written, so that a

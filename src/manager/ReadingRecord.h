@@ -134,7 +134,9 @@ public:
     int32_t GetShiftNumber() const { return GetInt16(kShiftNumber); }
     int32_t GetMeals() const { return GetInt16(kMeals); }
     int32_t GetCustomers() const { return GetInt16(kCustomers); }
-    int32_t GetSalesUnits(int32_t k) const { return GetInt16(At(kSalesUnits, 2, k, kSalesUnitSlots)); }
+    int32_t GetSalesUnits(int32_t k) const {
+        return GetInt16(At(kSalesUnits, 2, k, kSalesUnitSlots));
+    }
     double GetDivisionQuantity(int32_t d) const {
         return GetDouble(At(kDivisionQuantities, 8, d, kDivisionSlots));
     }
@@ -215,7 +217,9 @@ public:
     ReadingLevelFigures GetPriceLevel(int32_t level) const {
         return Level(At(kPriceLevels, ReadingLevelFigures::kSize, level, kPriceLevelSlots));
     }
-    double GetDiscountWithoutContribution() const { return GetDouble(kDiscountWithoutContribution); }
+    double GetDiscountWithoutContribution() const {
+        return GetDouble(kDiscountWithoutContribution);
+    }
     int32_t GetPeriodStart() const { return GetInt32(kPeriodStart); }
     int32_t GetPeriodEnd() const { return GetInt32(kPeriodEnd); }
     ReadingLevelFigures GetOrderType(int32_t type) const {
@@ -230,7 +234,8 @@ private:
     // The offset of entry i of a list; an index outside the list gives an
     // offset past the record, which reads 0.
     static size_t At(int32_t base, int32_t step, int32_t i, int32_t slots) {
-        return i >= 0 && i < slots ? static_cast<size_t>(base + step * i) : static_cast<size_t>(kSize);
+        return i >= 0 && i < slots ? static_cast<size_t>(base + step * i)
+                                   : static_cast<size_t>(kSize);
     }
     ReadingLevelFigures Level(size_t at) const;
 };

@@ -220,26 +220,26 @@ int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
         auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
                                                     GetUiColor(37), window.get(), 0);
         exitButton->Draw();
+        // A button drawn when offered, else hidden so that it takes no touch.
+        const auto offer = [](CButton& button, bool offered) {
+            if (offered)
+                button.Draw();
+            else
+                button.SetVisible(0);
+        };
         auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint,
                                                GetUiColor(422), window.get(), 0);
-        if (printAllowed != 0)
-            print->Draw();
-        else
-            print->SetVisible(0);
-        auto previous =
-            std::make_unique<CButton>(3, 3, 61, 31, GetUiColor(53), "", 0, window.get(), 0);
-        previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), 0);
-        auto next =
-            std::make_unique<CButton>(177, 3, 236, 31, GetUiColor(53), "", 0, window.get(), 0);
-        next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), 0);
-        if (page > 0)
-            previous->Draw();
-        else
-            previous->SetVisible(0);
-        if (page < last)
-            next->Draw();
-        else
-            next->SetVisible(0);
+        offer(*print, printAllowed != 0);
+        const auto arrow = [&window](int32_t x1, int32_t x2, int32_t image) {
+            auto button =
+                std::make_unique<CButton>(x1, 3, x2, 31, GetUiColor(53), "", 0, window.get(), 0);
+            button->SetImage(g_iconLibrary.GetBuiltIn(image), 0);
+            return button;
+        };
+        auto previous = arrow(3, 61, kImgArrowLeft);
+        offer(*previous, page > 0);
+        auto next = arrow(177, 236, kImgArrowRight);
+        offer(*next, page < last);
         WaitForInput(1, 0);
         if (page > 0 && previous->IsClicked() != 0)
             --page;
@@ -486,7 +486,8 @@ void CReading::AppendKindLines(const Run& run, CReadingMarkup& out) {
     case 8:
     case 9:
         out.Format("[ST]%s[/ST][CR][LF]", StationText(kResGlobalReading));
-        out.Format("[ST]>%s<[/ST][CR][LF]", StationText(run.kind == 8 ? kResByBatch : kResByBatchClose));
+        out.Format("[ST]>%s<[/ST][CR][LF]",
+                   StationText(run.kind == 8 ? kResByBatch : kResByBatchClose));
         break;
     case 100: {
         const int32_t day = g_settings.GetBusinessDayStart(r.GetEndOfDayTime(), 1);

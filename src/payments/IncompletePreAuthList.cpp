@@ -52,15 +52,16 @@ int32_t CEftContext::PrintIncompleteList(int32_t employeeFilter, int32_t count,
         std::memcpy(&amount, r + kAmount, 4);
         std::memcpy(&bill, r + kBill, 4);
         job.AppendFormat("[ST]%s:%-9ld%s[/ST] %s#%ld[CR][LF]", Station(941),
-                         static_cast<long>(bill), PrintSafeText(g_employeeTable.GetNameAt(r[0]), 100),
-                         Station(945), static_cast<long>(r[1]));
-        job.AppendFormat("[ST]%s:%s[/ST] %s[CR][LF]", Station(939),
-                         PrintSafeText(reinterpret_cast<const char*>(r + kAuthorisation),
-                                       kAuthorisationSize),
-                         FormatMoney(amount, 0, -1));
-        job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", Station(808),
-                         PrintSafeText(reinterpret_cast<const char*>(r + kReference),
-                                       kReferenceSize));
+                         static_cast<long>(bill),
+                         PrintSafeText(g_employeeTable.GetNameAt(r[0]), 100), Station(945),
+                         static_cast<long>(r[1]));
+        job.AppendFormat(
+            "[ST]%s:%s[/ST] %s[CR][LF]", Station(939),
+            PrintSafeText(reinterpret_cast<const char*>(r + kAuthorisation), kAuthorisationSize),
+            FormatMoney(amount, 0, -1));
+        job.AppendFormat(
+            "[ST]%s:%s[/ST][CR][LF]", Station(808),
+            PrintSafeText(reinterpret_cast<const char*>(r + kReference), kReferenceSize));
     }
     job.AppendText("[LF]");
     job.AppendText(Station(203));

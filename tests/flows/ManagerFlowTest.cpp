@@ -75,10 +75,12 @@ TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
     const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(0);
+    // Marie's shift is still open: it is closed without print, then the day.
+    const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +
                               "shot flow_reading\n" + kGridExit + endOfDay + "key ENTER\n" +
-                              "key ENTER\n" + "shot flow_end_of_day\n" + "key ENTER\n" +
-                              kGridExit + "key ESC\n" + kExitCode,
+                              "key ENTER\n" + noPrint + "shot flow_end_of_day\n" +
+                              "key ENTER\n" + kGridExit + "key ESC\n" + kExitCode,
                           "");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_reading", "manager");
@@ -89,7 +91,9 @@ TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
             sent.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
     }
     const std::string me = std::to_string(kSampleManager);
+    const std::string marie = std::to_string(kSampleWaiter);
     EXPECT_EQ(sent, (std::vector<std::string>{"READING 1 " + me, "CLOSEWHICHDAY 0 0",
+                                              "CLOSETHEDAY 0 0", "READING 0 " + marie,
                                               "CLOSETHEDAY 0 0"}));
 }
 

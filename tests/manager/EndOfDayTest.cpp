@@ -55,11 +55,17 @@ TEST_F(EndOfDay, OpenShiftsClosedWithoutPrintThenTheDay) {
     EXPECT_EQ(readings[0].rfind("kind 0 arg 0 ", 0), 0u) << readings[0];
     EXPECT_EQ(readings[1].rfind("kind 0 arg 5 ", 0), 0u) << readings[1];
     EXPECT_EQ(SpooledRecords(), before);
-    const std::vector<std::string> expected = {
-        "CLOSEWHICHDAY",        "CLOSETHEDAY",          "GETCLOSETHEDAYRESULT",
-        "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT", "READING",
-        "READING",              "CLOSETHEDAY",          "GETCLOSETHEDAYRESULT",
-        "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT"};
+    const std::vector<std::string> expected = {"CLOSEWHICHDAY",
+                                               "CLOSETHEDAY",
+                                               "GETCLOSETHEDAYRESULT",
+                                               "GETCLOSETHEDAYRESULT",
+                                               "GETCLOSETHEDAYRESULT",
+                                               "READING",
+                                               "READING",
+                                               "CLOSETHEDAY",
+                                               "GETCLOSETHEDAYRESULT",
+                                               "GETCLOSETHEDAYRESULT",
+                                               "GETCLOSETHEDAYRESULT"};
     EXPECT_EQ(Sent(), expected);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"End of day performed"}));
     // The day asked came in the confirmation, as a long date.
@@ -83,22 +89,34 @@ TEST_F(EndOfDay, WaysItStops) {
         std::vector<std::string> sent;
         std::vector<std::string> messages;
     } cases[] = {
-        {"no day", "closewhichday 2147000000\n", kYes + kEnter, {"CLOSEWHICHDAY"},
+        {"no day",
+         "closewhichday 2147000000\n",
+         kYes + kEnter,
+         {"CLOSEWHICHDAY"},
          {"There is no day to close"}},
         {"day not confirmed", "", kYes + kNo, {"CLOSEWHICHDAY"}, {}},
         {"procedure not confirmed", "", kNo, {}, {}},
-        {"an unknown status", "closeday-status 8\n", kYes + kYes + kEnter,
+        {"an unknown status",
+         "closeday-status 8\n",
+         kYes + kYes + kEnter,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT"},
          {"Error while performing\rend of day procedure"}},
-        {"opened drawers", "closeday-status 5\n", kYes + kYes + kEnter,
-         {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT"}, {"There are opened drawers"}},
-        {"shifts left open", "open-shift 5\n", kYes + kYes + kNo,
+        {"opened drawers",
+         "closeday-status 5\n",
+         kYes + kYes + kEnter,
+         {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT"},
+         {"There are opened drawers"}},
+        {"shifts left open",
+         "open-shift 5\n",
+         kYes + kYes + kNo,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT"},
          {}},
         // The bartender must be assigned to this station: his close is
         // refused and the day is not asked again.
-        {"a refused close", "open-shift 5\nopen-shift 7\n", kYes + kYes + kShiftsNoPrint + kEnter,
+        {"a refused close",
+         "open-shift 5\nopen-shift 7\n",
+         kYes + kYes + kShiftsNoPrint + kEnter,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT", "READING"},
          {"Not assigned\rSam Petit"}},
@@ -107,7 +125,7 @@ TEST_F(EndOfDay, WaysItStops) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 23, 0)) + "\n" +
-                     c.switches);
+                     "open-shift -1\n" + c.switches);
         m_share.WriteFile("testserver/closedshifts", "");
         RecordingButton::Texts().clear();
         Run(c.script);
@@ -122,9 +140,8 @@ TEST_F(EndOfDay, PreAuthorisationsAreListedFirst) {
     Run(kYes + kYes + kShiftsNoPrint + kEnter);
     EXPECT_GT(SpooledRecords(), before);
     EXPECT_NE(PrintedMarkup().find("A1234"), std::string::npos);
-    EXPECT_EQ(Messages(),
-              (std::vector<std::string>{"There are\rincomplete pre-authorisation\r" +
-                                        std::string(g_employeeTable.GetNameAt(5))}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"There are\rincomplete pre-authorisation\r" +
+                                                    std::string(g_employeeTable.GetNameAt(5))}));
 }
 
 TEST_F(EndOfDay, ADayThatCannotBeAskedIsSaid) {

@@ -24,14 +24,27 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
         std::string script;
         std::vector<std::string> messages;
     } cases[] = {
-        {"punch-out mandatory", kSampleCashier, "access 3 1\n", kEnter,
+        {"punch-out mandatory",
+         kSampleCashier,
+         "access 3 1\n",
+         kEnter,
          {"Punch-out is\rmandatory\r" + name}},
-        {"driver not back", kSampleDriver, "driver-status 0\n", kEnter,
-         {"Driver's arrival\ris mandatory\r" + std::string(g_employeeTable.GetNameAt(kSampleDriver))}},
+        {"driver not back",
+         kSampleDriver,
+         "driver-status 0\n",
+         kEnter,
+         {"Driver's arrival\ris mandatory\r" +
+          std::string(g_employeeTable.GetNameAt(kSampleDriver))}},
         // The bartender must be assigned to the station and is not.
-        {"station", kSampleBartender, "", kEnter,
+        {"station",
+         kSampleBartender,
+         "",
+         kEnter,
          {"Not assigned\r" + std::string(g_employeeTable.GetNameAt(kSampleBartender))}},
-        {"queue lane", kSampleBartender, "queue-lane 1\n", kEnter,
+        {"queue lane",
+         kSampleBartender,
+         "queue-lane 1\n",
+         kEnter,
          {"There are pending\rinvoices in queue lane\r" +
           std::string(g_employeeTable.GetNameAt(kSampleBartender))}},
         // The declaration cannot be read yet: stopped without a word.
@@ -85,9 +98,7 @@ TEST_F(ReadingOptions, PriceModesAreSentInAscendingDigits) {
         int32_t result;
         std::vector<std::string> args;
     } cases[] = {
-        {"3 then 1", TapPick2(3) + TapPick2(1) +
-                         "shot modes_toggle\n" + accept,
-         1, {"arg 650"}},
+        {"3 then 1", TapPick2(3) + TapPick2(1) + "shot modes_toggle\n" + accept, 1, {"arg 650"}},
         {"all four", TapPick2(1) + TapPick2(2) + TapPick2(3) + TapPick2(4) + accept, 1, {"arg 0"}},
         {"one toggled twice", TapPick2(2) + TapPick2(2) + TapPick2(4) + accept, 1, {"arg 200"}},
         // Accept with none selected shows the list again; All reads all.

@@ -75,8 +75,7 @@ TEST_F(ReadingOutput, DeclaredAmountAndSurplus) {
         const char* difference;
         std::vector<std::string> transfers;
     } cases[] = {
-        {"surplus", 0, "type 50000\n" + kEnter, "12.65",
-         {"from 31 to 0 amount 12.65"}},
+        {"surplus", 0, "type 50000\n" + kEnter, "12.65", {"from 31 to 0 amount 12.65"}},
         {"deficit", 0, "type 48000\n" + kEnter, "-7.35", {"from 31 to 0 amount -7.35"}},
         {"exact", 0, "type 48735\n" + kEnter, "0.00", {}},
         {"negative", 0, "type 2500\n" + kKeypadExtra, "-512.35", {"from 31 to 0 amount -512.35"}},
@@ -89,8 +88,9 @@ TEST_F(ReadingOutput, DeclaredAmountAndSurplus) {
         EXPECT_EQ(Read(kSampleCashier, c.kind, 1, 0, script), 1);
         const std::string markup = PrintedMarkup();
         char line[100];
-        std::snprintf(line, sizeof line, "%20.20s[ST] [/ST]%9s[CR][LF]", "Surplus/d\xE9"
-                                                                        "ficit",
+        std::snprintf(line, sizeof line, "%20.20s[ST] [/ST]%9s[CR][LF]",
+                      "Surplus/d\xE9"
+                      "ficit",
                       c.difference);
         EXPECT_NE(markup.find(line), std::string::npos) << markup;
         std::vector<std::string> transfers;
@@ -155,7 +155,8 @@ TEST_F(ReadingOutput, ViewPagesArrowsAndPrint) {
 TEST_F(ReadingOutput, PrintFromTheScreenPrintsAndComesBack) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     const int32_t before = SpooledRecords();
-    EXPECT_EQ(Read(kSampleWaiter, 1, 0, 1, kTapViewPrint + "shot reading_view_back\n" + kTapViewExit), 1);
+    EXPECT_EQ(
+        Read(kSampleWaiter, 1, 0, 1, kTapViewPrint + "shot reading_view_back\n" + kTapViewExit), 1);
     EXPECT_GT(SpooledRecords(), before);
     // A reading on screen without Print spools nothing.
     const int32_t printed = SpooledRecords();

@@ -73,11 +73,11 @@ TEST_F(Readings, RequestArgumentsAndFields) {
     // when the current profile wants it.
     g_employeeTable.GetProfileTable().At(kSampleProfileManager).SetUInt8(147, 0x01);
     reading.RequestReading(0, 17, 0, 0, 0, 0, 0);
-    EXPECT_EQ(ReadingNotes().back(), "kind 0 arg 17 back 0 employee 17 by " + me +
-                                     " values 0 0 shifts 1 status 0");
+    EXPECT_EQ(ReadingNotes().back(),
+              "kind 0 arg 17 back 0 employee 17 by " + me + " values 0 0 shifts 1 status 0");
     reading.RequestReading(8, 17, 0, 0, 0, 0, 0);
-    EXPECT_EQ(ReadingNotes().back(), "kind 8 arg 0 back 0 employee 17 by " + me +
-                                     " values 0 0 shifts 0 status 0");
+    EXPECT_EQ(ReadingNotes().back(),
+              "kind 8 arg 0 back 0 employee 17 by " + me + " values 0 0 shifts 0 status 0");
 }
 
 TEST_F(Readings, FailedStatusAndFailedAllocationLeaveEverything) {
@@ -113,10 +113,13 @@ TEST_F(Readings, StatusOfTheReading) {
         std::vector<std::string> messages;
         int32_t spooled;
     } cases[] = {
-        {"opened tables", "-1", kEnter + kTapViewExit, 0,
-         {"There are opened tables\r" + marie}, 0},
-        {"pre-authorisations", "-3", kEnter, 0,
-         {"There are\rincomplete pre-authorisation\r" + marie}, 1},
+        {"opened tables", "-1", kEnter + kTapViewExit, 0, {"There are opened tables\r" + marie}, 0},
+        {"pre-authorisations",
+         "-3",
+         kEnter,
+         0,
+         {"There are\rincomplete pre-authorisation\r" + marie},
+         1},
         {"failed", "-99", kEnter, 0, {"Internal error"}, 0},
         {"a reading", "7", "", 1, {}, 1},
     };

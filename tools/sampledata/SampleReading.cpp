@@ -71,7 +71,8 @@ void BuildSampleReading(ReadingRecord& r, ReadingTotalsRecord& totals, bool larg
     }
     r.SetInt16(R::kInvoiceCount, static_cast<int16_t>(invoices));
     for (int32_t i = 0; i < dispatch; ++i)
-        SetDispatch(r, i, static_cast<int16_t>(1 + i), 22.5f, kSampleReadingPeriodStart + 3600 * 12);
+        SetDispatch(r, i, static_cast<int16_t>(1 + i), 22.5f,
+                    kSampleReadingPeriodStart + 3600 * 12);
     r.SetInt32(R::kDispatchCount, dispatch);
     r.SetInt32(R::kDeliveries, dispatch);
 }

@@ -7,11 +7,13 @@
 // employee's shift in the server's state, kept in the share's "testserver"
 // folder. The end of day: "CLOSEWHICHDAY" answers "closewhichday" (default
 // the sample's last end of day plus a day); after "CLOSETHEDAY",
-// "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a shift of the
-// switches "open-shift N" is open, then 0, or "closeday-status" when given.
+// "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a fixture shift is
+// open, then 0, or "closeday-status" when given. The fixture shifts are
+// Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
 // "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
 #include "Session.h"
 #include "sampledata/SampleReading.h"
+#include "sampledata/SampleStaff.h"
 
 #include <sys/stat.h>
 
@@ -22,6 +24,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,7 +71,8 @@ void WriteCounter(const CSession& session, int32_t n) {
 
 void AddPreAuth(ReadingRecord& r, int32_t i, uint8_t employee, const char* authorisation,
                 float amount, int32_t bill, const char* reference) {
-    const size_t at = static_cast<size_t>(ReadingRecord::kPreAuths + ReadingRecord::kPreAuthSize * i);
+    const size_t at =
+        static_cast<size_t>(ReadingRecord::kPreAuths + ReadingRecord::kPreAuthSize * i);
     r.SetUInt8(at, employee);
     r.SetUInt8(at + 1, 1);
     r.SetText(at + 2, 25, authorisation);
@@ -104,8 +108,9 @@ bool HandleReading(CSession& session) {
     auto reading = std::make_unique<ReadingRecord>();
     ReadingTotalsRecord totals;
     BuildSampleReading(*reading, totals, session.Switch("reading-large", 0) != 0);
-    reading->SetInt32(ReadingRecord::kPeriodStart,
-                      static_cast<int32_t>(session.Switch("reading-start", kSampleReadingPeriodStart)));
+    reading->SetInt32(
+        ReadingRecord::kPeriodStart,
+        static_cast<int32_t>(session.Switch("reading-start", kSampleReadingPeriodStart)));
     reading->SetInt32(ReadingRecord::kPeriodEnd,
                       static_cast<int32_t>(session.Switch("reading-end", kSampleReadingPeriodEnd)));
     reading->SetInt32(ReadingRecord::kEndOfDayTime,
@@ -139,8 +144,13 @@ bool HandleCloseTheDayResult(CSession& session) {
     uint8_t open[kShifts] = {};
     const std::set<int32_t> closed = ClosedShifts(session);
     bool anyOpen = false;
-    for (const std::string& line : session.SwitchLines("open-shift")) {
-        const int32_t id = static_cast<int32_t>(std::strtol(line.c_str(), nullptr, 10));
+    std::vector<int32_t> shifts = {kSampleWaiter};
+    const std::vector<std::string> lines = session.SwitchLines("open-shift");
+    if (!lines.empty())
+        shifts.clear();
+    for (const std::string& line : lines)
+        shifts.push_back(static_cast<int32_t>(std::strtol(line.c_str(), nullptr, 10)));
+    for (const int32_t id : shifts) {
         if (id >= 0 && id < kShifts && closed.count(id) == 0) {
             open[id] = 1;
             anyOpen = true;
@@ -155,7 +165,8 @@ bool HandleCloseTheDayResult(CSession& session) {
 bool HandleLastEndOfDayTime(CSession& session) {
     const int32_t start =
         static_cast<int32_t>(session.Switch("lasteod-start", kSampleReadingPeriodStart));
-    const int32_t end = static_cast<int32_t>(session.Switch("lasteod-end", kSampleReadingPeriodEnd));
+    const int32_t end =
+        static_cast<int32_t>(session.Switch("lasteod-end", kSampleReadingPeriodEnd));
     session.Note("start " + std::to_string(start) + " end " + std::to_string(end));
     return session.SendField(&start, sizeof start) && session.SendField(&end, sizeof end);
 }
