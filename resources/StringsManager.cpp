@@ -110,9 +110,26 @@ constexpr ResourceString kStrings[] = {
     {856, "Article de vente\nSales item"},
     {912, "Employ\xE9\nEmployee"},
     {915, "Fichier des employ\xE9s\nEmployees file"},
+    {919, "Erreur de lecture du\rcontr\xF4le des boissons\nError reading the\rbeverages control"},
+    {920, "Erreur pendant la\rproc\xE9"
+          "dure de fin de journ\xE9"
+          "e\nError while performing\rend of day procedure"},
+    {921, "Aucune journ\xE9"
+          "e \xE0 fermer\nThere is no day to close"},
+    {922, "Il y a des lots ouverts\nThere are opened batchs"},
+    {923, "Il y a des tiroirs ouverts\nThere are opened drawers"},
+    {924, "Il y a des quarts ouverts\rVoulez-vous\rfermer les quarts?\nThere are opened shifts\rDo you want\rto close shifts?"},
+    {925, "Il y a des tables ouvertes\nThere are opened tables"},
+    {926, "Il y a des d\xE9p\xF4ts\rnon encaiss\xE9s\nThere are\runcashed deposits"},
+    {927, "Fin de journ\xE9"
+          "e effectu\xE9"
+          "e\nEnd of day performed"},
     {928, "Proc\xE9"
           "dure de fin de journ\xE9"
           "e\nEnd of day procedure"},
+    {929, "Voulez-vous\reffectuer la\rfin de journ\xE9"
+          "e?\nDo you want\rto perform\rend of day procedure?"},
+    {930, "Un moment svp...\nOne moment please..."},
     {931, "Fermer le quart de ventes\nClose sales shift"},
     {932, "Lecture\nReading"},
     {933, "Lecture cumulative\nCumulative reading"},
@@ -123,6 +140,17 @@ constexpr ResourceString kStrings[] = {
     {937, "V\xE9rifier le quart de ventes\nVerify sales shift"},
     {938, "V\xE9rifier le quart \xE0 l'\xE9"
           "cran\nVerify sales shift on screen"},
+    {940, "Cumulatif\nCumulative"},
+    {943, "Il y a des\rpr\xE9-autorisations incompl\xE8tes\nThere are\rincomplete pre-authorisation"},
+    {944, "Lecture pr\xE9"
+          "c\xE9"
+          "dente\nReading back"},
+    {948, "Le montant des ventes\rest %s?\nThe sales amount\ris %s?"},
+    {949, "D\xE9"
+          "claration des pourboires\robligatoire\nTip declaration\rmandatory"},
+    {950, "Il y a des factures\ren attente dans la file\nThere are pending\rinvoices in queue lane"},
+    {951, "Le pointage de sortie\rest obligatoire\nPunch-out is\rmandatory"},
+    {952, "Fermer le quart\rconfirmation\rpour %s\nClose sales shift\rconfirmation\rfor %s"},
     {953, "Imprim\xE9"
           "e\nPrinted"},
     {954, "\xC0 l'\xE9"
@@ -132,6 +160,16 @@ constexpr ResourceString kStrings[] = {
     {956, "Par lot \xE0 l'\xE9"
           "cran\nBy batch on screen"},
     {957, "Par lot (Fermer le quart)\nBy batch (Close shift)"},
+    {958, "Lecture de\nReading of"},
+    {959, "V\xE9rif. de\nVerif. of"},
+    {960, "Cumul de\nCumul. of"},
+    {963, "Par lot\nBy batch"},
+    {964, "Aujourd'hui\nToday"},
+    {970, "Tous\nAll"},
+    {992, "Surplus/d\xE9"
+          "ficit\nSurplus/d\xE9"
+          "ficit"},
+    {994, "Votre montant\nYour amount"},
     {1006, "Activit\xE9 horaire\nHourly activity"},
     {1007, "Unit\xE9s par employ\xE9\nUnits per employee"},
     {1008, "Unit\xE9s horaires\nHourly units"},
@@ -164,6 +202,7 @@ constexpr ResourceString kStrings[] = {
            "es\nPoured quantity report"},
     {1203, "Balance du lot\nBatch balance"},
     {1206, "Compl\xE9ter pr\xE9-aut.\r(liste)\nComplete pre-auth.\r(list)"},
+    {1236, "Fermer le quart\nClose shift"},
     {1277, "Voulez-vous\rannuler %.10s\nDo you want\rto void %.10s"},
     {1290, "Mettre \xE0 jour le logo\nUpdate printer's logo"},
     {1291, "\xC9"
@@ -179,9 +218,34 @@ constexpr ResourceString kStrings[] = {
     {1331, "Nouvelle\nNew"},
     {1332, "Existante\nExisting"},
     {1342, "Ajouter une date\nAdd date"},
+    {1353, "Par fin de journ\xE9"
+           "e\nPer end of day"},
+    {1354, "Hebdomadaire\nWeekly"},
+    {1355, "Mensuel\nMonthly"},
+    {1356, "Annuel\nYearly"},
+    {1357, "P\xE9riodique\nPeriodic"},
+    {1358, "Par intervalle\nBy time gap"},
+    {1359, "Dernier\nLast"},
+    {1360, "Fin de journ\xE9"
+           "e\rpr\xE9"
+           "c\xE9"
+           "dente\nEnd of day\rback"},
+    {1361, "Semaine pr\xE9"
+           "c\xE9"
+           "dente\nWeek back"},
+    {1362, "Mois pr\xE9"
+           "c\xE9"
+           "dent\nMonth back"},
+    {1363, "Ann\xE9"
+           "e pr\xE9"
+           "c\xE9"
+           "dente\nYear back"},
     {1364, "P\xE9riode pr\xE9"
            "c\xE9"
            "dente\nPeriod back"},
+    {1365, "Rapport par intervalle\nReport by time gap"},
+    {1380, "Sans impression\nNo print"},
+    {1381, "Imprimer\nPrint"},
     {1388, "Carte \xE0 puce (fid\xE9lit\xE9)\nSmartCard (fidelity)"},
     {1395, "Lots de prix forc\xE9s\nForced price batches"},
     {1396, "Activer\nActivate"},

@@ -44,9 +44,9 @@ protected:
 
 TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
     PutManagerTables();
-    const std::string specialFunctions = kGridNextPage + GridRow(4);
+    const std::string specialFunctions = kGridNextPage + GridRow(6);
     const std::string openDrawer = GridRow(2);
-    const std::string employeeTransfer = GridRow(5);
+    const std::string employeeTransfer = kGridNextPage + GridRow(0);
     const std::string firstTable = TapAt(38, 42);
     const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
     TerminalRun run =
@@ -69,6 +69,32 @@ TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
                                                   "TRANSFERSERVER 115 " + to + " table 115 to " +
                                                       to + " by " + std::to_string(kSampleManager),
                                                   "TRANSFERTABLEUNLOCK 115 0"}));
+}
+
+TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
+    const std::string reading = GridRow(0);
+    const std::string verifyOnScreen = GridRow(3);
+    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(0);
+    // Marie's shift is still open: it is closed without print, then the day.
+    const std::string noPrint = TapAt(196, 191);
+    TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +
+                              "shot flow_reading\n" + kGridExit + endOfDay + "key ENTER\n" +
+                              "key ENTER\n" + noPrint + "shot flow_end_of_day\n" +
+                              "key ENTER\n" + kGridExit + "key ESC\n" + kExitCode,
+                          "");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_reading", "manager");
+    ExpectShot("flow_end_of_day", "manager");
+    std::vector<std::string> sent;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "READING" || r.keyword == "CLOSEWHICHDAY" || r.keyword == "CLOSETHEDAY")
+            sent.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
+    }
+    const std::string me = std::to_string(kSampleManager);
+    const std::string marie = std::to_string(kSampleWaiter);
+    EXPECT_EQ(sent, (std::vector<std::string>{"READING 1 " + me, "CLOSEWHICHDAY 0 0",
+                                              "CLOSETHEDAY 0 0", "READING 0 " + marie,
+                                              "CLOSETHEDAY 0 0"}));
 }
 
 } // namespace

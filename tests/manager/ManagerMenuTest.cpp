@@ -106,7 +106,8 @@ TEST_F(ManagerMenuTest, FloorPlanEntryNamesWhatItWillDo) {
 TEST_F(ManagerMenuTest, SampleManagerIsOfferedHisFunctions) {
     g_employeeTable.SetCurrent(kSampleManager);
     EXPECT_EQ(Codes(ManagerMenu::Top),
-              (std::vector<int32_t>{1, 2, 4, 5, 29, 6, 7, 9, 8, 25, 19, 11, 12, 13, 14, 26, 28}));
+              (std::vector<int32_t>{1, 2, 3, 35, 4, 5, 29, 6, 7, 9, 8, 25, 19, 11, 12, 13, 14, 26,
+                                    28}));
     EXPECT_EQ(Codes(ManagerMenu::SpecialFunctions),
               (std::vector<int32_t>{11, 12, 1, 8, 9, 10, 2, 3, 13}));
     EXPECT_EQ(Codes(ManagerMenu::Operator), (std::vector<int32_t>{1}));
@@ -131,8 +132,8 @@ TEST_F(ManagerMenuTest, MenuEmployeeIsCurrentWhileItRuns) {
 
 TEST_F(ManagerMenuTest, ManagerScreensOfTheTopAndSpecialFunctions) {
     g_employeeTable.SetCurrent(kSampleManager);
-    // Page 2 of the top menu holds "Special functions" in its fifth row.
-    Script("shot top_manager\ntap 120 302\n" + TapRow(4) + "shot special_functions\n" + kExit +
+    // Page 2 of the top menu holds "Special functions" in its last row.
+    Script("shot top_manager\ntap 120 302\n" + TapRow(6) + "shot special_functions\n" + kExit +
            kExit);
     EXPECT_EQ(RunCall([] { return g_employeeTable.RunManagerMenu(kMe); }), 0);
     ExpectShotIn("manager", "top_manager");

@@ -96,6 +96,9 @@ void BuildSampleStaff(CEmployeeTable& table) {
     SetBits(manager, 27, 0x01);
     SetBits(manager, 2319, 0x03);
     SetBits(manager, 146, 0x06);
+    // Every reading and every period report.
+    SetBits(manager, 116, 0x07);
+    SetBits(manager, 141, 0x3F);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -113,6 +116,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     JobProfileRecord& cashier = profiles.At(kSampleProfileCashier);
     cashier.SetInt8(76, 1);
     SetBits(cashier, 125, 0x0F);
+    // Her close of shift asks the amount she holds and prints the surplus.
+    SetBits(cashier, 70, 0x03);
 
     // A copy of the waiter's rights that opens another employee's table
     // with the notice that it is not his.
@@ -141,6 +146,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
     bartender.SetInt8(139, 2);
     SetBits(bartender, 27, 0x10);
+    // He declares his tips before his shift is closed.
+    SetBits(bartender, 52, 0x03);
 
     for (const SampleEmployee& e : kEmployees) {
         EmployeeRecord& record = table.GetEmployee(e.number);

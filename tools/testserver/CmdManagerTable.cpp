@@ -19,6 +19,11 @@ bool HandleGetAutoEntry(CSession& session);
 bool HandleDepositReport(CSession& session);
 bool HandleCloseDepositReport(CSession& session);
 bool HandleEmployeePayModes(CSession& session);
+bool HandleReading(CSession& session);
+bool HandleCloseWhichDay(CSession& session);
+bool HandleCloseTheDay(CSession& session);
+bool HandleCloseTheDayResult(CSession& session);
+bool HandleLastEndOfDayTime(CSession& session);
 
 namespace {
 
@@ -28,17 +33,22 @@ constexpr CommandEntry kCommands[] = {
     {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
     {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
     {"CLOSERAPPORTDEPOT", HandleCloseDepositReport},
+    {"CLOSETHEDAY", HandleCloseTheDay},
+    {"CLOSEWHICHDAY", HandleCloseWhichDay},
     {"DEPARTEMENTDEPOT", HandleDepartmentDeposit},
     {"DESACTIVERLOTPRIXFORCE", HandleManagerSetting},
     {"EMPLOYEPAYMODE", HandleEmployeePayModes},
     {"GETAUTOENTR", HandleGetAutoEntry},
+    {"GETCLOSETHEDAYRESULT", HandleCloseTheDayResult},
     {"GETDEPOSIT", HandleGetDeposit},
     {"GETDRAWER", HandleGetDrawer},
     {"GETFACTUREGROUPE", HandleGetGroupInvoice},
+    {"GETLASTEODTIME", HandleLastEndOfDayTime},
     {"ORDERBATCHLIST", HandleOrderBatchList},
     {"PRISEDEPOT", HandlePutNewDeposit},
     {"PUTDEPOSIT", HandlePutDeposit},
     {"RAPPORTDEPOT", HandleDepositReport},
+    {"READING", HandleReading},
     {"SETDRAWER", HandleSetDrawer},
     {"SETEMPLOYEEPAGERNUMBER", HandleManagerSetting},
     {"SETTERMINALDEPARTMENT", HandleManagerSetting},

@@ -1,0 +1,97 @@
+// The period reports: how far back each asks, the interval of the time gap
+// report, and the report menu that runs them.
+#include "ReadingTestSupport.h"
+
+namespace {
+
+using Reports = ReadingTest;
+using Report = int32_t (CReading::*)(int32_t, int32_t, int32_t);
+
+std::string MenuRow(int n) {
+    return Tap(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
+}
+
+TEST_F(Reports, CountBackEntries) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    const struct {
+        const char* what;
+        Report report;
+        std::string script;
+        int32_t result;
+        std::string note; // the start of the READING note, empty for none
+    } cases[] = {
+        {"end of day 3 back", &CReading::ReportPerEndOfDay, "type 3\n" + kEnter, 1,
+         "kind 100 arg 0 back 0 employee 6 by 6 values 3 0"},
+        {"Last", &CReading::ReportWeekly, kKeypadExtra, 1,
+         "kind 101 arg 0 back 0 employee 6 by 6 values 0 0"},
+        {"empty entry", &CReading::ReportMonthly, kEnter, 1,
+         "kind 102 arg 0 back 0 employee 6 by 6 values 0 0"},
+        {"99 the largest", &CReading::ReportYearly, "type 995\n" + kEnter, 1,
+         "kind 103 arg 0 back 0 employee 6 by 6 values 99 0"},
+        {"period back", &CReading::ReportPeriodic, "type 7\n" + kEnter, 1,
+         "kind 104 arg 0 back 0 employee 6 by 6 values 7 0"},
+        {"cancelled", &CReading::ReportPeriodic, "key ESC\n", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Output 2: the reading itself is not shown.
+        Script(c.script);
+        const Report report = c.report;
+        EXPECT_EQ(RunCall([report] {
+                      CReading reading;
+                      return (reading.*report)(kSampleManager, 2, 0);
+                  }),
+                  c.result);
+        const std::vector<std::string> notes = ReadingNotes();
+        if (c.note.empty()) {
+            EXPECT_EQ(notes, std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].rfind(c.note, 0), 0u) << notes[0];
+        }
+    }
+}
+
+TEST_F(Reports, TimeGapFromTheLastEndOfDay) {
+    const int32_t start = LocalTime(2026, 12, 14, 4, 0);
+    const int32_t end = LocalTime(2026, 12, 15, 11, 0);
+    StartServer("lasteod-start " + std::to_string(start) + "\nlasteod-end " + std::to_string(end) +
+                    "\n",
+                LocalTime(2026, 12, 15, 12, 0));
+    // Exit: no reading.
+    Script("shot report_time_gap\n" + Tap(198, 302));
+    EXPECT_EQ(RunCall([] {
+                  CReading reading;
+                  return reading.ReportByTimeGap(kSampleManager, 2, 0);
+              }),
+              0);
+    ExpectShotIn("manager", "report_time_gap");
+    EXPECT_EQ(ReadingNotes(), std::vector<std::string>{});
+    EXPECT_EQ(NotesOf("GETLASTEODTIME").size(), 1u);
+    // Accept: the interval proposed goes with the reading.
+    Script(Tap(145, 302));
+    EXPECT_EQ(RunCall([] {
+                  CReading reading;
+                  return reading.ReportByTimeGap(kSampleManager, 2, 0);
+              }),
+              1);
+    const std::vector<std::string> notes = ReadingNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("kind 105 arg 0 back 0 employee 6 by 6 values " +
+                            std::to_string(start) + " " + std::to_string(end)),
+              std::string::npos)
+        << notes[0];
+}
+
+TEST_F(Reports, MenuRunsTheChosenReportOnScreen) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    // Per end of day, Last, then the reading on the screen, then Exit twice.
+    Script(MenuRow(0) + kKeypadExtra + "shot report_on_screen\n" + kTapViewExit + Tap(198, 302));
+    EXPECT_EQ(RunCall([] { return RunReportMenu(kSampleManager); }), 0);
+    const std::vector<std::string> notes = ReadingNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("kind 100 ", 0), 0u) << notes[0];
+    ExpectShotIn("manager", "report_on_screen");
+}
+
+} // namespace
