@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -77,15 +78,7 @@ void Setup() {
     if (!g_folder.empty())
         return;
     PlatUseHeadless(); // the virtual clock: the link's pauses cost nothing
-    char pattern[] = "/dev/shm/quorin-fuzz-download-XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (made == nullptr) {
-        char fallback[] = "/tmp/quorin-fuzz-download-XXXXXX";
-        made = mkdtemp(fallback);
-    }
-    g_folder = std::string(made) + "/";
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     const uint8_t loopback[4] = {127, 0, 0, 1};
     uint32_t net = 0;
     std::memcpy(&net, loopback, 4);
