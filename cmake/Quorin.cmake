@@ -40,9 +40,13 @@ set(QUORIN_TEST_DEFINITIONS
   QUORIN_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
   QUORIN_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"
   QUORIN_TEST_OUTPUT_VALUE="${PROJECT_BINARY_DIR}/test-output")
+# The test programs are compiled without optimisation in every build: they are
+# the most code to compile and the least to run (the code they test keeps the
+# build's own level).
 function(quorin_test_environment)
   add_library(quorin_testenv OBJECT ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
   target_compile_definitions(quorin_testenv PRIVATE ${QUORIN_TEST_DEFINITIONS})
+  target_compile_options(quorin_testenv PRIVATE -O0)
   target_include_directories(quorin_testenv PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   # The same usage requirements as a test program, so that the header fits them all.
   target_link_libraries(quorin_testenv PRIVATE quorin_testsupport GTest::gtest)
@@ -69,6 +73,7 @@ function(quorin_test_folder name)
   endif()
   add_executable(${name} ${_srcs} $<TARGET_OBJECTS:quorin_testenv>)
   target_compile_definitions(${name} PRIVATE ${QUORIN_TEST_DEFINITIONS})
+  target_compile_options(${name} PRIVATE -O0)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} quorin_testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   if(QUORIN_TEST_PCH)
