@@ -1,8 +1,11 @@
-# Thin wrapper over CMake + Ninja. SANITIZE=1 builds and tests under ASan + UBSan.
+# Thin wrapper over CMake + Ninja. SANITIZE=1 builds and tests under ASan + UBSan,
+# with clang: that build holds the fuzz targets too (scripts/run-fuzz runs them),
+# so the sanitizer suite and the fuzzers share every compiled object.
 BUILD ?= build
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
-CMAKE_FLAGS += -DQUORIN_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+CMAKE_FLAGS += -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORIN_FUZZ=ON \
+  -DCMAKE_BUILD_TYPE=Debug
 else
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
@@ -30,8 +33,8 @@ run: build
 bench: build
 	@bash scripts/run-bench $(BUILD)
 
-fuzz: bootstrap
+fuzz:
 	@bash scripts/run-fuzz
 
 clean:
-	rm -rf build build-sanitize build-fuzz
+	rm -rf build build-sanitize

@@ -10,13 +10,19 @@
 
 #include "base/DataFiles.h"
 
-// The folder, ending with '/'.
+// The folder, ending with '/'. It lies in memory (/dev/shm) where there is
+// one: the fuzzers rewrite its files for every input, and on a disk each
+// truncation costs milliseconds.
 inline std::string MakeFuzzDataFolder() {
     static std::string s_folder;
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
+    char pattern[] = "/dev/shm/quorin-fuzz-XXXXXX";
+    char fallback[] = "/tmp/quorin-fuzz-XXXXXX";
+    const char* made = mkdtemp(pattern);
+    if (made == nullptr)
+        made = mkdtemp(fallback);
+    if (made == nullptr)
         std::abort();
-    s_folder = std::string(pattern) + "/";
+    s_folder = std::string(made) + "/";
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(s_folder, ignored);

@@ -18,8 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -58,19 +60,25 @@ void WriteFile(const std::string& name, const void* bytes, size_t size) {
     out.write(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
+// Writes a file of `length` bytes: the `headSize` bytes of `head`, then zeros,
+// which ftruncate adds without writing them.
+void WriteHeadAndZeros(const std::string& name, const uint8_t* head, size_t headSize,
+                       size_t length) {
+    const int fd = open((g_folder + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        std::abort();
+    if (headSize > 0 && write(fd, head, headSize) != static_cast<ssize_t>(headSize))
+        std::abort();
+    if (ftruncate(fd, static_cast<off_t>(length)) != 0)
+        std::abort();
+    close(fd);
+}
+
 void Setup() {
     if (!g_folder.empty())
         return;
     PlatUseHeadless(); // the virtual clock: the link's pauses cost nothing
-    char pattern[] = "/dev/shm/quorin-fuzz-download-XXXXXX";
-    char* made = mkdtemp(pattern);
-    if (made == nullptr) {
-        char fallback[] = "/tmp/quorin-fuzz-download-XXXXXX";
-        made = mkdtemp(fallback);
-    }
-    g_folder = std::string(made) + "/";
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     const uint8_t loopback[4] = {127, 0, 0, 1};
     uint32_t net = 0;
     std::memcpy(&net, loopback, 4);
@@ -253,10 +261,14 @@ bool Answer(Connection& c, const std::string& keyword, int16_t b, Input& in) {
 }
 
 void Serve(Input* in, std::atomic<bool>* stop) {
+    // A short wait, so that the thread ends soon after the download.
     while (!stop->load()) {
-        PlatSocket s = PlatSocketAccept(g_listener, 50);
+        PlatSocket s = PlatSocketAccept(g_listener, 1);
         if (s == kNoSocket)
             continue;
+        // Replies go out in small pieces: without this each would wait for
+        // the terminal's delayed acknowledgement.
+        PlatSocketSetNoDelay(s);
         Connection c(s);
         std::string keyword;
         int16_t b = 0;
@@ -281,7 +293,7 @@ void FuzzCacheFiles(Input& in) {
         {"trxpaym.dat", 18},      {"plntable.dat", 1000}};
     uint8_t station = in.Byte();
     WriteFile("file1.dat", &station, 1);
-    std::vector<uint8_t> bytes;
+    uint8_t head[256];
     for (const File& f : kFiles) {
         const uint8_t choice = in.Byte();
         if (choice < 32) {
@@ -293,9 +305,9 @@ void FuzzCacheFiles(Input& in) {
         size_t length = static_cast<size_t>(f.size);
         if (choice < 128)
             length = (static_cast<size_t>(in.Byte()) << 8 | in.Byte()) % (length + 1);
-        bytes.assign(length, 0);
-        in.Bytes(bytes.data(), std::min<size_t>(length, 256));
-        WriteFile(f.name, bytes.data(), bytes.size());
+        const size_t headSize = std::min<size_t>(length, sizeof head);
+        in.Bytes(head, headSize);
+        WriteHeadAndZeros(f.name, head, headSize, length);
     }
     g_idStore.ResetStamps();
     g_referenceData.LoadLocalData();

@@ -17,7 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     orderwire::ReplyWord word;
     std::memcpy(word.Bytes(), data, size < 50 ? size : 50);
-    volatile int32_t sink = word.Employee() + word.Workstation() + (word.Is("TABLEOK") ? 1 : 0);
+    // The values read are summed where the optimiser cannot drop them: whole
+    // numbers in 64 bits, which the fuzzer's 32-bit values cannot overflow,
+    // amounts as they are (they may be anything, NaN included).
+    volatile int64_t sink =
+        static_cast<int64_t>(word.Employee()) + word.Workstation() + (word.Is("TABLEOK") ? 1 : 0);
+    volatile double amounts = 0;
 
     int32_t length = 0;
     if (size >= 4)
@@ -39,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (packed > orderwire::kMaxPackedSize)
         __builtin_trap();
     for (int32_t mode = 0; mode <= 2; ++mode)
-        sink = sink + static_cast<int32_t>(order->BuildBill(mode, mode * 40)->GetSubtotal(0, 1));
+        amounts = amounts + order->BuildBill(mode, mode * 40)->GetSubtotal(0, 1);
     (void)sink;
+    (void)amounts;
     return 0;
 }

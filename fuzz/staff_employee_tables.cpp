@@ -2,7 +2,8 @@
 // by-column reading with and without names, each view's removal and sort,
 // the list labels, the grid's shown and free lists and its button looks,
 // and the printed list of view 1. The first input byte picks the viewer,
-// the section and the settings bits the views read.
+// the section and the settings bits the views read; its bit 2 leaves the
+// reply's entry count as sent (see below).
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "printing/PrintJob.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
@@ -31,8 +33,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto view = std::make_unique<CEmployeeTablesScreen>("", viewer);
     TableEntryList& entries = view->GetEntries();
     const int32_t withNames = control & 0x80 ? 1 : 0;
+    // Entries past the end of the input are zeros, and every view sorts
+    // equal keys in time that grows with the square of their count, so a
+    // large count costs whole seconds. Unless bit 2 of the control byte asks
+    // for it as sent (which reaches the list's capacity), the count is cut
+    // to the entries the input holds and one more.
+    std::vector<uint8_t> reply(data + 2, data + size);
+    if ((control & 0x04) == 0 && reply.size() >= 2) {
+        int16_t announced = 0;
+        std::memcpy(&announced, reply.data(), 2);
+        const auto held =
+            static_cast<int16_t>((reply.size() - 2) / TableEntryList::kEntrySize + 1);
+        if (announced > held)
+            std::memcpy(reply.data(), &held, 2);
+    }
     for (int32_t v = 0; v <= 11; ++v) {
-        entries.Parse(data + 2, size - 2, withNames);
+        entries.Parse(reply.data(), reply.size(), withNames);
         if (v == 0) {
             entries.SortBySignedKey();
             view->SetSection(section % 31 == 30 ? -1 : section % 31);

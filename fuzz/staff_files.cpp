@@ -9,6 +9,7 @@
 #include "staff/PunchReasonTable.h"
 #include "staff/TimeClockConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -291,13 +292,27 @@ void AskEverything(const CEmployeeTable& t, int32_t e) {
     Sink(t.GetProfile(e)->GetUInt8(0));
 }
 
-// Input bytes from offset on, repeated to fill size bytes (zeros when empty).
+// Input bytes from offset on, repeated to fill length bytes (zeros when empty):
+// one turn of the input, then the part filled copied after itself, so that a
+// table of half a megabyte costs a few copies rather than a loop per byte.
 std::vector<uint8_t> Stretch(const uint8_t* data, size_t size, size_t offset, size_t length) {
     std::vector<uint8_t> out(length, 0);
-    if (size == 0)
+    if (size == 0 || length == 0)
         return out;
-    for (size_t i = 0; i < length; ++i)
-        out[i] = data[(offset + i) % size];
+    const size_t start = offset % size;
+    size_t filled = std::min(length, size - start);
+    std::memcpy(out.data(), data + start, filled);
+    if (filled < length) {
+        const size_t wrap = std::min(length - filled, start);
+        std::memcpy(out.data() + filled, data, wrap);
+        filled += wrap;
+    }
+    // filled is now a whole turn (or all of out), so copies of it stay in step.
+    while (filled < length) {
+        const size_t n = std::min(filled, length - filled);
+        std::memcpy(out.data() + filled, out.data(), n);
+        filled += n;
+    }
     return out;
 }
 
