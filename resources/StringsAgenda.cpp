@@ -10,6 +10,13 @@ namespace {
 constexpr ResourceString kStrings[] = {
     {1084, "Location en acc\xE8s\rcaisse#%ld\nRental in acces\rworkstation#%ld"},
     {1089, "Voulez-vous\rcontinuer cette location?\nDo you want\rto continue this rental?"},
+    {1133, "Annuler le d\xE9p\xF4t?\nVoid deposit?"},
+    {1171, "Mauvaise date\nWrong date"},
+    {1172, "R\xE9servation non trouv\xE9" "e\nReservation not found"},
+    {1173, "D\xE9p\xF4t d\xE9j\xE0 utilis\xE9\rVoulez-vous\rle r\xE9utiliser?\nDeposit already used\rDo you want\rto re-use it?"},
+    {1174, "D\xE9p\xF4t de %s\rRES: %.20s\nDeposit of %s\rRES: %.20s"},
+    {1175, "Aucun d\xE9p\xF4t\rsur cette r\xE9servation\nNo deposit\ron this reservation"},
+    {1209, "Erreur de communication\nCommunication error"},
 };
 static_assert(IsSortedById(kStrings));
 

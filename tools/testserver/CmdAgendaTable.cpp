@@ -5,6 +5,12 @@
 bool HandleAllRentals(CSession& session);
 bool HandleGetRental(CSession& session);
 bool HandlePutRental(CSession& session);
+bool HandleReservationNumber(CSession& session);
+bool HandlePutReservation(CSession& session);
+bool HandleReservationByNumber(CSession& session);
+bool HandleMarkReservationDeposit(CSession& session);
+bool HandleTablePeriods(CSession& session);
+bool HandleGolfStarts(CSession& session);
 
 namespace {
 
@@ -12,6 +18,12 @@ constexpr CommandEntry kCommands[] = {
     {"GETALLLOCATION", HandleAllRentals},
     {"GETLOCATION", HandleGetRental},
     {"PUTLOCATION", HandlePutRental},
+    {"GETRESERVATIONNUMBER", HandleReservationNumber},
+    {"PUTRESERVATION", HandlePutReservation},
+    {"GETRESERVATIONBYNUMBER", HandleReservationByNumber},
+    {"MARKRESERVATIONDEPOSIT", HandleMarkReservationDeposit},
+    {"GETTABLEPERIODS", HandleTablePeriods},
+    {"GETGOLFSTARTS", HandleGolfStarts},
 };
 
 } // namespace
