@@ -10,6 +10,7 @@ namespace {
 constexpr ResourceString kStrings[] = {
     {1084, "Location en acc\xE8s\rcaisse#%ld\nRental in acces\rworkstation#%ld"},
     {1089, "Voulez-vous\rcontinuer cette location?\nDo you want\rto continue this rental?"},
+    {1112, "Liste r\xE9servations\nReservations list"},
     {1133, "Annuler le d\xE9p\xF4t?\nVoid deposit?"},
     {1171, "Mauvaise date\nWrong date"},
     {1172, "R\xE9servation non trouv\xE9" "e\nReservation not found"},

@@ -58,7 +58,7 @@ struct GridFrame {
         list = std::make_unique<CButton>(119, 288, 178, 316, GetUiColor(466), kResReservationsList,
                                          GetUiColor(467), &window, 0);
         Show(*list, withList);
-        confirm = std::make_unique<CButton>(178, 3, 236, 23, GetUiColor(466), kResConfirm,
+        confirm = std::make_unique<CButton>(154, 3, 236, 23, GetUiColor(466), kResConfirm,
                                             GetUiColor(467), &window, 0);
         Show(*confirm, withConfirm);
         exit = std::make_unique<CButton>(178, 288, 236, 316, GetUiColor(36), kResExit,
@@ -206,7 +206,7 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
             GridFrame frame;
             frame.Build(window, day, page, lastPage, HasReservationsListButton(kGolfStarts),
                         IsConfirmationOn() != 0);
-            CButton courseButton(3, 3, 119, 23, GetUiColor(472), GetCourseName(course),
+            CButton courseButton(3, 3, 86, 23, GetUiColor(472), GetCourseName(course),
                                  GetUiColor(473), &window, 0);
             GridFrame::Show(courseButton, GetCourseCount() > 1);
             std::vector<std::unique_ptr<CButton>> cells;

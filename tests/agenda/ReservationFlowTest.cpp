@@ -7,10 +7,15 @@
 #include "agenda/ReservationRecord.h"
 #include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
+#include "display/Font.h"
 #include "display/MessageBox.h"
+#include "platform/Png.h"
+#include "support/RefImage.h"
+#include "widgets/IconLibrary.h"
 #include "sampledata/SampleAgenda.h"
 #include "staff/EmployeeTable.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -43,6 +48,13 @@ protected:
         LinkFlow::TearDown();
     }
     std::string Note(const std::string& line) const { return JsonField(line, "note"); }
+    static void ExpectShot(const std::string& folder, const std::string& name) {
+        std::vector<uint16_t> pixels;
+        int32_t w = 0;
+        int32_t h = 0;
+        ASSERT_EQ(PlatReadPng565(folder + "/" + name + ".png", &pixels, &w, &h), 1) << name;
+        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "agenda", name)) << name;
+    }
 };
 
 TEST_F(ReservationFlow, NewReservationIsNumberedBeforeItIsSaved) {
@@ -206,6 +218,39 @@ TEST_F(ReservationFlow, ChecksGiveUpAfterAMinuteWithoutTheServer) {
     int32_t size = 0;
     link->SendBlock(&size, sizeof size);
     link->CloseRequest();
+}
+
+TEST_F(ReservationFlow, GridsShowTheBookingsAndGiveTheChosenCode) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    g_iconLibrary.LoadBuiltInImages();
+    BuildFonts();
+    const std::string shots = m_share.Join("shots");
+    std::system(("mkdir -p '" + shots + "'").c_str());
+    PlatSetShotsFolder(shots);
+    // The third shown period is dinner at 19:00, left column, second row.
+    PlatLoadScript("shot table_periods\ntap 60 74\n");
+    int32_t io = -1;
+    EXPECT_EQ(g_agendaConfig.ShowTablePeriods(0, kSampleReservationDay, &io), kSampleDinnerPeriod);
+    EXPECT_EQ(io, kSampleCapacity - 4);
+    ExpectShot(shots, "table_periods");
+    // Starts: the course button moves to course 1; start 1 there is in the
+    // middle column of the first row.
+    PlatLoadScript("shot golf_starts\ntap 60 12\ntap 120 42\n");
+    int32_t sum = 0;
+    io = -1;
+    EXPECT_EQ(g_agendaConfig.ShowGolfStarts(0, kSampleReservationDay, &io, &sum, 0), 1001);
+    EXPECT_EQ(io, 4);
+    ExpectShot(shots, "golf_starts");
+    // Exit gives the course's exit code; a time-out only refreshes.
+    PlatLoadScript("wait 6000\ntap 200 300\n");
+    EXPECT_EQ(g_agendaConfig.ShowGolfStarts(0, kSampleReservationDay, nullptr, nullptr, 1),
+              -1001);
+    std::vector<std::string> log = WaitLog(5);
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(Note(log[3]), "day " + std::to_string(kSampleReservationDay) + " course 1");
+    EXPECT_EQ(JsonField(log[4], "keyword"), "GETGOLFSTARTS");
+    FreeFonts();
 }
 
 } // namespace
