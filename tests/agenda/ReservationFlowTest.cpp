@@ -3,6 +3,8 @@
 // with each refusal, and a room stay moved to another room type.
 #include "flows/LinkFixture.h"
 
+#include "agenda/RecordedMessages.h"
+
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
 #include "agenda/RoomTypeTable.h"
@@ -22,23 +24,13 @@
 
 namespace {
 
-std::vector<std::string> g_messages;
-
-class RecordingPanel : public CMessagePanel {
-public:
-    explicit RecordingPanel(const char* text) { g_messages.emplace_back(text); }
-    void DrawPanel() override {}
-    int32_t IsPanelClicked() override { return 0; }
-    void KeepOnScreen() override {}
-};
+std::vector<std::string>& g_messages = RecordedMessages();
 
 class ReservationFlow : public LinkFlow {
 protected:
     void SetUp() override {
         LinkFlow::SetUp();
-        g_messages.clear();
-        SetMessagePanelMaker(
-            [](const char* text) -> CMessagePanel* { return new RecordingPanel(text); });
+        RecordMessages();
         BuildSampleAgendaConfig(g_agendaConfig);
     }
     void TearDown() override {

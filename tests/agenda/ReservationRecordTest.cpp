@@ -4,6 +4,7 @@
 
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
+#include "catalogue/CatalogueTestSupport.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -107,38 +108,11 @@ TEST(ReservationRecordTest, TextsAreReadWithinTheirFields) {
     EXPECT_TRUE(record.HoldsDeposit());
 }
 
-class ParisDay : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        m_had = tz != nullptr;
-        if (m_had)
-            m_saved = tz;
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (m_had)
-            setenv("TZ", m_saved.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static int32_t Local(int year, int month, int day, int hour, int minute) {
-        struct tm t {};
-        t.tm_year = year - 1900;
-        t.tm_mon = month - 1;
-        t.tm_mday = day;
-        t.tm_hour = hour;
-        t.tm_min = minute;
-        t.tm_isdst = -1;
-        return static_cast<int32_t>(mktime(&t));
-    }
-    bool m_had = false;
-    std::string m_saved;
-};
-
-TEST_F(ParisDay, DisplayNumberCarriesTheDayAndMonthOfTheChosenDate) {
+TEST(ReservationRecordTest, DisplayNumberCarriesTheDayAndMonthOfTheChosenDate) {
+    ParisClock paris;
+    auto Local = [](int year, int month, int day, int hour, int minute) {
+        return static_cast<int32_t>(ParisClock::LocalSeconds(year, month, day, hour, minute));
+    };
     struct Case {
         int option;
         int32_t start;
