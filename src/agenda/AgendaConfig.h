@@ -14,6 +14,7 @@
 
 class ReservationRecord;
 class RoomStayEntry;
+class WebAgendaBlock;
 
 class CAgendaConfig : public CFixedRecord {
 public:
@@ -73,6 +74,15 @@ public:
     // when none applies or nothing was chosen.
     int32_t PickTable(int32_t day, int32_t period, int32_t spare, int32_t persons,
                       int32_t currentTable, int32_t tableAtOpen);
+    // The reservations list of a period or start (index 0..39 / 0..99), a
+    // telephone (9998), a day from time (9999, with the web's reservations
+    // for tables) or the arrivals (10000); the picked-entry slot holding the
+    // chosen entry (all zero for the new-reservation line), or null.
+    uint8_t* PickReservation(int32_t kind, int32_t show, int32_t time, int32_t index,
+                             int32_t course, const char* telephone);
+    // Posts the web agenda block and polls for its answer; 1 when it holds a
+    // usable answer.
+    int32_t PostWebAgenda(WebAgendaBlock* block);
     // Moves a room stay to another room type; the save's result.
     int32_t ChangeRoomType(const RoomStayEntry& stay, int32_t roomType);
     // A deposit is used only when the reservation starts within a day.

@@ -6,6 +6,7 @@
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/ReservationLists.h"
 #include "agenda/ReservationRecord.h"
 #include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
@@ -19,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,10 @@ protected:
         g_employeeTable.ClearCurrent();
         std::memset(g_agendaConfig.GetData(), 0, CAgendaConfig::kSize);
         LinkFlow::TearDown();
+    }
+    bool StartWith(const std::string& switches) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+        return StartServer({"--control", m_share.Join("control.txt")});
     }
     std::string Note(const std::string& line) const { return JsonField(line, "note"); }
     static void ExpectShot(const std::string& folder, const std::string& name) {
@@ -243,6 +249,60 @@ TEST_F(ReservationFlow, GridsShowTheBookingsAndGiveTheChosenCode) {
     EXPECT_EQ(Note(log[3]), "day " + std::to_string(kSampleReservationDay) + " course 1");
     EXPECT_EQ(JsonField(log[4], "keyword"), "GETGOLFSTARTS");
     FreeFonts();
+}
+
+TEST_F(ReservationFlow, DayListMergesTheWebAndPicksAnEntry) {
+    ASSERT_TRUE(StartWith("web-pending 2\nweb-reservation " +
+                          std::to_string(kSampleReservationDay + 18 * 3600) + " 3 WEBGUEST\n"));
+    StartLink(5);
+    BuildFonts();
+    const std::string shots = m_share.Join("shots");
+    std::system(("mkdir -p '" + shots + "'").c_str());
+    PlatSetShotsFolder(shots);
+    // The list from 00:00 as the server gives it (DUPONT at 19:00, MARTIN at
+    // 12:00) with the web guest of 18:00 before the first later entry; the
+    // web line is picked.
+    PlatLoadScript("shot reservations_list\ntap 120 25\n");
+    const uint32_t before = PlatGetTickCount();
+    uint8_t* slot = g_agendaConfig.PickReservation(0, 1, kSampleReservationDay, 9999, 0, "");
+    ExpectShot(shots, "reservations_list");
+    // Two answers not ready (the post's and the first poll's), a second
+    // between the polls.
+    EXPECT_GE(PlatGetTickCount() - before, 1000u);
+    std::vector<std::string> log = WaitLog(4);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "GETTABLEPERIODDETAIL");
+    EXPECT_EQ(JsonField(log[1], "keyword"), "POSTAGENDAWEB");
+    EXPECT_EQ(JsonField(log[2], "keyword"), "GETAGENDAWEBRESULT");
+    EXPECT_EQ(JsonField(log[2], "a"), "7");
+    EXPECT_EQ(Note(log[2]), "ready 0 ticket 7");
+    EXPECT_EQ(Note(log[3]), "ready 1 ticket 7");
+    FreeFonts();
+    ASSERT_NE(slot, nullptr);
+    TablePeriodEntry picked;
+    std::memcpy(picked.Bytes(), slot, TablePeriodEntry::kSize);
+    EXPECT_EQ(std::string(picked.GetName()), "WEBGUEST");
+    EXPECT_EQ(picked.GetId(), TablePeriodEntry::kWebId);
+}
+
+TEST_F(ReservationFlow, ListsRefuseAsTheServerAnswers) {
+    ASSERT_TRUE(StartWith("period-holder 3\nweb-never-ready 1\n"));
+    StartLink(5);
+    // A period held by station 3 without reservations: its message, null.
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(g_agendaConfig.PickReservation(0, 1, kSampleReservationDay + 86400, 10, 0, ""),
+              nullptr);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "P\xE9riode en acc\xE8s\rcaisse#3");
+    // The web never answers: after a minute the user is told and the day's
+    // list is shown without it (Exit).
+    g_messages.clear();
+    PlatLoadScript("key ENTER\ntap 200 300\n");
+    const uint32_t before = PlatGetTickCount();
+    EXPECT_EQ(g_agendaConfig.PickReservation(0, 1, kSampleReservationDay, 9999, 0, ""), nullptr);
+    EXPECT_GE(PlatGetTickCount() - before, 60000u);
+    ASSERT_GE(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages.back(), "Erreur de communication");
 }
 
 } // namespace

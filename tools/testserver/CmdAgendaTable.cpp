@@ -11,6 +11,9 @@ bool HandleReservationByNumber(CSession& session);
 bool HandleMarkReservationDeposit(CSession& session);
 bool HandleTablePeriods(CSession& session);
 bool HandleGolfStarts(CSession& session);
+bool HandleGolfStartsDetail(CSession& session);
+bool HandlePostWebAgenda(CSession& session);
+bool HandleWebAgendaResult(CSession& session);
 
 namespace {
 
@@ -24,6 +27,9 @@ constexpr CommandEntry kCommands[] = {
     {"MARKRESERVATIONDEPOSIT", HandleMarkReservationDeposit},
     {"GETTABLEPERIODS", HandleTablePeriods},
     {"GETGOLFSTARTS", HandleGolfStarts},
+    {"GETGOLFSTARTSDETAIL", HandleGolfStartsDetail},
+    {"POSTAGENDAWEB", HandlePostWebAgenda},
+    {"GETAGENDAWEBRESULT", HandleWebAgendaResult},
 };
 
 } // namespace
