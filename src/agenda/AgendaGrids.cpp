@@ -37,7 +37,7 @@ enum class GridTouch { None, Cell, Next, Previous, Exit, List, Confirm, Course }
 struct GridFrame {
     std::unique_ptr<CButton> exit, previous, next, blank, list, confirm;
 
-    void Build(CScreenWindow& window, int32_t day, int32_t page, int32_t lastPage, bool withList,
+    void Build(CScreenWindow& window, int32_t day, int32_t lastPage, bool withList,
                bool withConfirm) {
         window.DrawTextCentred(120, 8, 5, GetUiColor(458), FormatDate(day, 0, 1, 1, 1), -1, 0);
         previous = std::make_unique<CButton>(3, 288, 40, 316, GetUiColor(53), "", 0, &window, 0);
@@ -51,7 +51,6 @@ struct GridFrame {
             previous->SetVisible(0);
             next->SetVisible(0);
         }
-        (void)page;
         blank = std::make_unique<CButton>(77, 288, 119, 316, GetUiColor(459), "", 0, &window, 0);
         blank->Draw();
         blank->SetVisible(0);
@@ -101,6 +100,20 @@ void CellBox(int32_t k, int32_t columns, int32_t* x1, int32_t* y1, int32_t* x2, 
     *y2 = *y1 + height;
 }
 
+// The page moves and Confirm, which keep the grid on screen.
+void FollowWithinGrid(GridTouch touched, int32_t& page, CAgendaConfig& config, int32_t kind) {
+    if (touched == GridTouch::Next)
+        ++page;
+    else if (touched == GridTouch::Previous)
+        --page;
+    else if (touched == GridTouch::Confirm)
+        config.ConfirmReservation(kind);
+}
+
+int32_t LastPage(int32_t count, int32_t perPage) {
+    return count > 0 ? (count - 1) / perPage : 0;
+}
+
 } // namespace
 
 int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
@@ -112,7 +125,7 @@ int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
         int32_t count = 0;
         for (int32_t p = 0; p < kPeriodCount; ++p)
             count += IsPeriodShown(p) ? 1 : 0;
-        const int32_t lastPage = count > 0 ? (count - 1) / kPeriodsPerPage : 0;
+        const int32_t lastPage = LastPage(count, kPeriodsPerPage);
         page = ClampInt(0, page, lastPage);
         GridTouch touched = GridTouch::None;
         int32_t chosen = -1;
@@ -120,7 +133,7 @@ int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
             GridFrame frame;
-            frame.Build(window, day, page, lastPage, HasReservationsListButton(kTablePeriods),
+            frame.Build(window, day, lastPage, HasReservationsListButton(kTablePeriods),
                         IsConfirmationOn() != 0);
             std::vector<std::unique_ptr<CButton>> cells;
             std::vector<int32_t> periods;
@@ -162,25 +175,13 @@ int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
             if (touched == GridTouch::None)
                 touched = frame.Touched(page, lastPage);
         }
-        switch (touched) {
-        case GridTouch::Cell:
+        if (touched == GridTouch::Cell)
             return chosen;
-        case GridTouch::Next:
-            ++page;
-            break;
-        case GridTouch::Previous:
-            --page;
-            break;
-        case GridTouch::Exit:
+        if (touched == GridTouch::Exit)
             return -1;
-        case GridTouch::List:
+        if (touched == GridTouch::List)
             return -2;
-        case GridTouch::Confirm:
-            ConfirmReservation(kTablePeriods);
-            break;
-        default:
-            break;
-        }
+        FollowWithinGrid(touched, page, *this, kTablePeriods);
     }
 }
 
@@ -196,7 +197,7 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
         int32_t count = 0;
         for (int32_t s = 0; s < kStartCount; ++s)
             count += IsStartDefined(s) ? 1 : 0;
-        const int32_t lastPage = count > 0 ? (count - 1) / kStartsPerPage : 0;
+        const int32_t lastPage = LastPage(count, kStartsPerPage);
         page = ClampInt(0, page, lastPage);
         GridTouch touched = GridTouch::None;
         int32_t chosen = -1;
@@ -204,7 +205,7 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
             GridFrame frame;
-            frame.Build(window, day, page, lastPage, HasReservationsListButton(kGolfStarts),
+            frame.Build(window, day, lastPage, HasReservationsListButton(kGolfStarts),
                         IsConfirmationOn() != 0);
             CButton courseButton(3, 3, 86, 23, GetUiColor(472), GetCourseName(course),
                                  GetUiColor(473), &window, 0);
@@ -262,27 +263,14 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
             if (touched == GridTouch::None)
                 touched = frame.Touched(page, lastPage);
         }
-        switch (touched) {
-        case GridTouch::Course:
+        if (touched == GridTouch::Course)
             course = (course + 1) % GetCourseCount();
-            break;
-        case GridTouch::Cell:
+        if (touched == GridTouch::Cell)
             return course * 1000 + chosen;
-        case GridTouch::Next:
-            ++page;
-            break;
-        case GridTouch::Previous:
-            --page;
-            break;
-        case GridTouch::Exit:
+        if (touched == GridTouch::Exit)
             return -(course * 1000 + 1);
-        case GridTouch::List:
+        if (touched == GridTouch::List)
             return -(course * 1000 + 2);
-        case GridTouch::Confirm:
-            ConfirmReservation(kGolfStarts);
-            break;
-        default:
-            break;
-        }
+        FollowWithinGrid(touched, page, *this, kGolfStarts);
     }
 }
