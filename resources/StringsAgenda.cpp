@@ -8,8 +8,23 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
+    {137, "Communication en cours\run instant svp.\nCommunication in progress\rone moment please."},
+    {469, "Liste vide\nEmpty list"},
     {1084, "Location en acc\xE8s\rcaisse#%ld\nRental in acces\rworkstation#%ld"},
     {1089, "Voulez-vous\rcontinuer cette location?\nDo you want\rto continue this rental?"},
+    {1107, "R\xE9servations\nReservations"},
+    {1108, "**** NOUVELLE R\xC9SERVATION ****\n**** NEW RESERVATION ****"},
+    {1112, "Liste r\xE9servations\nReservations list"},
+    {1114, "D\xE9part en acc\xE8s\rcaisse#%ld\nStart opened\rworkstation#%ld"},
+    {1125, "P\xE9riode en acc\xE8s\rcaisse#%ld\nPeriod opened\ron workstation#%ld"},
+    {1133, "Annuler le d\xE9p\xF4t?\nVoid deposit?"},
+    {1171, "Mauvaise date\nWrong date"},
+    {1172, "R\xE9servation non trouv\xE9" "e\nReservation not found"},
+    {1173, "D\xE9p\xF4t d\xE9j\xE0 utilis\xE9\rVoulez-vous\rle r\xE9utiliser?\nDeposit already used\rDo you want\rto re-use it?"},
+    {1174, "D\xE9p\xF4t de %s\rRES: %.20s\nDeposit of %s\rRES: %.20s"},
+    {1175, "Aucun d\xE9p\xF4t\rsur cette r\xE9servation\nNo deposit\ron this reservation"},
+    {1209, "Erreur de communication\nCommunication error"},
+    {1376, "Via le WEB\nVia the WEB"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -75,18 +75,21 @@ int32_t CAgendaConfig::GetPeriodCapacity(int32_t) const {
     return persons >= 1 ? persons : kNoLimit;
 }
 
+int32_t CAgendaConfig::GetPeriodStartOffset(int32_t period) const {
+    period = ClampInt(0, period, kPeriodCount - 1);
+    int32_t minutes = 0;
+    for (int32_t p = 0; p < period; ++p)
+        minutes = ClampInt(0, minutes + std::abs(GetPeriodLength(p)), kLastMinute);
+    return minutes;
+}
+
 int32_t CAgendaConfig::GetPeriodStartTime(int32_t day, int32_t period) const {
     if (IsValidTime(day) == 0)
         return day;
     period = ClampInt(0, period, kPeriodCount - 1);
     if (GetPeriodLength(period) == 0)
         return day;
-    int32_t minutes = 0;
-    for (int32_t p = 0; p < period; ++p) {
-        int32_t length = GetPeriodLength(p);
-        if (length != 0)
-            minutes = ClampInt(0, minutes + std::abs(length), kLastMinute);
-    }
+    const int32_t minutes = GetPeriodStartOffset(period);
     // The hour and minute are set on the local calendar day, so that a
     // daylight-saving change that day moves the start with the wall clock.
     PlatCalendar local{};

@@ -13,6 +13,8 @@
 #include <cstdint>
 
 class ReservationRecord;
+class RoomStayEntry;
+class WebAgendaBlock;
 
 class CAgendaConfig : public CFixedRecord {
 public:
@@ -47,17 +49,42 @@ public:
     bool IsDepositLookupOn() const { return U8(146) > 0; }
     bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
     bool IsDepositLookupForMembers() const { return U8(146) == 3; }
-    // The deposit of a reservation (SettlementDeposit.cpp): asks the phone
-    // number (empty when cancelled); finds the reservation by its key and
-    // marks its deposit, giving the deposit amount (0 when none). The
-    // reservation look-up is not available yet: no phone, no deposit.
-    const char* PromptPhoneNumber();
-    double MarkReservationDeposit(int32_t byMember, const char* key, int32_t byCodeOrPhone,
-                                  int32_t* reservationNumber);
-    // The number of the reservation, asked of the server when the record
-    // has none; 0 when it could not be had. The reservation records are not
-    // built yet: always 0.
-    int32_t GetReservationNumber(int32_t ignored, ReservationRecord* record);
+    // The operations on one reservation (ReservationOps.cpp).
+    // The guest's key (the telephone) typed on the text keyboard or the
+    // telephone keypad; empty when the entry was left without ENTER.
+    const char* AskReservationKey();
+    // Makes sure the record has a number (asked of the server when it has
+    // none); 0 only when the request could not be opened.
+    int32_t GetReservationNumber(ReservationRecord* record);
+    // Saves the record under id (-1 a new one, numbered first); 1 when sent.
+    int32_t PutReservation(int32_t id, ReservationRecord* record);
+    // The number printed on the ticket: the number with a day-and-month
+    // prefix when the option asks one.
+    int32_t GetDisplayNumber(const ReservationRecord* record) const;
+    // Takes a deposit on the reservation, or voids the one it holds.
+    // hideExitOut (may be null) is set as the form must hide its Exit.
+    void RunDeposit(ReservationRecord* record, int32_t heldAtOpen, int32_t* hideExitOut);
+    // Finds a reservation by its number (keyKind 0) or telephone (1) and
+    // marks its deposit used: the amount to pay with, 0 when none is used,
+    // -1 when not found or its date is refused. quiet leaves out the
+    // refusals' messages.
+    double MarkReservationDeposit(int32_t quiet, const char* keyText, int32_t keyKind,
+                                  int32_t* numberOut);
+    // The table of a reservation chosen on the reservation floor plan; 0
+    // when none applies or nothing was chosen.
+    int32_t PickTable(int32_t day, int32_t period, int32_t spare, int32_t persons,
+                      int32_t currentTable, int32_t tableAtOpen);
+    // The reservations list of a period or start (index 0..39 / 0..99), a
+    // telephone (9998), a day from time (9999, with the web's reservations
+    // for tables) or the arrivals (10000); the picked-entry slot holding the
+    // chosen entry (all zero for the new-reservation line), or null.
+    uint8_t* PickReservation(int32_t kind, int32_t show, int32_t time, int32_t index,
+                             int32_t course, const char* telephone);
+    // Posts the web agenda block and polls for its answer; 1 when it holds a
+    // usable answer.
+    int32_t PostWebAgenda(WebAgendaBlock* block);
+    // Moves a room stay to another room type; the save's result.
+    int32_t ChangeRoomType(const RoomStayEntry& stay, int32_t roomType);
     // A deposit is used only when the reservation starts within a day.
     bool IsDepositLimitedToOneDay() const { return U8(149) != 0; }
     bool IsKeyTypedAsText() const { return U8(152) == 1; }
@@ -85,6 +112,18 @@ public:
     // Length in minutes of period 0..39: positive open, negative closed, 0 unused.
     int32_t GetPeriodLength(int32_t period) const;
     int32_t GetPeriodCapacity(int32_t period) const;
+    // Minutes after midnight at which the period starts: the lengths of the
+    // periods before it, capped at 23:59 after every addition.
+    int32_t GetPeriodStartOffset(int32_t period) const;
+    // Places still free in the period (29999 unlimited) with booked[40] the
+    // persons booked per period; *freeOut (may be null) 1 when nothing is
+    // booked within the overlap window.
+    int32_t GetPeriodRemaining(int32_t period, const int16_t* booked, int32_t* freeOut) const;
+    bool IsPeriodShown(int32_t period) const;
+    // query non-zero with io: *io (a period) becomes its free places, 1 when
+    // answered, 0 when the server could not be reached for a minute. query
+    // 0: the period grid (Period chosen 0..39, -1 Exit, -2 the list).
+    int32_t ShowTablePeriods(int32_t query, int32_t day, int32_t* io);
     // Seconds of the local date of day at the start of the period; day itself
     // when it is not a valid time or the period is not used.
     int32_t GetPeriodStartTime(int32_t day, int32_t period) const;
@@ -100,6 +139,17 @@ public:
     // minus 1) of start 0..99 (clamped).
     int32_t GetGreenFeeItem(int32_t start) const;
     int32_t GetStartColour(int32_t start) const;
+    // Places still free on the start (29999 unlimited); *freeOut (may be
+    // null) is only cleared, when players are booked on it.
+    int32_t GetStartRemaining(int32_t start, const int16_t* booked, int32_t* freeOut) const;
+    // The free places from the start on (over every following start when
+    // they run on).
+    int32_t GetStartRemainingFrom(int32_t start, const int16_t* booked) const;
+    // With io: *io (a start) becomes its free places and *sumOut those from
+    // it on; query non-zero answers 1 (0 when the server could not be
+    // reached for a minute). query 0: the start grid.
+    int32_t ShowGolfStarts(int32_t query, int32_t day, int32_t* io, int32_t* sumOut,
+                           int32_t course);
     // The free places of a start run on over the following starts.
     bool ArePlacesCarriedOver() const { return U8(360) != 0; }
     int32_t GetCourseCount() const;
@@ -125,6 +175,10 @@ public:
     void ShowAgenda(int32_t mode, int32_t day, int32_t entry);
 
 private:
+    // The period and start grids (AgendaGrids.cpp).
+    int32_t RunPeriodGrid(int32_t day, int32_t* io);
+    int32_t RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, int32_t course);
+
     uint8_t U8(int32_t offset) const { return m_record.GetUInt8(static_cast<size_t>(offset)); }
     int8_t S8(int32_t offset) const { return m_record.GetInt8(static_cast<size_t>(offset)); }
     int16_t I16(int32_t offset) const { return m_record.GetInt16(static_cast<size_t>(offset)); }

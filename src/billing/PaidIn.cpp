@@ -5,6 +5,7 @@
 #include "billing/PaidIn.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/ReservationRecord.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
@@ -420,10 +421,9 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
         if (!trainee) {
             const double paid = -bill.GetPaymentAmount(0);
             if (deposit && extra != nullptr) {
-                const int32_t reservation =
-                    g_agendaConfig.GetReservationNumber(0, static_cast<ReservationRecord*>(extra));
-                if (reservation != 0)
-                    data.SetPaymentReference(0, reservation);
+                auto* reservation = static_cast<ReservationRecord*>(extra);
+                if (g_agendaConfig.GetReservationNumber(reservation) == 1)
+                    data.SetPaymentReference(0, reservation->GetNumber());
             }
             if (smartCard && !cardCharged) {
                 g_eftContext.ResetForOperation(0);

@@ -449,7 +449,7 @@ void TakeSettlementDeposit(SettlementState& s) {
         if (answer == kEnter) {
             std::snprintf(key, sizeof key, "%s", pad.GetText());
         } else if (answer == 1) {
-            std::snprintf(key, sizeof key, "%s", g_agendaConfig.PromptPhoneNumber());
+            std::snprintf(key, sizeof key, "%s", g_agendaConfig.AskReservationKey());
             byCodeOrPhone = 1;
         }
     }

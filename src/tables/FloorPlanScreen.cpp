@@ -4,6 +4,7 @@
 #include "tables/FloorPlanScreen.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/ReservationLists.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/IdStore.h"
@@ -194,29 +195,14 @@ int32_t FetchOpenTables(CFloorPlanTable& plans, int32_t names) {
 int32_t FetchReservedTables(CFloorPlanTable& plans, int32_t periodStart, int32_t excluded,
                             int32_t secondExcluded) {
     TableStatusList& list = plans.GetScreenList();
-    if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETTABLEPERIODDETAIL", 0, 0) == 0)
-        return 0;
     const int32_t start = periodStart;
-    const int16_t word = kPeriodWord;
-    uint8_t zeros[TablePeriodColumns::kSize] = {};
-    g_serverLink->SendBlock(&start, sizeof start);
-    g_serverLink->SendBlock(&word, sizeof word);
-    g_serverLink->SendBlock(zeros, sizeof zeros);
-    std::vector<uint8_t> records(static_cast<size_t>(TablePeriodColumns::kCount) *
-                                 TablePeriodColumns::kSize);
-    g_serverLink->ReceiveBlock(records.data(), static_cast<int32_t>(records.size()));
-    int16_t count = 0;
-    int16_t unused = 0;
-    g_serverLink->ReceiveBlock(&count, sizeof count);
-    g_serverLink->ReceiveBlock(&unused, sizeof unused);
-    g_serverLink->CloseRequest();
-    const int32_t used = std::clamp<int32_t>(count, 0, TablePeriodColumns::kCount);
+    std::vector<TablePeriodEntry> records(TablePeriodEntry::kListCount);
+    const int32_t used = FetchTablePeriodDetail(start, kPeriodWord, nullptr, records.data(), nullptr);
+    if (used < 0)
+        return 0;
     for (int32_t k = 0; k < used; ++k) {
-        const uint8_t* record = records.data() + static_cast<size_t>(k) * TablePeriodColumns::kSize;
-        int32_t time = 0;
-        int16_t shown = 0;
-        std::memcpy(&time, record + TablePeriodColumns::kTime, sizeof time);
-        std::memcpy(&shown, record + TablePeriodColumns::kShownNumber, sizeof shown);
+        const int32_t time = records[static_cast<size_t>(k)].GetTime();
+        const int32_t shown = records[static_cast<size_t>(k)].GetTable();
         if (shown == excluded || shown == secondExcluded)
             continue;
         list.table[k] = static_cast<int16_t>(shown + 100);

@@ -24,16 +24,6 @@ struct TableStatusColumns {
     static constexpr size_t Flags(size_t c) { return 10 * c; }
 };
 
-// TablePeriodRecord (65 bytes) of the reservation periods: the reservation
-// time (int32 at 57) and the shown number of the reserved table (int16 at
-// 63); the other bytes are the server's.
-struct TablePeriodColumns {
-    static constexpr int32_t kSize = 65;
-    static constexpr int32_t kCount = 240;
-    static constexpr size_t kTime = 57;
-    static constexpr size_t kShownNumber = 63;
-};
-
 class TableStatusList {
 public:
     static constexpr int32_t kEntries = 1001;

@@ -3,6 +3,8 @@
 // and the times of every rental.
 #include "flows/LinkFixture.h"
 
+#include "agenda/RecordedMessages.h"
+
 #include "agenda/RentalTable.h"
 #include "display/MessageBox.h"
 #include "sampledata/SampleAgenda.h"
@@ -16,16 +18,7 @@
 
 namespace {
 
-// The texts the message box showed, through a panel that only records them.
-std::vector<std::string> g_messages;
-
-class RecordingPanel : public CMessagePanel {
-public:
-    explicit RecordingPanel(const char* text) { g_messages.emplace_back(text); }
-    void DrawPanel() override {}
-    int32_t IsPanelClicked() override { return 0; }
-    void KeepOnScreen() override {}
-};
+std::vector<std::string>& g_messages = RecordedMessages();
 
 // The bytes of a logged field (its hex) of a log line: the n-th field of the
 // given direction.
@@ -60,9 +53,7 @@ class RentalFlow : public LinkFlow {
 protected:
     void SetUp() override {
         LinkFlow::SetUp();
-        g_messages.clear();
-        SetMessagePanelMaker(
-            [](const char* text) -> CMessagePanel* { return new RecordingPanel(text); });
+        RecordMessages();
         m_rentals = std::make_unique<CRentalTable>();
     }
     void TearDown() override {

@@ -64,8 +64,6 @@ TEST(TableStatusListTest, ColumnOffsetsFollowTheCount) {
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(got[i], c.offsets[i]) << c.count << " column " << i;
     }
-    EXPECT_EQ(TablePeriodColumns::kTime, 57u);
-    EXPECT_EQ(TablePeriodColumns::kShownNumber, 63u);
 }
 
 TEST(TableStatusListTest, EveryColumnIsReadWhereItStarts) {

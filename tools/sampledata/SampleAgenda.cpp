@@ -2,6 +2,7 @@
 
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalRecords.h"
+#include "agenda/ReservationRecord.h"
 #include "agenda/RoomTypeTable.h"
 
 #include <cstring>
@@ -29,8 +30,70 @@ void BuildSampleRentalRecords(RentalRecord* records) {
 }
 
 void BuildSampleAgendaConfig(CAgendaConfig& config) {
-    std::memset(config.GetData(), 0, CAgendaConfig::kSize);
-    config.GetData()[kAgendaKindsByte] = 0x01;
+    uint8_t* r = config.GetData();
+    std::memset(r, 0, CAgendaConfig::kSize);
+    r[kAgendaKindsByte] = 0x03;
+    auto put16 = [r](int32_t offset, int32_t v) {
+        const int16_t w = static_cast<int16_t>(v);
+        std::memcpy(r + offset, &w, sizeof w);
+    };
+    put16(64, 60);
+    static const int8_t kPeriods[] = {-120, -120, -120, -120, -120, -120, 90,
+                                      90,   -120, -120, 60,   60,   60};
+    std::memcpy(r + 66, kPeriods, sizeof kPeriods);
+    r[106] = 1; // Reservations list button on the period grid
+    put16(865, kSampleCapacity);
+    std::memcpy(r + 354, "555", 3); // area code
+    r[145] = 1;                     // ticket after a new reservation
+    r[148] = 1;                     // display number dated by the start
+    r[153] = 255;                   // players per start
+    r[360] = 1;                     // places run on
+    r[867] = 1;                     // Reservations list button on the start grid
+    r[869] = 1;                     // two courses
+    std::memcpy(r + 870, "Parcours Nord", 13);
+    std::memcpy(r + 885, "Parcours Sud", 12);
+    for (int32_t i = 0; i < kSampleStartCount; ++i) {
+        put16(154 + 2 * i, 480 + 10 * i);
+        r[361 + i] = static_cast<uint8_t>('A' + i);
+        put16(461 + 2 * i, kSampleGreenFeeItem);
+        r[662 + i] = i == kSampleUnlimitedStart ? 255 : 3;
+        r[762 + i] = static_cast<uint8_t>(1 + i % 6);
+    }
+}
+
+void BuildSampleReservations(ReservationRecord* records) {
+    struct Sample {
+        int32_t number;
+        const char* name;
+        const char* phone;
+        int32_t kind;
+        int32_t minutes;
+        int32_t persons;
+        int32_t place;
+        float deposit;
+    };
+    static const Sample kSamples[kSampleReservationCount] = {
+        {101, "DUPONT", "5555550101", ReservationRecord::kTablePeriod, 19 * 60, 4, 12, 20.0f},
+        {102, "MARTIN", "5555550102", ReservationRecord::kTablePeriod, 12 * 60, 2, 0, 0.0f},
+        {103, "LEBLANC", "5555550103", ReservationRecord::kGolfStart, 8 * 60 + 10, 3, 1, 0.0f},
+    };
+    for (int32_t i = 0; i < kSampleReservationCount; ++i) {
+        ReservationRecord& r = records[i];
+        const Sample& s = kSamples[i];
+        r.Clear();
+        r.SetNumber(s.number);
+        r.SetName(s.name);
+        r.SetPhone(s.phone);
+        r.SetKind(s.kind);
+        r.SetStartTime(kSampleReservationDay + 60 * s.minutes);
+        r.SetCreatedAt(kSampleReservationDay - 86400);
+        r.SetPersons(s.persons);
+        r.SetPlace(s.place);
+        if (s.deposit > 0) {
+            r.SetDeposit(s.deposit);
+            r.SetDepositBill(9001);
+        }
+    }
 }
 
 void BuildSampleRoomTypes(CRoomTypeTable& table) {

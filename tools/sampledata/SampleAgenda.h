@@ -19,8 +19,32 @@ constexpr int32_t kSampleEndedEnd = 1797322500;
 void BuildSampleRentalRecords(RentalRecord* records);
 
 // The agenda configuration of the "GETAGENDACFG" reply: table reservations
-// on, golf starts and rooms off, everything else unset.
+// and golf starts on, rooms off. Table periods: closed until 12:00, lunch at
+// 12:00 and 13:30, closed from 15:00, dinner at 19:00, 20:00 and 21:00, the
+// closing slot at 22:00; 20 persons a period, overlap window 60 minutes.
+// Golf: two courses, eight starts from 08:00 every 10 minutes, letters A..H,
+// 4 players each except the last (unlimited), places running on, green fees
+// of the daily special.
 void BuildSampleAgendaConfig(CAgendaConfig& config);
+
+constexpr int32_t kSampleCapacity = 20;
+constexpr int32_t kSampleLunchPeriod = 6;  // 12:00
+constexpr int32_t kSampleDinnerPeriod = 10; // 19:00
+constexpr int32_t kSampleStartCount = 8;
+constexpr int32_t kSampleUnlimitedStart = 7;
+// The start the server marks (start flag bit 0).
+constexpr int32_t kSampleFlaggedStart = 2;
+constexpr int32_t kSampleGreenFeeItem = 6; // item number: item id 5, the daily special
+
+class ReservationRecord;
+constexpr int32_t kSampleReservationCount = 3;
+// The sample's reservations, ids 0..2, on 16 December 2026 (local days):
+// id 0 number 101 "DUPONT" 5555550101, 4 persons at 19:00 table 12 with a
+// cash deposit of 20.00 (bill 9001); id 1 number 102 "MARTIN" 5555550102,
+// 2 persons at 12:00, no deposit; id 2 number 103 "LEBLANC" 5555550103, golf,
+// 3 players on course 0 start 1.
+void BuildSampleReservations(ReservationRecord* records);
+constexpr int32_t kSampleReservationDay = 1797379200; // 16 December 2026 00:00 UTC
 // Two room types: "STD" Standard (95.00 a night, 15.00 per extra person,
 // two persons included) and "SUP" Superieure (140.00, 20.00, two persons).
 void BuildSampleRoomTypes(CRoomTypeTable& table);

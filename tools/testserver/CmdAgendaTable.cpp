@@ -5,6 +5,15 @@
 bool HandleAllRentals(CSession& session);
 bool HandleGetRental(CSession& session);
 bool HandlePutRental(CSession& session);
+bool HandleReservationNumber(CSession& session);
+bool HandlePutReservation(CSession& session);
+bool HandleReservationByNumber(CSession& session);
+bool HandleMarkReservationDeposit(CSession& session);
+bool HandleTablePeriods(CSession& session);
+bool HandleGolfStarts(CSession& session);
+bool HandleGolfStartsDetail(CSession& session);
+bool HandlePostWebAgenda(CSession& session);
+bool HandleWebAgendaResult(CSession& session);
 
 namespace {
 
@@ -12,6 +21,15 @@ constexpr CommandEntry kCommands[] = {
     {"GETALLLOCATION", HandleAllRentals},
     {"GETLOCATION", HandleGetRental},
     {"PUTLOCATION", HandlePutRental},
+    {"GETRESERVATIONNUMBER", HandleReservationNumber},
+    {"PUTRESERVATION", HandlePutReservation},
+    {"GETRESERVATIONBYNUMBER", HandleReservationByNumber},
+    {"MARKRESERVATIONDEPOSIT", HandleMarkReservationDeposit},
+    {"GETTABLEPERIODS", HandleTablePeriods},
+    {"GETGOLFSTARTS", HandleGolfStarts},
+    {"GETGOLFSTARTSDETAIL", HandleGolfStartsDetail},
+    {"POSTAGENDAWEB", HandlePostWebAgenda},
+    {"GETAGENDAWEBRESULT", HandleWebAgendaResult},
 };
 
 } // namespace

@@ -9,9 +9,13 @@
 //   newtable-status N                   NEWTABLE status byte (0)
 //   annule TABLE RESULT REGION          ANNULETABLE words of a table (1, 0)
 //   removejobs N                        REMOVEPRINTJOBS reply (0)
-//   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL
+//   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL;
+//                                       the agenda's lists add the stored
+//                                       reservations (CmdReservations.cpp)
+//   period-holder N                     the station holding the period (0)
 #include "OrderStore.h"
 #include "Session.h"
+#include "agenda/ReservationLists.h"
 #include "tables/ChangeVector.h"
 #include "tables/TableStatusList.h"
 
@@ -21,6 +25,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+// The stored table reservations of a period or day list (CmdReservations.cpp).
+int32_t AppendStoredTableEntries(int32_t time, int32_t index, const char* phone,
+                                 TablePeriodEntry* entries, int32_t count);
+
+namespace {
+// The code the floor plan sends for the tables reserved around a time.
+constexpr int16_t kFloorPlanPeriodWord = 9997;
+} // namespace
 
 namespace {
 
@@ -167,32 +180,36 @@ bool HandleRemovePrintJobs(CSession& session) {
 bool HandlePeriodDetail(CSession& session) {
     int32_t start = 0;
     int16_t word = 0;
-    uint8_t zeros[TablePeriodColumns::kSize] = {};
+    TablePeriodEntry search;
     if (!session.ReceiveField(&start, sizeof start) || !ReceiveWord(session, word) ||
-        !session.ReceiveField(zeros, sizeof zeros))
+        !session.ReceiveField(search.Bytes(), TablePeriodEntry::kSize))
         return false;
-    std::vector<uint8_t> records(static_cast<size_t>(TablePeriodColumns::kCount) *
-                                 TablePeriodColumns::kSize);
-    int16_t count = 0;
+    std::vector<TablePeriodEntry> records(TablePeriodEntry::kListCount);
+    int32_t count = 0;
     std::string note =
         "start " + std::to_string(start) + " word " + std::to_string(word) + " tables";
     for (const std::string& line : session.SwitchLines("period")) {
         std::istringstream in(line);
         long table = 0, time = 0;
-        if (!(in >> table >> time) || count >= TablePeriodColumns::kCount)
+        if (!(in >> table >> time) || count >= TablePeriodEntry::kListCount)
             continue;
-        uint8_t* record = records.data() + static_cast<size_t>(count) * TablePeriodColumns::kSize;
-        const int32_t t = static_cast<int32_t>(time);
-        const int16_t shown = static_cast<int16_t>(table);
-        std::memcpy(record + TablePeriodColumns::kTime, &t, sizeof t);
-        std::memcpy(record + TablePeriodColumns::kShownNumber, &shown, sizeof shown);
+        records[static_cast<size_t>(count)].SetTime(static_cast<int32_t>(time));
+        records[static_cast<size_t>(count)].SetTable(static_cast<int32_t>(table));
         ++count;
         note += " " + std::to_string(table);
     }
+    // The agenda's lists (not the floor plan's own code) come from the
+    // reservation store.
+    if (word != kFloorPlanPeriodWord) {
+        count = AppendStoredTableEntries(start, word, search.GetPhone(), records.data(), count);
+        note += " count " + std::to_string(count);
+    }
     session.Note(note);
-    const int16_t unused = 0;
-    return session.SendField(records.data(), static_cast<int32_t>(records.size())) &&
-           SendWord(session, count) && SendWord(session, unused);
+    const int16_t sent = static_cast<int16_t>(count);
+    const int16_t holder = static_cast<int16_t>(session.Switch("period-holder", 0));
+    return session.SendField(records.data(),
+                             TablePeriodEntry::kListCount * TablePeriodEntry::kSize) &&
+           SendWord(session, sent) && SendWord(session, holder);
 }
 
 bool HandleVectorChanges(CSession& session) {
