@@ -102,7 +102,7 @@ TEST_F(ButtonTest, FittedFontKeepsEveryLabelLineWhole) {
         {"OK", 5},             // fits as it is
         {"Tous\rcomptant", 3}, // a word wider than the cell at sizes 5 and 4
         {"Annuler\rpaiement", 3},
-        {"Carte de temps", 4},       // split at its space, the longer line fits at 4
+        {"Carte de temps", 3},       // split after "de": "Carte de" fits at 3 only
         {"ABCDEFGHIJKLMNOPQRST", 3}, // never fits: the smallest size, cut
     };
     for (const Case& c : cases) {
