@@ -253,6 +253,9 @@ std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int3
                                     int32_t fill, int32_t ink, uint32_t resId, bool shown) {
     auto button =
         std::make_unique<CButton>(x1, y1, x2, y2, Colour(fill), resId, Colour(ink), &window, 0);
+    // The cells are a quarter of the screen wide: a word such as "comptant"
+    // or "Annulation" takes a smaller font rather than losing its end.
+    button->FitFontSize(2);
     // A hidden button is disarmed and never drawn, so it cannot be touched.
     if (shown)
         button->Draw();

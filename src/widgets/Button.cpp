@@ -231,39 +231,54 @@ int32_t CButton::Draw() {
     return 1;
 }
 
+int32_t CButton::FindLabelSplit(int32_t iw, int32_t size) const {
+    const char* text = label;
+    const int32_t n = int32_t(std::strlen(text));
+    const char* lineBreak = std::strpbrk(text, "\r\n");
+    if (lineBreak != nullptr)
+        return int32_t(lineBreak - text);
+    const int32_t tw = GetTextWidth(text, size);
+    int32_t cw = n > 0 ? int32_t(uint32_t(tw) / uint32_t(n)) : 1;
+    if (cw < 1)
+        cw = 1;
+    // Where a label too wide for one line is split: the space nearest to the
+    // last character that fits, looking back to index 3 and up to 15 ahead.
+    if (tw < iw)
+        return -1;
+    const int32_t m = ClampInt(0, iw / cw, n);
+    int32_t b = m;
+    while (b >= 3 && text[b] != ' ')
+        --b;
+    int32_t f = m;
+    while (f <= (m + 15 < n ? m + 15 : n) && text[f] != ' ')
+        ++f;
+    if (f - m < m - b && f < n)
+        b = f;
+    return b != 2 && n > b + 1 && b != 0 ? b : -1;
+}
+
+int32_t CButton::FitFontSize(int32_t smallest) {
+    // The label area of a plain button: the inner area as Draw leaves it.
+    const int32_t iw = innerWidth;
+    while (fontSize > smallest) {
+        const int32_t split = FindLabelSplit(iw, fontSize);
+        const int32_t n = int32_t(std::strlen(label));
+        const int32_t advance = GetTextWidth("0", fontSize);
+        const int32_t widest = split < 0 ? n : (split > n - split - 1 ? split : n - split - 1);
+        if (widest * advance < iw)
+            break;
+        --fontSize;
+    }
+    return fontSize;
+}
+
 void CButton::DrawLabel(int32_t iw, int32_t ih) {
     const char* text = label;
     const int32_t hw = GetHalfWidth();
     const int32_t hh = GetHalfHeight();
-    const int32_t n = int32_t(std::strlen(text));
-    const char* lineBreak = std::strpbrk(text, "\r\n");
-    const int32_t brk = lineBreak != nullptr ? int32_t(lineBreak - text) : -1;
     const int32_t tw = GetTextWidth(text, fontSize);
-    int32_t cw = n > 0 ? int32_t(uint32_t(tw) / uint32_t(n)) : 1;
-    if (cw < 1)
-        cw = 1;
-
-    // Where a label too wide for one line is split: the space nearest to the
-    // last character that fits, looking back to index 3 and up to 15 ahead.
-    int32_t split = 0;
-    if (tw >= iw) {
-        const int32_t m = ClampInt(0, iw / cw, n);
-        int32_t b = m;
-        while (b >= 3 && text[b] != ' ')
-            --b;
-        int32_t f = m;
-        while (f <= (m + 15 < n ? m + 15 : n) && text[f] != ' ')
-            ++f;
-        if (f - m < m - b && f < n)
-            b = f;
-        if (b != 2 && n > b + 1)
-            split = b;
-    }
-    bool splitLine = split != 0;
-    if (brk != -1) {
-        split = brk;
-        splitLine = true;
-    }
+    const int32_t split = FindLabelSplit(iw, fontSize);
+    const bool splitLine = split >= 0;
 
     char first[kLabelSize];
     char second[100];

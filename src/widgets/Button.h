@@ -30,6 +30,9 @@ public:
     int32_t SetLabel(const char* text);
     int32_t SetTextAlign(int32_t align);
     int32_t SetFontSize(int32_t size);
+    // Lowers the font size, down to smallest at most, until every line of the
+    // label fits the label area; returns the size kept.
+    int32_t FitFontSize(int32_t smallest);
     int32_t SetImage(CImage* image, int32_t mode);
     int32_t SetCheckImage(int32_t ticked);
     int32_t SetFillColour(int32_t colour) {
@@ -51,6 +54,9 @@ private:
     void Init(const char* text, int32_t textColour_);
     void DrawFace();
     void DrawLabel(int32_t iw, int32_t ih);
+    // The index of the character the label is split at in a label area iw
+    // wide at font size, or -1 when it stays on one line.
+    int32_t FindLabelSplit(int32_t iw, int32_t size) const;
 
     int32_t fontSize = kDefaultFontSize;
     int32_t imageMode = kImageFill;

@@ -22,9 +22,11 @@ const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\n
 // price mode the cashier chooses.
 const std::string kOpenTableFour = "tap 185 107\nwait 300\ntap 110 187\nwait 300\ntap 190 107\n"
                                    "wait 300\n";
-// A cola (3.00, with its tax 3.15), then the Paiements page of the order
-// screen.
-const std::string kColaThenPayments = "tap 40 140\nwait 300\ntap 40 184\nwait 300\n";
+// A cola (3.00 before its two taxes) by its key and one by its code; the
+// Paiements page of the order screen.
+const std::string kColaKey = "tap 40 140\nwait 300\n";
+const std::string kColaCode = "type 401\nkey ENTER\nwait 300\n";
+const std::string kPaymentsPage = "tap 40 184\nwait 300\n";
 // The keys of the Paiements page.
 const std::string kCardTwentyKey = "tap 177 121\nwait 300\n";
 const std::string kAskAmountKey = "tap 177 163\nwait 300\n";
@@ -80,19 +82,27 @@ TEST_F(PaymentKeysFlow, PaymentKeyLeavesItsAmountInItsModeAndTheRestToPay) {
     PatchPaymentMode(kSampleModeCash, PaymentModeRecord::kDefaultAmount, 0);
     struct Case {
         const char* name;
+        std::string order; // what the cashier orders before the Paiements page
         std::string keys;
         std::string bills; // the bills of the last save, and their payments {mode:amount}
-        std::string shot;
+        std::string shot;  // empty: no shot compared
     } cases[] = {
-        // 2.00 of the 3.15 stay in cash and the settlement shows 1.15 left to
-        // pay, which a second cash payment settles.
-        {"asked amount",
+        // Two colas, one by the key and one by the code, bill 6.93: 2.00 stay
+        // in cash and the settlement shows 4.93 left to pay, which a second
+        // cash payment settles.
+        {"asked amount", kColaKey + kColaCode,
          kAskAmountKey + "type 200\nkey ENTER\nwait 300\nshot payment_key_rest\n" +
-             "tap 60 131\nwait 300\ntype 115\nkey ENTER\nwait 500\n",
-         "bills [3001] paid 0{0:2.00}{0:1.15} end", "payment_key_rest"},
+             "tap 60 131\nwait 300\ntype 493\nkey ENTER\nwait 500\n",
+         "bills [3001] paid 0{0:2.00}{0:4.93} end", "payment_key_rest"},
+        // Six colas, three by the key and three by the code, bill 20.79: an
+        // asked 15.00 stays whole and 5.79 is left.
+        {"asked fifteen", kColaKey + kColaKey + kColaKey + kColaCode + kColaCode + kColaCode,
+         kAskAmountKey + "type 1500\nkey ENTER\nwait 300\n" +
+             "tap 60 131\nwait 300\ntype 579\nkey ENTER\nwait 500\n",
+         "bills [3001] paid 0{0:15.00}{0:5.79} end", ""},
         // The card mode asks the card terminal, which is not there yet: the
         // settlement says so and records nothing.
-        {"card key",
+        {"card key", kColaKey,
          kCardTwentyKey + "type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\n" +
              "wait 300\nkey ENTER\nwait 300\nshot payment_key_card\nkey ENTER\nwait 300\n" +
              kSettlementExit,
@@ -101,9 +111,11 @@ TEST_F(PaymentKeysFlow, PaymentKeyLeavesItsAmountInItsModeAndTheRestToPay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TerminalRun run =
-            Run(kCashierLogin + kOpenTableFour + kColaThenPayments + c.keys + kExitCode, kControl);
+            Run(kCashierLogin + kOpenTableFour + c.order + kPaymentsPage + c.keys + kExitCode,
+                kControl);
         ASSERT_EQ(run.status, 0) << run.errors;
-        ExpectShot(c.shot);
+        if (!c.shot.empty())
+            ExpectShot(c.shot);
         const std::string save = LastSave();
         EXPECT_NE(save.find(c.bills), std::string::npos) << save;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -89,6 +90,42 @@ TEST_F(ButtonTest, LabelLinesFollowTheBreakOrTheNearestSpace) {
         // One line is centred on the middle row 40; a second line lies below it.
         const bool lowerOnly = rows.front() > 40;
         EXPECT_EQ(gap || lowerOnly, c.twoLines);
+    }
+}
+
+TEST_F(ButtonTest, FittedFontKeepsEveryLabelLineWhole) {
+    const uint16_t ink = uint16_t(MakeRgb565(255, 0, 0));
+    struct Case {
+        const char* label;
+        int32_t size; // the size kept, the smallest allowed being 3
+    } cases[] = {
+        {"OK", 5},             // fits as it is
+        {"Tous\rcomptant", 3}, // a word wider than the cell at sizes 5 and 4
+        {"Annuler\rpaiement", 3},
+        {"Carte de temps", 3},       // split after "de": "Carte de" fits at 3 only
+        {"ABCDEFGHIJKLMNOPQRST", 3}, // never fits: the smallest size, cut
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
+        // A cell of a quarter of the screen, as the settlement's side buttons.
+        CButton button(61, 202, 119, 231, 0xFFFF, c.label, ink, nullptr, 0);
+        button.SetNoRestore(1);
+        EXPECT_EQ(button.FitFontSize(3), c.size);
+        button.Draw();
+        if (c.size == 3 && std::strlen(c.label) > 16)
+            continue;
+        // A whole line leaves blank columns between its ink and the face's edge.
+        int32_t left = 240;
+        int32_t right = -1;
+        for (int32_t y = 203; y < 231; ++y)
+            for (int32_t x = 62; x < 119; ++x)
+                if (GetBackBuffer()[x + y * 240] == ink) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        EXPECT_GT(left, 64);
+        EXPECT_LT(right, 116);
     }
 }
 
