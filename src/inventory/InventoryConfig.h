@@ -43,6 +43,7 @@ public:
     // The current requisition and its number (-1 for a new one or none).
     RequisitionRecord& GetRequisition() { return m_requisition; }
     int32_t GetCurrentRequisitionNumber() const { return m_requisitionNumber; }
+    void ForgetRequisitionNumber() { m_requisitionNumber = kNone; }
     InventoryQueryBlock& GetQueryBlock() { return *m_query; }
 
     // The item requests. Item numbers travel as their low 16 bits.

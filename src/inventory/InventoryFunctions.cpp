@@ -13,6 +13,3 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t) {
 int32_t CInventoryConfig::RunPurchaseReceiving() {
     return ShowNotAvailable();
 }
-int32_t RunRequisitionSearch(CInventoryConfig&, int32_t) {
-    return ShowNotAvailable();
-}

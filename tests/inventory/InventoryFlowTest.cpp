@@ -14,9 +14,13 @@
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleStock.h"
 #include "staff/EmployeeTable.h"
+#include "support/ParisZone.h"
+#include "support/ServerLog.h"
 #include "widgets/MessagePanel.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -32,27 +36,6 @@ public:
     int32_t IsPanelClicked() override { return 0; }
     void KeepOnScreen() override {}
 };
-
-// The n-th logged field of a direction ("in" = sent by the terminal).
-std::vector<uint8_t> LoggedField(const std::string& line, const std::string& direction, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = line.find("{\"dir\":\"" + direction + "\"", at);
-        if (at == std::string::npos)
-            return {};
-        if (i < n)
-            ++at;
-    }
-    size_t hex = line.find("\"hex\":\"", at);
-    if (hex == std::string::npos)
-        return {};
-    hex += 7;
-    const size_t end = line.find('"', hex);
-    std::vector<uint8_t> bytes;
-    for (size_t i = hex; i + 1 < end; i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
 
 class InventoryFlow : public LinkFlow {
 protected:
@@ -152,14 +135,14 @@ TEST_F(InventoryFlow, ItemIsFetchedSavedAdjustedAndTransferred) {
     ASSERT_EQ(m_config.FetchItem(kSampleLemonItem), 1);
     EXPECT_EQ(m_config.GetCurrentItemNumber(), kSampleLemonItem);
     EXPECT_STREQ(m_config.GetItem().GetCode(), "CITRON");
-    EXPECT_EQ(LoggedField(Line(0), "in", 0), (std::vector<uint8_t>{0x40, 0x9c}));
+    EXPECT_EQ(LoggedFieldBytes(Line(0), "in", 0), (std::vector<uint8_t>{0x40, 0x9c}));
     // An unknown number comes back without a code: not found.
     EXPECT_EQ(m_config.FetchItem(999), 0);
     EXPECT_EQ(m_config.GetCurrentItemNumber(), -1);
     // By the supplier's code.
     ASSERT_EQ(m_config.FetchItemByOrderCode("F-250"), 1);
     EXPECT_EQ(m_config.GetCurrentItemNumber(), kSampleFlourItem);
-    EXPECT_EQ(LoggedField(Line(2), "in", 0).size(), 15u);
+    EXPECT_EQ(LoggedFieldBytes(Line(2), "in", 0).size(), 15u);
     EXPECT_EQ(m_config.FetchItemByOrderCode("NONE"), 0);
     EXPECT_EQ(m_config.GetCurrentItemNumber(), -1);
 
@@ -186,7 +169,7 @@ TEST_F(InventoryFlow, RequisitionIsLoadedAndSavedWithItsUpdateMark) {
     // Saving number 57 marks the record as its update.
     ASSERT_EQ(m_config.SaveRequisition(57, 0), 1);
     EXPECT_EQ(m_config.GetCurrentRequisitionNumber(), 57);
-    std::vector<uint8_t> sent = LoggedField(Line(1), "in", 0);
+    std::vector<uint8_t> sent = LoggedFieldBytes(Line(1), "in", 0);
     ASSERT_EQ(sent.size(), 1668u);
     EXPECT_EQ(sent[1619], 1);
     EXPECT_EQ(sent[1620], 57);
@@ -196,7 +179,7 @@ TEST_F(InventoryFlow, RequisitionIsLoadedAndSavedWithItsUpdateMark) {
     m_config.StartRequisition(1797318000);
     EXPECT_EQ(m_config.GetCurrentRequisitionNumber(), -1);
     ASSERT_EQ(m_config.SaveRequisition(-1, 1), 1);
-    sent = LoggedField(Line(2), "in", 0);
+    sent = LoggedFieldBytes(Line(2), "in", 0);
     ASSERT_EQ(sent.size(), 1668u);
     EXPECT_EQ(sent[1619] | sent[1620] | sent[1621] | sent[1622] | sent[1623], 0);
     EXPECT_EQ(JsonField(Line(2), "b"), "1");
@@ -329,4 +312,78 @@ TEST_F(InventoryFlow, PosStockChangesAreSentAndFetchedAgain) {
     EXPECT_EQ(JsonField(log[2], "keyword"), "GETINVENTAIREPOSITEM");
     EXPECT_EQ(JsonField(log[3], "keyword"), "PURCHASEINVENTAIREPOSITEM");
     EXPECT_NE(JsonField(log[3], "note").find("value 2.5000 price 30.0000"), std::string::npos);
+}
+
+namespace {
+
+// The picker's buttons: its first extra choice ("Search"), Accept and Exit.
+constexpr const char* kTapSearch = "tap 30 300\n";
+constexpr const char* kTapAccept = "tap 148 300\n";
+constexpr const char* kTapExit = "tap 206 300\n";
+
+} // namespace
+
+TEST_F(InventoryFlow, AcceptStartsANewRequisitionAtTheNextFullHour) {
+    ParisZone paris;
+    struct Case {
+        int32_t now;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {1797321120, 1797321600}, // 15 Dec 2026 08:52 -> 09:00
+        {1774744200, 1774746000}, // 29 Mar 2026 01:30 CET -> 03:00 CEST
+    };
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    for (const Case& c : cases) {
+        // A record loaded before, which Accept replaces; the server's time
+        // of that reply sets the clock, so now is set afterwards.
+        ASSERT_EQ(m_config.DownloadRequisition(kSamplePlainRequisition), 1);
+        PlatSetUtcMillis(static_cast<int64_t>(c.now) * 1000 + 100);
+        PlatLoadScript(kTapAccept);
+        EXPECT_EQ(RunRequisitionSearch(m_config, 1), 1);
+        const RequisitionRecord& r = m_config.GetRequisition();
+        EXPECT_EQ(r.GetDate(), c.expected) << c.now;
+        EXPECT_EQ(r.GetLineQuantity(0), 0.0f); // a new, empty record
+        EXPECT_EQ(r.GetEmployee(), g_employeeTable.GetCurrent());
+        EXPECT_EQ(m_config.GetCurrentRequisitionNumber(), -1);
+    }
+}
+
+TEST_F(InventoryFlow, SearchListsTheRequisitionsAndLoadsTheChosenOne) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // Search, then the second entry (102) of the list.
+    PlatLoadScript(std::string(kTapSearch) + "tap 100 56\n");
+    EXPECT_EQ(RunRequisitionSearch(m_config, 0), 1);
+    EXPECT_EQ(m_config.GetCurrentRequisitionNumber(), kSampleMarkedRequisition);
+    const std::vector<std::string> log = WaitLog(2);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "RECHERCHEREQUISITION");
+    EXPECT_EQ(JsonField(log[1], "keyword"), "GETREQUISITION");
+    EXPECT_NE(JsonField(log[1], "note").find("number 102"), std::string::npos);
+}
+
+TEST_F(InventoryFlow, SearchCountsOutsideTheReplyShowAnEmptyList) {
+    struct Case {
+        const char* switches;
+        bool empty;
+    };
+    const Case cases[] = {
+        {"requisition-search-count 0\n", true},   {"requisition-search-count 121\n", true},
+        {"requisition-search-count -3\n", true},  {"requisition-search-count 600\n", true},
+        {"requisition-search-count 1\n", false},  {"requisition-search-count 120\n", false},
+    };
+    for (const Case& c : cases) {
+        g_messages.clear();
+        ASSERT_TRUE(StartWith(c.switches));
+        StartLink(5);
+        // Search; Enter on the message or Exit of the list; then Exit.
+        PlatLoadScript(std::string(kTapSearch) + (c.empty ? "key ENTER\n" : "tap 200 300\n") +
+                       kTapExit);
+        EXPECT_EQ(RunRequisitionSearch(m_config, 0), 0) << c.switches;
+        EXPECT_EQ(g_messages.size(), c.empty ? 1u : 0u) << c.switches;
+        if (c.empty && !g_messages.empty())
+            EXPECT_EQ(g_messages[0], "Liste vide");
+        m_server.Stop();
+    }
 }
