@@ -20,28 +20,6 @@ namespace {
 
 std::vector<std::string>& g_messages = RecordedMessages();
 
-// The bytes of a logged field (its hex) of a log line: the n-th field of the
-// given direction.
-std::vector<uint8_t> LoggedField(const std::string& line, const std::string& direction, int n) {
-    size_t at = 0;
-    for (int i = 0; i <= n; ++i) {
-        at = line.find("{\"dir\":\"" + direction + "\"", at);
-        if (at == std::string::npos)
-            return {};
-        if (i < n)
-            ++at;
-    }
-    size_t hex = line.find("\"hex\":\"", at);
-    if (hex == std::string::npos)
-        return {};
-    hex += 7;
-    size_t end = line.find('"', hex);
-    std::vector<uint8_t> bytes;
-    for (size_t i = hex; i + 1 < end; i += 2)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
 RentalRecord AsRecord(const std::vector<uint8_t>& bytes) {
     RentalRecord record;
     if (bytes.size() >= static_cast<size_t>(RentalRecord::kSize))
@@ -121,7 +99,7 @@ TEST_F(RentalFlow, OpeningAnotherRentalSavesTheHeldOneFirst) {
     EXPECT_EQ(m_rentals->GetCurrent().GetEnd(), kSampleEndedEnd);
     EXPECT_EQ(Requests(3), (Keywords{"GETLOCATION 1", "PUTLOCATION 1", "GETLOCATION 2"}));
     // The saved record is the held one, as changed.
-    RentalRecord saved = AsRecord(LoggedField(WaitLog(3)[1], "in", 0));
+    RentalRecord saved = AsRecord(LoggedFieldBytes(WaitLog(3)[1], "in", 0));
     EXPECT_EQ(saved.GetMemberNumber(), 44);
     EXPECT_EQ(saved.GetStart(), kSampleRunningStart);
 }
@@ -172,7 +150,7 @@ TEST_F(RentalFlow, StartStoresTheRoundedStartAndReleases) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(JsonField(log[1], "keyword"), "PUTLOCATION");
     EXPECT_EQ(JsonField(log[1], "a"), "0");
-    RentalRecord saved = AsRecord(LoggedField(log[1], "in", 0));
+    RentalRecord saved = AsRecord(LoggedFieldBytes(log[1], "in", 0));
     EXPECT_EQ(saved.GetStart(), now / 300 * 300);
     EXPECT_EQ(saved.GetStart() % 300, 0);
     EXPECT_EQ(saved.GetRentalNumber(), 1);
@@ -196,7 +174,7 @@ TEST_F(RentalFlow, ContinueAnsweredNoKeepsTheRentalAnsweredYesRunsItAgain) {
     EXPECT_EQ(m_rentals->ContinueRental(), 0);
     EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
     EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 2", "PUTLOCATION 2"}));
-    RentalRecord saved = AsRecord(LoggedField(WaitLog(2)[1], "in", 0));
+    RentalRecord saved = AsRecord(LoggedFieldBytes(WaitLog(2)[1], "in", 0));
     EXPECT_EQ(saved.GetStart(), kSampleEndedStart);
     EXPECT_EQ(saved.GetEnd(), 0);
     EXPECT_EQ(saved.GetPrintCount(), 0);
@@ -212,7 +190,7 @@ TEST_F(RentalFlow, VoidSendsAnEmptyRecord) {
     ASSERT_EQ(m_rentals->OpenRental(kSampleEndedRental), 1);
     EXPECT_EQ(m_rentals->VoidRental(), 0);
     EXPECT_EQ(m_rentals->GetCurrentIndex(), -1);
-    std::vector<uint8_t> sent = LoggedField(WaitLog(2).at(1), "in", 0);
+    std::vector<uint8_t> sent = LoggedFieldBytes(WaitLog(2).at(1), "in", 0);
     ASSERT_EQ(sent.size(), 622u);
     EXPECT_EQ(sent, std::vector<uint8_t>(622, 0));
     EXPECT_EQ(m_rentals->FetchRentalTimes(), 1);

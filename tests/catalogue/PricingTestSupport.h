@@ -3,6 +3,7 @@
 // the zone of the test restored afterwards), local times turned into the
 // device clock, the station number set through "file1.dat", and raw reads of
 // record bytes for the offset checks.
+#include "support/ParisZone.h"
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,32 +35,6 @@ public:
     ~PricingStrings() { SetResourceStringSource(nullptr); }
     PricingStrings(const PricingStrings&) = delete;
     PricingStrings& operator=(const PricingStrings&) = delete;
-};
-
-// Sets TZ=Europe/Paris while it lives.
-class ParisZone {
-public:
-    ParisZone() {
-        const char* old = std::getenv("TZ");
-        m_hadZone = old != nullptr;
-        if (m_hadZone)
-            m_oldZone = old;
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-    }
-    ~ParisZone() {
-        if (m_hadZone)
-            setenv("TZ", m_oldZone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ParisZone(const ParisZone&) = delete;
-    ParisZone& operator=(const ParisZone&) = delete;
-
-private:
-    bool m_hadZone = false;
-    std::string m_oldZone;
 };
 
 // The UTC seconds of a local wall-clock time of the zone in force (30 s into

@@ -130,9 +130,11 @@ TEST_F(TimeClockScreen, PunchInWithAChosenJobComesBackUnchanged) {
                   "breaks",
                   At(8, 45), At(8, 52));
     EXPECT_EQ(requests[1], saved);
-    // The punch receipt, and no inventory receipt.
-    EXPECT_EQ(SpooledRecords(), 1);
-    EXPECT_NE(PrintedMarkup().find("[ST]Punch-in:[/ST]15/12/26  8:45"), std::string::npos);
+    // The punch receipt, then the inventory sheet of the waiter's location.
+    EXPECT_EQ(SpooledRecords(), 2);
+    EXPECT_NE(m_share.ReadFile("file93.dat").find("[ST]Punch-in:[/ST]15/12/26  8:45"),
+              std::string::npos);
+    EXPECT_NE(PrintedMarkup().find("[ST]Location#1[/ST][CR][LF]"), std::string::npos);
 
     // Every byte the terminal does not interpret came back as it was.
     auto expected = std::make_unique<CTimeCard>();
@@ -164,7 +166,7 @@ TEST_F(TimeClockScreen, PunchInWithAChosenJobComesBackUnchanged) {
     EXPECT_EQ(back->Record(3).GetPunchIn(), At(8, 45));
     EXPECT_EQ(back->Record(3).GetPunchOut(), At(17, 0));
     EXPECT_EQ(back->Record(3).GetActualPunchOut(), At(17, 6));
-    EXPECT_EQ(SpooledRecords(), 2);
+    EXPECT_EQ(SpooledRecords(), 4);
 }
 
 TEST_F(TimeClockScreen, OneJobIsChosenInAdvance) {

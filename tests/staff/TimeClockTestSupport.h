@@ -30,6 +30,7 @@
 #include "staff/TimeClockSession.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/MessagePanel.h"
+#include "support/ParisZone.h"
 #include "support/ServerLog.h"
 
 // The local time of the fields under the time zone in force.
@@ -37,30 +38,6 @@ inline int32_t LocalTime(int32_t year, int32_t month, int32_t day, int32_t hour,
                          int32_t second = 0) {
     return static_cast<int32_t>(MakeLocalTime(year, month, day, hour, minute, second));
 }
-
-// Europe/Paris while it lives; the zone before it afterwards.
-class ParisZone {
-public:
-    ParisZone() {
-        const char* old = std::getenv("TZ");
-        m_had = old != nullptr;
-        if (m_had)
-            m_old = old;
-        setenv("TZ", "Europe/Paris", 1);
-        tzset();
-    }
-    ~ParisZone() {
-        if (m_had)
-            setenv("TZ", m_old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
 
 // Message boxes that show their panel and record their texts.
 class RecordingButton : public CMessageButton {

@@ -2,6 +2,7 @@
 // Reading the test server's JSON log while the server may still be writing.
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -53,4 +54,27 @@ std::vector<std::string> WaitLogMarker(const std::string& path, IsMarker isMarke
             return lines;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+// The bytes of the n-th logged field of a direction ("in" = sent by the
+// terminal, "out" = sent by the server) of a log line; empty when absent.
+inline std::vector<uint8_t> LoggedFieldBytes(const std::string& line, const std::string& direction,
+                                             int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) {
+        at = line.find("{\"dir\":\"" + direction + "\"", at);
+        if (at == std::string::npos)
+            return {};
+        if (i < n)
+            ++at;
+    }
+    size_t hex = line.find("\"hex\":\"", at);
+    if (hex == std::string::npos)
+        return {};
+    hex += 7;
+    const size_t end = line.find('"', hex);
+    std::vector<uint8_t> bytes;
+    for (size_t i = hex; i + 1 < end; i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(line.substr(i, 2), nullptr, 16)));
+    return bytes;
 }

@@ -1,0 +1,89 @@
+// Fuzzes the inventory replies: the same bytes laid over every reply record
+// and table (item, requisition, search entries, query block, purchase,
+// point-of-sale stock, location sheet; suppliers, locations, groups and
+// templates), then every accessor with indexes taken from the input.
+#include "inventory/InventoryConfig.h"
+#include "inventory/InventoryGroupTable.h"
+#include "inventory/InventoryLocationTable.h"
+#include "inventory/RequisitionIndexTable.h"
+#include "inventory/SupplierTable.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+template <typename R> void Lay(R& record, const uint8_t* data, size_t size) {
+    std::memcpy(record.Bytes(), data, size < static_cast<size_t>(R::kSize) ? size : R::kSize);
+}
+
+std::vector<uint8_t> Padded(const uint8_t* data, size_t size, size_t length) {
+    std::vector<uint8_t> out(length, 0);
+    std::memcpy(out.data(), data, size < length ? size : length);
+    return out;
+}
+
+size_t Length(const char* text) {
+    return std::strlen(text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int32_t at = size > 0 ? static_cast<int8_t>(data[size - 1]) * 5 : 0;
+    size_t sink = 0;
+
+    InventoryItemRecord item;
+    Lay(item, data, size);
+    sink += Length(item.GetCode()) + Length(item.GetDescription()) + Length(item.GetOrderCode()) +
+            Length(item.GetPosition(at)) + Length(item.GetRecipeUnit()) +
+            static_cast<size_t>(IsCountBalanced(item, at, item.GetStock(at)));
+
+    RequisitionRecord requisition;
+    Lay(requisition, data, size);
+    sink += static_cast<size_t>(requisition.GetLineItem(at) + requisition.GetRecipeItem(at));
+
+    RequisitionSearchEntry entry;
+    Lay(entry, data, size);
+    InventorySearchEntry search;
+    Lay(search, data, size);
+    sink += Length(entry.GetLabel()) + Length(search.GetText());
+
+    auto block = std::make_unique<InventoryQueryBlock>();
+    Lay(*block, data, size);
+    sink += Length(block->GetName(at)) + Length(block->GetDisplayUnit(at)) +
+            Length(block->GetPurchaseUnit(at)) + Length(block->GetInventoryUnit(at)) +
+            static_cast<size_t>(block->GetStock(at, at) > 0);
+
+    auto purchase = std::make_unique<PurchaseRecord>();
+    Lay(*purchase, data, size);
+    sink += Length(purchase->GetInvoice()) + static_cast<size_t>(purchase->GetLineItem(at));
+
+    auto sheet = std::make_unique<SpecialInventoryReply>();
+    Lay(*sheet, data, size);
+    sink += Length(sheet->GetLine(at));
+
+    const std::vector<uint8_t> suppliers = Padded(data, size, CSupplierTable::kReplySize);
+    auto supplierTable = std::make_unique<CSupplierTable>(suppliers.data());
+    sink += Length(supplierTable->GetName(at)) +
+            static_cast<size_t>(supplierTable->IsTaxApplied(at, at) + supplierTable->HasFlag2(at));
+
+    const std::vector<uint8_t> names = Padded(data, size, CInventoryLocationTable::kReplySize);
+    auto locations = std::make_unique<CInventoryLocationTable>(names.data());
+    sink += Length(locations->GetName(at)) + Length(locations->FormatListLine(at, 0, 0, 0));
+
+    const std::vector<uint8_t> groups = Padded(data, size, 48000);
+    auto groupTable = std::make_unique<CInventoryGroupTable>(groups.data());
+    sink += Length(groupTable->GetName(at));
+
+    const std::vector<uint8_t> index = Padded(data, size, 31000);
+    auto templates = std::make_unique<CRequisitionIndexTable>(index.data());
+    sink += Length(templates->GetName(at)) +
+            static_cast<size_t>(templates->GetLineKind(at, at) + templates->GetLineId(at, at) +
+                                templates->GetLineTextColor(at, at));
+    volatile size_t kept = sink;
+    (void)kept;
+    return 0;
+}
