@@ -10,7 +10,6 @@ namespace {
 constexpr ResourceString kStrings[] = {
     {313, "Rechercher\nSearch"},
     {404, "Choix du fournisseur\nSupplier selection"},
-    {469, "Liste vide\nEmpty list"},
     {618, "Emplacement\nLocation"},
     {727, "Code article=>\nItem code=>"},
     {728, "Code fournisseur=>\nSupplier's code=>"},

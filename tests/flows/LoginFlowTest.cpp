@@ -281,11 +281,11 @@ TEST_F(LoginFlow, ExitCodeEndsTheProgram) {
 
     // A setting that is not 4 characters long falls back to 6142, so that an
     // empty Enter does not end the program.
-    for (const std::string code : {"", "12"}) {
+    for (const std::string code : {"", "99"}) {
         SCOPED_TRACE(code);
         SetExitCodeSetting(code);
         before = Log().size();
-        run = Run("key ENTER\ntype 12\nkey ENTER\n" + kExit);
+        run = Run("key ENTER\ntype 99\nkey ENTER\n" + kExit);
         ASSERT_EQ(run.status, 0) << run.errors;
         EXPECT_EQ(LoginPasses(LogSince(before)).size(), 3u);
     }

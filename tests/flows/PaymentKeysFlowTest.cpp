@@ -100,13 +100,14 @@ TEST_F(PaymentKeysFlow, PaymentKeyLeavesItsAmountInItsModeAndTheRestToPay) {
          kAskAmountKey + "type 1500\nkey ENTER\nwait 300\n" +
              "tap 60 131\nwait 300\ntype 579\nkey ENTER\nwait 500\n",
          "bills [3001] paid 0{0:15.00}{0:5.79} end", ""},
-        // The card mode asks the card terminal, which is not there yet: the
-        // settlement says so and records nothing.
-        {"card key", kColaKey,
+        // The card mode asks the card and the payment terminal (the test
+        // server's, which approves): 20.00 of the 20.79 go on the card, the
+        // rest is paid in cash and the card receipt refused.
+        {"card key", kColaKey + kColaKey + kColaKey + kColaCode + kColaCode + kColaCode,
          kCardTwentyKey + "type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\n" +
-             "wait 300\nkey ENTER\nwait 300\nshot payment_key_card\nkey ENTER\nwait 300\n" +
-             kSettlementExit,
-         "bills [1] end", "payment_key_card"},
+             "wait 3000\ntap 182 185\nwait 3000\nshot payment_key_card\n" +
+             "tap 60 131\nwait 300\ntype 79\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n",
+         "paid 0{1:20.00}{0:0.79} end", "payment_key_card"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
