@@ -94,8 +94,8 @@ TEST_F(CashDrawers, StartCountsTheFloatRecordsAndPrintsIt) {
     Run(&CEmployeeTable::StartCashDrawer,
         "type 1\n" + kOk + kCount120_35 + "shot count_start\n" + kSave + kYes + kNo);
     ExpectShotIn("manager", "count_start");
-    EXPECT_EQ(NotesOf("GETDRAWER"), std::vector<std::string>{"drawer 1 employee 3 status 0"});
-    EXPECT_EQ(NotesOf("SETDRAWER"), std::vector<std::string>{"drawer 1 employee 3 amount 120.350"});
+    EXPECT_EQ(NotesOf("GETDRAWER"), std::vector<std::string>{"drawer 1 employee " + std::to_string(kSampleCashier) + " status 0"});
+    EXPECT_EQ(NotesOf("SETDRAWER"), std::vector<std::string>{"drawer 1 employee " + std::to_string(kSampleCashier) + " amount 120.350"});
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("drawer_start")));
     // The access block now shows her drawer open.
     EXPECT_TRUE(g_employeeTable.IsDrawerOpen(kSampleCashier));
@@ -112,20 +112,21 @@ TEST_F(CashDrawers, StartAnotherCopyIsSpooledAgain) {
 
 TEST_F(CashDrawers, StartRefusals) {
     struct Case {
-        const char* control;
+        std::string control;
         const char* typed;
         const char* message; // "" = none
-        const char* sent;    // the GETDRAWER note, "" = none
+        std::string sent;    // the GETDRAWER note, "" = none
     };
+    // A positive status is the owner's employee number + 1.
+    const std::string marie = std::to_string(kSampleWaiter + 1);
+    const std::string sent = "drawer 4 employee " + std::to_string(kSampleCashier) + " status ";
     const Case cases[] = {
         {"", "256", "Minimum", ""},
-        {"drawer-status -1\n", "4", "You already opened\rdrawer#0",
-         "drawer 4 employee 3 status -1"},
-        {"drawer-status -4\n", "4", "You already opened\rdrawer#3",
-         "drawer 4 employee 3 status -4"},
-        {"drawer-status 2\n", "4", "This drawer is owned by Marie", "drawer 4 employee 3 status 2"},
+        {"drawer-status -1\n", "4", "You already opened\rdrawer#0", sent + "-1"},
+        {"drawer-status -4\n", "4", "You already opened\rdrawer#3", sent + "-4"},
+        {"drawer-status " + marie + "\n", "4", "This drawer is owned by Marie", sent + marie},
         // A status beyond the employee table names nobody.
-        {"drawer-status 251\n", "4", "This drawer is owned by ", "drawer 4 employee 3 status 251"},
+        {"drawer-status 251\n", "4", "This drawer is owned by ", sent + "251"},
     };
     for (const Case& c : cases) {
         StartServer(c.control, LocalTime(2026, 12, 15, 12, 0));
@@ -136,7 +137,7 @@ TEST_F(CashDrawers, StartRefusals) {
         EXPECT_EQ(RecordingButton::Texts()[0].rfind(c.message, 0), 0u)
             << RecordingButton::Texts()[0];
         const std::vector<std::string> notes = NotesOf("GETDRAWER");
-        if (c.sent[0] == 0)
+        if (c.sent.empty())
             EXPECT_EQ(notes.size(), before);
         else
             EXPECT_EQ(notes.back(), c.sent);
@@ -148,7 +149,7 @@ TEST_F(CashDrawers, StartRefusals) {
 TEST_F(CashDrawers, StartEmptyEntryIsDrawerZeroAndExitSendsNothing) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     Run(&CEmployeeTable::StartCashDrawer, kOk + Count(7, 1) + kExitCount);
-    EXPECT_EQ(NotesOf("GETDRAWER"), std::vector<std::string>{"drawer 0 employee 3 status 0"});
+    EXPECT_EQ(NotesOf("GETDRAWER"), std::vector<std::string>{"drawer 0 employee " + std::to_string(kSampleCashier) + " status 0"});
     EXPECT_TRUE(NotesOf("SETDRAWER").empty());
 }
 
@@ -160,11 +161,13 @@ TEST_F(CashDrawers, CloseSendsTheCountAndItsDifference) {
     ExpectShotIn("manager", "count_close");
     const std::vector<std::string> notes = NotesOf("PRISEDEPOT");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("a 3 b -1 ref '' name 'Sophie Morel' number 0 amounts 0.000 0.000 "
+    EXPECT_NE(notes[0].find("a " + std::to_string(kSampleCashier) +
+                            " b -1 ref '' name 'Sophie Morel' number 0 amounts 0.000 0.000 "
                             "0.500 1.000 2.000 5.000 0.000 140.000"),
               std::string::npos)
         << notes[0];
-    EXPECT_NE(notes[0].find("station 0 counted 148.500 difference -1.500 status 0 position 3"),
+    EXPECT_NE(notes[0].find("station 0 counted 148.500 difference -1.500 status 0 position " +
+                            std::to_string(kSampleCashier)),
               std::string::npos)
         << notes[0];
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("drawer_close")));
@@ -185,13 +188,13 @@ TEST_F(CashDrawers, BlindCloseHidesTheReckoningButPrintsIt) {
 
 TEST_F(CashDrawers, CloseRefusals) {
     struct Case {
-        const char* control;
+        std::string control;
         bool summary;
         const char* script;
         const char* message;
     };
     const Case cases[] = {
-        {"working 3\n", true, "key ENTER\n", "You must close\ryour sales shift before"},
+        {"working " + std::to_string(kSampleCashier) + "\n", true, "key ENTER\n", "You must close\ryour sales shift before"},
         {"", false, "key ENTER\nkey ENTER\n", "You should open a drawer"},
         {"", true, "key ESC\n", ""},
     };
@@ -199,7 +202,9 @@ TEST_F(CashDrawers, CloseRefusals) {
         if (c.summary)
             PutSummary(kSampleCashier, 100.0, 250.0, 200.0);
         else
-            std::remove(m_share.Join("testserver/VOIRDEPOT-3.bin").c_str());
+            std::remove(
+                m_share.Join("testserver/VOIRDEPOT-" + std::to_string(kSampleCashier) + ".bin")
+                    .c_str());
         StartServer(c.control, LocalTime(2026, 12, 15, 12, 0));
         RecordingButton::Texts().clear();
         Run(&CEmployeeTable::CloseCashDrawer, c.script);
@@ -248,7 +253,9 @@ TEST_F(CashDrawers, CashInBalancesToTheCentAndRunsTheAutomaticPaidOut) {
     EXPECT_EQ(RecordingButton::Texts(), (std::vector<std::string>{outOfBalance, outOfBalance}));
     const std::vector<std::string> notes = NotesOf("PRISEDEPOT");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("a 3 b 1 ref '[CUTTER]' name 'Marie", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("a " + std::to_string(kSampleCashier) + " b " +
+                                std::to_string(kSampleWaiter) + " ref '[CUTTER]' name 'Marie",
+                            0), 0u) << notes[0];
     EXPECT_EQ(NotesOf("GETAUTOENTR"),
               std::vector<std::string>{"kind 1 supplier " + std::to_string(kSampleWaiterSupplier)});
     // The paid-out of 10.00 + 1.50 + 0.75 from cash for the supplier.
@@ -278,7 +285,9 @@ TEST_F(CashDrawers, DepositIsMadeEditedAndVoided) {
     std::remove((shots_ + "/deposit_new.png").c_str());
     std::vector<std::string> notes = NotesOf("PRISEDEPOT");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("a 3 b 3 ref '' name 'Sophie Morel'", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("a " + std::to_string(kSampleCashier) + " b " +
+                                std::to_string(kSampleCashier) + " ref '' name 'Sophie Morel'",
+                            0), 0u) << notes[0];
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("deposit_made")));
 
     // Deposit 1 voided: NO first (the void is forgotten), then YES.
@@ -286,7 +295,7 @@ TEST_F(CashDrawers, DepositIsMadeEditedAndVoided) {
     ExpectShotIn("manager", "deposit_edit");
     notes = NotesOf("PUTDEPOSIT");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("status 2 position 3"), std::string::npos) << notes[0];
+    EXPECT_NE(notes[0].find("status 2 position " + std::to_string(kSampleCashier)), std::string::npos) << notes[0];
     EXPECT_NE(notes[0].find("number 1 amounts 0.000 0.000 0.000 0.000 0.000 0.000 0.000 40.000"),
               std::string::npos);
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("deposit_void")));
@@ -349,7 +358,7 @@ TEST_F(CashDrawers, FinalDepositAsksTheDepartmentAndSendsNothing) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     RunDeposit(2, Count(7, 3) + "shot deposit_final\n" + kSave + kYes + kNo);
     ExpectShotIn("manager", "deposit_final");
-    EXPECT_EQ(NotesOf("DEPARTEMENTDEPOT"), std::vector<std::string>{"employee 3 department 0"});
+    EXPECT_EQ(NotesOf("DEPARTEMENTDEPOT"), std::vector<std::string>{"employee " + std::to_string(kSampleCashier) + " department 0"});
     EXPECT_TRUE(NotesOf("PRISEDEPOT").empty());
     EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden("deposit_final")));
 }

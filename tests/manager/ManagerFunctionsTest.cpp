@@ -117,7 +117,9 @@ TEST_F(ManagerFunctions, EmployeeTransferPasswordAndStationAccess) {
 
 TEST_F(ManagerFunctions, BatchOrderSendsTheMarkedTablesOrUnlocksThem) {
     PutTables(kSampleManager, {105, 107, 112});
-    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    // The three tables hold an order each and are free to lock.
+    StartServer("lock-state 105 0\nlock-state 107 0\nlock-state 112 0\n",
+                LocalTime(2026, 12, 15, 12, 0));
     const std::string mark = TapListEntry15(0) + TapListEntry15(1) + TapListEntry15(2);
     Run(RunBatchOrder, mark + kListAccept + kYes);
     EXPECT_EQ(
