@@ -44,7 +44,8 @@ protected:
 
 TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
     PutManagerTables();
-    const std::string specialFunctions = kGridNextPage + GridRow(6);
+    // The special functions open the third page of the functions.
+    const std::string specialFunctions = kGridNextPage + kGridNextPage + GridRow(0);
     const std::string openDrawer = GridRow(2);
     const std::string employeeTransfer = kGridNextPage + GridRow(0);
     const std::string firstTable = TapAt(38, 42);
