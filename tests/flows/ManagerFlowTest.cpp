@@ -44,7 +44,8 @@ protected:
 
 TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
     PutManagerTables();
-    const std::string specialFunctions = kGridNextPage + GridRow(6);
+    // The special functions open the third page of the functions.
+    const std::string specialFunctions = kGridNextPage + kGridNextPage + GridRow(0);
     const std::string openDrawer = GridRow(2);
     const std::string employeeTransfer = kGridNextPage + GridRow(0);
     const std::string firstTable = TapAt(38, 42);
@@ -74,7 +75,9 @@ TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
 TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
-    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(0);
+    // The floor plan is on: its entry on the second page moves the end of
+    // day to the second row of the third.
+    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(1);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +

@@ -4,7 +4,17 @@
 #include "ReadingTestSupport.h"
 #include "platform/Clock.h"
 
+#include <initializer_list>
+
 namespace {
+
+// The switches that leave the shifts of these employees open.
+std::string OpenShifts(std::initializer_list<int32_t> employees) {
+    std::string switches;
+    for (const int32_t employee : employees)
+        switches += "open-shift " + std::to_string(employee) + "\n";
+    return switches;
+}
 
 // The buttons of the open shifts question: NO, Print, No print.
 const std::string kShiftsPrint = Tap(119, 191);
@@ -44,7 +54,7 @@ protected:
 };
 
 TEST_F(EndOfDay, OpenShiftsClosedWithoutPrintThenTheDay) {
-    Start("open-shift 0\nopen-shift 5\n");
+    Start(OpenShifts({kSampleTrainee, kSampleOtherStation}));
     const int32_t before = SpooledRecords();
     const uint32_t started = PlatGetTickCount();
     Run(kYes + kYes + "shot eod_shifts\n" + kShiftsNoPrint + kEnter);
@@ -52,8 +62,10 @@ TEST_F(EndOfDay, OpenShiftsClosedWithoutPrintThenTheDay) {
     ExpectShotIn("manager", "eod_shifts");
     const std::vector<std::string> readings = ReadingNotes();
     ASSERT_EQ(readings.size(), 2u);
-    EXPECT_EQ(readings[0].rfind("kind 0 arg 0 ", 0), 0u) << readings[0];
-    EXPECT_EQ(readings[1].rfind("kind 0 arg 5 ", 0), 0u) << readings[1];
+    EXPECT_EQ(readings[0].rfind("kind 0 arg " + std::to_string(kSampleOtherStation) + " ", 0), 0u)
+        << readings[0];
+    EXPECT_EQ(readings[1].rfind("kind 0 arg " + std::to_string(kSampleTrainee) + " ", 0), 0u)
+        << readings[1];
     EXPECT_EQ(SpooledRecords(), before);
     const std::vector<std::string> expected = {"CLOSEWHICHDAY",
                                                "CLOSETHEDAY",
@@ -73,7 +85,7 @@ TEST_F(EndOfDay, OpenShiftsClosedWithoutPrintThenTheDay) {
 }
 
 TEST_F(EndOfDay, PrintedCloses) {
-    Start("open-shift 0\nopen-shift 5\n");
+    Start(OpenShifts({kSampleTrainee, kSampleOtherStation}));
     const int32_t before = SpooledRecords();
     Run(kYes + kYes + kShiftsPrint + kEnter);
     EXPECT_EQ(ReadingNotes().size(), 2u);
@@ -107,7 +119,7 @@ TEST_F(EndOfDay, WaysItStops) {
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT"},
          {"There are opened drawers"}},
         {"shifts left open",
-         "open-shift 5\n",
+         OpenShifts({kSampleOtherStation}),
          kYes + kYes + kNo,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT"},
@@ -115,7 +127,7 @@ TEST_F(EndOfDay, WaysItStops) {
         // The bartender must be assigned to this station: his close is
         // refused and the day is not asked again.
         {"a refused close",
-         "open-shift 5\nopen-shift 7\n",
+         OpenShifts({kSampleOtherStation, kSampleBartender}),
          kYes + kYes + kShiftsNoPrint + kEnter,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT", "READING"},
@@ -135,13 +147,13 @@ TEST_F(EndOfDay, WaysItStops) {
 }
 
 TEST_F(EndOfDay, PreAuthorisationsAreListedFirst) {
-    Start("open-shift 5\nreading-status -3\n");
+    Start(OpenShifts({kSampleOtherStation}) + "reading-status -3\n");
     const int32_t before = SpooledRecords();
     Run(kYes + kYes + kShiftsNoPrint + kEnter);
     EXPECT_GT(SpooledRecords(), before);
     EXPECT_NE(PrintedMarkup().find("A1234"), std::string::npos);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"There are\rincomplete pre-authorisation\r" +
-                                                    std::string(g_employeeTable.GetNameAt(5))}));
+                                                    std::string(g_employeeTable.GetNameAt(kSampleOtherStation))}));
 }
 
 TEST_F(EndOfDay, ADayThatCannotBeAskedIsSaid) {

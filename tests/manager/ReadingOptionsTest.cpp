@@ -26,7 +26,7 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
     } cases[] = {
         {"punch-out mandatory",
          kSampleCashier,
-         "access 3 1\n",
+         "access " + std::to_string(kSampleCashier) + " 1\n",
          kEnter,
          {"Punch-out is\rmandatory\r" + name}},
         {"driver not back",
@@ -69,7 +69,7 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
     EXPECT_EQ(Read(kSampleWaiter, 0, 2, 0, kYes), 1);
     const std::vector<std::string> notes = ReadingNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("kind 0 arg 1 ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u) << notes[0];
 }
 
 TEST_F(ReadingOptions, EndOfDayCloseAsksNothingAndShowsNothing) {
@@ -81,7 +81,7 @@ TEST_F(ReadingOptions, EndOfDayCloseAsksNothingAndShowsNothing) {
     EXPECT_EQ(SpooledRecords(), before);
     const std::vector<std::string> notes = ReadingNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("kind 0 arg 1 ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u) << notes[0];
 }
 
 TEST_F(ReadingOptions, PriceModesAreSentInAscendingDigits) {

@@ -1,6 +1,7 @@
 // The "READING" exchange against the test server: the header arguments and
 // the six fields as they travel, what a failed status or a failed
 // allocation leaves, and what each status of a reading does.
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -45,8 +46,9 @@ TEST_F(Readings, RequestArgumentsAndFields) {
          "kind 3 arg 605 back 0 employee 1 by " + me + " values 0 0 shifts 0 status 0"},
         {"260 days back in one byte", 3, 1, 0, 0, 260, 0, 0,
          "kind 3 arg 0 back 4 employee 1 by " + me + " values 0 0 shifts 0 status 0"},
-        {"time gap", 105, 6, 0, 0, 0, kSampleReadingPeriodStart, kSampleReadingPeriodEnd,
-         "kind 105 arg 0 back 0 employee 6 by " + me + " values " +
+        {"time gap", 105, kSampleManager, 0, 0, 0, kSampleReadingPeriodStart,
+         kSampleReadingPeriodEnd,
+         "kind 105 arg 0 back 0 employee " + me + " by " + me + " values " +
              std::to_string(kSampleReadingPeriodStart) + " " +
              std::to_string(kSampleReadingPeriodEnd) + " shifts 0 status 0"},
     };
@@ -67,7 +69,9 @@ TEST_F(Readings, RequestArgumentsAndFields) {
     const std::vector<std::string> fields = FieldsIn("READING");
     ASSERT_GE(fields.size(), 6u);
     const std::vector<std::string> last(fields.end() - 6, fields.end());
-    EXPECT_EQ(last, (std::vector<std::string>{"02", "1100", "06", "04030201", "ffffffff", "00"}));
+    char current[3];
+    std::snprintf(current, sizeof current, "%02x", static_cast<unsigned>(kSampleManager));
+    EXPECT_EQ(last, (std::vector<std::string>{"02", "1100", current, "04030201", "ffffffff", "00"}));
 
     // The shift count is asked only for the employee readings, and only
     // when the current profile wants it.

@@ -11,6 +11,13 @@ std::string MenuRow(int n) {
     return Tap(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
 }
 
+// The start of the note of a report of the manager's, asked by himself.
+std::string ManagerReportNote(int kind, const std::string& values) {
+    const std::string me = std::to_string(kSampleManager);
+    return "kind " + std::to_string(kind) + " arg 0 back 0 employee " + me + " by " + me +
+           " values " + values;
+}
+
 TEST_F(Reports, CountBackEntries) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
     const struct {
@@ -21,15 +28,15 @@ TEST_F(Reports, CountBackEntries) {
         std::string note; // the start of the READING note, empty for none
     } cases[] = {
         {"end of day 3 back", &CReading::ReportPerEndOfDay, "type 3\n" + kEnter, 1,
-         "kind 100 arg 0 back 0 employee 6 by 6 values 3 0"},
+         ManagerReportNote(100, "3 0")},
         {"Last", &CReading::ReportWeekly, kKeypadExtra, 1,
-         "kind 101 arg 0 back 0 employee 6 by 6 values 0 0"},
+         ManagerReportNote(101, "0 0")},
         {"empty entry", &CReading::ReportMonthly, kEnter, 1,
-         "kind 102 arg 0 back 0 employee 6 by 6 values 0 0"},
+         ManagerReportNote(102, "0 0")},
         {"99 the largest", &CReading::ReportYearly, "type 995\n" + kEnter, 1,
-         "kind 103 arg 0 back 0 employee 6 by 6 values 99 0"},
+         ManagerReportNote(103, "99 0")},
         {"period back", &CReading::ReportPeriodic, "type 7\n" + kEnter, 1,
-         "kind 104 arg 0 back 0 employee 6 by 6 values 7 0"},
+         ManagerReportNote(104, "7 0")},
         {"cancelled", &CReading::ReportPeriodic, "key ESC\n", 0, ""},
     };
     for (const auto& c : cases) {
@@ -77,8 +84,8 @@ TEST_F(Reports, TimeGapFromTheLastEndOfDay) {
               1);
     const std::vector<std::string> notes = ReadingNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("kind 105 arg 0 back 0 employee 6 by 6 values " +
-                            std::to_string(start) + " " + std::to_string(end)),
+    EXPECT_NE(notes[0].find(ManagerReportNote(105, std::to_string(start) + " " +
+                                                                 std::to_string(end))),
               std::string::npos)
         << notes[0];
 }
