@@ -22,7 +22,7 @@ constexpr int32_t kSampleNoAccess = 8;       // "1009", role 7: refused at login
 constexpr int32_t kSampleTrainee = 9;        // "1010", role 0, English
 constexpr int32_t kSampleDriver = 10;        // "1011", role 6
 constexpr int32_t kSampleNoRights = 11;       // "1012", a waiter whose profile grants nothing
-constexpr int32_t kSampleEmployeeCount = 11;
+constexpr int32_t kSampleEmployeeCount = 12;
 
 // The only station the employee kSampleOtherStation may work on.
 constexpr int32_t kSampleOtherStationNumber = 2;
