@@ -1,10 +1,11 @@
 // The main road as a user takes it, through the whole program in-process and
 // headless, against the test server on loopback with the sample share: the
 // login, table 12 opened from the menu, ten item keys of the order's first
-// page, an item whose popups are answered, the send; then the bill printed
-// and, on the payments page, the table settled in cash. The program logs
-// the sample's cashier out after each of them, so the road logs in and opens
-// the table again before the print and the settlement.
+// page, an item whose popups are answered, the send; then the bill printed,
+// which leads on to the settlement screen, and the table settled there in
+// cash: an amount handed over and the change seen. The program logs the
+// sample's cashier out after the send, so the road logs in and opens the
+// table again before the print.
 //
 // Each action is timed from its input events to the frame presented: the
 // input comes through the headless idle feeder, and the next idle pass is
@@ -40,7 +41,7 @@ struct Point {
     int32_t y;
 };
 constexpr Point kMenuTable = {185, 107};        // the main menu's Table
-constexpr Point kTableTwelve = {110, 20};       // table 12 in the tables view
+constexpr Point kTableTwelve = {199, 98};       // table 12 on the dining room plan
 constexpr Point kLunchMode = {180, 107};        // "Midi" when the price mode is asked
 constexpr Point kItemKeys[] = {{40, 140},       // "Cola"
                                {110, 140}};     // "Biere pression"
@@ -51,8 +52,9 @@ constexpr Point kPopupOk = {80, 86};
 constexpr Point kSendKey = {90, 304};
 constexpr Point kPrintKey = {148, 304};
 constexpr Point kKeepBills = {60, 185};         // "NON": the bills are not made again
-constexpr Point kPaymentsPage = {40, 195};      // "Paiements"
-constexpr Point kCashInFull = {60, 140};        // "Comptant complet"
+constexpr Point kCash = {60, 130};              // "Comptant" on the settlement screen
+constexpr Point kChangeSeen = {120, 160};       // the paid amount and change, seen
+constexpr const char* kCashGiven = "15000";     // $150.00 for the sample bill's $138.57
 
 enum Action { kLogin, kOpenTable, kItemKey, kPopup, kSend, kPrintBill, kSettleCash, kActions };
 const char* const kActionNames[kActions] = {"login",          "open table 12", "item key",
@@ -60,7 +62,7 @@ const char* const kActionNames[kActions] = {"login",          "open table 12", "
                                             "settle in cash"};
 // A request that shows the action did what it is for (empty: none needed).
 const char* const kExpected[kActions] = {"CHECKEMAIL",     "GETTABLE", "", "",
-                                         "PUTTABLEUNLOCK", "PUTTABLEUNLOCK", "PUTTABLEUNLOCK"};
+                                         "PUTTABLEUNLOCK", "PUTTABLE", "PUTTABLEUNLOCK"};
 
 struct Event {
     bool tap;
@@ -92,6 +94,16 @@ std::vector<Event> Login() {
     return events;
 }
 
+// On the settlement screen: cash, the amount the guest hands over, and the
+// change shown until it is seen.
+std::vector<Event> Settle() {
+    std::vector<Event> events = {Tap(kCash)};
+    Type(events, kCashGiven);
+    events.push_back({false, 13, 0});
+    events.push_back(Tap(kChangeSeen));
+    return events;
+}
+
 std::vector<Step> Road() {
     const std::vector<Event> open = {Tap(kMenuTable), Tap(kTableTwelve), Tap(kLunchMode)};
     std::vector<Step> road;
@@ -107,9 +119,7 @@ std::vector<Step> Road() {
         road.push_back({kLogin, Login()});
         road.push_back({kOpenTable, open});
         road.push_back({kPrintBill, {Tap(kPrintKey), Tap(kKeepBills)}});
-        road.push_back({kLogin, Login()});
-        road.push_back({kOpenTable, open});
-        road.push_back({kSettleCash, {Tap(kPaymentsPage), Tap(kCashInFull), Tap(kKeepBills)}});
+        road.push_back({kSettleCash, Settle()});
         // The settled table leaves the list: the next road starts from the
         // sample's table 12 again.
         road.push_back({kRestartServer, {}});
