@@ -25,7 +25,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd $(BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan-system-libs.supp ctest --output-on-failure -j $(JOBS) --timeout 300
 
 run: build
 	@DEMO=$(DEMO) bash scripts/run-demo $(BUILD)

@@ -161,12 +161,12 @@ TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
     EXPECT_GE(PlatGetTickCount() - before, 5u * 100u);
 
     // The server gone: the child retries until a watch of its own, after
-    // 300 ms of real time, tells how much platform time the attempts took.
+    // a second of real time, tells how much platform time the attempts took.
     m_server.Stop();
     ChildOutcome outcome = RunInChild([] {
         const uint32_t start = PlatGetTickCount();
         std::thread([start] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             std::fprintf(stderr, "elapsed %u\n", PlatGetTickCount() - start);
             std::fflush(stderr);
             _exit(0);

@@ -2,7 +2,6 @@
 // the six fields as they travel, what a failed status or a failed
 // allocation leaves, and what each status of a reading does.
 #include <cstdio>
-#include <cstdlib>
 #include <new>
 
 #include "ReadingTestSupport.h"
@@ -18,10 +17,12 @@ bool g_failReadingBuffer = false;
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (g_failReadingBuffer && size == sizeof(ReadingRecord))
         return nullptr;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
+    // The ordinary allocation, so that every delete matches it.
+    try {
+        return ::operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 namespace {
