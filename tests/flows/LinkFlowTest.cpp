@@ -181,8 +181,10 @@ TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
     const size_t told = text.find("elapsed ");
     ASSERT_NE(told, std::string::npos) << text.substr(0, 400);
     const long elapsed = std::atol(text.c_str() + told + 8);
-    ASSERT_GT(attempts, 1u);
-    EXPECT_GE(elapsed, static_cast<long>(attempts - 1) * 100) << attempts << " attempts";
+    ASSERT_GT(attempts, 2u);
+    // The watch reads the clock while the retries go on: the last attempt or
+    // two counted may not have had their pause yet.
+    EXPECT_GE(elapsed, static_cast<long>(attempts - 2) * 100) << attempts << " attempts";
 }
 
 TEST_F(LinkFlow, AStalledServerIsWaitedFor) {
