@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Window.h"
 
 namespace {
@@ -25,6 +26,7 @@ int64_t HostMonotonicMillis() {
 
 std::atomic<int64_t> g_offset{0};
 std::atomic<int64_t> g_virtualElapsed{0};
+std::atomic<PlatSleepWatcher> g_sleepWatcher{nullptr};
 
 // Both clocks start at the first reading, which comes at program start.
 int64_t StartMonotonic() {
@@ -72,6 +74,10 @@ uint32_t PlatGetTickCount() {
     return static_cast<uint32_t>(ElapsedMillis());
 }
 
+void PlatSetSleepWatcher(PlatSleepWatcher watcher) {
+    g_sleepWatcher.store(watcher);
+}
+
 void PlatSleep(uint32_t milliseconds) {
     // Every sleep of the UI thread is a place where an end asked from
     // outside takes effect.
@@ -79,6 +85,8 @@ void PlatSleep(uint32_t milliseconds) {
     if (PlatClockIsVirtual()) {
         // A zero sleep still moves the clock, so that polling loops progress.
         g_virtualElapsed.fetch_add(milliseconds == 0 ? 1 : milliseconds);
+        if (const PlatSleepWatcher watcher = g_sleepWatcher.load())
+            watcher(milliseconds);
         return;
     }
     if (milliseconds == 0) {

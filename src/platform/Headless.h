@@ -26,6 +26,11 @@ void PlatInjectKey(int32_t virtualKey);
 // pass (the program waits for input there). nullptr gives the script back.
 using PlatIdleFeeder = void (*)();
 void PlatSetIdleFeeder(PlatIdleFeeder feeder);
+// Called after every sleep of the virtual clock with the length asked, so
+// that a test can act between the pauses of a loop that never waits for
+// input. nullptr removes it.
+using PlatSleepWatcher = void (*)(uint32_t milliseconds);
+void PlatSetSleepWatcher(PlatSleepWatcher watcher);
 // Drops queued messages, the window, its class registrations and the
 // single-instance lock, so that a test can start the display again.
 void PlatResetWindowing();

@@ -3,7 +3,9 @@
 // printed or not before the close is asked again, and every way it stops.
 #include "ReadingTestSupport.h"
 #include "platform/Clock.h"
+#include "platform/Headless.h"
 
+#include <climits>
 #include <initializer_list>
 
 namespace {
@@ -163,6 +165,75 @@ TEST_F(EndOfDay, ADayThatCannotBeAskedIsSaid) {
     Run(kYes + kEnter);
     g_serverLink->CloseRequest();
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Internal error"}));
+}
+
+// Holds another request open on the link from the first pause of the result
+// polls, so that the polls cannot open theirs, and lets it go once that many
+// polls have failed.
+struct PollHold {
+    int32_t releaseAfter = INT_MAX;
+    int32_t failed = 0;
+    bool started = false;
+    bool held = false;
+    bool inside = false;
+};
+PollHold g_pollHold;
+
+void WatchPollPauses(uint32_t milliseconds) {
+    PollHold& hold = g_pollHold;
+    if (milliseconds != 1000 || hold.inside)
+        return;
+    hold.inside = true;
+    if (!hold.started) {
+        hold.started = true;
+        hold.held = g_serverLink->OpenRequest("TESTECHO", 1, 2) == 1;
+        hold.failed = hold.held ? 1 : 0;
+    } else if (hold.held) {
+        if (hold.failed == hold.releaseAfter) {
+            g_serverLink->CloseRequest();
+            hold.held = false;
+        } else {
+            ++hold.failed;
+        }
+    }
+    hold.inside = false;
+}
+
+TEST_F(EndOfDay, ResultPollsThatCannotOpenAreRetriedForAMinute) {
+    const struct {
+        const char* what;
+        int32_t releaseAfter;
+        int32_t failed;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"opened again after 59 failures", 59, 59, {"End of day performed"}},
+        {"never opened", INT_MAX, 60, {"Error while performing\rend of day procedure"}},
+    };
+    Start("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // No shift open: the close ends with the day closed.
+        WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 23, 0)) + "\n" +
+                     "open-shift -1\n");
+        RecordingButton::Texts().clear();
+        g_pollHold = PollHold();
+        g_pollHold.releaseAfter = c.releaseAfter;
+        PlatSetSleepWatcher(WatchPollPauses);
+        Run(kYes + kYes + kEnter);
+        PlatSetSleepWatcher(nullptr);
+        const bool stillHeld = g_pollHold.held;
+        if (stillHeld)
+            g_serverLink->CloseRequest();
+        EXPECT_EQ(stillHeld, c.releaseAfter == INT_MAX);
+        EXPECT_EQ(g_pollHold.failed, c.failed);
+        const std::vector<std::string> sent = Sent();
+        ASSERT_GE(sent.size(), 2u);
+        EXPECT_EQ(sent[0], "CLOSEWHICHDAY");
+        EXPECT_EQ(sent[1], "CLOSETHEDAY");
+        // Only the polls after the hold reached the server.
+        EXPECT_EQ(sent.size() > 2, c.releaseAfter != INT_MAX);
+        EXPECT_EQ(Messages(), c.messages);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The period reports: how far back each asks, the interval of the time gap
 // report, and the report menu that runs them.
 #include "ReadingTestSupport.h"
+#include "platform/Headless.h"
 
 namespace {
 
@@ -88,6 +89,33 @@ TEST_F(Reports, TimeGapFromTheLastEndOfDay) {
                                                                  std::to_string(end))),
               std::string::npos)
         << notes[0];
+}
+
+// Lets the request held open go at the first pause (the picker's wait).
+void ReleaseHeldRequest(uint32_t) {
+    PlatSetSleepWatcher(nullptr);
+    g_serverLink->CloseRequest();
+}
+
+TEST_F(Reports, TimeGapStartsAtZeroWhenTheLastEndOfDayCannotBeAsked) {
+    // The server has a last end of day, which must not be proposed.
+    StartServer("lasteod-start " + std::to_string(LocalTime(2026, 12, 14, 4, 0)) +
+                    "\nlasteod-end " + std::to_string(LocalTime(2026, 12, 15, 11, 0)) + "\n",
+                LocalTime(2026, 12, 15, 12, 0));
+    ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 1, 2), 1);
+    PlatSetSleepWatcher(ReleaseHeldRequest);
+    // Accept the interval proposed once the link is free for the reading.
+    Script("wait 1\n" + Tap(145, 302));
+    const int32_t result = RunCall([] {
+        CReading reading;
+        return reading.ReportByTimeGap(kSampleManager, 2, 0);
+    });
+    PlatSetSleepWatcher(nullptr);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(NotesOf("GETLASTEODTIME").size(), 0u);
+    const std::vector<std::string> notes = ReadingNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(ManagerReportNote(105, "0 0")), std::string::npos) << notes[0];
 }
 
 TEST_F(Reports, MenuRunsTheChosenReportOnScreen) {
