@@ -173,7 +173,10 @@ TEST_F(ManagerFunctions, ForcedPriceBatchDurations) {
 
 TEST_F(ManagerFunctions, DepartmentAndPagerNumbers) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    Run(AssignStationDepartment, kYes);
+    // Department byte 5 is asked as department 5 and sent as 4.
+    g_employeeTable.GetEmployee(kSampleManager).SetInt8(EmployeeRecord::kDepartment, 5);
+    Run(AssignStationDepartment, "shot department_question\n" + kYes);
+    ExpectShotIn("manager", "department_question");
     EXPECT_EQ(Sent(), (std::vector<std::string>{"SETTERMINALDEPARTMENT 0 4"}));
     EXPECT_EQ(NotesOf("SETTERMINALDEPARTMENT").back(), "station 3 a 0 b 4");
 
@@ -216,6 +219,23 @@ TEST_F(ManagerFunctions, TablesListHandsTheChoiceToTheTransfer) {
     const std::vector<std::string> sent = Sent();
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0], "TRANSFERTABLELOCK 107 120");
+}
+
+TEST_F(ManagerFunctions, TablesListFromTheFloorPlanNumberButton) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    const int32_t toggle = g_commerceSetup.ToggleFloorPlan(0);
+    if (toggle == 0)
+        g_commerceSetup.ToggleFloorPlan(1);
+    g_commerceSetup.GetData()[469] = 1;
+    // The floor plan's Number button answers the number choice: the tables
+    // list is shown in its place, and its Exit transfers nothing.
+    Script(Tap(90, 302) + "shot tables_list_fallback\n" + kListExit);
+    EXPECT_EQ(RunCall([] { return ShowTablesList(g_employeeTable, 1); }), 0);
+    ExpectShotIn("manager", "tables_list_fallback");
+    EXPECT_EQ(Sent(), std::vector<std::string>{});
+    g_commerceSetup.GetData()[469] = 0;
+    if (toggle == 0)
+        g_commerceSetup.ToggleFloorPlan(1);
 }
 
 TEST_F(ManagerFunctions, MealChargeAndCashAdvance) {

@@ -140,4 +140,37 @@ TEST_F(ManagerMenuTest, ManagerScreensOfTheTopAndSpecialFunctions) {
     ExpectShotIn("manager", "special_functions");
 }
 
+TEST_F(ManagerMenuTest, RecalledInvoiceOfAThousandOrMoreClosesEveryMenu) {
+    // Review invoices, the recall of the current employee's closed bills,
+    // then Void (or where it would be) on the settlement screen.
+    const std::string recallAndVoid = TapRow(0) + TapRow(0) + Tap(206, 245);
+    const std::string settlementExit = Tap(206, 302);
+    struct Case {
+        int32_t invoice;
+        std::string rest;
+        int32_t result;
+    };
+    const Case cases[] = {
+        // Bill 999 offers no Void: its screen is left by Exit and both menus
+        // stay until their own Exit.
+        {999, settlementExit + kExit + kExit, 0},
+        // Bill 1000 is voided once the manager allows it: every menu closes
+        // at once and returns it.
+        {1000, "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.invoice);
+        StartServer("recall-invoices 1\nrecall-first " + std::to_string(c.invoice) + "\n",
+                    LocalTime(2026, 12, 15, 12, 0));
+        Script(recallAndVoid + c.rest);
+        EXPECT_EQ(RunCall([] { return g_employeeTable.RunManagerMenu(kMe); }), c.result);
+        const std::vector<std::string> recalls = NotesOf("GETINVOICE");
+        ASSERT_FALSE(recalls.empty());
+        EXPECT_EQ(recalls.back(), "first 0 employee " + std::to_string(kSampleNoRights) +
+                                      " cursor 999999999 place 0");
+        EXPECT_EQ(g_employeeTable.GetCurrent(), kSampleNoRights);
+        m_server.Stop();
+    }
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // The invoices the recall loops walk: the sample's closed invoice 5001 and
 // the next ones up to the switch "recall-invoices N" (default the sample's
 // kSampleClosedInvoiceCount), in time
-// order, all of employee 7; the switch "recall-invoices 0" leaves none.
+// order, all of employee 7; the switch "recall-invoices 0" leaves none and
+// "recall-first N" numbers the first one N instead of 5001.
 //   "GETINVOICE" (first, employee): the int32 cursor (999,999,999 the
 //     latest, 0.. a place in the list, -r - 1 invoice r), then the int16
 //     status (1 found) and the 19,236-byte record with its place as the
@@ -26,6 +27,10 @@ int32_t InvoiceCount(const CSession& session) {
     return static_cast<int32_t>(session.Switch("recall-invoices", kSampleClosedInvoiceCount));
 }
 
+int32_t FirstInvoice(const CSession& session) {
+    return static_cast<int32_t>(session.Switch("recall-first", kSampleClosedInvoice));
+}
+
 } // namespace
 
 bool HandleGetInvoice(CSession& session) {
@@ -37,7 +42,7 @@ bool HandleGetInvoice(CSession& session) {
     if (cursor == 999999999)
         place = count - 1;
     else if (cursor < 0)
-        place = -cursor - 1 - kSampleClosedInvoice;
+        place = -cursor - 1 - FirstInvoice(session);
     session.Note("first " + std::to_string(session.A()) + " employee " +
                  std::to_string(session.B()) + " cursor " + std::to_string(cursor) + " place " +
                  std::to_string(place));
@@ -49,7 +54,7 @@ bool HandleGetInvoice(CSession& session) {
     auto bill = std::make_unique<CBill>();
     auto wire = std::make_unique<BillWireRecord>();
     BuildSampleClosedBill(*bill);
-    bill->Data().SetBillNumber(kSampleClosedInvoice + place);
+    bill->Data().SetBillNumber(FirstInvoice(session) + place);
     CBill::ConvertWireRecord(*bill, *wire, 0);
     wire->SetInt32(BillWireRecord::kInvoiceCursor, place);
     wire->SetUInt8(BillWireRecord::kLastInList, place == count - 1 ? 1 : 0);
@@ -60,7 +65,7 @@ bool HandleOrderChrono(CSession& session) {
     int32_t invoice = 0;
     if (!session.ReceiveField(&invoice, sizeof invoice))
         return false;
-    const int32_t place = invoice - kSampleClosedInvoice;
+    const int32_t place = invoice - FirstInvoice(session);
     const int32_t position = (place >= 0 && place < InvoiceCount(session)) ? place : -1;
     session.Note("invoice " + std::to_string(invoice) + " position " + std::to_string(position));
     return session.SendField(&position, sizeof position);
@@ -75,7 +80,7 @@ bool HandleInvoiceChrono(CSession& session) {
         position = count - 1;
     uint8_t entry[21] = {};
     const bool found = position >= 0 && position < count;
-    const int32_t invoice = kSampleClosedInvoice + position;
+    const int32_t invoice = FirstInvoice(session) + position;
     const int16_t employee = kSampleClosedEmployee;
     std::memcpy(entry, &invoice, sizeof invoice);
     entry[8] = found ? 0 : 1;
