@@ -1,6 +1,7 @@
 #pragma once
 // An X server for the tests that open the real sdl window: the one $DISPLAY
 // names, else an Xvfb of the test's own, stopped at the end.
+#include <cstdio>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -49,7 +50,10 @@ public:
                 return "";
             }
             for (int waited = 0; waited < 1000; ++waited) {
-                if (Exists("/tmp/.X11-unix/X" + number))
+                // The socket may be another test's server that won the
+                // number: the lock file names the server that holds it.
+                if (Exists("/tmp/.X11-unix/X" + number) &&
+                    LockHolder("/tmp/.X" + number + "-lock") == m_pid)
                     return name;
                 if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
                     m_pid = 0;
@@ -65,6 +69,16 @@ public:
     }
 
 private:
+    static pid_t LockHolder(const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "r");
+        if (file == nullptr)
+            return 0;
+        long pid = 0;
+        if (std::fscanf(file, "%ld", &pid) != 1)
+            pid = 0;
+        std::fclose(file);
+        return static_cast<pid_t>(pid);
+    }
     static bool Exists(const std::string& path) {
         struct stat st;
         return stat(path.c_str(), &st) == 0;
