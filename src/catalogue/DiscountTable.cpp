@@ -103,7 +103,8 @@ bool CDiscountTable::ReducesTaxBase(int32_t index, int32_t groupIndex) {
         return false;
     if (groupIndex < 0)
         return true;
-    return selector != groupIndex + 2;
+    // A group index from outside can be any int: compared without overflow.
+    return int64_t{selector} != int64_t{groupIndex} + 2;
 }
 
 bool CDiscountTable::IsTypeZeroFixed(int32_t index) {
