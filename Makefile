@@ -11,7 +11,7 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test run bench fuzz clean
+.PHONY: all bootstrap configure build test run launcher bench fuzz clean
 
 all: build
 
@@ -29,6 +29,9 @@ test: build
 
 run: build
 	@DEMO=$(DEMO) bash scripts/run-demo $(BUILD)
+
+launcher: build
+	@bash scripts/run-launcher $(BUILD)
 
 bench: build
 	@bash scripts/run-bench $(BUILD)

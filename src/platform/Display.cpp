@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/DisplayDevice.h"
@@ -21,7 +22,10 @@ namespace {
 constexpr int kUndecided = -1;
 
 std::atomic<int> g_backend{kUndecided};
-uint16_t g_displayMemory[kDisplayWidth * kDisplayHeight];
+std::vector<uint16_t> g_displayMemory(static_cast<size_t>(kDisplayWidth) * kDisplayHeight);
+int32_t g_displayWidth = kDisplayWidth;
+int32_t g_displayHeight = kDisplayHeight;
+std::string g_caption = "Quorin";
 bool g_displayOpen = false;
 bool g_inputOpen = false;
 PlatEndHandler g_endHandler = nullptr;
@@ -74,11 +78,16 @@ CDisplayDevice& GetDisplayDevice() {
     return GetSdlDevice();
 }
 
-int32_t PlatOpenDisplay(PlatWindow, uint32_t) {
+int32_t PlatOpenDisplay(PlatWindow, uint32_t, int32_t width, int32_t height, const char* caption) {
     if (g_displayOpen)
         return 1;
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096)
+        return 0;
     PlatStartClock();
-    std::memset(g_displayMemory, 0, sizeof g_displayMemory);
+    g_displayWidth = width;
+    g_displayHeight = height;
+    g_caption = caption != nullptr ? caption : "";
+    g_displayMemory.assign(static_cast<size_t>(width) * height, 0);
     if (GetDisplayDevice().Open() == 0)
         return 0;
     g_displayOpen = true;
@@ -109,33 +118,45 @@ bool PlatIsDisplayOpen() {
 }
 
 PlatDisplayProperties PlatGetDisplayProperties() {
-    return PlatDisplayProperties{kDisplayWidth, kDisplayHeight, 16, 2, kDisplayWidth * 2};
+    return PlatDisplayProperties{g_displayWidth, g_displayHeight, 16, 2, g_displayWidth * 2};
 }
 
 void* PlatBeginDraw() {
-    return g_displayOpen ? g_displayMemory : nullptr;
+    return g_displayOpen ? g_displayMemory.data() : nullptr;
 }
 
 int32_t PlatEndDraw() {
     if (!g_displayOpen)
         return 0;
-    GetDisplayDevice().Present(g_displayMemory);
+    GetDisplayDevice().Present(g_displayMemory.data());
     return 1;
 }
 
 const uint16_t* PlatDisplayPixels() {
-    return g_displayMemory;
+    return g_displayMemory.data();
+}
+
+int32_t PlatDisplayWidth() {
+    return g_displayWidth;
+}
+
+int32_t PlatDisplayHeight() {
+    return g_displayHeight;
+}
+
+const std::string& PlatDisplayCaption() {
+    return g_caption;
 }
 
 const uint16_t* PlatGetPresentedFrame() {
-    return g_displayMemory;
+    return g_displayMemory.data();
 }
 
 int32_t PlatWriteScreenshot(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(path.substr(0, slash));
-    return PlatWritePng565(path, g_displayMemory, kDisplayWidth, kDisplayHeight);
+    return PlatWritePng565(path, g_displayMemory.data(), g_displayWidth, g_displayHeight);
 }
 
 void PlatQueueScannedLabel(const std::string& label) {

@@ -1,6 +1,7 @@
 #pragma once
-// The display-and-input stand-in: a 240 x 320 RGB565 display memory that the
-// program copies its back buffer into, presented either in an SDL window or,
+// The display-and-input stand-in: an RGB565 display memory (240 x 320 for the
+// terminal, another size given at open for the launcher's splash) that the
+// program copies its picture into, presented either in an SDL window or,
 // headless, kept in memory and written as PNG screenshots. The backend is
 // chosen at run time (DRAVINQUORIN_DISPLAY=sdl|headless).
 #include <cstdint>
@@ -27,8 +28,11 @@ struct PlatDisplayProperties {
     int32_t yPitch; // bytes from one row to the next
 };
 
-// Opens the display (the sdl backend creates its window here); 1 on success.
-int32_t PlatOpenDisplay(PlatWindow window, uint32_t flags);
+// Opens the display of the given size (the sdl backend creates its window
+// here, with the caption as its title); 1 on success. The size holds until
+// the display is closed.
+int32_t PlatOpenDisplay(PlatWindow window, uint32_t flags, int32_t width = kDisplayWidth,
+                        int32_t height = kDisplayHeight, const char* caption = "Quorin");
 int32_t PlatCloseDisplay();
 // Hardware keys are routed to the window's message queue while input is open.
 int32_t PlatOpenInput();

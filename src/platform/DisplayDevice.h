@@ -10,7 +10,7 @@ public:
     // Creates what shows the picture (the sdl window); 0 on failure.
     virtual int32_t Open() = 0;
     virtual void Close() = 0;
-    // Shows the 240 x 320 RGB565 pixels.
+    // Shows the RGB565 pixels of the display's size.
     virtual void Present(const uint16_t* pixels) = 0;
     // Turns pending host input into queued window messages.
     virtual void PollEvents() = 0;
@@ -29,8 +29,11 @@ void PlatQueueInputMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool PlatTakeRaiseRequest();
 // Ends the program through the bound end handler (or exits).
 void PlatRequestEnd(int32_t exitCode);
-// The display memory as last presented.
+// The display memory as last presented, and the size and caption it was opened with.
 const uint16_t* PlatDisplayPixels();
+int32_t PlatDisplayWidth();
+int32_t PlatDisplayHeight();
+const std::string& PlatDisplayCaption();
 // Queues a scanned label for PlatTakeScannedLabel.
 void PlatQueueScannedLabel(const std::string& label);
 // Diagnostics under DRAVINQUORIN_TRACE=1.

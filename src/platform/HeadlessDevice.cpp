@@ -50,7 +50,7 @@ bool CHeadlessDevice::LoadScriptFromEnvironment(std::string* error) {
 int32_t CHeadlessDevice::Open() {
     // The display memory starts black: a first frame that is still black
     // is not worth a picture.
-    m_lastFrame.assign(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0);
+    m_lastFrame.assign(static_cast<size_t>(PlatDisplayWidth()) * PlatDisplayHeight(), 0);
     return 1;
 }
 
@@ -63,7 +63,7 @@ void CHeadlessDevice::Present(const uint16_t* pixels) {
     }
     if (m_filmFolder.empty() || pixels == nullptr)
         return;
-    const size_t count = static_cast<size_t>(kDisplayWidth) * kDisplayHeight;
+    const size_t count = static_cast<size_t>(PlatDisplayWidth()) * PlatDisplayHeight();
     if (m_lastFrame.size() != count)
         m_lastFrame.assign(count, 0);
     if (std::memcmp(m_lastFrame.data(), pixels, count * sizeof(uint16_t)) == 0)
@@ -86,7 +86,7 @@ void CHeadlessDevice::WriteFilmFrame(const uint16_t* pixels) {
     }
     char name[16];
     std::snprintf(name, sizeof name, "/%05d.png", static_cast<int>(m_filmFrames));
-    if (PlatWritePng565(m_filmFolder + name, pixels, kDisplayWidth, kDisplayHeight) == 0)
+    if (PlatWritePng565(m_filmFolder + name, pixels, PlatDisplayWidth(), PlatDisplayHeight()) == 0)
         PlatTrace("film: cannot write frame %d", static_cast<int>(m_filmFrames));
     ++m_filmFrames;
 }

@@ -39,15 +39,16 @@ std::string Trim(const std::string& text) {
     return text.substr(start, end - start + 1);
 }
 
-// Reads the file: every section name (lower case) and the values of one.
-bool ReadRegistryFile(const std::string& wantedSection, std::vector<std::string>* sections,
-                      std::map<std::string, std::string>* values) {
-    std::ifstream in(PlatGetRegistryFilePath());
+// Reads an INI file: every section name (lower case) and the values of one
+// (an empty name: the lines before the first section).
+bool ReadIniFile(const std::string& path, const std::string& wantedSection,
+                 std::vector<std::string>* sections, std::map<std::string, std::string>* values) {
+    std::ifstream in(path);
     if (!in)
         return false;
     std::string wanted = Lower(wantedSection);
     std::string line;
-    bool inWanted = false;
+    bool inWanted = wanted.empty();
     while (std::getline(in, line)) {
         std::string text = Trim(line);
         if (text.empty() || text[0] == ';' || text[0] == '#')
@@ -70,6 +71,11 @@ bool ReadRegistryFile(const std::string& wantedSection, std::vector<std::string>
             (*values)[name] = value;
     }
     return true;
+}
+
+bool ReadRegistryFile(const std::string& wantedSection, std::vector<std::string>* sections,
+                      std::map<std::string, std::string>* values) {
+    return ReadIniFile(PlatGetRegistryFilePath(), wantedSection, sections, values);
 }
 
 OpenKey* FindKey(PlatRegKey key) {
@@ -166,4 +172,10 @@ std::string PlatGetSetting(const char* name, const char* defaultValue) {
         return fallback;
     auto found = values.find(Lower(name));
     return found != values.end() ? found->second : fallback;
+}
+
+bool PlatReadIniSection(const std::string& path, const std::string& section,
+                        std::map<std::string, std::string>* values) {
+    std::vector<std::string> sections;
+    return ReadIniFile(path, section, &sections, values);
 }

@@ -4,6 +4,7 @@
 // name=value lines (UTF-8). A key opens when the file has its section or a
 // section below it; no file means no key. Names compare without case.
 #include <cstdint>
+#include <map>
 #include <string>
 
 using PlatRegKey = intptr_t; // 0 = none
@@ -34,3 +35,9 @@ constexpr const char* kSettingScannerDevice = "ScannerDevice"; // empty: no scan
 // A setting of the program's key, or defaultValue when the file, the key or
 // the value is missing. Settings hold secrets: callers never trace the value.
 std::string PlatGetSetting(const char* name, const char* defaultValue);
+
+// The values of one section of an INI file of this format, by lower-case
+// name (the first of a repeated name holds); an empty section name takes the
+// lines before the first section. False when the file cannot be read.
+bool PlatReadIniSection(const std::string& path, const std::string& section,
+                        std::map<std::string, std::string>* values);

@@ -92,27 +92,34 @@ int32_t CSdlDevice::Open() {
     }
     m_scale = ScaleFromEnvironment();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    m_window = SDL_CreateWindow("Quorin", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                kDisplayWidth * m_scale, kDisplayHeight * m_scale, 0);
+    m_width = PlatDisplayWidth();
+    m_height = PlatDisplayHeight();
+    m_window = SDL_CreateWindow(PlatDisplayCaption().c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                SDL_WINDOWPOS_UNDEFINED, m_width * m_scale, m_height * m_scale, 0);
     if (m_window != nullptr)
         m_renderer = SDL_CreateRenderer(m_window, -1, 0);
     if (m_renderer == nullptr && m_window != nullptr)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (m_renderer != nullptr)
         m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB565,
-                                      SDL_TEXTUREACCESS_STREAMING, kDisplayWidth, kDisplayHeight);
+                                      SDL_TEXTUREACCESS_STREAMING, m_width, m_height);
     if (m_texture == nullptr) {
         PlatTrace("sdl: window start failed: %s", SDL_GetError());
         Close();
         return 0;
     }
-    m_shown.assign(static_cast<size_t>(kDisplayWidth) * kDisplayHeight, 0);
-    SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), kDisplayWidth * 2);
+    m_shown.assign(static_cast<size_t>(m_width) * m_height, 0);
+    SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), m_width * 2);
     Redraw();
     return 1;
 }
 
 void CSdlDevice::Close() {
+    if (m_waitCursor != nullptr) {
+        SetWaitCursor(false);
+        SDL_FreeCursor(m_waitCursor);
+        m_waitCursor = nullptr;
+    }
     if (m_texture != nullptr)
         SDL_DestroyTexture(m_texture);
     if (m_renderer != nullptr)
@@ -140,7 +147,7 @@ void CSdlDevice::Present(const uint16_t* pixels) {
     if (std::memcmp(m_shown.data(), pixels, bytes) == 0)
         return;
     std::memcpy(m_shown.data(), pixels, bytes);
-    SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), kDisplayWidth * 2);
+    SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), m_width * 2);
     Redraw();
 }
 
@@ -180,8 +187,8 @@ void CSdlDevice::PollEvents() {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                int32_t x = ClampCoordinate(event.button.x / m_scale, kDisplayWidth);
-                int32_t y = ClampCoordinate(event.button.y / m_scale, kDisplayHeight);
+                int32_t x = ClampCoordinate(event.button.x / m_scale, m_width);
+                int32_t y = ClampCoordinate(event.button.y / m_scale, m_height);
                 PlatInjectTap(x, y);
             }
             break;
@@ -237,4 +244,24 @@ bool CSdlDevice::ReadWindowPixels(std::vector<uint32_t>* pixels, int32_t* width,
     *width = w;
     *height = h;
     return ok == 0 && outW == w && outH == h;
+}
+
+void CSdlDevice::ShowMessageBox(const std::string& caption, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), m_window);
+}
+
+void CSdlDevice::SetWaitCursor(bool waiting) {
+    if (waiting) {
+        if (m_waitCursor == nullptr)
+            m_waitCursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAITARROW);
+        if (m_waitCursor == nullptr)
+            return;
+        if (m_previousCursor == nullptr)
+            m_previousCursor = SDL_GetCursor();
+        SDL_SetCursor(m_waitCursor);
+        return;
+    }
+    if (m_previousCursor != nullptr)
+        SDL_SetCursor(m_previousCursor);
+    m_previousCursor = nullptr;
 }

@@ -1,15 +1,18 @@
 #pragma once
-// The sdl backend: an SDL2 window showing the 240 x 320 display memory scaled
+// The sdl backend: an SDL2 window showing the display memory scaled
 // by DRAVINQUORIN_SCALE (default 2); the mouse is the stylus, the keyboard the
 // keys, F12 writes a screenshot.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "platform/Display.h"
 #include "platform/DisplayDevice.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Cursor;
 
 class CSdlDevice : public CDisplayDevice {
 public:
@@ -25,6 +28,10 @@ public:
     void Idle() override;
 
     int32_t GetScale() const { return m_scale; }
+    // A message box with an OK button over the window; returns when it is closed.
+    void ShowMessageBox(const std::string& caption, const std::string& text);
+    // The system's waiting cursor (true), or the cursor that was shown before.
+    void SetWaitCursor(bool waiting);
     // The window's size and its rendered pixels as 0xRRGGBB values, for tests.
     bool ReadWindowPixels(std::vector<uint32_t>* pixels, int32_t* width, int32_t* height);
 
@@ -36,7 +43,11 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int32_t m_scale = 2;
+    int32_t m_width = kDisplayWidth;
+    int32_t m_height = kDisplayHeight;
     std::vector<uint16_t> m_shown;
+    SDL_Cursor* m_waitCursor = nullptr;
+    SDL_Cursor* m_previousCursor = nullptr;
 };
 
 CSdlDevice& GetSdlDevice();

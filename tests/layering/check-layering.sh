@@ -12,3 +12,13 @@ if [ -n "$hits" ]; then
   exit 1
 fi
 echo "layering: frame folders include no business-tier header"
+# The desktop launcher is its own program on the platform layer alone (and
+# the glyph art of the resources).
+hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$src/launcher" 2>/dev/null |
+  grep -vE '#[[:space:]]*include[[:space:]]*"(platform|launcher)/|"resources/Glyphs\.h"')
+if [ -n "$hits" ]; then
+  echo "launcher files that include more than the platform layer:"
+  echo "$hits"
+  exit 1
+fi
+echo "layering: the launcher includes only the platform layer"

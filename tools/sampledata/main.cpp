@@ -214,12 +214,43 @@ bool WriteStation() {
 
 } // namespace
 
+// The back-office folder of a sample server share, for the launcher: the two
+// help files and a stand-in for the back-office program, a script that says
+// where and with what it was started.
+bool WriteBackOffice(const std::string& share) {
+    const std::string folder = share + "/QuorinBO";
+    static const char kHelp[] = "Sample help file of the back office.\n";
+    static const char kHelpOne[] = "Sample second help file of the back office.\n";
+    static const char kProgram[] =
+        "#!/bin/sh\n"
+        "# Stands in for the back-office program: says how it was started.\n"
+        "printf 'QuorinBO.exe started in %s with:' \"$(pwd)\"\n"
+        "printf ' %s' \"$@\"\n"
+        "printf '\\n'\n";
+    const std::string program = folder + "/QuorinBO.exe";
+    return MakeFolder(share) && MakeFolder(folder) &&
+           WriteFile(folder + "/quorinbo.chm", kHelp, sizeof kHelp - 1) &&
+           WriteFile(folder + "/quorinbo1.chm", kHelpOne, sizeof kHelpOne - 1) &&
+           WriteFile(program, kProgram, sizeof kProgram - 1) && chmod(program.c_str(), 0755) == 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--backoffice") == 0 && argv[2][0] != 0) {
+        if (!WriteBackOffice(argv[2])) {
+            std::fprintf(stderr, "quorin-sampledata: cannot write the back office into %s\n",
+                         argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2 || argv[1][0] == 0 || std::strcmp(argv[1], "--help") == 0) {
         std::fprintf(stderr, "usage: quorin-sampledata DIR\n"
                              "Writes the sample restaurant's share folder into DIR: registry.ini,\n"
                              "an empty print spool file93.dat, the station data folder station/\n"
-                             "and the images of wsdata/.\n");
+                             "and the images of wsdata/.\n"
+                             "usage: quorin-sampledata --backoffice DIR\n"
+                             "Writes a back-office share for the launcher into DIR: QuorinBO/ with\n"
+                             "the help files and a stand-in QuorinBO.exe.\n");
         return 2;
     }
     if (!MakeFolder(argv[1])) {
