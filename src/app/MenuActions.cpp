@@ -2,9 +2,11 @@
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
-// number it hands back is voided through the quick-service order. The other
-// actions are not available yet.
+// number it hands back is voided through the quick-service order. The list
+// and lookup actions are in MenuListActions.cpp.
 #include "app/MenuActions.h"
+
+#include "app/MenuListActions.h"
 
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
@@ -140,6 +142,8 @@ void RunMenuAction(MenuPass& pass) {
         return;
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
+        return;
+    if (RunListAction(pass))
         return;
     // The other actions are not available yet: the pass shows so and its
     // choice becomes 0, so that a pass taken for the employee then logs him

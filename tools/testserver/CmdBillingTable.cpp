@@ -19,6 +19,8 @@ bool HandleTransferPayment(CSession& session);
 bool HandlePutPaidOut(CSession& session);
 bool HandleInvoiceNumber(CSession& session);
 bool HandleAddPaidIn(CSession& session);
+bool HandleLastInvoices(CSession& session);
+bool HandleInvoiceByCmd(CSession& session);
 
 namespace {
 
@@ -26,9 +28,11 @@ constexpr CommandEntry kCommands[] = {
     {"ADDCANCELLED", HandleAddCancelled},
     {"ADDREDISTRIBUEE", HandleAddRedistribution},
     {"AJOUTEFACTURE", HandleAddPaidIn},
+    {"GET50LASTINVOICES", HandleLastInvoices},
     {"GETAMOUNTBYREFERENCE", HandleAmountByReference},
     {"GETCOMPLEMENTARYITEMINFO", HandleItemRemarks},
     {"GETFACTURECHRONO", HandleInvoiceChrono},
+    {"GETFACTURECMD", HandleInvoiceByCmd},
     {"GETINVOICE", HandleGetInvoice},
     {"GETORDERCHRONO", HandleOrderChrono},
     {"GETTABLEBYFACTURE", HandleTableByInvoice},

@@ -19,6 +19,13 @@
 //   "GETCOMPLEMENTARYITEMINFO" (n, 0): n item codes, then n remarks of 25
 //     bytes ("Remarque N" for code N, the first code's remark filling its
 //     25 bytes without a NUL; nothing for code 0).
+//   "GET50LASTINVOICES" (0, employee): the int16 count, 50 int32 invoice
+//     numbers, 50 float32 amounts (what each bill was paid) and 4 bytes: the
+//     invoices kept, newest first, then the sample's closed invoice. Switches:
+//     "last-invoices N" says N (0: none; over 50: every slot filled with
+//     5001, 5002 ...), "last-invoices-small 1" puts 12 and 999 first.
+//   "GETFACTURECMD" (cmd, 0): the int32 invoice of CMD number cmd: 5000 + cmd,
+//     or the switch "cmd-invoice N".
 //   "GETAMOUNTBYREFERENCE" (0, 0): 20 bytes of text and the invoice flag,
 //     then the int32 status and the 92-byte payment: found (status 1) for the
 //     first 19 characters of the sample's reference (what the terminal's
@@ -68,6 +75,26 @@ std::string Describe(const BillWireRecord& record) {
                 std::to_string(record.GetInt32(W::kPaymentReference + 4 * s));
     note += " closed " + std::to_string(record.GetUInt8(W::kClosedMarker));
     return note;
+}
+
+// The sample's closed invoice in its wire form.
+std::vector<uint8_t> SampleClosedRecord() {
+    auto bill = std::make_unique<CBill>();
+    auto wire = std::make_unique<BillWireRecord>();
+    BuildSampleClosedBill(*bill);
+    CBill::ConvertWireRecord(*bill, *wire, 0);
+    return std::vector<uint8_t>(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
+}
+
+// What a bill in wire form was paid: its five payment slots.
+float PaidAmount(const uint8_t* bytes) {
+    float paid = 0.0f;
+    for (int32_t s = 0; s < 5; ++s) {
+        float amount = 0.0f;
+        std::memcpy(&amount, bytes + BillWireRecord::kPaymentAmount + 4 * s, sizeof amount);
+        paid += amount;
+    }
+    return paid;
 }
 
 bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
@@ -145,17 +172,49 @@ bool HandleTableByInvoice(CSession& session) {
     if (kept != KeptInvoices().end()) {
         record = kept->second;
     } else if (invoice == kSampleClosedInvoice) {
-        auto bill = std::make_unique<CBill>();
-        auto wire = std::make_unique<BillWireRecord>();
-        BuildSampleClosedBill(*bill);
-        CBill::ConvertWireRecord(*bill, *wire, 0);
-        record.assign(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
+        record = SampleClosedRecord();
     } else {
         return SendWord(session, "", 0, nullptr);
     }
     session.LoadFixture(record.data(), static_cast<int32_t>(record.size()));
     return SendWord(session, "TABLECLOSED", 0, nullptr) &&
            session.SendField(record.data(), static_cast<int32_t>(record.size()));
+}
+
+bool HandleLastInvoices(CSession& session) {
+    constexpr int32_t kSlots = 50;
+    std::vector<std::pair<int32_t, float>> invoices;
+    if (session.Switch("last-invoices-small", 0) != 0) {
+        invoices.push_back({12, 12.0f});
+        invoices.push_back({999, 9.99f});
+    }
+    for (auto it = KeptInvoices().rbegin(); it != KeptInvoices().rend(); ++it)
+        invoices.push_back({it->first, PaidAmount(it->second.data())});
+    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord().data())});
+    int64_t count = session.Switch("last-invoices", static_cast<int64_t>(invoices.size()));
+    if (count > kSlots) {
+        invoices.clear();
+        for (int32_t i = 0; i < kSlots; ++i)
+            invoices.push_back({kSampleClosedInvoice + i, 10.0f + i});
+    }
+    int16_t sentCount = static_cast<int16_t>(count);
+    int32_t numbers[kSlots] = {};
+    float amounts[kSlots] = {};
+    for (size_t i = 0; i < invoices.size() && i < static_cast<size_t>(kSlots); ++i) {
+        numbers[i] = invoices[i].first;
+        amounts[i] = invoices[i].second;
+    }
+    const uint8_t rest[4] = {};
+    session.Note("employee " + std::to_string(session.B()) + " count " + std::to_string(count));
+    return session.SendField(&sentCount, sizeof sentCount) &&
+           session.SendField(numbers, sizeof numbers) &&
+           session.SendField(amounts, sizeof amounts) && session.SendField(rest, sizeof rest);
+}
+
+bool HandleInvoiceByCmd(CSession& session) {
+    const int32_t invoice = static_cast<int32_t>(session.Switch("cmd-invoice", 5000 + session.A()));
+    session.Note("cmd " + std::to_string(session.A()) + " invoice " + std::to_string(invoice));
+    return session.SendField(&invoice, sizeof invoice);
 }
 
 bool HandleAddRedistribution(CSession& session) {
