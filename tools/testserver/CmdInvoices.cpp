@@ -12,6 +12,8 @@
 //     byte 24 for those of "invoice-opened N"; "TABLEOK", the int32 length and
 //     an order in its received form (a zero header and one line of item 12
 //     in seat 0) for those of "invoice-open N"; an empty word for any other.
+//     The switch "closed-invoice-tax T CENTS" stores tax T of the sample's
+//     closed invoice as CENTS / 100 (an invoice sold under another rate).
 //   "ADDREDISTRIBUEE" (owner, last): invoice number, 400-byte table, value,
 //     department, trainee flag; every field in the note.
 //   "ADDCANCELLED" (employee, value): bill number, table number, sub-kind,
@@ -148,6 +150,13 @@ bool HandleTableByInvoice(CSession& session) {
         auto bill = std::make_unique<CBill>();
         auto wire = std::make_unique<BillWireRecord>();
         BuildSampleClosedBill(*bill);
+        for (const std::string& line : session.SwitchLines("closed-invoice-tax")) {
+            std::istringstream in(line);
+            int32_t tax = 0;
+            long cents = 0;
+            if (in >> tax >> cents)
+                bill->Data().SetTaxAmount(tax, static_cast<float>(cents) / 100.0f);
+        }
         CBill::ConvertWireRecord(*bill, *wire, 0);
         record.assign(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
     } else {
