@@ -193,7 +193,11 @@ void CSeparation::SaveBills() {
         std::snprintf(m_w.savedDiscountRefs[i], sizeof m_w.savedDiscountRefs[i], "%.19s",
                       reinterpret_cast<const char*>(m_d.Bytes() + OrderDataRecord::BillAt(b) +
                                                     R::kDiscountRef));
-        if (!plainQuick) {
+        // A quick-service bill is made again from its seat at each print,
+        // except one that carries fixed taxes (the void of a closed invoice):
+        // it keeps its seat, so that its taxes stay those the invoice took.
+        const bool fixedTaxes = (m_d.GetBillByte(b, R::kFlags) & R::kFlagFixedTaxes) != 0;
+        if (!plainQuick || fixedTaxes) {
             int16_t n = 0;
             for (int32_t e = 0; e < R::kEntries; ++e) {
                 const int32_t ref = m_d.GetBillEntry(b, e);

@@ -5,6 +5,7 @@
 
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleTaxes.h"
 #include "support/RefImage.h"
 
 #include <algorithm>
@@ -58,6 +59,43 @@ TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItA
     EXPECT_EQ(words, std::vector<std::string>({"GETTABLEBYFACTURE", "EFTQUERY", "PUTCLOSEDTABLE"}));
     // The reprinted bill went to the spool.
     EXPECT_GT(StampOf(Share() + "/file93.dat").size, 0);
+}
+
+TEST_F(RecalledInvoiceFlow, VoidedInvoiceIsRefundedInCashByWhatItTook) {
+    // The cashier recalls the closed invoice, voids it (a name for the void,
+    // the lunch price mode), and prints the void order of quick service: its
+    // negated lines are refunded in cash, and the refund is what the invoice
+    // took, whatever today's tax setup would give for its lines.
+    struct Case {
+        const char* name;
+        std::string control;
+        const char* paid; // the refund bill's payments in the server's note
+    } cases[] = {
+        {"taxes of the sample's setup", "", "paid 0{0:-43.31} end"},
+        {"sold under a lower provincial rate",
+         "closed-invoice-tax " + std::to_string(kSampleTaxProvincial) + " 374\n",
+         "paid 0{0:-43.12} end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteControl(c.control);
+        ASSERT_TRUE(StartServer());
+        const std::string script =
+            "type " + std::string(kSampleCashierPin) + "\nkey ENTER\ntype " +
+            std::to_string(kSampleClosedInvoice) + "\nkey ENTER\nwait 300\n" + Tap(206, 245) +
+            "wait 300\ntype Erreur\nkey ENTER\nwait 300\n" + Tap(185, 107) + "wait 300\n" +
+            Tap(148, 304) + "wait 500\n" + kExit;
+        TerminalRun run = RunTerminal(script, 120);
+        m_server.Stop();
+        ASSERT_EQ(run.status, 0) << run.errors;
+        std::string save;
+        for (const LoggedRequest& r : Requests())
+            if (r.keyword == "PUTTABLEUNLOCK")
+                save = r.note;
+        EXPECT_EQ(save.rfind("order 50 ", 0), 0u) << save;
+        EXPECT_NE(save.find(c.paid), std::string::npos) << save;
+        EXPECT_NE(save.find("unlocked"), std::string::npos) << save;
+    }
 }
 
 } // namespace

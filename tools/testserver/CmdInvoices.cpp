@@ -12,6 +12,8 @@
 //     byte 24 for those of "invoice-opened N"; "TABLEOK", the int32 length and
 //     an order in its received form (a zero header and one line of item 12
 //     in seat 0) for those of "invoice-open N"; an empty word for any other.
+//     The switch "closed-invoice-tax T CENTS" stores tax T of the sample's
+//     closed invoice as CENTS / 100 (an invoice sold under another rate).
 //   "ADDREDISTRIBUEE" (owner, last): invoice number, 400-byte table, value,
 //     department, trainee flag; every field in the note.
 //   "ADDCANCELLED" (employee, value): bill number, table number, sub-kind,
@@ -77,11 +79,19 @@ std::string Describe(const BillWireRecord& record) {
     return note;
 }
 
-// The sample's closed invoice in its wire form.
-std::vector<uint8_t> SampleClosedRecord() {
+// The sample's closed invoice in its wire form; the switch lines
+// "closed-invoice-tax T CENTS" change the amounts of its taxes.
+std::vector<uint8_t> SampleClosedRecord(const CSession& session) {
     auto bill = std::make_unique<CBill>();
     auto wire = std::make_unique<BillWireRecord>();
     BuildSampleClosedBill(*bill);
+    for (const std::string& line : session.SwitchLines("closed-invoice-tax")) {
+        std::istringstream in(line);
+        int32_t tax = 0;
+        long cents = 0;
+        if (in >> tax >> cents)
+            bill->Data().SetTaxAmount(tax, static_cast<float>(cents) / 100.0f);
+    }
     CBill::ConvertWireRecord(*bill, *wire, 0);
     return std::vector<uint8_t>(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
 }
@@ -172,7 +182,7 @@ bool HandleTableByInvoice(CSession& session) {
     if (kept != KeptInvoices().end()) {
         record = kept->second;
     } else if (invoice == kSampleClosedInvoice) {
-        record = SampleClosedRecord();
+        record = SampleClosedRecord(session);
     } else {
         return SendWord(session, "", 0, nullptr);
     }
@@ -190,7 +200,7 @@ bool HandleLastInvoices(CSession& session) {
     }
     for (auto it = KeptInvoices().rbegin(); it != KeptInvoices().rend(); ++it)
         invoices.push_back({it->first, PaidAmount(it->second.data())});
-    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord().data())});
+    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord(session).data())});
     int64_t count = session.Switch("last-invoices", static_cast<int64_t>(invoices.size()));
     if (count > kSlots) {
         invoices.clear();
