@@ -1,8 +1,9 @@
 // Fuzzes the card texts as a swipe, a scanner or the keypad brings them: any
 // bytes parsed with any preferred payment mode over the sample's modes and a
 // mode the input fills, then taken as a keypad's answer. The two-mode choice
-// is answered by the script. The card fields stay within their buffers.
+// and the messages are answered by touches. The card fields stay within their buffers.
 #include "billing/PaymentModeTable.h"
+#include "display/Draw.h"
 #include "display/MainWindow.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
@@ -39,6 +40,10 @@ void Setup() {
     AllocateBackBuffer();
 }
 
+// Touches of the first answer of a choice or a message, more than a call
+// can ask for.
+const char* const kAnswers = "tap 61 185\nkey ENTER\ntap 61 185\nkey ENTER\ntap 61 185\nkey ENTER\n";
+
 // The input's mode takes the place of an unused one.
 constexpr int32_t kFuzzedMode = 20;
 
@@ -56,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
     static CEftContext context;
-    PlatLoadScript("key ENTER\nkey ENTER\nkey ENTER\n");
+    PlatLoadScript(kAnswers);
     const int32_t mode = context.ParseCardSwipe(text.c_str(), preferred);
     Check(mode >= 0 && mode <= 39);
     Check(std::strlen(context.GetCardText()) <= 998);
@@ -64,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(std::strlen(context.GetCardExpiry()) <= 4);
     Check(std::strlen(context.GetServiceCode()) <= 3);
 
-    PlatLoadScript("key ENTER\nkey ENTER\nkey ENTER\n");
+    PlatLoadScript(kAnswers);
     const int32_t taken =
         context.TakeCardEntry((data[1] & 2) != 0 ? 14 : 13, text.c_str(), preferred < 0 ? 1 : preferred);
     Check(taken == 1 || taken == 2 || taken == -1);
