@@ -178,6 +178,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         CKeypadBox box(static_cast<int32_t>(kResCardNumber), "");
         box.SetNumericMode(kMaxCardDigits);
         box.SetAutoReadKind(smartCard ? 5 : 1);
+        box.SetSecretEntry(1);
         const int32_t result = box.Run();
         if (result != kAccepted && result != kReadCard)
             return 0;
@@ -199,6 +200,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         for (;;) {
             CKeypadBox box(static_cast<int32_t>(kResExpiry), "");
             box.SetNumericMode(4);
+            box.SetSecretEntry(1);
             const int32_t result = box.Run();
             if (result != kAccepted)
                 return 0;

@@ -37,12 +37,6 @@ int32_t AskOperator(const char* text) {
 }
 } // namespace
 
-void WipeBytes(void* bytes, size_t count) {
-    volatile uint8_t* p = static_cast<volatile uint8_t*>(bytes);
-    while (count-- > 0)
-        *p++ = 0;
-}
-
 int32_t CEftContext::SendRequest(EftRequestRecord* request) {
     if (request == nullptr)
         return 0;

@@ -4,14 +4,11 @@
 // a reply attaches), the batch balance block and the pre-authorisation found
 // by reference. Each holds its exact bytes; card texts inside them are wiped
 // by their owners when an operation ends.
+#include "base/Wipe.h"
 #include "link/ByteRecord.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// Clears bytes in a way the compiler may not drop, for card data that must
-// not outlive its use.
-void WipeBytes(void* bytes, size_t count);
 
 class EftRequestRecord : public CByteRecord<291> {
 public:

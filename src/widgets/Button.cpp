@@ -6,6 +6,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "display/Colours.h"
 #include "display/Font.h"
 #include "platform/Clock.h"
@@ -75,6 +76,10 @@ void CButton::Init(const char* text, int32_t textColour_) {
     fontSize = defaultFontSize != 0 ? defaultFontSize : kDefaultFontSize;
     image = nullptr;
     imageMode = kImageFill;
+}
+
+void CButton::WipeLabel() {
+    WipeBytes(label, sizeof label);
 }
 
 int32_t CButton::SetLabel(const char* text) {

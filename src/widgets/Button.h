@@ -28,6 +28,8 @@ public:
     int32_t Draw() override;
 
     int32_t SetLabel(const char* text);
+    // Clears the whole label buffer, for a label that showed a secret.
+    void WipeLabel();
     int32_t SetTextAlign(int32_t align);
     int32_t SetFontSize(int32_t size);
     // Lowers the font size, down to smallest at most, until every line of the

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/Numbers.h"
+#include "base/Wipe.h"
 #include "display/InputWait.h"
 
 namespace {
@@ -96,10 +97,11 @@ int32_t ReadCardSwipe(int32_t kind, char* out, int32_t startedWithPercent, int32
     const bool accepted = (kind == 2 && count >= 4 && count <= 7) ||
                           (kind == 3 && count >= 1 && count <= 19) ||
                           (kind == 4 && count >= 1 && count <= 77);
-    if (!accepted)
-        return 0;
-    std::snprintf(out, 300, "%.77s", collected);
-    return 1;
+    if (accepted)
+        std::snprintf(out, 300, "%.77s", collected);
+    // A card number read here is the caller's alone.
+    WipeBytes(collected, sizeof collected);
+    return accepted ? 1 : 0;
 }
 
 int32_t TakeCardStart(int32_t ch, int32_t kind, char* text) {

@@ -8,6 +8,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -85,7 +86,10 @@ CKeypadBox::CKeypadBox(int32_t titleResId, const char* caption)
     Init(GetResText(titleResId), caption);
 }
 
-CKeypadBox::~CKeypadBox() = default;
+CKeypadBox::~CKeypadBox() {
+    if (m_secretEntry != 0)
+        WipeBytes(m_text, sizeof m_text);
+}
 
 void CKeypadBox::Init(const char* title, const char* caption) {
     SetBackColour(GetUiColor(3));
@@ -292,11 +296,11 @@ int32_t CKeypadBox::Run() {
         // a scanned 12-digit code is recognised from it.
         char typed[300] = {};
         bool ended = false;
+        char display[kValueSize];
+        char line[800];
 
         while (!ended) {
-            char display[kValueSize];
             FormatValue(display, sizeof display, formatted, sizeof formatted);
-            char line[800];
             if (m_caption[0] != '\0')
                 std::snprintf(line, sizeof line, "%s %s\r%s", m_title, display, m_caption);
             else
@@ -456,6 +460,13 @@ int32_t CKeypadBox::Run() {
             }
         }
         m_extraCount = 0;
+        if (m_secretEntry != 0) {
+            WipeBytes(formatted, sizeof formatted);
+            WipeBytes(typed, sizeof typed);
+            WipeBytes(display, sizeof display);
+            WipeBytes(line, sizeof line);
+            keys.display->WipeLabel();
+        }
     }
     return EndRun(result);
 }

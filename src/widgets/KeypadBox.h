@@ -29,6 +29,10 @@ public:
     int32_t AddButtonRes(int32_t labelResId, int32_t value, int32_t align, int32_t fillColour);
     int32_t AddPreset(CPanel* button, int32_t value);
     void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
+    // For card data: the digits typed pass through no buffer of the box that
+    // keeps them once Run returns, except the text the caller reads, which
+    // the box clears when it is destroyed.
+    void SetSecretEntry(int32_t on) { m_secretEntry = on; }
     int32_t AllowZeroPrefixedCode();
 
     // The rest of a card swipe whose start character ("%" track 1, ";"
@@ -71,5 +75,6 @@ private:
     int32_t m_phoneMode = 0;
     int32_t m_amountMode = 0;
     int32_t m_decimals = 0;
+    int32_t m_secretEntry = 0;
     char m_text[300] = {};
 };

@@ -72,14 +72,18 @@ TEST_F(EftCardParse, SplitsTheTextFormsAndFindsTheMode) {
         {"20 digits", "45111111111111111111=2512101", -1, 0, "", "", "", 0, 0},
         {"19 digits out of range", "4611111111111111111=2512101", -1, 0,
          "4611111111111111111", "2512", "101", 0, 0},
-        // A POS-pad service code: track 2 needs a POS-pad mode (the sample
-        // has none); track 1 is refused.
-        {"track 2 code 220", kVisa + "=2512220", -1, 0, kVisa.c_str(), "2512", "220", 0, 1},
+        // A POS-pad service code: track 2 goes to the POS-pad mode; track 1
+        // is refused.
+        {"track 2 code 220", kVisa + "=2512220", -1, kSampleModePosPad, kVisa.c_str(), "2512",
+         "220", 0, 1},
         {"track 2 code 201", kVisa + "=2512201", -1, kSampleModeCard, kVisa.c_str(), "2512",
          "201", 0, 0},
         {"track 1 code 120", "B" + kVisa + "^X^2512120", -1, 0, "", "", "", 0, 0},
-        {"test card outside Visa", "4111111111111111=2812101", -1, 0, "4111111111111111", "2812",
-         "101", 0, 0},
+        {"test card in its own mode", "4111111111111111=2812101", -1, kSampleModeCredit,
+         "4111111111111111", "2812", "101", 0, 0},
+        // A POS-pad service code finds the mode that uses the POS pad.
+        {"test card through the POS pad", "4111111111111111=2812220", -1, kSampleModePosPad,
+         "4111111111111111", "2812", "220", 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "DialogScreen.h"
@@ -286,3 +287,24 @@ TEST_F(Keypad, BoxThatRestoresGivesBackTheScreen) {
 }
 
 } // namespace
+
+TEST_F(Keypad, SecretEntryLeavesNoDigitsInTheBoxOnceDestroyed) {
+    // The box lives in storage of the test's own, so the bytes it leaves
+    // behind can be read after its destructor ran. A secret entry still
+    // hands its text to the caller while the box exists; an ordinary box
+    // keeps its text as before.
+    const std::string digits = "4111111111111111";
+    for (int32_t secret : {1, 0}) {
+        SCOPED_TRACE(secret != 0 ? "secret" : "ordinary");
+        alignas(CKeypadBox) unsigned char storage[sizeof(CKeypadBox)];
+        auto* box = new (storage) CKeypadBox("Card #=>", "");
+        box->SetNumericMode(19);
+        box->SetSecretEntry(secret);
+        Script("type " + digits + "\nkey ENTER\n");
+        EXPECT_EQ(RunBox(*box), 13);
+        EXPECT_EQ(std::string(box->GetText()), digits);
+        box->~CKeypadBox();
+        const std::string left(reinterpret_cast<const char*>(storage), sizeof storage);
+        EXPECT_EQ(left.find(digits) == std::string::npos, secret != 0);
+    }
+}

@@ -67,6 +67,18 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     fidelity.SetUInt8(R::kEftMode, 1);
     fidelity.SetInt8(R::kCardKind, 16);
 
+    // The card every test terminal approves, in a mode of its own.
+    PaymentModeRecord& credit = Mode(table, kSampleModeCredit, "Credit");
+    credit.SetUInt8(R::kEftMode, 1);
+    credit.SetInt8(R::kReceipt, 1);
+    SetRange(credit, 0, "4111", 16);
+    SetRange(credit, 1, "4111", 16);
+
+    // Cards that the POS pad must read, which the station cannot reach.
+    PaymentModeRecord& posPad = Mode(table, kSampleModePosPad, "Terminal");
+    posPad.SetUInt8(R::kEftMode, 1);
+    posPad.SetUInt8(R::kPosPad, 1);
+
     Mode(table, kSampleModeTransfer, "Transfert").SetUInt8(R::kOptions290, 0x80);
     Mode(table, kSampleModeDeposit, "Depot");
     Mode(table, kSampleModeRoom, "Chambre");

@@ -7,7 +7,8 @@
 // (-1 never final); eft_question -4|-5; eft_receipt N (receipt bytes);
 // eft_first_id N; eft_terminal_mode N; eft_message_length N;
 // eft_attach_size N (the size field, whatever is sent); eft_lock N;
-// eft_batch_records N; eft_close_question.
+// eft_batch_records N; eft_close_question; eft_store_type N and
+// eft_store_pospad 1 (the type and POS-pad flag of the transactions kept).
 #include "Session.h"
 
 #include "base/DataFiles.h"
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -116,8 +118,30 @@ EftReplyRecord TransactionOf(const EftRequestRecord& request, int32_t id, int32_
     std::snprintf(text, sizeof text, "R%d", id);
     t.SetText(EftReplyRecord::kReference, EftReplyRecord::kReferenceSize, text);
     t.SetInt32(EftReplyRecord::kWorkstation, station);
-    if (request.GetInt32(EftRequestRecord::kOperation) == 5)
+    return t;
+}
+
+const EftReplyRecord* FindApproved(int32_t id, const char* reference);
+
+// The transaction kept for an approved request. A completion keeps the
+// pre-authorised amount and, apart, the amount it completed.
+EftReplyRecord KeptTransaction(const CSession& session, const EftRequestRecord& request,
+                               int32_t id) {
+    EftReplyRecord t = TransactionOf(request, id, session.Station());
+    if (request.GetInt32(EftRequestRecord::kOperation) == 5) {
+        char ref[28] = {};
+        request.CopyText(EftRequestRecord::kReference, EftRequestRecord::kReferenceSize, ref,
+                         sizeof ref);
+        const EftReplyRecord* preAuth = FindApproved(std::atoi(ref), nullptr);
+        if (preAuth != nullptr)
+            t.SetDouble(EftReplyRecord::kAmount, preAuth->GetDouble(EftReplyRecord::kAmount));
         t.SetDouble(EftReplyRecord::kCompletedAmount, request.GetDouble(EftRequestRecord::kAmount));
+    }
+    const int64_t type = session.Switch("eft_store_type", 0);
+    if (type != 0)
+        t.SetInt32(EftReplyRecord::kType, static_cast<int32_t>(type));
+    if (session.Switch("eft_store_pospad", 0) != 0)
+        t.SetUInt8(EftReplyRecord::kPosPad, 1);
     return t;
 }
 
@@ -230,7 +254,7 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     }
     if (status != -4 && status != -5 && reply.GetUInt8(EftReplyRecord::kRefused) == 0 &&
         op >= 1 && op <= 6)
-        state.approved.push_back(TransactionOf(request, id, session.Station()));
+        state.approved.push_back(KeptTransaction(session, request, id));
     if (op == 14) {
         for (size_t i = 0; i < state.approved.size(); ++i) {
             char ref[28] = {};
