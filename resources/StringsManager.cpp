@@ -198,6 +198,7 @@ constexpr ResourceString kStrings[] = {
            "es\nPoured quantity report"},
     {1206, "Compl\xE9ter pr\xE9-aut.\r(liste)\nComplete pre-auth.\r(list)"},
     {1236, "Fermer le quart\nClose shift"},
+    {1251, "\xC9tat de l'interface\nInterface status"},
     {1277, "Voulez-vous\rannuler %.10s\nDo you want\rto void %.10s"},
     {1290, "Mettre \xE0 jour le logo\nUpdate printer's logo"},
     {1291, "\xC9"
@@ -213,6 +214,7 @@ constexpr ResourceString kStrings[] = {
     {1331, "Nouvelle\nNew"},
     {1332, "Existante\nExisting"},
     {1342, "Ajouter une date\nAdd date"},
+    {1343, "Info solde\nBalance info"},
     {1353, "Par fin de journ\xE9"
            "e\nPer end of day"},
     {1354, "Hebdomadaire\nWeekly"},
@@ -241,6 +243,7 @@ constexpr ResourceString kStrings[] = {
     {1365, "Rapport par intervalle\nReport by time gap"},
     {1380, "Sans impression\nNo print"},
     {1381, "Imprimer\nPrint"},
+    {1382, "Activer\nActivate"},
     {1388, "Carte \xE0 puce (fid\xE9lit\xE9)\nSmartCard (fidelity)"},
     {1395, "Lots de prix forc\xE9s\nForced price batches"},
     {1396, "Activer\nActivate"},

@@ -35,6 +35,9 @@ constexpr ResourceString kStrings[] = {
     {1260, "Terminal#%u\nTerminal#%u"},
     {1262, "%s obligatoire\n%s obligatory"},
     {1333, "Transaction\rPostes#%ld\nTransaction\rWorkstations#%ld"},
+    {1383, "Annul. ajout de\nVoid add of"},
+    {1384, "Annul. activation de\nVoid activation of"},
+    {1400, "Retour impossible\rsur carte de fid\xE9lit\xE9\nReturn is not possible\ron fidelity card"},
     {1401, "Choisir le mode\nSelect paymode"},
     {1412, "**Maximum d\xE9pass\xE9**\rVoulez-vous:\n**Maximum over exceeded**\rDo you want:"},
     {1499, "Aucune r\xE9ponse du terminal de paiement. Continuer d'attendre?\n"

@@ -15,6 +15,8 @@
 #include <cstdint>
 
 class CPrintJob;
+class SmartCardReplyRecord;
+class SmartCardRequestRecord;
 
 // An attachment received with a card reply, kept beside the reply: the
 // bytes (an allocated record list, or the context's own buffer), the reply
@@ -243,8 +245,21 @@ public:
     int32_t PrintBalanceSummary(uint32_t terminal, const EftBalanceSummary* block,
                                 int32_t keepOpen);
 
-    // Smart-card operations (EftOperations.cpp): 1 when approved, else 0.
-    // Not available yet: each tells the user so and fails.
+    // The smart-card request engine (SmartCardEngine.cpp): sends the request
+    // with "SMARTCARDCHARGEQUERY", polls "GETSMARTCARDCHARGERESULT" until the
+    // card interface has finished, asks its questions and gathers its receipt
+    // text. 1 when the exchange ended (the reply's declined byte tells the
+    // approval), 0 when it failed or the operator said no.
+    int32_t SendSmartCardRequest(SmartCardRequestRecord* request, SmartCardReplyRecord* reply,
+                                 int32_t quiet);
+    // Smart-card operations (SmartCardOperations.cpp, SmartCardVoid.cpp): 1
+    // when approved, else 0; the status requests answer 1 when the interface
+    // showed its message.
+    int32_t RequestSmartCardStatus(int32_t employee);
+    int32_t RequestFidelityStatus(int32_t employee);
+    int32_t ReprintLastSmartCardTrx();
+    // 0 when the fidelity interface takes no returns.
+    int32_t AllowsFidelityRefund() const;
     int32_t ActivateGiftCard(int32_t employee, int32_t billNumber, double amount,
                              int32_t paymentMode);
     int32_t LoadGiftCard(int32_t employee, int32_t billNumber, double amount, int32_t paymentMode);
@@ -279,6 +294,11 @@ private:
     int32_t KeepWaiting();
     void DropReplyAttachment();
     void AppendReceipt(const EftReplyRecord& reply);
+    // The smart-card engine's steps: the query and its polls (0 when it
+    // failed), the attached text of each reply, and its place in the receipt.
+    int32_t QuerySmartCard(SmartCardRequestRecord* request, SmartCardReplyRecord* reply);
+    void TakeSmartCardText(SmartCardReplyRecord* reply);
+    void KeepSmartCardText(const SmartCardReplyRecord& reply);
 
     EftAttachment m_replyAttachment;
 

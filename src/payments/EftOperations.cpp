@@ -1,7 +1,5 @@
 // The card operations of the context: each fills one request for the
-// payment server and reports whether the terminal accepted it. The
-// smart-card requests are not available yet: each tells the user so and
-// fails, so that no caller books a payment that was never made.
+// payment server and reports whether the terminal accepted it.
 #include "base/Numbers.h"
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
@@ -11,17 +9,11 @@
 #include <cstdio>
 
 namespace {
-constexpr uint32_t kResNotAvailable = 176;
 constexpr uint32_t kResIllegalData = 361;
 constexpr uint32_t kResAuthEntry = 1205;
 constexpr uint32_t kResNoPosPad = 1212;
 constexpr uint32_t kResUnsupported = 1214;
 constexpr uint32_t kResMacNotVerified = 1229;
-
-int32_t NotAvailable() {
-    ShowMessageRes(kResNotAvailable, 0);
-    return 0;
-}
 } // namespace
 
 int32_t CEftContext::Purchase(int32_t employee, double amount, double, int32_t billNumber,
@@ -190,40 +182,4 @@ int32_t CEftContext::RejectsNonPositiveAmount(int32_t, int16_t, double amount, i
     if (IsKind6To8() != 0 && !(amount > 0))
         ShowMessageRes(kResIllegalData, 0);
     return 0;
-}
-
-int32_t CEftContext::ActivateGiftCard(int32_t, int32_t, double, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::LoadGiftCard(int32_t, int32_t, double, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::PaySmartCard(int32_t, double, double, int32_t, int32_t, double*) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::RefundSmartCard(int32_t, double, double, int32_t, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::InquireGiftCardBalance(int32_t, int32_t, int32_t*, double*, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::InquireFidelityBalance(const char*, int32_t, int32_t*, double*, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::AccumulateFidelity(const char*, int32_t, double, double, int32_t, int32_t*) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::ReprintSmartCardTrx(int32_t, int32_t, int32_t) {
-    return NotAvailable();
-}
-
-int32_t CEftContext::VoidSmartCardTrx(int32_t, int16_t, int32_t, int32_t ask) {
-    return ask != 0 ? NotAvailable() : 0;
 }

@@ -64,31 +64,13 @@ protected:
 
 } // namespace
 
-TEST_F(UnavailableOperations, SmartCardOperationsFailAndSaySo) {
+TEST_F(UnavailableOperations, SaleWithoutCardEntrySendsNothing) {
     auto eft = std::make_unique<CEftContext>();
     CEftContext& c = *eft;
-    double amount = 7;
-    int32_t approved = 9;
     Expect({
-        {"ActivateGiftCard", [&] { return c.ActivateGiftCard(1, 1001, 25, 12); }, 0, true},
-        {"LoadGiftCard", [&] { return c.LoadGiftCard(1, 1001, -25, 12); }, 0, true},
-        {"PaySmartCard", [&] { return c.PaySmartCard(1, 10, 0, 1001, 12, &amount); }, 0, true},
-        {"RefundSmartCard", [&] { return c.RefundSmartCard(1, 10, 0, 1001, 12); }, 0, true},
-        {"InquireGiftCardBalance",
-         [&] { return c.InquireGiftCardBalance(1, 12, &approved, &amount, 1); }, 0, true},
-        {"InquireFidelityBalance",
-         [&] { return c.InquireFidelityBalance("123", 1, &approved, &amount, 1); }, 0, true},
-        {"AccumulateFidelity",
-         [&] { return c.AccumulateFidelity("123", 1, 10, 10, 1001, &approved); }, 0, true},
-        {"ReprintSmartCardTrx", [&] { return c.ReprintSmartCardTrx(44, 1001, 0); }, 0, true},
-        {"VoidSmartCardTrx", [&] { return c.VoidSmartCardTrx(1, 44, 1001, 1); }, 0, true},
-        {"VoidSmartCardTrx quiet", [&] { return c.VoidSmartCardTrx(1, 44, 1001, 0); }, 0, false},
         {"SaleWithoutCardEntry", [&] { return c.SaleWithoutCardEntry(1, 10, 10, 1001, 3); }, -1,
          false},
     });
-    // Nothing was booked: no amount or answer was written back.
-    EXPECT_EQ(amount, 7);
-    EXPECT_EQ(approved, 9);
 }
 
 TEST_F(UnavailableOperations, RoomAndMemberRequestsFailAndSaySo) {

@@ -2,6 +2,7 @@
 
 #include "billing/Bill.h"
 #include "billing/PaymentModeTable.h"
+#include "sampledata/SampleCards.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleTaxes.h"
 
@@ -57,6 +58,16 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     gift.SetUInt8(R::kEftMode, 1);
     gift.SetInt8(R::kCardKind, 12);
     gift.SetUInt8(R::kOptions290, 0x02);
+    gift.SetUInt8(R::kPaidInMode, 1);
+    SetRange(gift, 0, kSampleGiftRange, kSampleCardLength);
+    SetRange(gift, 1, kSampleGiftRange, kSampleCardLength);
+
+    PaymentModeRecord& prepaid = Mode(table, kSampleModePrepaidCard, "Carte prepayee");
+    prepaid.SetUInt8(R::kEftMode, 1);
+    prepaid.SetInt8(R::kCardKind, 15);
+    prepaid.SetUInt8(R::kPaidInMode, 1);
+    SetRange(prepaid, 0, kSamplePrepaidRange, kSampleCardLength);
+    SetRange(prepaid, 1, kSamplePrepaidRange, kSampleCardLength);
 
     // A name that fills its 25 bytes: the field keeps no terminator.
     PaymentModeRecord& full = Mode(table, kSampleModeFullName, "");
@@ -66,6 +77,9 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     PaymentModeRecord& fidelity = Mode(table, kSampleModeFidelity, "Fidelite");
     fidelity.SetUInt8(R::kEftMode, 1);
     fidelity.SetInt8(R::kCardKind, 16);
+    fidelity.SetUInt8(R::kPaidInMode, 1);
+    SetRange(fidelity, 0, kSampleFidelityRange, kSampleCardLength);
+    SetRange(fidelity, 1, kSampleFidelityRange, kSampleCardLength);
 
     // The card every test terminal approves, in a mode of its own.
     PaymentModeRecord& credit = Mode(table, kSampleModeCredit, "Credit");

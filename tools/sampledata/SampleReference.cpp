@@ -78,6 +78,9 @@ void BuildSampleEftConfig(CEftContext& context) {
     // Completions may exceed the pre-authorised amount by 10 %.
     const float tolerance = 10.0f;
     std::memcpy(record + EftConfigRecord::kCompletionTolerance, &tolerance, sizeof tolerance);
+    // Gift and fidelity cards go through the card interface.
+    record[EftConfigRecord::kSmartCardInterface] = 1;
+    record[EftConfigRecord::kFidelityInterface] = 1;
 }
 
 void BuildSampleReceiptHeader(CReceiptHeader& header) {

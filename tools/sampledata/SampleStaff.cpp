@@ -116,6 +116,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     JobProfileRecord& cashier = profiles.At(kSampleProfileCashier);
     cashier.SetInt8(76, 1);
     SetBits(cashier, 125, 0x0F);
+    // Gift and fidelity cards: use, voids, activation and balances.
+    SetBits(cashier, 155, 0x0F);
     // Her close of shift asks the amount she holds and prints the surplus.
     SetBits(cashier, 70, 0x03);
 

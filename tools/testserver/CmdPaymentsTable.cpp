@@ -10,6 +10,9 @@ bool HandleEftPreAuthSimple(CSession& session);
 bool HandleEftIncomplete(CSession& session);
 bool HandleLockBillTable(CSession& session);
 bool HandleEftChangeInvoice(CSession& session);
+bool HandleSmartCardQuery(CSession& session);
+bool HandleSmartCardResult(CSession& session);
+bool HandleSmartCardTrx(CSession& session);
 
 namespace {
 
@@ -21,7 +24,10 @@ constexpr CommandEntry kCommands[] = {
     {"GETEFTRESULT", HandleEftResult},
     {"GETEFTTRX", HandleEftTrx},
     {"GETSIMPLEEFTPREAUTVIAREF", HandleEftPreAuthSimple},
+    {"GETSMARTCARDCHARGERESULT", HandleSmartCardResult},
+    {"GETSMARTCARDCHARGETRX", HandleSmartCardTrx},
     {"LOCKFACTURETABLE", HandleLockBillTable},
+    {"SMARTCARDCHARGEQUERY", HandleSmartCardQuery},
 };
 
 } // namespace

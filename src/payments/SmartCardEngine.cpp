@@ -1,0 +1,161 @@
+// The smart-card request engine: one "SMARTCARDCHARGEQUERY" per operation,
+// then "GETSMARTCARDCHARGERESULT" polls while the card interface works, the
+// interface's questions put to the operator, and the receipt text it may
+// attach gathered for the bill. The records travel scrambled both ways.
+#include "base/DataFiles.h"
+#include "base/Text.h"
+#include "display/MessageBox.h"
+#include "display/StatusBanner.h"
+#include "link/ServerLink.h"
+#include "payments/EftContext.h"
+#include "payments/SmartCardRecords.h"
+#include "platform/Clock.h"
+#include "widgets/MessageBoxDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+constexpr uint32_t kResInternalError = 398;
+constexpr const char* kPollNotice = "SmartCard.... one moment please!";
+constexpr int32_t kReceiptLimit = 49895;
+constexpr int32_t kRequestSize = SmartCardRequestRecord::kSize;
+constexpr int32_t kReplySize = SmartCardReplyRecord::kSize;
+
+void SendScrambled(SmartCardRequestRecord* request) {
+    ScrambleBytes(request->Bytes(), kRequestSize);
+    g_serverLink->SendBlock(request->Bytes(), kRequestSize);
+    UnscrambleBytes(request->Bytes(), kRequestSize);
+}
+
+void ReceiveUnscrambled(SmartCardReplyRecord* reply) {
+    g_serverLink->ReceiveBlock(reply->Bytes(), kReplySize);
+    UnscrambleBytes(reply->Bytes(), kReplySize);
+}
+
+// The interface's question as a NO / YES box; 1 for YES.
+int32_t AskOperator(const SmartCardReplyRecord& reply) {
+    char message[SmartCardReplyRecord::kMessageSize + 1];
+    reply.CopyMessage(message, sizeof message);
+    CMessageBox box(0, message);
+    return box.Run();
+}
+
+bool EchoTakesReceipt(int32_t operation) {
+    return operation == 3 || operation == 4 || operation == 9;
+}
+} // namespace
+
+void CEftContext::TakeSmartCardText(SmartCardReplyRecord* reply) {
+    if (reply->GetInt32(SmartCardReplyRecord::kTextFollows) == 0)
+        return;
+    reply->SetInt32(SmartCardReplyRecord::kTextFollows, 0);
+    const int32_t length = reply->GetInt32(SmartCardReplyRecord::kTextLength);
+    if (reply->GetStatus() == SmartCardReplyRecord::kRunning || length < 1 ||
+        length > kAttachmentSize)
+        return;
+    DropReplyAttachment();
+    g_serverLink->ReceiveBlock(m_attachment, length);
+    m_replyAttachment = EftAttachment{m_attachment, 0, length, length};
+}
+
+void CEftContext::KeepSmartCardText(const SmartCardReplyRecord& reply) {
+    const EftAttachment& a = m_replyAttachment;
+    if (a.data != nullptr && a.bytes + m_receiptLength < kReceiptLimit &&
+        EchoTakesReceipt(reply.GetOperation())) {
+        if (m_receiptLength > 0) {
+            std::memcpy(m_receiptText + m_receiptLength, "[LF]", 4);
+            m_receiptLength += 4;
+        }
+        std::memcpy(m_receiptText + m_receiptLength, a.data, static_cast<size_t>(a.bytes));
+        m_receiptLength += a.bytes;
+        m_receiptBillNumber = reply.GetInt32(SmartCardReplyRecord::kBillNumber);
+    }
+    DropReplyAttachment();
+}
+
+int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardReplyRecord* reply) {
+    if (m_collectReceipt != 0)
+        request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
+    reply->Clear();
+    if (g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 1, 0) != 0) {
+        SendScrambled(request);
+        ReceiveUnscrambled(reply);
+        TakeSmartCardText(reply);
+        g_serverLink->CloseRequest();
+    }
+    int32_t id = reply->GetRequestId();
+    if (id == 0) {
+        DropReplyAttachment();
+        ShowMessageRes(kResInternalError, 0);
+        return 0;
+    }
+    // The card interface may take long; after a while without an answer the
+    // operator decides whether to wait on, as with the payment terminal.
+    uint32_t waited = 0;
+    uint32_t patience = kPatienceMillis;
+    int32_t result = 1;
+    while (reply->GetStatus() == SmartCardReplyRecord::kRunning) {
+        if (waited >= patience) {
+            if (g_statusBanner != nullptr)
+                g_statusBanner->Hide(1);
+            if (KeepWaiting() == 0) {
+                result = 0;
+                break;
+            }
+            patience += kPatienceMillis;
+        }
+        if (g_statusBanner != nullptr)
+            g_statusBanner->Show(kPollNotice);
+        PlatSleep(kPollInterval);
+        waited += kPollInterval;
+        if (g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0) == 0)
+            continue;
+        g_serverLink->SendBlock(&id, 4);
+        ReceiveUnscrambled(reply);
+        TakeSmartCardText(reply);
+        g_serverLink->CloseRequest();
+    }
+    if (g_statusBanner != nullptr)
+        g_statusBanner->Hide(1);
+    if (result == 0)
+        DropReplyAttachment();
+    return result;
+}
+
+int32_t CEftContext::SendSmartCardRequest(SmartCardRequestRecord* request,
+                                          SmartCardReplyRecord* reply, int32_t quiet) {
+    if (request == nullptr || reply == nullptr)
+        return 0;
+    DropReplyAttachment();
+    for (;;) {
+        if (QuerySmartCard(request, reply) == 0)
+            return 0;
+        if (m_receiptLength < 0)
+            m_receiptLength = 0;
+        const int16_t status = reply->GetStatus();
+        if (status == SmartCardReplyRecord::kQuestionRepeat ||
+            status == SmartCardReplyRecord::kQuestionConfirm) {
+            DropReplyAttachment();
+            if (AskOperator(*reply) == 0)
+                return 0;
+            if (status == SmartCardReplyRecord::kQuestionConfirm)
+                request->SetUInt8(SmartCardRequestRecord::kConfirmed, 1);
+            continue;
+        }
+        KeepSmartCardText(*reply);
+        if (status == SmartCardReplyRecord::kShowMessage ||
+            (status == SmartCardReplyRecord::kShowUnlessQuiet && quiet == 0)) {
+            char message[SmartCardReplyRecord::kMessageSize + 1];
+            reply->CopyMessage(message, sizeof message);
+            char shown[99];
+            std::snprintf(shown, sizeof shown, "%.98s", message);
+            ShowMessage(shown, 0);
+        }
+        std::memcpy(m_lastSmartCardReply.Bytes(), reply->Bytes(), kReplySize);
+        // The context keeps the reply's results, not the card.
+        WipeBytes(m_lastSmartCardReply.Bytes() + SmartCardReplyRecord::kCardText,
+                  SmartCardReplyRecord::kCardTextSize);
+        return 1;
+    }
+}

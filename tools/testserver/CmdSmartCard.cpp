@@ -1,0 +1,414 @@
+// The smart-card interface as the test server plays it, over the sample card
+// table: activation, payment (declined when the card holds too little),
+// refund, load and unload, balances, re-print, fidelity accumulation, status
+// and voids. "SMARTCARDCHARGEQUERY" takes a scrambled request and answers a
+// scrambled reply; "GETSMARTCARDCHARGERESULT" polls it. Approved transactions
+// are kept for "GETSMARTCARDCHARGETRX" and the voids.
+// Control lines: sc_answer approve|decline|noid; sc_polls N (-1 never
+// final); sc_question -4|-5; sc_status N (the final status); sc_receipt N
+// (receipt bytes); sc_text_length N (the length field, whatever is sent);
+// sc_first_id N; sc_card_answer 0|1; sc_balance_present 0|1; sc_partial
+// AMOUNT (a payment approved for at most that); sc_trx_missing.
+#include "Session.h"
+
+#include "base/DataFiles.h"
+#include "payments/SmartCardRecords.h"
+#include "sampledata/SampleCards.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Request = SmartCardRequestRecord;
+using Reply = SmartCardReplyRecord;
+constexpr int32_t kReplySize = Reply::kSize;
+const std::vector<CSession::SecretRange> kRequestCard = {
+    {static_cast<int32_t>(Request::kCardText), static_cast<int32_t>(Request::kCardTextSize)}};
+const std::vector<CSession::SecretRange> kReplyCard = {
+    {static_cast<int32_t>(Reply::kCardText), static_cast<int32_t>(Reply::kCardTextSize)}};
+
+struct Card {
+    std::string number;
+    int32_t kind = 0;
+    bool activated = false;
+    double gift = 0;
+    double points = 0;
+};
+
+struct Pending {
+    Request request;
+    int64_t pollsLeft = 0;
+};
+
+struct InterfaceState {
+    bool loaded = false;
+    std::vector<Card> cards;
+    int32_t nextId = 0;
+    std::map<int32_t, Pending> pending;
+    std::map<int32_t, Reply> approved;
+    bool questionAsked = false;
+};
+
+InterfaceState& State() {
+    static InterfaceState state;
+    if (!state.loaded) {
+        state.loaded = true;
+        for (const SampleCard& c : kSampleCards)
+            state.cards.push_back({c.number, c.kind, c.activated, c.giftBalance, c.fidelityPoints});
+    }
+    return state;
+}
+
+// The digits of a card text: without the typed-entry letter, up to an
+// expiry separator.
+std::string DigitsOf(const Request& request) {
+    char text[Request::kCardTextSize + 1] = {};
+    request.CopyText(Request::kCardText, Request::kCardTextSize, text, sizeof text);
+    std::string digits;
+    for (const char* p = text; *p != 0 && *p != '='; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    WipeBytes(text, sizeof text);
+    return digits;
+}
+
+// The card as the log may show it: its last four digits and whether typed.
+std::string CardNote(const Request& request) {
+    const std::string digits = DigitsOf(request);
+    const bool manual = request.GetUInt8(Request::kCardText) == 'M';
+    const std::string last = digits.size() > 4 ? digits.substr(digits.size() - 4) : digits;
+    return "card " + (last.empty() ? std::string("-") : last) + (manual ? " manual" : "");
+}
+
+std::string RequestNote(const Request& r) {
+    char ref[Request::kReferenceSize + 1] = {};
+    r.CopyText(Request::kReference, Request::kReferenceSize, ref, sizeof ref);
+    const int32_t count = r.GetInt16(Request::kItemCount);
+    char note[300];
+    std::snprintf(note, sizeof note,
+                  "op %d %s amount %.2f bill %d employee %d mode %d ref %s b204 %d b205 %d "
+                  "b210 %d items %d",
+                  r.GetOperation(), CardNote(r).c_str(), r.GetDouble(Request::kAmount),
+                  r.GetInt32(Request::kBillNumber), r.GetInt32(Request::kEmployee),
+                  r.GetInt32(Request::kPaymentMode), ref, r.GetUInt8(Request::kReceiptWanted),
+                  r.GetUInt8(Request::kConfirmed), r.GetUInt8(Request::kQuiet), count);
+    std::string out = note;
+    for (int32_t i = 0; i < count && i < Request::kMaxItems && i < 5; ++i) {
+        std::snprintf(note, sizeof note, " %d:%.2f:%.2f", r.GetItem(i), r.GetQuantity(i),
+                      r.GetLineAmount(i));
+        out += note;
+    }
+    return out;
+}
+
+bool SendReply(CSession& session, Reply reply) {
+    ScrambleBytes(reply.Bytes(), kReplySize);
+    return session.SendSecretField(reply.Bytes(), kReplySize, kReplyCard);
+}
+
+Card* FindCard(const std::string& digits) {
+    for (Card& c : State().cards)
+        if (c.number == digits)
+            return &c;
+    return nullptr;
+}
+
+// What a void gives back to the card: the stored transaction's effect undone.
+void Undo(const Reply& stored) {
+    char text[Reply::kCardTextSize + 1] = {};
+    stored.CopyText(Reply::kCardText, Reply::kCardTextSize, text, sizeof text);
+    std::string digits;
+    for (const char* p = text; *p != 0 && *p != '='; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits.push_back(*p);
+    WipeBytes(text, sizeof text);
+    Card* card = FindCard(digits);
+    if (card == nullptr)
+        return;
+    const double amount = stored.GetDouble(Reply::kAmount);
+    switch (stored.GetOperation()) {
+    case 2:
+        card->activated = false;
+        card->gift -= amount;
+        break;
+    case 3:
+        card->gift += amount;
+        break;
+    case 4:
+    case 5:
+        card->gift -= amount;
+        break;
+    case 103:
+        card->points += amount;
+        break;
+    case 104:
+        card->points -= amount;
+        break;
+    case 106:
+        card->points -= stored.GetInt32(Reply::kAccumulation);
+        break;
+    default:
+        break;
+    }
+}
+
+// Runs the operation on the card table: false with a message when declined.
+bool Apply(CSession& session, const Request& request, Reply& reply, std::string& message) {
+    const int32_t op = request.GetOperation();
+    const double amount = request.GetDouble(Request::kAmount);
+    char text[160];
+    if (op == 1 || op == 101) {
+        message = op == 1 ? "Interface cartes cadeaux OK" : "Interface fidelite OK";
+        return true;
+    }
+    if (op == 9) {
+        message = "Reimpression";
+        return true;
+    }
+    if (op == 7 || op == 107) {
+        char ref[Request::kReferenceSize + 1] = {};
+        request.CopyText(Request::kReference, Request::kReferenceSize, ref, sizeof ref);
+        const int16_t id = static_cast<int16_t>(std::atoi(ref));
+        for (auto it = State().approved.begin(); it != State().approved.end(); ++it) {
+            if (static_cast<int16_t>(it->first) == id) {
+                Undo(it->second);
+                State().approved.erase(it);
+                message = "Annulation acceptee";
+                return true;
+            }
+        }
+        message = "Transaction inconnue";
+        return false;
+    }
+    Card* card = FindCard(DigitsOf(request));
+    if (card == nullptr) {
+        message = "Carte inconnue";
+        return false;
+    }
+    const bool fidelity = op > 100;
+    switch (op) {
+    case 2:
+    case 102:
+        if (card->activated) {
+            message = "Carte deja active";
+            return false;
+        }
+        card->activated = true;
+        card->gift += amount;
+        break;
+    case 3:
+    case 103: {
+        double& held = fidelity ? card->points : card->gift;
+        double taken = amount;
+        const std::vector<std::string> partial = session.SwitchLines("sc_partial");
+        if (!partial.empty() && std::atof(partial.back().c_str()) < taken)
+            taken = std::atof(partial.back().c_str());
+        if (!card->activated || held < taken) {
+            message = "Solde insuffisant";
+            return false;
+        }
+        held -= taken;
+        reply.SetDouble(Reply::kAmount, taken);
+        break;
+    }
+    case 4:
+    case 104:
+        (fidelity ? card->points : card->gift) += amount;
+        break;
+    case 5:
+        card->gift += amount;
+        break;
+    case 6:
+        if (card->gift < amount) {
+            message = "Solde insuffisant";
+            return false;
+        }
+        card->gift -= amount;
+        break;
+    case 106: {
+        const int32_t earned = static_cast<int32_t>(amount);
+        card->points += earned;
+        reply.SetInt32(Reply::kAccumulation, earned);
+        break;
+    }
+    default:
+        break;
+    }
+    if (op == 8 || op == 105) {
+        const uint8_t present = static_cast<uint8_t>(session.Switch("sc_balance_present", 1));
+        reply.SetUInt8(op == 8 ? Reply::kGiftPresent : Reply::kFidelityPresent, present);
+        reply.SetDouble(op == 8 ? Reply::kGiftBalance : Reply::kFidelityBalance,
+                        op == 8 ? card->gift : card->points);
+        std::snprintf(text, sizeof text, op == 8 ? "Solde: %.2f" : "Points: %.0f",
+                      op == 8 ? card->gift : card->points);
+        message = text;
+        return true;
+    }
+    std::snprintf(text, sizeof text, "Approuve. Solde: %.2f",
+                  fidelity ? card->points : card->gift);
+    message = text;
+    return true;
+}
+
+bool SendFinal(CSession& session, const Request& request, int32_t id) {
+    InterfaceState& state = State();
+    const int32_t op = request.GetOperation();
+    Reply reply;
+    reply.SetInt32(Reply::kOperation, op);
+    reply.SetInt32(Reply::kRequestId, id);
+    char card[Reply::kCardTextSize + 1] = {};
+    request.CopyText(Request::kCardText, Request::kCardTextSize, card, sizeof card);
+    reply.SetText(Reply::kCardText, Reply::kCardTextSize, card);
+    WipeBytes(card, sizeof card);
+    reply.SetDouble(Reply::kAmount, request.GetDouble(Request::kAmount));
+    reply.SetInt32(Reply::kBillNumber, request.GetInt32(Request::kBillNumber));
+    reply.SetInt32(Reply::kEmployee, request.GetInt32(Request::kEmployee));
+    reply.SetInt32(Reply::kPaymentMode, request.GetInt32(Request::kPaymentMode));
+
+    const int64_t question = session.Switch("sc_question", 0);
+    std::string message;
+    bool approved = false;
+    if (question == -4 && request.GetUInt8(Request::kConfirmed) == 0) {
+        reply.SetInt16(Reply::kStatus, -4);
+        message = "Confirmer?";
+    } else if (question == -5 && !state.questionAsked) {
+        state.questionAsked = true;
+        reply.SetInt16(Reply::kStatus, -5);
+        message = "Continuer?";
+    } else {
+        const std::vector<std::string> answer = session.SwitchLines("sc_answer");
+        const bool decline = !answer.empty() && answer.back() == "decline";
+        approved = !decline && Apply(session, request, reply, message);
+        if (decline)
+            message = "Refuse";
+        reply.SetUInt8(Reply::kDeclined, approved ? 0 : 1);
+        // A balance answer says whether the card itself answered.
+        if (op == 8 || op == 105)
+            reply.SetUInt8(Reply::kCardAnswer,
+                           static_cast<uint8_t>(session.Switch("sc_card_answer", 1)));
+        // Status and balance answers show their message; the others end
+        // without one unless declined.
+        const bool shows = !approved || op == 1 || op == 101 || op == 8 || op == 105;
+        reply.SetInt16(Reply::kStatus,
+                       static_cast<int16_t>(session.Switch("sc_status", shows ? -3 : 1)));
+    }
+    reply.SetText(Reply::kMessage, Reply::kMessageSize, message.c_str());
+
+    // The receipt text of a finished transaction.
+    std::string receipt;
+    const int16_t status = reply.GetStatus();
+    if (status != -4 && status != -5 && approved) {
+        const int64_t bytes = session.Switch("sc_receipt", -1);
+        if (bytes >= 0) {
+            for (int64_t i = 0; i < bytes; ++i)
+                receipt.push_back(static_cast<char>('a' + i % 26));
+        } else if (op == 3 || op == 4 || op == 9 || op == 103 || op == 104) {
+            char line[160];
+            std::snprintf(line, sizeof line,
+                          "[CENTER]CARTE CADEAU[CR][LF]TRANSACTION %d[CR][LF]MONTANT %.2f[CR][LF]",
+                          id, reply.GetDouble(Reply::kAmount));
+            receipt = line;
+        }
+    }
+    const int64_t forced = session.Switch("sc_text_length", -1);
+    if (!receipt.empty() || forced >= 0) {
+        reply.SetInt32(Reply::kTextFollows, 1);
+        reply.SetInt32(Reply::kTextLength,
+                       forced >= 0 ? static_cast<int32_t>(forced) : static_cast<int32_t>(receipt.size()));
+    }
+    if (approved && status != -4 && status != -5)
+        state.approved[id] = reply;
+    if (!SendReply(session, reply))
+        return false;
+    // The text follows only when the station reads it.
+    const int32_t length = reply.GetInt32(Reply::kTextLength);
+    if (reply.GetInt32(Reply::kTextFollows) == 0 || length < 1 || length > 99999)
+        return true;
+    receipt.resize(static_cast<size_t>(length), ' ');
+    return session.SendField(receipt.data(), length);
+}
+
+bool Respond(CSession& session, int32_t id) {
+    InterfaceState& state = State();
+    auto it = state.pending.find(id);
+    if (it == state.pending.end()) {
+        Reply unknown;
+        unknown.SetInt16(Reply::kStatus, 1);
+        unknown.SetUInt8(Reply::kDeclined, 1);
+        unknown.SetInt32(Reply::kRequestId, id);
+        return SendReply(session, unknown);
+    }
+    Pending& p = it->second;
+    if (p.pollsLeft != 0) {
+        if (p.pollsLeft > 0)
+            --p.pollsLeft;
+        Reply running;
+        running.SetInt32(Reply::kRequestId, id);
+        return SendReply(session, running);
+    }
+    const Request request = p.request;
+    state.pending.erase(it);
+    return SendFinal(session, request, id);
+}
+
+} // namespace
+
+// In: the 2,213-byte request, scrambled. Out: the reply, then its text.
+bool HandleSmartCardQuery(CSession& session) {
+    Request request;
+    if (!session.ReceiveSecretField(request.Bytes(), Request::kSize, kRequestCard))
+        return false;
+    UnscrambleBytes(request.Bytes(), Request::kSize);
+    InterfaceState& state = State();
+    if (state.nextId == 0)
+        state.nextId = static_cast<int32_t>(session.Switch("sc_first_id", 1));
+    const int32_t id = state.nextId++;
+    session.Note(RequestNote(request) + " id " + std::to_string(id));
+    const std::vector<std::string> answer = session.SwitchLines("sc_answer");
+    if (!answer.empty() && answer.back() == "noid") {
+        Reply reply;
+        reply.SetInt16(Reply::kStatus, 1);
+        return SendReply(session, reply);
+    }
+    Pending p;
+    p.request = request;
+    p.pollsLeft = session.Switch("sc_polls", 0);
+    state.pending[id] = p;
+    return Respond(session, id);
+}
+
+// In: the int32 request id. Out: the reply, then its text.
+bool HandleSmartCardResult(CSession& session) {
+    int32_t id = 0;
+    if (!session.ReceiveField(&id, 4))
+        return false;
+    session.Note("poll " + std::to_string(id));
+    return Respond(session, id);
+}
+
+// In: the int32 transaction id. Out: int32 found, the stored 441-byte reply
+// (zeros when not found), scrambled.
+bool HandleSmartCardTrx(CSession& session) {
+    int32_t id = 0;
+    if (!session.ReceiveField(&id, 4))
+        return false;
+    const Reply* found = nullptr;
+    if (session.SwitchLines("sc_trx_missing").empty())
+        for (const auto& [key, stored] : State().approved)
+            if (static_cast<int16_t>(key) == static_cast<int16_t>(id))
+                found = &stored;
+    Reply record;
+    if (found != nullptr)
+        record = *found;
+    session.Note("trx " + std::to_string(id) +
+                 (found != nullptr ? " found op " + std::to_string(record.GetOperation()) : " missing"));
+    const int32_t flag = found != nullptr ? 1 : 0;
+    ScrambleBytes(record.Bytes(), kReplySize);
+    return session.SendField(&flag, 4) && session.SendSecretField(record.Bytes(), kReplySize, kReplyCard);
+}
