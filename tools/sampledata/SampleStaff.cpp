@@ -99,6 +99,11 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // Every reading and every period report.
     SetBits(manager, 116, 0x07);
     SetBits(manager, 141, 0x3F);
+    // The tip menu: declarations and the tip team screens; the managers' tip
+    // group.
+    SetBits(manager, 52, 0x01);
+    manager.SetInt8(138, 1);
+    manager.SetInt8(143, 2);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -118,6 +123,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     SetBits(cashier, 125, 0x0F);
     // Her close of shift asks the amount she holds and prints the surplus.
     SetBits(cashier, 70, 0x03);
+    // The cashiers' tip group.
+    cashier.SetInt8(143, 1);
 
     // A copy of the waiter's rights that opens another employee's table
     // with the notice that it is not his.
