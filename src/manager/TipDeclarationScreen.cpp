@@ -188,7 +188,7 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
                 r.SetTransfersOut(static_cast<float>(RoundMoney(r.GetTransfersOut() + v)));
                 break;
             }
-            const int32_t receiver = staff.PromptEmployee(staff.GetCurrent(), 1,
+            const int32_t receiver = staff.PromptEmployee(CEmployeeTable::kCurrent, 1,
                                                           static_cast<int32_t>(kResEmployeeNumber));
             if (receiver < 0 || receiver >= TipTransferBlock::kEmployees)
                 break;

@@ -147,7 +147,7 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
             memberButtons.push_back(std::move(b));
         }
 
-        WaitForInput(1, 1);
+        WaitForInput(1, 0);
 
         for (size_t i = 0; i < memberButtons.size(); ++i) {
             if (editable == 0 || memberButtons[i]->IsClicked() == 0)
