@@ -52,6 +52,7 @@ constexpr ResourceString kStrings[] = {
     {705, "Fermer le quart du bar\nClose bar shift"},
     {706, "Op\xE9rateur du bar\nBar operator"},
     {710, "Num\xE9ro de section\nSection number"},
+    {711, "Employ\xE9\nEmployee"},
     {721, "Article d'inventaire\nInventory item"},
     {722, "Re\xE7u d'inventaire\nInventory receipt"},
     {723, "Balance d'inventaire\nInventory balance"},

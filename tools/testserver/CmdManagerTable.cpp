@@ -28,6 +28,7 @@ bool HandleBigReading(CSession& session);
 bool HandleGetDeclaration(CSession& session);
 bool HandlePutDeclaration(CSession& session);
 bool HandleGetTipTeam(CSession& session);
+bool HandleStatusScreen(CSession& session);
 bool HandlePutTipTeam(CSession& session);
 
 namespace {
@@ -51,6 +52,7 @@ constexpr CommandEntry kCommands[] = {
     {"GETDRAWER", HandleGetDrawer},
     {"GETFACTUREGROUPE", HandleGetGroupInvoice},
     {"GETLASTEODTIME", HandleLastEndOfDayTime},
+    {"GETSTATUSSCREEN", HandleStatusScreen},
     {"GETTIPTEAM", HandleGetTipTeam},
     {"ORDERBATCHLIST", HandleOrderBatchList},
     {"PRISEDEPOT", HandlePutNewDeposit},
