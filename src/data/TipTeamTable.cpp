@@ -32,3 +32,7 @@ int16_t CTipTeamTable::GetMember(int32_t position, int32_t i) {
                 sizeof member);
     return member;
 }
+
+int16_t CTipTeamTable::GetGroupPoints(int32_t position, int32_t group) {
+    return GetMember(position, group);
+}

@@ -23,6 +23,9 @@ public:
     const char* GetName(int32_t position) override;
     // Member i (clamped 0..39) of the mapped team.
     int16_t GetMember(int32_t position, int32_t i);
+    // The same int16[40] read as the points of job-profile group 0..39
+    // (clamped) that a tip team of this setup gives.
+    int16_t GetGroupPoints(int32_t position, int32_t group);
 
 private:
     const uint8_t* Record(int32_t position);

@@ -1,7 +1,5 @@
 // The reading object, its "READING" exchange and the accessors of the lists
-// of the reading record. The statistics and the tip declarations, which use
-// the same object, keep their least form here until they are built: each
-// shows "Not available", and a tip declaration is never found made.
+// of the reading record.
 #include "manager/Reading.h"
 
 #include "base/Text.h"
@@ -21,7 +19,7 @@ bool ReadsEmployee(int32_t kind) {
 } // namespace
 
 CReading::CReading()
-    : m_statTable(new (std::nothrow) uint8_t[kStatTableSize]()),
+    : m_statTable(new (std::nothrow) StatTableRecord),
       m_reading(new (std::nothrow) ReadingRecord) {}
 
 CReading::~CReading() = default;
@@ -55,26 +53,6 @@ int32_t CReading::RequestReading(int32_t kind, int32_t employee, int32_t departm
     }
     link.CloseRequest();
     return status;
-}
-
-int32_t CReading::RunStatistics(int32_t, int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CReading::StartTipDeclaration(int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CReading::RunTipTeam(int32_t, int32_t) {
-    return ShowNotAvailable();
-}
-int32_t CReading::GetDeclaration(int32_t) {
-    return 0;
-}
-bool CReading::IsTipDeclared() const {
-    return false;
-}
-int32_t CReading::DeclareTips(int32_t, double, double, double, double, const double*) {
-    ShowNotAvailable();
-    return 0;
 }
 
 ReadingItemEntry ReadingRecord::GetItem(int32_t i) const {

@@ -6,8 +6,11 @@
 #include "data/SmallTables.h"
 #include "link/ByteRecord.h"
 #include "manager/ReadingRecord.h"
+#include "manager/StatisticsRecords.h"
+#include "manager/TipRecords.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class CReadingMarkup;
@@ -39,13 +42,48 @@ public:
     // 0 when refused or cancelled.
     int32_t RunReading(int32_t employee, int32_t kind, int32_t output, int32_t printAllowed,
                        int32_t value1, int32_t value2);
+    // The statistics of one view (0..3), with a department chosen when the
+    // station offers it, shown in the table viewer; always 0.
     int32_t RunStatistics(int32_t mode, int32_t printAllowed);
+    // One "BIGREADING" exchange for the department (0 = all, 1..40); the
+    // record's status, -99 when there is no buffer or the link is busy.
+    int32_t RequestBigReading(int32_t department);
+    // The statistics table: StartTable, AddTableRow per row, SetTableTotals,
+    // then ShowTable. A null header or cell takes no place; each builder
+    // answers 0 and changes nothing without a table buffer, AddTableRow also
+    // once the 500 rows are used.
+    int32_t StartTable(const char* labelHeader, std::initializer_list<const char*> headers);
+    int32_t AddTableRow(const char* label, std::initializer_list<const char*> cells);
+    int32_t SetTableTotals(const char* label, std::initializer_list<const char*> cells);
+    // The viewer of the table until Exit; the title heads the printout.
+    void ShowTable(const char* title, int32_t printAllowed);
+    // The whole table as a printout in g_printJob; false when the job could
+    // not begin.
+    bool PrintTable(const char* title);
     int32_t StartTipDeclaration(int32_t employee);
+    // The tip team screen of the employee's team, editable or read-only: 1
+    // when left with Save or Accept, 0 with Exit or when the team cannot be
+    // fetched.
     int32_t RunTipTeam(int32_t employee, int32_t editable);
+    // "GETTIPTEAM" into the object; 0, the team unchanged, when the request
+    // could not be opened. "PUTTIPTEAM": false when it could not be opened.
+    int32_t GetTipTeam(int32_t employee);
+    bool PutTipTeam(int32_t employee);
+    TipTeamRecord& GetTipTeamRecord() { return m_tipTeam; }
+    // The declaration slip of the employee with the charged tips the
+    // declaration screen showed; false when the job could not begin.
+    bool PrintDeclarationSlip(int32_t employee, double chargedTips);
     // The tip declaration of the employee ("GETDECLARATION") and whether it
     // is made; DeclareTips records it with the reading's figures.
     int32_t GetDeclaration(int32_t employee);
     bool IsTipDeclared() const;
+    // "PUTDECLARATION": the record as it stands, then the given tips; false
+    // when the request could not be opened (nothing sent then).
+    bool PutDeclaration(int32_t employee, const TipTransferBlock& given);
+    // The percentage of part in whole as the reading report prints it: "---"
+    // for a whole of 0, "100 " for a ratio of 0.99999999 to 2, else the
+    // percentage with one decimal.
+    static const char* FormatPercentOf(double part, double whole);
     int32_t DeclareTips(int32_t employee, double sales, double salesWithoutContribution,
                         double chargedTips, double discountWithoutContribution,
                         const double* splitTotals);
@@ -63,7 +101,9 @@ public:
     const ReadingRecord* GetReadingRecord() const { return m_reading.get(); }
     ReadingRecord* GetReadingRecord() { return m_reading.get(); }
     const ReadingTotalsRecord& GetTotals() const { return m_totals; }
-    uint8_t* GetStatTable() { return m_statTable.get(); }
+    uint8_t* GetStatTable() { return m_statTable ? m_statTable->Bytes() : nullptr; }
+    StatTableRecord* GetStatTableRecord() { return m_statTable.get(); }
+    DeclarationRecord& GetDeclarationRecord() { return m_declaration; }
 
 private:
     // The options and values one run works with.
@@ -80,10 +120,10 @@ private:
     void AppendKindLines(const Run& run, CReadingMarkup& out);
     void AppendSalesAmount(Run& run, CReadingMarkup& out);
 
-    CByteRecord<kTipTeamSize> m_tipTeam;
-    std::unique_ptr<uint8_t[]> m_statTable;
+    TipTeamRecord m_tipTeam;
+    std::unique_ptr<StatTableRecord> m_statTable;
     std::unique_ptr<ReadingRecord> m_reading;
-    CByteRecord<kDeclarationSize> m_declaration;
+    DeclarationRecord m_declaration;
     ReadingTotalsRecord m_totals;
 };
 

@@ -128,8 +128,8 @@ int32_t AskNumberBack(uint32_t titleResId, int32_t digits, uint32_t buttonResId)
     return static_cast<int32_t>(std::strtol(keypad.GetText(), nullptr, 10));
 }
 
-// The department picker: 0 for all, p + 1 for department position p, -1
-// when the manager left it.
+} // namespace
+
 int32_t PickDepartment(CDepartmentTable& departments) {
     CPickList list(static_cast<int32_t>(kResDepartment), 2, 10);
     list.AddEntry(GetResText(kResAll), 0, 0, nullptr);
@@ -138,6 +138,8 @@ int32_t PickDepartment(CDepartmentTable& departments) {
             list.AddEntry(departments.GetNameAt(p), p + 1, 0, nullptr);
     return list.Run(1);
 }
+
+namespace {
 
 // The mode code of the selected price modes: their numbers as decimal
 // digits in ascending order; 0 when none or all four are selected.

@@ -547,6 +547,16 @@ public:
     int32_t RunTeamAssignment(int32_t employee);
     int32_t ChooseBarSection(int32_t employee);
     int32_t RunStatusScreen(int32_t employee);
+    // The status screen line i (clamped to 0..119) of the employee's profile:
+    // its kind, the decimal numbers at the start of its text and after its
+    // first blank (0 when there is none), the text itself, the colour (UI
+    // colour 513, or palette colour n - 1) and the large-font bit.
+    int32_t GetStatusEntryKind(int32_t i, int32_t e) const;
+    int32_t GetStatusEntryNumber(int32_t i, int32_t e) const;
+    int32_t GetStatusEntrySecondNumber(int32_t i, int32_t e) const;
+    const char* GetStatusEntryText(int32_t i, int32_t e) const;
+    int32_t GetStatusEntryColour(int32_t i, int32_t e) const;
+    bool IsStatusEntryLarge(int32_t i, int32_t e) const;
 
 private:
     static int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {

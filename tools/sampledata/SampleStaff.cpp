@@ -60,6 +60,33 @@ void SetBits(JobProfileRecord& profile, int32_t offset, uint8_t mask) {
                      profile.GetUInt8(static_cast<size_t>(offset)) | mask);
 }
 
+// The status screen of a profile: one line of every kind with its label,
+// and line 31 (second page, left, second row) an amount of "12 7"; the
+// screen refreshes every 5 x 12 seconds.
+void BuildSampleStatusLayout(JobProfileRecord& profile) {
+    const struct {
+        int32_t line;
+        uint8_t kind;
+        const char* text;
+        uint8_t colour;
+        uint8_t flags;
+    } lines[] = {
+        {0, 8, "Tables ouvertes", 0, 0}, {1, 1, "1", 0, 0},  {2, 8, "Ventes", 0, 0x01},
+        {3, 3, "2", 3, 0},                  {4, 2, "3 1", 0, 0}, {5, 4, "4", 0, 0},
+        {6, 5, "5", 0, 0},                  {7, 6, "6", 0, 0},   {8, 7, "7 2", 0, 0},
+        {15, 8, "Statut", 0, 0},            {16, 9, "1", 0, 0},  {17, 10, "2", 0, 0},
+        {18, 11, "0", 0, 0},                {19, 12, "0", 0, 0}, {31, 3, "12 7", 0, 0},
+    };
+    for (const auto& l : lines) {
+        const size_t at = static_cast<size_t>(157 + 18 * l.line);
+        profile.SetUInt8(at, l.kind);
+        profile.SetText(at + 1, 15, l.text);
+        profile.SetUInt8(at + 16, l.colour);
+        profile.SetUInt8(at + 17, l.flags);
+    }
+    profile.SetInt8(2317, 12);
+}
+
 } // namespace
 
 void BuildSampleStaff(CEmployeeTable& table) {
@@ -99,6 +126,15 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // Every reading and every period report.
     SetBits(manager, 116, 0x07);
     SetBits(manager, 141, 0x3F);
+    // The tip menu: declarations and the tip team screens; the managers' tip
+    // group.
+    SetBits(manager, 52, 0x01);
+    manager.SetInt8(138, 1);
+    manager.SetInt8(143, 2);
+    // The bar section entry, and a status screen of every kind refreshed
+    // every 60 seconds.
+    SetBits(manager, 131, 0x10);
+    BuildSampleStatusLayout(manager);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -120,6 +156,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     SetBits(cashier, 155, 0x0F);
     // Her close of shift asks the amount she holds and prints the surplus.
     SetBits(cashier, 70, 0x03);
+    // The cashiers' tip group.
+    cashier.SetInt8(143, 1);
 
     // A copy of the waiter's rights that opens another employee's table
     // with the notice that it is not his.

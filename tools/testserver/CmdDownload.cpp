@@ -59,6 +59,7 @@
 #include "sampledata/SamplePrinting.h"
 #include "sampledata/SampleReference.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStatistics.h"
 #include "sampledata/SampleTaxes.h"
 #include "sampledata/SampleTimeClock.h"
 #include "staff/PunchReasonTable.h"
@@ -233,7 +234,9 @@ bool HandleGetInventoryPosConfig(CSession& session) {
 }
 
 bool HandleGetPrinter(CSession& session) {
-    if (!SendZeros(session, CTimeSlotTable::kBlockSize) ||
+    uint8_t slots[kSampleTimeSlotBlockSize];
+    BuildSampleTimeSlots(slots);
+    if (!session.SendField(slots, CTimeSlotTable::kBlockSize) ||
         !SendRecord(session, Kept<CTimeClockConfig, BuildSampleTimeClockConfig>()) ||
         !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||

@@ -24,6 +24,12 @@ bool HandleCloseWhichDay(CSession& session);
 bool HandleCloseTheDay(CSession& session);
 bool HandleCloseTheDayResult(CSession& session);
 bool HandleLastEndOfDayTime(CSession& session);
+bool HandleBigReading(CSession& session);
+bool HandleGetDeclaration(CSession& session);
+bool HandlePutDeclaration(CSession& session);
+bool HandleGetTipTeam(CSession& session);
+bool HandleStatusScreen(CSession& session);
+bool HandlePutTipTeam(CSession& session);
 
 namespace {
 
@@ -32,6 +38,7 @@ constexpr CommandEntry kCommands[] = {
     {"ADDEMPLOYEECASHADVANCE", HandleEmployeeAmount},
     {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
     {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
+    {"BIGREADING", HandleBigReading},
     {"CLOSERAPPORTDEPOT", HandleCloseDepositReport},
     {"CLOSETHEDAY", HandleCloseTheDay},
     {"CLOSEWHICHDAY", HandleCloseWhichDay},
@@ -40,13 +47,18 @@ constexpr CommandEntry kCommands[] = {
     {"EMPLOYEPAYMODE", HandleEmployeePayModes},
     {"GETAUTOENTR", HandleGetAutoEntry},
     {"GETCLOSETHEDAYRESULT", HandleCloseTheDayResult},
+    {"GETDECLARATION", HandleGetDeclaration},
     {"GETDEPOSIT", HandleGetDeposit},
     {"GETDRAWER", HandleGetDrawer},
     {"GETFACTUREGROUPE", HandleGetGroupInvoice},
     {"GETLASTEODTIME", HandleLastEndOfDayTime},
+    {"GETSTATUSSCREEN", HandleStatusScreen},
+    {"GETTIPTEAM", HandleGetTipTeam},
     {"ORDERBATCHLIST", HandleOrderBatchList},
     {"PRISEDEPOT", HandlePutNewDeposit},
+    {"PUTDECLARATION", HandlePutDeclaration},
     {"PUTDEPOSIT", HandlePutDeposit},
+    {"PUTTIPTEAM", HandlePutTipTeam},
     {"RAPPORTDEPOT", HandleDepositReport},
     {"READING", HandleReading},
     {"SETDRAWER", HandleSetDrawer},

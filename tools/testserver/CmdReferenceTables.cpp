@@ -47,5 +47,12 @@ bool HandleTipTeams(CSession& session) {
     table[CTipTeamTable::kMembersOffset + 2] = 7;
     table[CTipTeamTable::kInUseOffset] = 1;
     PutName(table, CTipTeamTable::kRecordSize, CTipTeamTable::kNameSize, "Equipe soir");
+    // Team 2 in use, read as group points: waiters 2, cashiers 1, managers 1.
+    const int32_t service = 2 * CTipTeamTable::kRecordSize;
+    PutName(table, service, CTipTeamTable::kNameSize, "Service 2-1-1");
+    table[static_cast<size_t>(service + CTipTeamTable::kMembersOffset)] = 2;
+    table[static_cast<size_t>(service + CTipTeamTable::kMembersOffset + 2)] = 1;
+    table[static_cast<size_t>(service + CTipTeamTable::kMembersOffset + 4)] = 1;
+    table[static_cast<size_t>(service + CTipTeamTable::kInUseOffset)] = 1;
     return SendTable(session, table);
 }

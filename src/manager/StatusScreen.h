@@ -1,0 +1,40 @@
+#pragma once
+// The status screen's exchange and lines: the layout of the profile's 120
+// lines sent with "GETSTATUSSCREEN", the figures the server answers, and the
+// text each line shows.
+#include "data/SmallTables.h"
+
+#include <cstdint>
+#include <string>
+
+struct StatusScreenLayout {
+    int32_t kinds[120] = {};
+    int32_t first[120] = {};
+    int32_t second[120] = {};
+};
+
+struct StatusScreenFigures {
+    static constexpr int32_t kTextSize = 15;
+    double amounts[120] = {};
+    int32_t counts[120] = {};
+    char texts[120][kTextSize] = {};
+};
+
+struct StatusLine {
+    std::string text;
+    bool rightAligned = false;
+};
+
+// One "GETSTATUSSCREEN" exchange; false, the figures unchanged, when the
+// request could not be opened.
+bool RequestStatusScreen(int32_t employee, const StatusScreenLayout& layout,
+                         StatusScreenFigures& figures);
+// The text of line i: label is the line's own text (kind 8), the figures are
+// read within their fields and names by their tables' bounded accessors.
+StatusLine FormatStatusLine(int32_t i, const char* label, const StatusScreenLayout& layout,
+                            const StatusScreenFigures& figures, CDepartmentTable& departments);
+// The numbers of a line's text: at its start, and after its first blank.
+int32_t ParseStatusFirstNumber(const char* text);
+int32_t ParseStatusSecondNumber(const char* text);
+// The centre of row r (0..14) of a half page.
+int32_t StatusLineY(int32_t row);
