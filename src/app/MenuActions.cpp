@@ -2,8 +2,9 @@
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
-// number it hands back is voided through the quick-service order. The other
-// actions are not available yet.
+// number it hands back is voided through the quick-service order; Delivery
+// turns the menu to telephone numbers. The other actions are not available
+// yet.
 #include "app/MenuActions.h"
 
 #include "base/Text.h"
@@ -141,6 +142,14 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
+    // Delivery: the next passes take telephone numbers, until Back.
+    if (pass.choice == kChoiceDelivery) {
+        pass.active = 1;
+        pass.session.serviceMode = kServiceDeliveryChosen;
+        pass.stay = 1;
+        pass.choice = kChoiceNone;
+        return;
+    }
     // The other actions are not available yet: the pass shows so and its
     // choice becomes 0, so that a pass taken for the employee then logs him
     // out.

@@ -3,11 +3,23 @@
 #include "Commands.h"
 
 bool HandleGetCallerIdLines(CSession& session);
+bool HandleGetClient(CSession& session);
+bool HandleCheckClient(CSession& session);
+bool HandleFindClientMulti(CSession& session);
+bool HandleNewClient(CSession& session);
+bool HandlePutClient(CSession& session);
+bool HandleSearchStreet(CSession& session);
 
 namespace {
 
 constexpr CommandEntry kDeliveryCommands[] = {
     {"GETCALLERIDLINES", HandleGetCallerIdLines},
+    {"GETCLIENT", HandleGetClient},
+    {"CHECKCLIENT", HandleCheckClient},
+    {"FINDCLIENTMULTI", HandleFindClientMulti},
+    {"NEWCLIENT", HandleNewClient},
+    {"PUTCLIENT", HandlePutClient},
+    {"RECHERCHERUE", HandleSearchStreet},
 };
 
 } // namespace
