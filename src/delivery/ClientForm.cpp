@@ -319,6 +319,7 @@ std::unique_ptr<CButton> CClientForm::MakeButton(int32_t column, uint32_t label,
     const int32_t x1 = column * 60;
     auto b = std::make_unique<CButton>(x1, kButtonTop, x1 + 59, 319, GetUiColor(fill),
                                        GetResText(label), GetUiColor(ink), window.get(), 0);
+    b->FitFontSize(1);
     b->Draw();
     return b;
 }
@@ -380,13 +381,13 @@ void CClientForm::BuildFileTab() {
                          (IsInfoRow(f) && g_deliverySettings.TestInfoLineFlag2(f - kInfo0) == 0);
         const int32_t ink = GetUiColor(dim ? 200 : 190);
         if (i == s.row)
-            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(204), 0);
+            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(205), 0);
         char label[16];
         std::snprintf(label, sizeof label, "%.8s:", LabelOf(f));
         if (f == kSpecial2)
             label[0] = 0;
-        window->DrawText(2, y + 1, 1, ink, label, -1, 0, 0);
-        window->DrawText(80, y + 1, 1, ink, FieldText(c.Record(), f).c_str(), -1, 0, 0);
+        window->DrawText(2, y + 1, 2, ink, label, -1, 0, 0);
+        window->DrawText(80, y + 1, 2, ink, FieldText(c.Record(), f).c_str(), -1, 0, 0);
         if (i != 0) {
             auto area = std::make_unique<CPanel>(0, y, 239, y + slot - 1, -1, window.get(), 0, 0);
             area->SetActive();
@@ -407,9 +408,9 @@ void CClientForm::BuildStatsTab() {
     char text[200];
     auto line = [&](const char* t, bool right) {
         if (right)
-            window->DrawTextRight(236, y, 1, ink, t, -1, 0, 0);
+            window->DrawTextRight(236, y, 2, ink, t, -1, 0, 0);
         else
-            window->DrawText(2, y, 1, ink, t, -1, 0, 0);
+            window->DrawText(2, y, 2, ink, t, -1, 0, 0);
         y += kLine;
     };
     std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResFile),
@@ -466,7 +467,7 @@ void CClientForm::BuildLastOrderTab() {
             continue;
         if (n >= s.page * kPerPage && n < s.page * kPerPage + kPerPage) {
             const int32_t y = kTabBottom + 2 + (n - s.page * kPerPage) * kLine;
-            window->DrawText(2, y, 1, ink, text, -1, 0, 0);
+            window->DrawText(2, y, 2, ink, text, -1, 0, 0);
         }
         ++n;
     }
