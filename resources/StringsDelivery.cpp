@@ -47,6 +47,8 @@ constexpr ResourceString kStrings[] = {
     {513, "T\xE9l\nTel"},
     {514, "App\nAppt"},
     {1038, "Commande\nOrder"},
+    {1230, "Erreur comm.\rReq. introuvable\nComm. error\rReq. not found"},
+    {1231, "Erreur pendant\rle traitement\nError during\rtreatment"},
     {1411, "Code postal\nPostal code"},
 };
 static_assert(IsSortedById(kStrings));

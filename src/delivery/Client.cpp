@@ -76,10 +76,12 @@ const char* CClient::FormatStreetLine() {
 namespace {
 // "label text" in line, or an empty line when text is empty.
 const char* Labelled(char* line, uint32_t label, const char* text) {
-    if (text[0] == 0)
+    char field[ClientRecord::kLineSize + 1];
+    std::snprintf(field, sizeof field, "%s", text);
+    if (field[0] == 0)
         line[0] = 0;
     else
-        std::snprintf(line, CClient::kLineSize, "%s %s", GetStationResText(label), text);
+        std::snprintf(line, CClient::kLineSize, "%s %s", GetStationResText(label), field);
     return line;
 }
 } // namespace

@@ -9,6 +9,8 @@ bool HandleFindClientMulti(CSession& session);
 bool HandleNewClient(CSession& session);
 bool HandlePutClient(CSession& session);
 bool HandleSearchStreet(CSession& session);
+bool HandleCentralRequest(CSession& session);
+bool HandleCentralQuery(CSession& session);
 
 namespace {
 
@@ -20,6 +22,8 @@ constexpr CommandEntry kDeliveryCommands[] = {
     {"NEWCLIENT", HandleNewClient},
     {"PUTCLIENT", HandlePutClient},
     {"RECHERCHERUE", HandleSearchStreet},
+    {"DELIVERYCENTRALREQUEST", HandleCentralRequest},
+    {"DELIVERYCENTRALQUERY", HandleCentralQuery},
 };
 
 } // namespace
