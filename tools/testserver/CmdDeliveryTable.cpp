@@ -11,6 +11,8 @@ bool HandlePutClient(CSession& session);
 bool HandleSearchStreet(CSession& session);
 bool HandleCentralRequest(CSession& session);
 bool HandleCentralQuery(CSession& session);
+bool HandleIsDispatch(CSession& session);
+bool HandleForcedPrint(CSession& session);
 
 namespace {
 
@@ -24,6 +26,8 @@ constexpr CommandEntry kDeliveryCommands[] = {
     {"RECHERCHERUE", HandleSearchStreet},
     {"DELIVERYCENTRALREQUEST", HandleCentralRequest},
     {"DELIVERYCENTRALQUERY", HandleCentralQuery},
+    {"ISDISPATCH", HandleIsDispatch},
+    {"FORCEDPRINT", HandleForcedPrint},
 };
 
 } // namespace
