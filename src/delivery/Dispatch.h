@@ -11,3 +11,37 @@ int32_t IsOrderOnDispatch(int32_t orderNumber);
 // have the server print it anyway ("FORCEDPRINT"), and the caller still
 // does not.
 int32_t ShowDispatchPrompt(int32_t orderNumber, int32_t mayForce);
+
+class CDelivery;
+
+// The dispatch reply of "GETDELIVERYINFO": 80 delivery slots and the
+// 200-entry driver queue. One function sends it for the board and for the
+// driver's own screen.
+constexpr int32_t kDispatchSlots = 80;
+constexpr int32_t kDispatchSlotsSize = kDispatchSlots * 640;
+constexpr int32_t kDriverQueueSize = 400;
+// Both buffers zeroed, then filled; false when the request cannot be opened.
+bool FetchDeliveryInfo(int16_t a, int16_t b, uint8_t* slots, uint8_t* queue);
+
+// The board's views, left to right.
+enum : int32_t {
+    kViewDelivered = 0,
+    kViewNotDelivered = 1,
+    kViewDrivers = 2,
+    kViewPreOrders = 3,
+    kViewOrders = 4,
+};
+// The header words of the board's request for a view, page and employee.
+void DispatchHeaderWords(int32_t view, int32_t page, int32_t employee, int16_t* a, int16_t* b);
+// A span of seconds as whole minutes "h:mm", in brackets when negative.
+const char* FormatDispatchSpan(int32_t seconds);
+// The delivery number a search text names: above 10,000 divided by 10,
+// else above 1,000 less 1,000.
+int32_t DispatchSearchNumber(const char* text);
+
+// The dispatch board: "GETDISPATCH" for the dispatcher station, the board,
+// then "RELEASEDISPATCH". -1 exit (or no dispatch reachable); 1 void,
+// 2 review, 3 reprint, with the delivery number as the picked number of
+// delivery (DispatchBoard.cpp).
+int32_t RunDispatchBoard(CDelivery& delivery, int32_t initialView);
+int32_t ShowDispatchBoard(CDelivery& delivery, int32_t initialView, int32_t dispatcherStation);

@@ -13,6 +13,13 @@ bool HandleCentralRequest(CSession& session);
 bool HandleCentralQuery(CSession& session);
 bool HandleIsDispatch(CSession& session);
 bool HandleForcedPrint(CSession& session);
+bool HandleGetDispatch(CSession& session);
+bool HandleReleaseDispatch(CSession& session);
+bool HandleTagUntag(CSession& session);
+bool HandleSetZone(CSession& session);
+bool HandleSetTime(CSession& session);
+bool HandleSearchDeliveryList(CSession& session);
+bool HandleSearchDispatchNumber(CSession& session);
 
 namespace {
 
@@ -28,6 +35,13 @@ constexpr CommandEntry kDeliveryCommands[] = {
     {"DELIVERYCENTRALQUERY", HandleCentralQuery},
     {"ISDISPATCH", HandleIsDispatch},
     {"FORCEDPRINT", HandleForcedPrint},
+    {"GETDISPATCH", HandleGetDispatch},
+    {"RELEASEDISPATCH", HandleReleaseDispatch},
+    {"TAGUNTAG", HandleTagUntag},
+    {"SETZONE", HandleSetZone},
+    {"SETTIME", HandleSetTime},
+    {"SEARCHDELIVERYLIST", HandleSearchDeliveryList},
+    {"SEARCHDISPATCHNUMERO", HandleSearchDispatchNumber},
 };
 
 } // namespace

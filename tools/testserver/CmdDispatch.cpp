@@ -1,12 +1,20 @@
 // The dispatch memory of the test server: whether an order is on it
-// ("ISDISPATCH") and the forced print of one that is ("FORCEDPRINT").
+// ("ISDISPATCH"), the forced print of one that is ("FORCEDPRINT"), and the
+// dispatch board's hold, tags, zones and times.
 // Switches of the control file:
-//   isdispatch N    the answer of ISDISPATCH (default 99, not on the dispatch;
-//                   0 in the memory, -1 delivered)
+//   isdispatch N      the answer of ISDISPATCH (default 99, not on the dispatch;
+//                     0 in the memory, -1 delivered)
+//   dispatcher N      the station GETDISPATCH names (default the caller)
+//   settime-answer N  the answer of SETTIME (default 0; -1 cannot access)
 #include "Session.h"
+#include "sampledata/SampleStaffScreens.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 // "ISDISPATCH" (order, 0): int16 answer.
 bool HandleIsDispatch(CSession& session) {
@@ -19,4 +27,78 @@ bool HandleIsDispatch(CSession& session) {
 bool HandleForcedPrint(CSession& session) {
     session.Note("order " + std::to_string(session.A()));
     return true;
+}
+
+// "GETDISPATCH" (0, 0): the station that holds the dispatch (the caller's
+// own unless the control file names another: dispatcher N).
+bool HandleGetDispatch(CSession& session) {
+    const uint8_t station = static_cast<uint8_t>(session.Switch("dispatcher", session.Station()));
+    session.Note("dispatcher " + std::to_string(station));
+    return session.SendField(&station, 1);
+}
+
+// "RELEASEDISPATCH" (0, 0): nothing either way.
+bool HandleReleaseDispatch(CSession&) {
+    return true;
+}
+
+// "TAGUNTAG" (0, 0): int32 order number, negated to tag a batch-1 delivery.
+bool HandleTagUntag(CSession& session) {
+    int32_t order = 0;
+    if (!session.ReceiveField(&order, 4))
+        return false;
+    session.Note("order " + std::to_string(order));
+    return true;
+}
+
+// "SETZONE" (delivery, zone): nothing either way.
+bool HandleSetZone(CSession& session) {
+    session.Note("delivery " + std::to_string(session.A()) + " zone " +
+                 std::to_string(session.B()));
+    return true;
+}
+
+// "SETTIME" (delivery, 0): int32 time; int16 answer (settime-answer N, 0).
+bool HandleSetTime(CSession& session) {
+    int32_t time = 0;
+    if (!session.ReceiveField(&time, 4))
+        return false;
+    const int16_t answer = static_cast<int16_t>(session.Switch("settime-answer", 0));
+    session.Note("delivery " + std::to_string(session.A()) + " time " + std::to_string(time));
+    return session.SendField(&answer, 2);
+}
+
+// "SEARCHDELIVERYLIST" (0, 0): 10-byte text; int16 count and 120 entries of a
+// 200-byte text and an int32 order value. The sample lists three deliveries
+// (searchdelivery-count N announces another count; the texts fill their 200
+// bytes without a terminator when searchdelivery-full is 1).
+bool HandleSearchDeliveryList(CSession& session) {
+    char text[11] = {};
+    if (!session.ReceiveField(text, 10))
+        return false;
+    std::vector<uint8_t> entries(120 * 204, 0);
+    const int32_t values[3] = {301, 302, -303};
+    for (int32_t i = 0; i < 3; ++i) {
+        char line[201] = {};
+        std::snprintf(line, sizeof line, "Del#%ld %s", static_cast<long>(values[i] < 0 ? -values[i] : values[i]), text);
+        if (session.Switch("searchdelivery-full", 0) == 1)
+            std::memset(line + std::strlen(line), '.', 200 - std::strlen(line));
+        std::memcpy(entries.data() + 204 * i, line, std::strlen(line) < 200 ? std::strlen(line) : 200);
+        std::memcpy(entries.data() + 204 * i + 200, &values[i], 4);
+    }
+    const int16_t count = static_cast<int16_t>(session.Switch("searchdelivery-count", 3));
+    session.Note(std::string("text ") + text + " count " + std::to_string(count));
+    return session.SendField(&count, 2) && session.SendField(entries.data(), 120 * 204);
+}
+
+// "SEARCHDISPATCHNUMERO" (number, 0): the 640-byte delivery with that
+// delivery number (an empty record with searchdispatch-missing 1).
+bool HandleSearchDispatchNumber(CSession& session) {
+    std::vector<uint8_t> record =
+        MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187",
+                           "125 Rue des Erables", 1797330000);
+    if (session.Switch("searchdispatch-missing", 0) == 1)
+        std::fill(record.begin(), record.end(), 0);
+    session.Note("delivery " + std::to_string(session.A()));
+    return session.SendField(record.data(), 640);
 }
