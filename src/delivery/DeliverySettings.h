@@ -77,6 +77,13 @@ public:
 };
 static_assert(DeliverySettingsRecord::kSize == 341);
 
+// The twelve dispatch values in the order the dispatch configuration sends
+// them.
+struct DispatchBlock {
+    static constexpr int32_t kSize = 12;
+    uint8_t bytes[kSize] = {};
+};
+
 class CDeliverySettings : public CFixedRecord {
 public:
     static constexpr int32_t kRecordSize = DeliverySettingsRecord::kSize;
@@ -115,11 +122,18 @@ public:
     int32_t AsksClientForTables() const;
     int32_t IsDriverListMode() const;
     int32_t IsDispatchMode() const;
-    // The dispatch functions of the manager menu (DispatchFunctions.cpp).
-    // Least forms until the dispatch is built: "Not available", 0.
+    // The dispatch functions of the manager menu (DispatchFunctions.cpp):
+    // the configuration screen (1 when saved), the cancellation of a
+    // driver's start (1 when the server took it) and the dispatch rebuild (1
+    // when sent).
     int32_t CancelDriverStart();
     int32_t RunDispatchConfigScreen();
     int32_t RebuildDispatch();
+    // The dispatch values as the record holds them, and "PUTDISPATCH" of a
+    // block, whose answer replaces the whole record; 0 when the request
+    // cannot be opened.
+    DispatchBlock GetDispatchBlock() const;
+    int32_t PutDispatch(const DispatchBlock& block);
     int32_t GetByte25() const;
     int32_t IsByte26ZeroOrTwo() const;
     int32_t IsByte26OneOrTwo() const;

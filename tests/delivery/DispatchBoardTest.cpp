@@ -201,3 +201,58 @@ TEST_F(DispatchBoard, SearchOnlyInTheOrdersView) {
     EXPECT_EQ(RecordingButton::Texts(),
               (std::vector<std::string>{"Order not found", "Not available"}));
 }
+
+namespace {
+std::string ConfigRow(int i) {
+    return Tap(120, 4 + i * 23 + 11);
+}
+const std::string kConfigSave = Tap(120, 302);
+const std::string kConfigExit = Tap(197, 302);
+const std::string kNoAnswer = Tap(60, 185);
+} // namespace
+
+TEST_F(DispatchBoard, ConfigurationSendsTheTwelveValuesInOrder) {
+    CDeliverySettings& s = g_deliverySettings;
+    s.GetData()[33] = 3;
+    s.GetData()[34] = 4;
+    s.GetData()[69] = 200; // read unsigned
+    RecordingButton::Texts().clear();
+    const std::string script =
+        // Beeper frequency 1,250: stored as 12.
+        ConfigRow(4) + "type 1250\nkey ENTER\n" +
+        // Orders per batch 11: refused, 4 stays.
+        ConfigRow(1) + "type 11\nkey ENTER\nkey ENTER\n" +
+        // NO on the refresh delay.
+        ConfigRow(2) + Tap(200, 107) +
+        // Sector: zone position 2, "Port".
+        ConfigRow(9) + Tap(60, 15 + 27 * 2 + 13) + "shot dispatch_config\n" +
+        // Save, NO: the screen stays with the edits; Save, YES.
+        kConfigSave + kNoAnswer + kConfigSave + kYesAnswer;
+    s.GetData()[36] = 9;
+    Script(script);
+    EXPECT_EQ(RunCall([] { return g_deliverySettings.RunDispatchConfigScreen(); }), 1);
+    ExpectShotIn("delivery", "dispatch_config");
+    EXPECT_EQ(RecordingButton::Texts(), std::vector<std::string>{"Minimum=0\rMaximum=10"});
+    const std::vector<std::string> sent = FieldsIn("PUTDISPATCH");
+    ASSERT_EQ(sent.size(), 1u);
+    // Record bytes 33 34 36 48 38 39 61 62 63 40 67 69, one byte each.
+    EXPECT_EQ(sent[0], "030400000c000000000300c8");
+}
+
+TEST_F(DispatchBoard, ConfigurationExitSendsNothing) {
+    Script(ConfigRow(0) + "type 5\nkey ENTER\n" + kConfigExit);
+    EXPECT_EQ(RunCall([] { return g_deliverySettings.RunDispatchConfigScreen(); }), 0);
+    EXPECT_EQ(g_deliverySettings.GetData()[33], 0);
+    const std::vector<std::string> requests = NewRequests();
+    EXPECT_EQ(requests, std::vector<std::string>{"GETZONAGE 0 0"});
+}
+
+TEST_F(DispatchBoard, RebuildAsksFirst) {
+    Script(kNoAnswer);
+    EXPECT_EQ(RunCall([] { return g_deliverySettings.RebuildDispatch(); }), 0);
+    g_employeeTable.SetCurrent(kSampleManager);
+    Script(kYesAnswer);
+    EXPECT_EQ(RunCall([] { return g_deliverySettings.RebuildDispatch(); }), 1);
+    EXPECT_EQ(NewRequests(),
+              std::vector<std::string>{"REBUILDDELIVERY 0 " + std::to_string(kSampleManager)});
+}

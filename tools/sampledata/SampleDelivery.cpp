@@ -134,3 +134,10 @@ int32_t FindSampleStreets(const char* code, StreetMatchEntry* out, int32_t capac
     }
     return count;
 }
+
+void BuildSampleZones(uint8_t* names) {
+    std::memset(names, 0, 100 * 25);
+    static const char* const kZones[kSampleZoneCount] = {"Centre", "Nord", "Port", "Colline"};
+    for (int32_t i = 0; i < kSampleZoneCount; ++i)
+        std::snprintf(reinterpret_cast<char*>(names + 25 * i), 25, "%s", kZones[i]);
+}

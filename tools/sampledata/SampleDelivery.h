@@ -44,3 +44,8 @@ bool BuildSampleClient(int32_t number, ClientRecord& record, SampleClientQuote& 
 // The street list: the streets whose name holds code (letters compared
 // without case), at most capacity of them, with their list numbers.
 int32_t FindSampleStreets(const char* code, StreetMatchEntry* out, int32_t capacity);
+
+// The 100 delivery zone names of 25 bytes: four named zones, the rest
+// empty.
+constexpr int32_t kSampleZoneCount = 4;
+void BuildSampleZones(uint8_t* names);

@@ -20,6 +20,10 @@ bool HandleSetZone(CSession& session);
 bool HandleSetTime(CSession& session);
 bool HandleSearchDeliveryList(CSession& session);
 bool HandleSearchDispatchNumber(CSession& session);
+bool HandleGetZones(CSession& session);
+bool HandlePutDispatch(CSession& session);
+bool HandleCancelDriver(CSession& session);
+bool HandleRebuildDelivery(CSession& session);
 
 namespace {
 
@@ -42,6 +46,10 @@ constexpr CommandEntry kDeliveryCommands[] = {
     {"SETTIME", HandleSetTime},
     {"SEARCHDELIVERYLIST", HandleSearchDeliveryList},
     {"SEARCHDISPATCHNUMERO", HandleSearchDispatchNumber},
+    {"GETZONAGE", HandleGetZones},
+    {"PUTDISPATCH", HandlePutDispatch},
+    {"CANCELCHAUFFEUR", HandleCancelDriver},
+    {"REBUILDDELIVERY", HandleRebuildDelivery},
 };
 
 } // namespace

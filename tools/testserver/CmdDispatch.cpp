@@ -1,12 +1,16 @@
 // The dispatch memory of the test server: whether an order is on it
 // ("ISDISPATCH"), the forced print of one that is ("FORCEDPRINT"), and the
-// dispatch board's hold, tags, zones and times.
+// dispatch board's hold, tags, zones and times, the dispatch configuration
+// and the manager's driver-start cancellation and dispatch rebuild.
 // Switches of the control file:
 //   isdispatch N      the answer of ISDISPATCH (default 99, not on the dispatch;
 //                     0 in the memory, -1 delivered)
 //   dispatcher N      the station GETDISPATCH names (default the caller)
 //   settime-answer N  the answer of SETTIME (default 0; -1 cannot access)
+//   cancel-answer N   the answer of CANCELCHAUFFEUR (default 0; -2 not started)
 #include "Session.h"
+#include "delivery/DeliverySettings.h"
+#include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleStaffScreens.h"
 
 #include <algorithm>
@@ -101,4 +105,51 @@ bool HandleSearchDispatchNumber(CSession& session) {
         std::fill(record.begin(), record.end(), 0);
     session.Note("delivery " + std::to_string(session.A()));
     return session.SendField(record.data(), 640);
+}
+
+namespace {
+// The dispatch values the server keeps: the sample's, with each
+// PUTDISPATCH applied.
+CDeliverySettings& StoredSettings() {
+    static CDeliverySettings* settings = [] {
+        auto* s = new CDeliverySettings;
+        BuildSampleDeliverySettings(*s);
+        return s;
+    }();
+    return *settings;
+}
+constexpr size_t kDispatchOffsets[12] = {33, 34, 36, 48, 38, 39, 61, 62, 63, 40, 67, 69};
+} // namespace
+
+// "GETZONAGE" (0, 0): the 2,500 bytes of zone names.
+bool HandleGetZones(CSession& session) {
+    uint8_t names[2500];
+    BuildSampleZones(names);
+    return session.SendField(names, sizeof names);
+}
+
+// "PUTDISPATCH" (0, 0): the 12 dispatch bytes; the whole 341-byte settings
+// record with them applied.
+bool HandlePutDispatch(CSession& session) {
+    uint8_t block[12];
+    if (!session.ReceiveField(block, sizeof block))
+        return false;
+    CDeliverySettings& s = StoredSettings();
+    for (size_t i = 0; i < 12; ++i)
+        s.GetData()[kDispatchOffsets[i]] = block[i];
+    return session.SendField(s.GetData(), s.GetDataSize());
+}
+
+// "CANCELCHAUFFEUR" (0, driver): int16 answer (cancel-answer N, default 0;
+// -2 the driver has not started).
+bool HandleCancelDriver(CSession& session) {
+    const int16_t answer = static_cast<int16_t>(session.Switch("cancel-answer", 0));
+    session.Note("driver " + std::to_string(session.B()) + " answer " + std::to_string(answer));
+    return session.SendField(&answer, 2);
+}
+
+// "REBUILDDELIVERY" (0, employee): nothing either way.
+bool HandleRebuildDelivery(CSession& session) {
+    session.Note("employee " + std::to_string(session.B()));
+    return true;
 }
