@@ -45,3 +45,25 @@ int32_t DispatchSearchNumber(const char* text);
 // delivery (DispatchBoard.cpp).
 int32_t RunDispatchBoard(CDelivery& delivery, int32_t initialView);
 int32_t ShowDispatchBoard(CDelivery& delivery, int32_t initialView, int32_t dispatcherStation);
+
+// What the driver departure takes from the board's pass: the reply's slots,
+// the batch (slot numbers in list order) and the driver list (employee
+// numbers in queue order).
+struct DispatchBatch {
+    const uint8_t* slots = nullptr;
+    const int32_t* batch = nullptr;
+    int32_t batchCount = 0;
+    const int32_t* drivers = nullptr;
+    int32_t driverCount = 0;
+};
+// Sends a driver off with the batch ("DEPARTCHAUFFEUR") and prints his
+// departure ticket; automatic takes the first driver of the list. 1 when
+// the driver left (DispatchDrivers.cpp).
+int32_t StartDriver(const DispatchBatch& pass, int32_t automatic);
+// Records a driver's return ("ARRIVEECHAUFFEUR"); with the sales recorder
+// in use, the invoices the server names are printed and sent closed. 1
+// when the server took the return.
+int32_t RecordDriverArrival();
+// The departure ticket of the batch for driver; 0 when the job cannot
+// begin.
+int32_t PrintDepartureTicket(const DispatchBatch& pass, int32_t driver);

@@ -11,6 +11,7 @@
 #include "billing/InvoiceRecall.h"
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
+#include "data/IdStore.h"
 #include "display/Colours.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
@@ -44,6 +45,8 @@ constexpr uint32_t kResReprint = 277;
 constexpr int32_t kResEmployeeNumber = 334;
 constexpr uint32_t kResOrderNotFound = 412;
 constexpr uint32_t kResReview = 520;
+constexpr uint32_t kResStart = 538;
+constexpr uint32_t kResArrival = 539;
 constexpr uint32_t kResVoid = 521;
 constexpr uint32_t kResTabs[5] = {533, 534, 535, 536, 537};
 constexpr uint32_t kResReady = 541;
@@ -91,7 +94,8 @@ struct BoardState {
 class CDispatchBoard {
 public:
     CDispatchBoard(CDelivery& caller, int32_t initialView, int32_t dispatcher)
-        : m_caller(caller), m_dispatcher(dispatcher) {
+        : m_caller(caller), m_isDispatcher(dispatcher == g_idStore.GetStationNumber()),
+          m_driverMode(initialView == kViewOrders) {
         m_state.view = ClampInt(0, initialView, 4);
         m_slots.resize(kDispatchSlotsSize);
         m_queue.resize(kDriverQueueSize);
@@ -118,9 +122,24 @@ private:
     std::unique_ptr<CButton> MakeButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                         uint32_t label, int32_t fill, int32_t ink);
 
+    DispatchBatch Batch() const {
+        DispatchBatch pass;
+        pass.slots = m_slots.data();
+        pass.batch = m_batch.data();
+        pass.batchCount = static_cast<int32_t>(m_batch.size());
+        pass.drivers = m_drivers.data();
+        pass.driverCount = static_cast<int32_t>(m_drivers.size());
+        return pass;
+    }
+
     CDelivery& m_caller;
-    // Whether this station may start drivers and record their return.
-    [[maybe_unused]] int32_t m_dispatcher;
+    // This station holds the dispatch: it may start drivers and record
+    // their return.
+    bool m_isDispatcher;
+    // Opened for a driver: a batch that waited too long starts by itself.
+    bool m_driverMode;
+    bool m_autoStartDue = false;
+    bool m_autoStartFailed = false;
     BoardState m_state;
     std::vector<uint8_t> m_slots;
     std::vector<uint8_t> m_queue;
@@ -134,6 +153,7 @@ private:
     std::unique_ptr<CButton> m_tabs[5];
     std::unique_ptr<CButton> m_forHeader, m_zoneHeader;
     std::vector<std::unique_ptr<CPanel>> m_rows;
+    std::unique_ptr<CButton> m_start, m_arrival;
     std::unique_ptr<CButton> m_previous, m_next, m_tag, m_timeClock, m_functions, m_reprint,
         m_void, m_review, m_exit;
 };
@@ -164,6 +184,7 @@ void CDispatchBoard::Fetch() {
 
 void CDispatchBoard::Scan() {
     m_selected = -1;
+    m_autoStartDue = false;
     m_batch.clear();
     m_rowSlots.clear();
     const bool byTag = g_deliverySettings.TestByte207Bit1() != 0;
@@ -185,8 +206,13 @@ void CDispatchBoard::Scan() {
             bool joins = false;
             if (static_cast<int32_t>(m_batch.size()) < kMaxBatch && !otherBatchStarted)
                 joins = byTag ? batch == 1 : (!havePrevious || batch == previousBatch);
-            if (joins)
+            if (joins) {
                 m_batch.push_back(slot);
+                const int32_t delay = g_deliverySettings.GetAutoStartDelay();
+                if (!m_drivers.empty() && !m_autoStartFailed && m_isDispatcher && m_driverMode &&
+                    delay > 0 && GetNowSeconds() - d.GetOrderTime() > delay)
+                    m_autoStartDue = true;
+            }
             else if (havePrevious && batch != previousBatch)
                 otherBatchStarted = true;
             previousBatch = batch;
@@ -313,6 +339,13 @@ void CDispatchBoard::Draw() {
 
     const int32_t rowA = 252;
     const int32_t rowB = 286;
+    m_start.reset();
+    m_arrival.reset();
+    if (view == kViewOrders && m_isDispatcher) {
+        if (!m_batch.empty())
+            m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart, 194, 195);
+        m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival, 208, 209);
+    }
     m_tag.reset();
     m_timeClock.reset();
     m_functions.reset();
@@ -487,6 +520,12 @@ int32_t CDispatchBoard::Run() {
         Fetch();
         Scan();
         Draw();
+        if (m_autoStartDue) {
+            // A start that failed is not tried again on the next pass.
+            m_autoStartFailed = StartDriver(Batch(), 1) == 0;
+            continue;
+        }
+        m_autoStartFailed = false;
         EnableCharKeys(1);
         SetInputTimeout(g_deliverySettings.GetRefreshDelay());
         WaitForInput(1, 0);
@@ -567,6 +606,14 @@ int32_t CDispatchBoard::Run() {
                 m_state.tagMode = false;
             else if (EditAllowed())
                 m_state.tagMode = true;
+            continue;
+        }
+        if (m_start && m_start->IsClicked() != 0) {
+            StartDriver(Batch(), 0);
+            continue;
+        }
+        if (m_arrival && m_arrival->IsClicked() != 0) {
+            RecordDriverArrival();
             continue;
         }
         if (m_timeClock && m_timeClock->IsClicked() != 0) {

@@ -24,6 +24,8 @@ bool HandleGetZones(CSession& session);
 bool HandlePutDispatch(CSession& session);
 bool HandleCancelDriver(CSession& session);
 bool HandleRebuildDelivery(CSession& session);
+bool HandleDepartDriver(CSession& session);
+bool HandleArriveDriver(CSession& session);
 
 namespace {
 
@@ -50,6 +52,8 @@ constexpr CommandEntry kDeliveryCommands[] = {
     {"PUTDISPATCH", HandlePutDispatch},
     {"CANCELCHAUFFEUR", HandleCancelDriver},
     {"REBUILDDELIVERY", HandleRebuildDelivery},
+    {"DEPARTCHAUFFEUR", HandleDepartDriver},
+    {"ARRIVEECHAUFFEUR", HandleArriveDriver},
 };
 
 } // namespace

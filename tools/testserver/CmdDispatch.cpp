@@ -8,6 +8,8 @@
 //   dispatcher N      the station GETDISPATCH names (default the caller)
 //   settime-answer N  the answer of SETTIME (default 0; -1 cannot access)
 //   cancel-answer N   the answer of CANCELCHAUFFEUR (default 0; -2 not started)
+//   depart-answer N   the answer of DEPARTCHAUFFEUR (default 1, started)
+//   arrive-count N    the invoice count of ARRIVEECHAUFFEUR (default 0)
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
 #include "sampledata/SampleDelivery.h"
@@ -152,4 +154,34 @@ bool HandleCancelDriver(CSession& session) {
 bool HandleRebuildDelivery(CSession& session) {
     session.Note("employee " + std::to_string(session.B()));
     return true;
+}
+
+// "DEPARTCHAUFFEUR" (0, driver): 20 int32 order numbers; int16 answer
+// (depart-answer N, default 1; -3 deposit, -2 started, -1 assigned).
+bool HandleDepartDriver(CSession& session) {
+    int32_t orders[20] = {};
+    if (!session.ReceiveField(orders, sizeof orders))
+        return false;
+    std::string note = "driver " + std::to_string(session.B()) + " orders";
+    for (int32_t order : orders)
+        if (order != 0)
+            note += " " + std::to_string(order);
+    session.Note(note);
+    const int16_t answer = static_cast<int16_t>(session.Switch("depart-answer", 1));
+    return session.SendField(&answer, 2);
+}
+
+// "ARRIVEECHAUFFEUR" (0, driver): int16 count (arrive-count N, default 0)
+// and that many invoice numbers from 1001 up.
+bool HandleArriveDriver(CSession& session) {
+    const int16_t count = static_cast<int16_t>(session.Switch("arrive-count", 0));
+    session.Note("driver " + std::to_string(session.B()) + " count " + std::to_string(count));
+    if (!session.SendField(&count, 2))
+        return false;
+    if (count < 1 || count > 1000)
+        return true;
+    std::vector<int32_t> invoices(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+        invoices[static_cast<size_t>(i)] = 1001 + i;
+    return session.SendField(invoices.data(), count * 4);
 }
