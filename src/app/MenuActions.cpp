@@ -2,25 +2,37 @@
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
-// number it hands back is voided through the quick-service order. The list
-// and lookup actions are in MenuListActions.cpp.
+// number it hands back is voided through the quick-service order; Delivery
+// turns the menu to telephone numbers; Search order and Dispatch find a
+// delivery and carry out the action chosen on it. The list and lookup
+// actions are in MenuListActions.cpp.
 #include "app/MenuActions.h"
 
 #include "app/MenuListActions.h"
 
 #include "base/Text.h"
+#include "billing/PrintAndSettle.h"
 #include "data/CommerceSetup.h"
+#include "delivery/Client.h"
+#include "delivery/Delivery.h"
+#include "delivery/DeliverySettings.h"
+#include "delivery/Dispatch.h"
 #include "display/MessageBox.h"
+#include "link/ServerLink.h"
 #include "manager/TablesList.h"
 #include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
 #include "tables/TableOperations.h"
 #include "widgets/KeypadBox.h"
+#include "widgets/PickList.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -78,6 +90,108 @@ void RunTableAction(MenuPass& pass) {
         }
     }
     TakeChosenTable(pass, ChooseTable(pass));
+}
+
+constexpr int32_t kChoiceSearchOrder = 104;
+constexpr int32_t kResDelivery = 125;
+constexpr int32_t kSearchEntries = 120;
+
+// Opens delivery order number for the current employee, runs its bill
+// picker and saves it (a search outside the dispatch mode).
+void PickBillsOfOrder(int32_t number) {
+    CEmployeeTable& t = g_employeeTable;
+    if (g_orderDoc.OpenTable(number, t.GetCurrent(), 0, 1, nullptr, 1, 0) == 0)
+        return;
+    g_orderDoc.RunBillPicker(g_deliverySettings.IsDriverAssignMode() != 0 ? 0 : 1, -1);
+    g_orderDoc.PutTable(1, 0);
+}
+
+// Search order: the deliveries whose text holds the keypad's text.
+void RunSearchOrder(MenuPass& pass) {
+    pass.active = 1;
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("SEARCHDELIVERYLIST", 0, 0) == 0)
+        return;
+    char field[11] = {};
+    std::snprintf(field, sizeof field, "%.10s", pass.keypad != nullptr ? pass.keypad->GetText() : "");
+    g_serverLink->SendBlock(field, 10);
+    int16_t count = 0;
+    auto entries = std::make_unique<ClientMatchEntry[]>(kSearchEntries);
+    g_serverLink->ReceiveBlock(&count, sizeof count);
+    g_serverLink->ReceiveBlock(entries.get(), kSearchEntries * ClientMatchEntry::kSize);
+    g_serverLink->CloseRequest();
+    const int32_t n = count < 0 ? 0 : count > kSearchEntries ? kSearchEntries : count;
+    if (n <= 0)
+        return;
+    CPickList list(kResDelivery, 1, 10);
+    for (int32_t i = 0; i < n; ++i) {
+        char text[ClientMatchEntry::kTextSize + 1];
+        entries[i].CopyText(ClientMatchEntry::kText, ClientMatchEntry::kTextSize, text,
+                            sizeof text);
+        list.AddEntry(text, i, 0, nullptr);
+    }
+    const int32_t chosen = list.Run(0);
+    if (chosen < 0 || chosen >= n)
+        return;
+    const int32_t v = entries[chosen].GetInt32(ClientMatchEntry::kClientNumber);
+    if (g_deliverySettings.IsDispatchMode() == 0) {
+        if (v > 0) {
+            PutNumber(pass, -v);
+            pass.clientMode = 3;
+            pass.choice = kChoiceEnter;
+        } else {
+            PickBillsOfOrder(v);
+        }
+        return;
+    }
+    const int32_t number = -(v < 0 ? -v : v);
+    if (g_serverLink->OpenRequest("SEARCHDISPATCHNUMERO", static_cast<int16_t>(number), 0) == 0)
+        return;
+    CDelivery delivery;
+    g_serverLink->ReceiveBlock(delivery.GetRecord(), CDelivery::GetRecordSize());
+    g_serverLink->CloseRequest();
+    if (delivery.GetDeliveryNumber() != number)
+        return;
+    const int32_t r = ShowDeliverySummary(delivery);
+    if (r >= 0) {
+        pass.dispatchAction = r;
+        pass.dispatchNumber = number;
+    }
+}
+
+// Dispatch: the board; a picked delivery is voided, reviewed or reprinted
+// by the follow-up, and the board comes back at the next pass.
+void RunDispatch(MenuPass& pass) {
+    pass.active = 1;
+    CDelivery delivery;
+    const int32_t view =
+        g_employeeTable.IsDriver(kMe) ? kViewOrders : kViewNotDelivered;
+    const int32_t r = RunDispatchBoard(delivery, view);
+    if (r != -1 && delivery.GetPickedNumber() != 0) {
+        pass.dispatchNumber = delivery.GetPickedNumber();
+        pass.dispatchAction = r == 1 ? 5 : r == 2 ? 3 : 4;
+        pass.session.forcedChoice = kChoiceDispatch;
+        pass.stay = 1;
+    }
+}
+
+// The action chosen on a delivery screen, carried out on its delivery.
+void RunDispatchFollowUp(MenuPass& pass) {
+    const int32_t number = pass.dispatchNumber;
+    pass.choice = -1;
+    if (pass.dispatchAction == 3 || pass.dispatchAction == 5) {
+        PutNumber(pass, number);
+        pass.clientMode = pass.dispatchAction == 3 ? 3 : 4;
+        pass.choice = kChoiceEnter;
+    } else if (pass.dispatchAction == 4 && ShowDispatchPrompt(number, 1) != 0) {
+        CEmployeeTable& t = g_employeeTable;
+        if (g_orderDoc.OpenTable(number, t.GetCurrent(), 0, 1, nullptr, 1, 0) != 0) {
+            g_client.Fetch(g_orderDoc.GetOrderState());
+            if (g_orderDoc.AttachClient(0, 0) != 0 && PrintAllBills(g_orderDoc) != 0)
+                g_printJob.SpoolControlRecord(number);
+            g_orderDoc.PutTable(1, 0);
+        }
+    }
+    pass.dispatchAction = -1;
 }
 
 } // namespace
@@ -143,8 +257,33 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
-    if (RunListAction(pass))
+    if (pass.choice == kChoiceSearchOrder || pass.choice == kChoiceDispatch) {
+        if (pass.choice == kChoiceSearchOrder)
+            RunSearchOrder(pass);
+        else
+            RunDispatch(pass);
+        if (pass.choice != kChoiceEnter)
+            pass.choice = kChoiceNone;
+        if (pass.dispatchAction != -1)
+            RunDispatchFollowUp(pass);
+        if (pass.choice == -1)
+            pass.choice = kChoiceNone;
         return;
+    }
+    // Delivery: the next passes take telephone numbers, until Back.
+    if (pass.choice == kChoiceDelivery) {
+        pass.active = 1;
+        pass.session.serviceMode = kServiceDeliveryChosen;
+        pass.stay = 1;
+        pass.choice = kChoiceNone;
+        return;
+    }
+    if (RunListAction(pass)) {
+        // The Deliveries list hands its chosen action to the dispatch.
+        if (pass.dispatchAction != -1)
+            RunDispatchFollowUp(pass);
+        return;
+    }
     // The other actions are not available yet: the pass shows so and its
     // choice becomes 0, so that a pass taken for the employee then logs him
     // out.

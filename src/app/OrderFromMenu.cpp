@@ -202,7 +202,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         char phone[11];
         std::snprintf(phone, sizeof phone, "%.10s", text.c_str());
         std::memcpy(g_lastPhone, phone, sizeof g_lastPhone);
-        const int32_t looked = g_client.LookUpByPhone(phone, "", 1, 1, 0);
+        const int32_t looked = g_client.LookUpByPhone(phone, "", 1, 1, 0, 0);
         if (looked == -1)
             return endPass();
         pass.clientMode = looked;

@@ -276,7 +276,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                 (order.IsDelivery() ||
                  ((IsPlainQuick(order) || order.IsNewTableOrder()) && order.HasClient())) &&
                 g_client.HasByte4701() != 0) {
-                d.SetBillByte(b, R::kByte200, static_cast<uint8_t>(g_client.GetSegment()));
+                d.SetBillByte(b, R::kByte200, static_cast<uint8_t>(g_client.GetSegmentIndex()));
                 bill = order.BuildBill(0, b);
                 segmentChosen = true;
             } else if (g_settings.IsOption201Equal2()) {

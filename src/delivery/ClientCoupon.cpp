@@ -1,24 +1,20 @@
-// The client's place in the delivery coupon cycle, and the client sheet of
-// the printed bill.
+// The client's place in the delivery coupon cycle. The counter is the
+// record's own 16-bit order counter, which wraps after 65,535.
 #include "delivery/Client.h"
 
 #include "delivery/DeliverySettings.h"
 
 int32_t CClient::GetOrdersToCycleEnd() const {
-    int32_t cycle = g_deliverySettings.GetOrderCycle();
+    if (g_deliverySettings.HasOrderCycle() == 0)
+        return -1;
+    const int32_t cycle = g_deliverySettings.GetOrderCycle();
     if (cycle <= 0)
         return -1;
-    int32_t count = m_record.GetInt32(ClientRecord::kOrderCount);
-    int32_t done = count % cycle;
-    if (done < 0)
-        done += cycle;
-    return cycle - done;
+    const int32_t count = m_record.GetUInt16(ClientRecord::kCouponCounter);
+    return cycle - count % cycle;
 }
 
 void CClient::IncrementOrderCount() {
-    m_record.SetInt32(ClientRecord::kOrderCount, m_record.GetInt32(ClientRecord::kOrderCount) + 1);
-}
-
-int32_t PrintClientSheet(CClient&, CPrintJob&, const char*) {
-    return 0;
+    m_record.SetUInt16(ClientRecord::kCouponCounter,
+                       static_cast<uint16_t>(m_record.GetUInt16(ClientRecord::kCouponCounter) + 1));
 }

@@ -322,15 +322,3 @@ int32_t CDeliverySettings::GetByte260() const {
 int32_t CDeliverySettings::HasByte260() const {
     return Is(U8(R::kDelayThreshold) > 0);
 }
-
-int32_t CDeliverySettings::SendCentralRequest(int32_t /*target*/, const char* /*command*/,
-                                              int16_t /*a*/, int16_t /*b*/,
-                                              const RelayPart* /*parts*/,
-                                              int32_t /*partCount*/) {
-    return -1;
-}
-
-int32_t CDeliverySettings::QueryCentralReply(int32_t /*requestId*/, int32_t* /*result*/,
-                                             const ReplyPart* /*parts*/, int32_t /*partCount*/) {
-    return 0;
-}

@@ -77,6 +77,13 @@ public:
 };
 static_assert(DeliverySettingsRecord::kSize == 341);
 
+// The twelve dispatch values in the order the dispatch configuration sends
+// them.
+struct DispatchBlock {
+    static constexpr int32_t kSize = 12;
+    uint8_t bytes[kSize] = {};
+};
+
 class CDeliverySettings : public CFixedRecord {
 public:
     static constexpr int32_t kRecordSize = DeliverySettingsRecord::kSize;
@@ -115,11 +122,18 @@ public:
     int32_t AsksClientForTables() const;
     int32_t IsDriverListMode() const;
     int32_t IsDispatchMode() const;
-    // The dispatch functions of the manager menu (DispatchFunctions.cpp).
-    // Least forms until the dispatch is built: "Not available", 0.
+    // The dispatch functions of the manager menu (DispatchFunctions.cpp):
+    // the configuration screen (1 when saved), the cancellation of a
+    // driver's start (1 when the server took it) and the dispatch rebuild (1
+    // when sent).
     int32_t CancelDriverStart();
     int32_t RunDispatchConfigScreen();
     int32_t RebuildDispatch();
+    // The dispatch values as the record holds them, and "PUTDISPATCH" of a
+    // block, whose answer replaces the whole record; 0 when the request
+    // cannot be opened.
+    DispatchBlock GetDispatchBlock() const;
+    int32_t PutDispatch(const DispatchBlock& block);
     int32_t GetByte25() const;
     int32_t IsByte26ZeroOrTwo() const;
     int32_t IsByte26OneOrTwo() const;
@@ -204,14 +218,20 @@ public:
     int32_t GetByte260() const;
     int32_t HasByte260() const;
 
-    // The central relay's work block; null until the relay first needs it.
+    // The central relay's work block: 500,000 bytes allocated by the first
+    // pack and kept; null until then.
+    static constexpr int32_t kRelayBufferSize = 500000;
     uint8_t* GetRelayBuffer() const { return m_relayBuffer; }
 
-    // The central relay to another region's server. A request carries up to
-    // ten parts of data and gives a request id, -1 when nothing was sent; a
-    // query waits for the reply, fills the reply parts and the result value
-    // and gives 1, or 0 after a message. Least form until the relay is
-    // built: nothing is sent and no reply comes.
+    // The central relay to another region's server (CentralRelay.cpp). A
+    // request ("DELIVERYCENTRALREQUEST") carries an inner command, its two
+    // arguments and up to ten blocks of data packed back to back; it gives
+    // the request number, -1 when nothing was sent. A query
+    // ("DELIVERYCENTRALQUERY") polls until the other region's answer is
+    // there, stores the result value, unpacks the answer into the reply
+    // blocks and gives 1, or 0 after a message (also after 60 s without an
+    // answer or without reaching the server). Null or empty blocks are
+    // skipped.
     struct RelayPart {
         const void* data;
         int32_t size;
@@ -221,10 +241,18 @@ public:
         int32_t size;
     };
     static constexpr int32_t kMaxRelayParts = 10;
+    static constexpr int32_t kRelayHeaderSize = 84;
     int32_t SendCentralRequest(int32_t target, const char* command, int16_t a, int16_t b,
                                const RelayPart* parts, int32_t partCount);
     int32_t QueryCentralReply(int32_t requestId, int32_t* result, const ReplyPart* parts,
                               int32_t partCount);
+    // The blocks packed into the relay buffer: their total length, or -1
+    // when they reach 500,000 bytes or the buffer cannot be had.
+    int32_t PackCentralRequest(const RelayPart* parts, int32_t partCount);
+    // The relay buffer's first length bytes copied into the blocks in
+    // order; 0 at the first block that does not fit (those before stay
+    // filled) or without a buffer.
+    int32_t UnpackCentralReply(int32_t length, const ReplyPart* parts, int32_t partCount);
 
 private:
     int32_t U8(size_t offset) const { return m_record.GetUInt8(offset); }

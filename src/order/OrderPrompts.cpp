@@ -80,7 +80,7 @@ int32_t COrderDocument::AskClientPhone() {
             return 0;
         }
         const int32_t found =
-            g_client.LookUpByPhone(phone, "", m_openedEmpty, 0, m_openedEmpty == 0 ? 1 : 0);
+            g_client.LookUpByPhone(phone, "", m_openedEmpty, 0, m_openedEmpty == 0 ? 1 : 0, 0);
         if (found != -1) {
             Live().SetClientRef(g_client.GetClientId() + 1);
             if (found == 2)

@@ -11,6 +11,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "delivery/Delivery.h"
+#include "delivery/Dispatch.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
@@ -62,12 +63,8 @@ int32_t CEmployeeTable::ShowDeliveryInfo(int32_t employee) {
     std::vector<uint8_t> slots(static_cast<size_t>(kDeliverySlots) * DeliveryRecord::kSize);
     std::vector<uint8_t> tail(kDeliveryInfoTailSize);
     for (;;) {
-        if (g_serverLink == nullptr ||
-            g_serverLink->OpenRequest("GETDELIVERYINFO", 0, static_cast<int16_t>(e)) == 0)
+        if (!FetchDeliveryInfo(0, static_cast<int16_t>(e), slots.data(), tail.data()))
             return 0;
-        g_serverLink->ReceiveBlock(slots.data(), static_cast<int32_t>(slots.size()));
-        g_serverLink->ReceiveBlock(tail.data(), static_cast<int32_t>(tail.size()));
-        g_serverLink->CloseRequest();
 
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
         char title[300];

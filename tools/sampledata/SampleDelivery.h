@@ -15,3 +15,37 @@ void BuildSampleCallerIdLines(uint8_t* lines);
 // The 341-byte delivery settings: deliveries go out by driver lists, so a
 // driver who logs in sees his own deliveries; every other option is off.
 void BuildSampleDeliverySettings(CDeliverySettings& settings);
+
+class ClientRecord;
+class StreetMatchEntry;
+
+// The sample's client file: 7-digit telephone numbers (no area code).
+// Client 0 alone has kSampleClientPhone and a last order of 31 lines (one a
+// modifier, one the delivery fee); clients 1 and 2 share kSampleSharedPhone,
+// and client 2 has a variable fee; clients 3..52 all have kSampleCrowdPhone.
+constexpr int32_t kSampleClientCount = 53;
+inline constexpr char kSampleClientPhone[] = "5550187";
+inline constexpr char kSampleSharedPhone[] = "5550142";
+inline constexpr char kSampleCrowdPhone[] = "5550150";
+// The delivery-fee item of the settings, and the fixed fees.
+constexpr int32_t kSampleFeeItem = 59;
+constexpr float kSampleDefaultFee = 2.50f;
+constexpr float kSampleClientFee = 3.75f;
+
+struct SampleClientQuote {
+    float fee = 0;
+    int16_t zone = 0;
+    int16_t region = 0;
+};
+// Fills client number's record and quote; false (record zeroed) for a
+// number the sample has not.
+bool BuildSampleClient(int32_t number, ClientRecord& record, SampleClientQuote& quote);
+
+// The street list: the streets whose name holds code (letters compared
+// without case), at most capacity of them, with their list numbers.
+int32_t FindSampleStreets(const char* code, StreetMatchEntry* out, int32_t capacity);
+
+// The 100 delivery zone names of 25 bytes: four named zones, the rest
+// empty.
+constexpr int32_t kSampleZoneCount = 4;
+void BuildSampleZones(uint8_t* names);

@@ -233,6 +233,17 @@ bool HandleGetInventoryPosConfig(CSession& session) {
     return SendZeros(session, CInventoryPosItem::kSize);
 }
 
+namespace {
+// The sample delivery settings with the control file's "delivery-byte
+// OFFSET VALUE" lines applied.
+bool SendDeliverySettings(CSession& session) {
+    auto settings = std::make_unique<CDeliverySettings>();
+    BuildSampleDeliverySettings(*settings);
+    PatchBytes(session, "delivery-byte", settings->GetData(), settings->GetDataSize());
+    return SendRecord(session, *settings);
+}
+} // namespace
+
 bool HandleGetPrinter(CSession& session) {
     uint8_t slots[kSampleTimeSlotBlockSize];
     BuildSampleTimeSlots(slots);
@@ -241,8 +252,7 @@ bool HandleGetPrinter(CSession& session) {
         !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||
         !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||
-        !SendRecord(session, Kept<CDeliverySettings, BuildSampleDeliverySettings>()) ||
-        !SendZeros(session, ClubOptionsRecord::kSize))
+        !SendDeliverySettings(session) || !SendZeros(session, ClubOptionsRecord::kSize))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(
         session.Switch("printer-main-marker", download::kPrinterDefinitionFollows));
