@@ -170,9 +170,26 @@ public:
     float GetPickedValue() const;
     int32_t GetPickedStart() const { return m_pickedStart; }
     void SetPickedResults(float value, int32_t itemNumber);
-    // The reservation agenda opened from an order key (mode, day, entry);
-    // the picked start and value tell what was chosen.
-    void ShowAgenda(int32_t mode, int32_t day, int32_t entry);
+    // The reservation agenda (AgendaHub.cpp): kind -1 asks it (0 tables, 1
+    // golf, 2 rooms); index a period or start booked directly; a valid time
+    // works on that day for one pass. The picked start and value tell the
+    // order screen what a golf form booked.
+    void ShowAgenda(int32_t kind, int32_t index, int32_t time);
+    // The persons of a new table reservation, within the places free in the
+    // period; -1 when left.
+    int32_t AskPartySize(int32_t day, int32_t period);
+
+    // The reservation forms: 1 when the reservation was saved.
+    int32_t EditTableReservation(int32_t day, int32_t reservationId, int32_t period,
+                                 int32_t persons, int32_t table, const char* phoneKey,
+                                 int32_t spare);
+    int32_t EditGolfReservation(int32_t day, int32_t reservationId, int32_t start,
+                                int32_t course, const char* phoneKey, int32_t spare1,
+                                int32_t spare2);
+    int32_t EditRoomReservation(const RoomStayEntry& stay);
+    // The room grid of the day: the picked-entry slot holding the accepted
+    // stay, or null for Exit.
+    uint8_t* ShowRoomGrid(int32_t day);
 
 private:
     // The period and start grids (AgendaGrids.cpp).

@@ -2,10 +2,11 @@
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
-// number it hands back is voided through the quick-service order. The other
-// actions are not available yet.
+// number it hands back is voided through the quick-service order; Agenda
+// opens the reservation agenda. The other actions are not available yet.
 #include "app/MenuActions.h"
 
+#include "agenda/AgendaConfig.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
@@ -141,6 +142,12 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
+    if (pass.choice == kChoiceAgenda) {
+        pass.active = 1;
+        g_agendaConfig.ShowAgenda(-1, -1, 0);
+        pass.choice = kChoiceNone;
+        return;
+    }
     // The other actions are not available yet: the pass shows so and its
     // choice becomes 0, so that a pass taken for the employee then logs him
     // out.
