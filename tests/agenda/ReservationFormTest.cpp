@@ -22,6 +22,7 @@
 #include "support/RefImage.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/IconLibrary.h"
+#include "widgets/ScreenWindow.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -95,6 +96,8 @@ protected:
         return StartServer({"--control", m_share.Join("control.txt")});
     }
     std::string Note(const std::string& line) const { return JsonField(line, "note"); }
+    // The plain screen behind a box, whatever an earlier test left there.
+    static void ClearScreen() { CScreenWindow window(0, 1, 0, 0); }
     // The keywords of the log from line from on.
     std::vector<std::string> Keywords(size_t count, size_t from = 0) const {
         std::vector<std::string> out;
@@ -356,6 +359,99 @@ TEST_F(ReservationForms, GolfGroupIsSpreadOverTheNextStartWithOneNumberAndItsGre
                               "[ST]Parcours Nord - B 8H10[/ST][CR][LF]"
                               "[ST]***Tournoi***[/ST][LF]" +
                               kTail);
+}
+
+TEST_F(ReservationForms, HubAsksTheKindOnlyWhenTwoAreOpen) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // Tables and golf: the question, Table, then Exit in the date picker.
+    ClearScreen();
+    PlatLoadScript("shot agenda_kind\ntap 60 185\ntap 206 300\n");
+    g_agendaConfig.ShowAgenda(-1, -1, 0);
+    ExpectShot("agenda_kind");
+    // Tables only: straight to the date picker.
+    g_agendaConfig.GetData()[150] = 0x01;
+    PlatLoadScript("tap 206 300\n");
+    g_agendaConfig.ShowAgenda(-1, -1, 0);
+    // Nothing open to this employee: the hub returns at once.
+    g_agendaConfig.GetData()[150] = 0x00;
+    g_agendaConfig.ShowAgenda(-1, -1, 0);
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(ReservationForms, HubBooksAPeriodDirectlyAfterThePartySizeAndTheTelephone) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // A closed period asked directly is not available.
+    PlatLoadScript(kOk);
+    g_agendaConfig.ShowAgenda(0, 0, m_day + 3600);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Non disponible");
+    g_messages.clear();
+    // Dinner: 25 persons is more than the 20 places, 4 are taken; the
+    // telephone keypad starts with the area code.
+    ClearScreen();
+    PlatLoadScript("shot party_size\ntype 25\nkey ENTER\n" + kOk +
+                   "type 4\nkey ENTER\ntype 1234567\nkey ENTER\n" + kSave + kNo);
+    g_agendaConfig.ShowAgenda(0, kSampleDinnerPeriod, m_day + 3600);
+    ExpectShot("party_size");
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"Minimum = 1\rMaximum=20"}));
+    EXPECT_EQ(Keywords(9), (std::vector<std::string>{
+                                "GETTABLEPERIODS", "GETTABLEPERIODS", "GETTABLEPERIODS",
+                                "GETTABLEPERIODS", "FINDRESERVATIONTABLE", "GETTABLEPERIODS",
+                                "GETRESERVATIONNUMBER", "PUTRESERVATION", "UNLOCKTABLEPERIODS"}));
+    EXPECT_NE(Note(WaitLog(9)[7]).find("persons 4 place 0 course 0 start 1774803600"),
+              std::string::npos);
+    EXPECT_EQ(std::string(Stored(3).GetPhone()), "5551234567");
+}
+
+TEST_F(ReservationForms, HubListAskedJustAfterMidnightLooksBackToTheDayBefore) {
+    const int64_t now = MakeLocalTime(2026, 3, 30, 0, 10, 25);
+    // The server keeps the station's clock where the test puts it.
+    ASSERT_TRUE(StartWith("server-time " + std::to_string(now) + "\n"));
+    StartLink(5);
+    g_agendaConfig.GetData()[108] = 30;
+    PlatSetUtcMillis(now * 1000);
+    // The grid, its list (empty: told), the grid again, Exit.
+    PlatLoadScript("tap 148 300\n" + kOk + "tap 206 300\n");
+    g_agendaConfig.ShowAgenda(0, -1, static_cast<int32_t>(now));
+    EXPECT_EQ(Keywords(4), (std::vector<std::string>{"GETTABLEPERIODS", "GETTABLEPERIODDETAIL",
+                                                     "POSTAGENDAWEB", "GETTABLEPERIODS"}));
+    // 00:10 less 30 minutes is 23:40 of 29 March, local.
+    EXPECT_EQ(MakeLocalTime(2026, 3, 29, 23, 40, 0), 1774820400);
+    EXPECT_EQ(Note(WaitLog(4)[1]).rfind("start 1774820400 word 9999", 0), 0u)
+        << Note(WaitLog(4)[1]);
+}
+
+TEST_F(ReservationForms, GolfKeyOfTheOrderScreenBooksItsStartAndHandsBackTheGreenFees) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    g_agendaConfig.SetPickedResults(9.0f, 99);
+    PlatLoadScript("type 1112223\nkey ENTER\n" + GolfRow(2) + "type 2\nkey ENTER\n" + kSave +
+                   kNo);
+    g_agendaConfig.ShowAgenda(1, 0, m_day + 60);
+    EXPECT_EQ(g_agendaConfig.GetPickedValue(), 2.0f);
+    EXPECT_EQ(g_agendaConfig.GetPickedStart(), kSampleGreenFeeItem);
+    // The start checked, checked again before the form, then the form's own
+    // exchanges.
+    EXPECT_EQ(Keywords(9), (std::vector<std::string>{
+                               "GETGOLFSTARTS", "GETGOLFSTARTS", "FINDRESERVATIONGOLF",
+                               "GETGOLFSTARTS", "GETGOLFSTARTS", "GETGOLFSTARTS",
+                               "GETRESERVATIONNUMBER", "PUTRESERVATION", "UNLOCKGOLFSTARTS"}));
+    // A full start is told and nothing is handed back.
+    g_messages.clear();
+    for (int32_t i = 0; i < 2; ++i) {
+        ReservationRecord full;
+        full.SetKind(ReservationRecord::kGolfStart);
+        full.SetStartTime(m_day);
+        full.SetPlace(1);
+        full.SetPersons(2);
+        ASSERT_EQ(g_agendaConfig.PutReservation(-1, &full), 1);
+    }
+    PlatLoadScript(kOk);
+    g_agendaConfig.ShowAgenda(1, 1, m_day + 60);
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"Complet"}));
+    EXPECT_EQ(g_agendaConfig.GetPickedStart(), 0);
 }
 
 } // namespace
