@@ -43,9 +43,9 @@ public:
     bool IsGolfReservationOn() const { return Bits(150, 2); }
     bool IsRoomReservationOn() const { return Bits(150, 4); }
     int32_t IsConfirmationOn() const { return U8(109); }
-    // Confirms the reservations of a day (ReservationConfirm.cpp). The
-    // reservation screens are not available yet: it shows "Not available".
-    int32_t ConfirmReservation(int32_t mode);
+    // Records how many persons of an arrival of the list came (kind 0
+    // tables, 1 golf; ReservationConfirm.cpp); 1 when sent.
+    int32_t ConfirmReservation(int32_t kind);
     bool IsDepositLookupOn() const { return U8(146) > 0; }
     bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
     bool IsDepositLookupForMembers() const { return U8(146) == 3; }
@@ -100,6 +100,9 @@ public:
     int32_t GetDisplayDateKind() const { return U8(148); }
     bool HasReservationsListButton(int32_t kind) const;
     int32_t GetLookBackMinutes(int32_t kind) const;
+    // Where today's lists start: now with the seconds cleared less the
+    // look-back, on the local clock; today's midnight without a look-back.
+    int32_t GetLookBackStart(int32_t kind) const;
     int32_t IsBeyondMarkLimit(int32_t minutes) const;
     // The current employee's floor plan plus 1 when the table of a
     // reservation is chosen on it, else 0 (no table choice).

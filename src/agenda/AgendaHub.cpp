@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -93,20 +92,12 @@ int32_t ChooseKind(const CAgendaConfig& config) {
     return box.Run();
 }
 
-// Today at the current hour and minute less the look-back, when day is
-// today and a look-back is set; else day.
+// Today's lists start the look-back before now; another day's at its
+// midnight.
 int32_t ListStart(const CAgendaConfig& config, int32_t day, int32_t kind) {
-    const int32_t back = config.GetLookBackMinutes(kind);
-    const int32_t now = GetNowSeconds();
-    if (back <= 0 || TruncateToMidnight(now) != day)
+    if (config.GetLookBackMinutes(kind) <= 0 || TruncateToMidnight(GetNowSeconds()) != day)
         return day;
-    const time_t t = now;
-    struct tm local {};
-    localtime_r(&t, &local);
-    local.tm_sec = 0;
-    local.tm_min -= back;
-    local.tm_isdst = -1;
-    return static_cast<int32_t>(mktime(&local));
+    return config.GetLookBackStart(kind);
 }
 
 bool TakeEntry(Booking& booking, const uint8_t* entry) {

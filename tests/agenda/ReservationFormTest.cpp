@@ -397,9 +397,9 @@ TEST_F(ReservationForms, HubBooksAPeriodDirectlyAfterThePartySizeAndTheTelephone
     ExpectShot("party_size");
     EXPECT_EQ(g_messages, (std::vector<std::string>{"Minimum = 1\rMaximum=20"}));
     EXPECT_EQ(Keywords(9), (std::vector<std::string>{
-                                "GETTABLEPERIODS", "GETTABLEPERIODS", "GETTABLEPERIODS",
-                                "GETTABLEPERIODS", "FINDRESERVATIONTABLE", "GETTABLEPERIODS",
-                                "GETRESERVATIONNUMBER", "PUTRESERVATION", "UNLOCKTABLEPERIODS"}));
+                               "GETTABLEPERIODS", "GETTABLEPERIODS", "GETTABLEPERIODS",
+                               "GETTABLEPERIODS", "FINDRESERVATIONTABLE", "GETTABLEPERIODS",
+                               "GETRESERVATIONNUMBER", "PUTRESERVATION", "UNLOCKTABLEPERIODS"}));
     EXPECT_NE(Note(WaitLog(9)[7]).find("persons 4 place 0 course 0 start 1774803600"),
               std::string::npos);
     EXPECT_EQ(std::string(Stored(3).GetPhone()), "5551234567");
@@ -427,8 +427,7 @@ TEST_F(ReservationForms, GolfKeyOfTheOrderScreenBooksItsStartAndHandsBackTheGree
     ASSERT_TRUE(StartServer());
     StartLink(5);
     g_agendaConfig.SetPickedResults(9.0f, 99);
-    PlatLoadScript("type 1112223\nkey ENTER\n" + GolfRow(2) + "type 2\nkey ENTER\n" + kSave +
-                   kNo);
+    PlatLoadScript("type 1112223\nkey ENTER\n" + GolfRow(2) + "type 2\nkey ENTER\n" + kSave + kNo);
     g_agendaConfig.ShowAgenda(1, 0, m_day + 60);
     EXPECT_EQ(g_agendaConfig.GetPickedValue(), 2.0f);
     EXPECT_EQ(g_agendaConfig.GetPickedStart(), kSampleGreenFeeItem);
@@ -452,6 +451,46 @@ TEST_F(ReservationForms, GolfKeyOfTheOrderScreenBooksItsStartAndHandsBackTheGree
     g_agendaConfig.ShowAgenda(1, 1, m_day + 60);
     EXPECT_EQ(g_messages, (std::vector<std::string>{"Complet"}));
     EXPECT_EQ(g_agendaConfig.GetPickedStart(), 0);
+}
+
+TEST_F(ReservationForms, ArrivalIsConfirmedByTheReservedNumberOrATypedOne) {
+    // 11:00 on the sample day in Paris; no look-back: the arrivals from
+    // midnight, DUPONT (4 persons, id 0) first.
+    const int32_t now = kSampleReservationDay + 10 * 3600;
+    ASSERT_TRUE(StartWith("server-time " + std::to_string(now) + "\n"));
+    StartLink(5);
+    PlatSetUtcMillis(static_cast<int64_t>(now) * 1000);
+    const std::string kFirst = "tap 120 25\n";
+    const std::string kCancel = "tap 103 292\n";
+    // The reserved number's button; a typed 0 refused, then 3; Cancel.
+    ClearScreen();
+    PlatLoadScript(kFirst + "shot confirm_persons\ntap 186 107\n");
+    EXPECT_EQ(g_agendaConfig.ConfirmReservation(0), 1);
+    ExpectShot("confirm_persons");
+    PlatLoadScript(kFirst + "type 0\nkey ENTER\n" + kOk + "type 3\nkey ENTER\n");
+    EXPECT_EQ(g_agendaConfig.ConfirmReservation(0), 1);
+    PlatLoadScript(kFirst + kCancel);
+    EXPECT_EQ(g_agendaConfig.ConfirmReservation(0), 0);
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"Minimum = 1\rMaximum=999"}));
+    std::vector<std::string> log = WaitLog(5);
+    ASSERT_EQ(log.size(), 5u);
+    const std::string midnight = std::to_string(TruncateToMidnight(now));
+    EXPECT_EQ(Note(log[0]).rfind("start " + midnight + " word 10000", 0), 0u) << Note(log[0]);
+    EXPECT_EQ(JsonField(log[1], "keyword"), "NBPERSONNERESERVATION");
+    EXPECT_EQ(Note(log[1]), "persons 4 id 0");
+    EXPECT_EQ(Note(log[3]), "persons 3 id 0");
+    // Cancel sends nothing: the last request is the third list.
+    EXPECT_EQ(JsonField(log[4], "keyword"), "GETTABLEPERIODDETAIL");
+
+    // An arrival that cannot be sent is told, not taken as recorded.
+    g_messages.clear();
+    SetMessagePanelMaker([](const char* text) -> CMessagePanel* { return new HoldingPanel(text); });
+    PlatLoadScript(kFirst + "type 0\nkey ENTER\n" + kOk + "type 3\nkey ENTER\n" + kOk);
+    EXPECT_EQ(g_agendaConfig.ConfirmReservation(0), 0);
+    EXPECT_EQ(g_messages, (std::vector<std::string>{"Minimum = 1\rMaximum=999", "Erreur interne"}));
+    log = WaitLog(7);
+    ASSERT_EQ(log.size(), 7u);
+    EXPECT_EQ(JsonField(log[6], "keyword"), "TESTECHO");
 }
 
 } // namespace

@@ -17,6 +17,7 @@ bool HandleWebAgendaResult(CSession& session);
 bool HandleFindReservationTable(CSession& session);
 bool HandleFindReservationGolf(CSession& session);
 bool HandleUnlockReservation(CSession& session);
+bool HandleArrivedPersons(CSession& session);
 
 namespace {
 
@@ -37,6 +38,7 @@ constexpr CommandEntry kCommands[] = {
     {"FINDRESERVATIONGOLF", HandleFindReservationGolf},
     {"UNLOCKTABLEPERIODS", HandleUnlockReservation},
     {"UNLOCKGOLFSTARTS", HandleUnlockReservation},
+    {"NBPERSONNERESERVATION", HandleArrivedPersons},
 };
 
 } // namespace

@@ -18,6 +18,8 @@
 //     station (switch "find-holder N", default 0) and the reservations of
 //     that telephone on the day (switch "find-count N" overrides).
 //   "UNLOCKTABLEPERIODS" / "UNLOCKGOLFSTARTS": logged "unlocked".
+//   "NBPERSONNERESERVATION" (persons, 0): the int32 id of the reservation
+//     whose persons arrived; logged.
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
@@ -375,5 +377,13 @@ bool HandleFindReservationGolf(CSession& session) {
 
 bool HandleUnlockReservation(CSession& session) {
     session.Note("unlocked");
+    return true;
+}
+
+bool HandleArrivedPersons(CSession& session) {
+    int32_t id = 0;
+    if (!session.ReceiveField(&id, sizeof id))
+        return false;
+    session.Note("persons " + std::to_string(session.A()) + " id " + std::to_string(id));
     return true;
 }
