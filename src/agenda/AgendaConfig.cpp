@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -50,6 +51,22 @@ bool CAgendaConfig::HasReservationsListButton(int32_t kind) const {
 
 int32_t CAgendaConfig::GetLookBackMinutes(int32_t kind) const {
     return kind == kTablePeriods ? U8(108) : 0;
+}
+
+int32_t CAgendaConfig::GetLookBackStart(int32_t kind) const {
+    const int32_t now = GetNowSeconds();
+    const int32_t back = GetLookBackMinutes(kind);
+    if (back <= 0)
+        return TruncateToMidnight(now);
+    // Taken back on the local clock, so that just after midnight the list
+    // reaches into the day before at its own hour.
+    const time_t t = now;
+    struct tm local {};
+    localtime_r(&t, &local);
+    local.tm_sec = 0;
+    local.tm_min -= back;
+    local.tm_isdst = -1;
+    return static_cast<int32_t>(mktime(&local));
 }
 
 int32_t CAgendaConfig::IsBeyondMarkLimit(int32_t minutes) const {

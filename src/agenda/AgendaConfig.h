@@ -43,9 +43,9 @@ public:
     bool IsGolfReservationOn() const { return Bits(150, 2); }
     bool IsRoomReservationOn() const { return Bits(150, 4); }
     int32_t IsConfirmationOn() const { return U8(109); }
-    // Confirms the reservations of a day (ReservationConfirm.cpp). The
-    // reservation screens are not available yet: it shows "Not available".
-    int32_t ConfirmReservation(int32_t mode);
+    // Records how many persons of an arrival of the list came (kind 0
+    // tables, 1 golf; ReservationConfirm.cpp); 1 when sent.
+    int32_t ConfirmReservation(int32_t kind);
     bool IsDepositLookupOn() const { return U8(146) > 0; }
     bool IsDepositLookupAutomatic() const { return U8(146) == 1; }
     bool IsDepositLookupForMembers() const { return U8(146) == 3; }
@@ -100,6 +100,9 @@ public:
     int32_t GetDisplayDateKind() const { return U8(148); }
     bool HasReservationsListButton(int32_t kind) const;
     int32_t GetLookBackMinutes(int32_t kind) const;
+    // Where today's lists start: now with the seconds cleared less the
+    // look-back, on the local clock; today's midnight without a look-back.
+    int32_t GetLookBackStart(int32_t kind) const;
     int32_t IsBeyondMarkLimit(int32_t minutes) const;
     // The current employee's floor plan plus 1 when the table of a
     // reservation is chosen on it, else 0 (no table choice).
@@ -170,9 +173,26 @@ public:
     float GetPickedValue() const;
     int32_t GetPickedStart() const { return m_pickedStart; }
     void SetPickedResults(float value, int32_t itemNumber);
-    // The reservation agenda opened from an order key (mode, day, entry);
-    // the picked start and value tell what was chosen.
-    void ShowAgenda(int32_t mode, int32_t day, int32_t entry);
+    // The reservation agenda (AgendaHub.cpp): kind -1 asks it (0 tables, 1
+    // golf, 2 rooms); index a period or start booked directly; a valid time
+    // works on that day for one pass. The picked start and value tell the
+    // order screen what a golf form booked.
+    void ShowAgenda(int32_t kind, int32_t index, int32_t time);
+    // The persons of a new table reservation, within the places free in the
+    // period; -1 when left.
+    int32_t AskPartySize(int32_t day, int32_t period);
+
+    // The reservation forms: 1 when the reservation was saved.
+    int32_t EditTableReservation(int32_t day, int32_t reservationId, int32_t period,
+                                 int32_t persons, int32_t table, const char* phoneKey,
+                                 int32_t spare);
+    int32_t EditGolfReservation(int32_t day, int32_t reservationId, int32_t start,
+                                int32_t course, const char* phoneKey, int32_t spare1,
+                                int32_t spare2);
+    int32_t EditRoomReservation(const RoomStayEntry& stay);
+    // The room grid of the day: the picked-entry slot holding the accepted
+    // stay, or null for Exit.
+    uint8_t* ShowRoomGrid(int32_t day);
 
 private:
     // The period and start grids (AgendaGrids.cpp).

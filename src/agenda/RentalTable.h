@@ -69,15 +69,25 @@ public:
     // started.
     int32_t GetElapsedSeconds(int32_t position);
 
-    // Rates of a rental item for its bill. Least forms until the rental
-    // charge is built: no rate slot applies (-1), every hour is an extra
-    // hour, the amounts are 0, names empty and no rental is taxed.
-    int32_t ChooseRateSlot(int32_t position, double hours, int32_t level);
+    // Rates of a rental item (RentalRates.cpp; position 0..99, slot 0..4,
+    // level 0..3, each clamped). A slot is defined when it has a name; its
+    // price and threshold do not depend on the level, the hourly rate does.
+    int32_t IsRateSlotDefined(int32_t position, int32_t slot);
+    double GetSlotThreshold(int32_t position, int32_t slot, int32_t level);
     double GetSlotPrice(int32_t position, int32_t slot, int32_t level);
     const char* GetSlotName(int32_t position, int32_t slot);
-    int32_t IsTaxed(int32_t position);
-    double GetExtraHours(int32_t position, double hours, int32_t level);
     double GetHourlyRate(int32_t position, int32_t level);
+    // 1 when tax 0..4 applies to the item; IsTaxed: some defined tax does.
+    int32_t IsTaxedBy(int32_t position, int32_t tax);
+    int32_t IsTaxed(int32_t position);
+    // The slot that fits hours, or -1 without a defined slot.
+    int32_t ChooseRateSlot(int32_t position, double hours, int32_t level);
+    // The hours beyond the slot's threshold in whole minutes (all the hours
+    // without a slot).
+    double GetExtraHours(int32_t position, double hours, int32_t level);
+    // The price of the duration: the slot price and the extra time by the
+    // hour, or the hours by the hour without a slot.
+    double ComputeCharge(int32_t position, double hours, int32_t level);
 
 private:
     void TakeReceivedRental(int32_t index);

@@ -4,12 +4,12 @@
 // typed table number; Functions runs the manager functions, and an invoice
 // number it hands back is voided through the quick-service order; Delivery
 // turns the menu to telephone numbers; Search order and Dispatch find a
-// delivery and carry out the action chosen on it. The list and lookup
-// actions are in MenuListActions.cpp.
+// delivery and carry out the action chosen on it; Agenda opens the
+// reservation agenda. The list and lookup actions are in MenuListActions.cpp.
 #include "app/MenuActions.h"
 
+#include "agenda/AgendaConfig.h"
 #include "app/MenuListActions.h"
-
 #include "base/Text.h"
 #include "billing/PrintAndSettle.h"
 #include "data/CommerceSetup.h"
@@ -257,6 +257,12 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
+    if (pass.choice == kChoiceAgenda) {
+        pass.active = 1;
+        g_agendaConfig.ShowAgenda(-1, -1, 0);
+        pass.choice = kChoiceNone;
+        return;
+    }
     if (pass.choice == kChoiceSearchOrder || pass.choice == kChoiceDispatch) {
         if (pass.choice == kChoiceSearchOrder)
             RunSearchOrder(pass);

@@ -519,8 +519,8 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         g_priceModeTable.SetCurrentMode(argument);
         break;
     case KeyActionReservationAgendaLink:
-        g_agendaConfig.ShowAgenda(1, set.GetCellAgendaDay(page, column, row),
-                                  set.GetCellAgendaEntry(page, column, row));
+        g_agendaConfig.ShowAgenda(1, set.GetCellAgendaEntry(page, column, row),
+                                  set.GetCellAgendaDay(page, column, row));
         if (g_agendaConfig.GetPickedStart() > 0) {
             pending = OrderItemToAdd{};
             pending.item = g_agendaConfig.GetPickedStart() - 1;

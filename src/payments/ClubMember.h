@@ -18,6 +18,7 @@
 
 class CBill;
 class COrderDocument;
+class MemberRecord;
 
 // The club options; the bytes not named are the server's.
 class ClubOptionsRecord : public CByteRecord<297> {
@@ -155,6 +156,13 @@ public:
     int32_t VoidCharge(int32_t memberId, int32_t discountNumber, double subtotal,
                        const double taxes[5], double discount, double payment, double adjustment,
                        int32_t billNumber, int32_t department, int32_t employee, int32_t flag);
+
+    // The member whose code is code ("GETCLUBMEMBER"): its id (0 or more)
+    // with out filled, -1 when no member has the code, another negative
+    // value when the lookup failed (ClubMemberLookup.cpp).
+    int32_t FetchMember(const char* code, MemberRecord* out, int32_t flag);
+    // Saves the member under id (-1 a new one) ("PUTCLUBMEMBER").
+    int32_t SaveMember(int32_t id, const MemberRecord& record);
 
     // Prepaid account.
     int32_t AddPrepaid(int32_t memberId, double amount, int32_t billNumber, int32_t employee);

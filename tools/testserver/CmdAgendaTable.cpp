@@ -14,6 +14,10 @@ bool HandleGolfStarts(CSession& session);
 bool HandleGolfStartsDetail(CSession& session);
 bool HandlePostWebAgenda(CSession& session);
 bool HandleWebAgendaResult(CSession& session);
+bool HandleFindReservationTable(CSession& session);
+bool HandleFindReservationGolf(CSession& session);
+bool HandleUnlockReservation(CSession& session);
+bool HandleArrivedPersons(CSession& session);
 
 namespace {
 
@@ -30,6 +34,11 @@ constexpr CommandEntry kCommands[] = {
     {"GETGOLFSTARTSDETAIL", HandleGolfStartsDetail},
     {"POSTAGENDAWEB", HandlePostWebAgenda},
     {"GETAGENDAWEBRESULT", HandleWebAgendaResult},
+    {"FINDRESERVATIONTABLE", HandleFindReservationTable},
+    {"FINDRESERVATIONGOLF", HandleFindReservationGolf},
+    {"UNLOCKTABLEPERIODS", HandleUnlockReservation},
+    {"UNLOCKGOLFSTARTS", HandleUnlockReservation},
+    {"NBPERSONNERESERVATION", HandleArrivedPersons},
 };
 
 } // namespace

@@ -12,6 +12,14 @@
 //   "GETGOLFSTARTS": an int32 day and a course byte; the players booked on
 //     each of the 100 starts, then the 100 start flags (the sample's flagged
 //     start has bit 0).
+//   "FINDRESERVATIONTABLE" / "FINDRESERVATIONGOLF": the telephone, day,
+//     period or start (golf: and the course byte) and the id asked; the
+//     stored record (or a blank one) and its id (-1 new), the holding
+//     station (switch "find-holder N", default 0) and the reservations of
+//     that telephone on the day (switch "find-count N" overrides).
+//   "UNLOCKTABLEPERIODS" / "UNLOCKGOLFSTARTS": logged "unlocked".
+//   "NBPERSONNERESERVATION" (persons, 0): the int32 id of the reservation
+//     whose persons arrived; logged.
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
@@ -304,4 +312,78 @@ bool HandlePostWebAgenda(CSession& session) {
 bool HandleWebAgendaResult(CSession& session) {
     auto block = std::make_unique<WebAgendaBlock>();
     return SendWebAnswer(session, *block);
+}
+
+namespace {
+
+// The answer of both FIND keywords: the stored record of id when it is
+// known, else a blank one with id -1.
+bool SendFoundReservation(CSession& session, const char* phone, int32_t day, int32_t kind,
+                          int32_t id, const std::string& what) {
+    ReservationRecord record;
+    auto it = Store().records.find(id);
+    if (id < 0 || it == Store().records.end())
+        id = -1;
+    else
+        record = it->second;
+    const int32_t midnight = TruncateToMidnight(day);
+    int32_t existing = 0;
+    for (const auto& [key, r] : Store().records)
+        if (IsLive(r) && r.GetKind() == kind && phone[0] != 0 &&
+            std::strncmp(r.GetPhone(), phone, 10) == 0 &&
+            TruncateToMidnight(r.GetStartTime()) == midnight)
+            ++existing;
+    const int16_t holder = static_cast<int16_t>(session.Switch("find-holder", 0));
+    const int16_t count = static_cast<int16_t>(session.Switch("find-count", existing));
+    session.Note(what + " id " + std::to_string(id) + " holder " + std::to_string(holder) +
+                 " count " + std::to_string(count));
+    return session.SendField(record.Bytes(), ReservationRecord::kSize) &&
+           session.SendField(&id, sizeof id) && session.SendField(&holder, sizeof holder) &&
+           session.SendField(&count, sizeof count);
+}
+
+} // namespace
+
+bool HandleFindReservationTable(CSession& session) {
+    char phone[11] = {};
+    int32_t day = 0;
+    int16_t period = 0;
+    int32_t id = 0;
+    if (!session.ReceiveField(phone, sizeof phone) || !session.ReceiveField(&day, sizeof day) ||
+        !session.ReceiveField(&period, sizeof period) || !session.ReceiveField(&id, sizeof id))
+        return false;
+    phone[10] = 0;
+    return SendFoundReservation(session, phone, day, ReservationRecord::kTablePeriod, id,
+                                "phone " + std::string(phone) + " day " + std::to_string(day) +
+                                    " period " + std::to_string(period));
+}
+
+bool HandleFindReservationGolf(CSession& session) {
+    char phone[11] = {};
+    int32_t day = 0;
+    int16_t start = 0;
+    uint8_t course = 0;
+    int32_t id = 0;
+    if (!session.ReceiveField(phone, sizeof phone) || !session.ReceiveField(&day, sizeof day) ||
+        !session.ReceiveField(&start, sizeof start) ||
+        !session.ReceiveField(&course, sizeof course) || !session.ReceiveField(&id, sizeof id))
+        return false;
+    phone[10] = 0;
+    return SendFoundReservation(session, phone, day, ReservationRecord::kGolfStart, id,
+                                "phone " + std::string(phone) + " day " + std::to_string(day) +
+                                    " start " + std::to_string(start) + " course " +
+                                    std::to_string(course));
+}
+
+bool HandleUnlockReservation(CSession& session) {
+    session.Note("unlocked");
+    return true;
+}
+
+bool HandleArrivedPersons(CSession& session) {
+    int32_t id = 0;
+    if (!session.ReceiveField(&id, sizeof id))
+        return false;
+    session.Note("persons " + std::to_string(session.A()) + " id " + std::to_string(id));
+    return true;
 }

@@ -1,0 +1,153 @@
+// The reservation form of a table period: the period held for this station
+// while the form is open, the guest's rows, the table picked on the
+// reservation floor plan, and the ticket of a new reservation.
+#include "agenda/AgendaConfig.h"
+#include "agenda/ReservationForm.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "display/Colours.h"
+#include "link/ServerLink.h"
+#include "printing/PrintJob.h"
+#include "widgets/ScreenWindow.h"
+
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kResPersons = 1118;
+constexpr uint32_t kResTelephone = 471;
+constexpr uint32_t kResName = 913;
+constexpr uint32_t kResDate = 1116;
+constexpr uint32_t kResTicketDate = 1136;
+constexpr uint32_t kResPeriod = 1141;
+constexpr uint32_t kResTable = 1142;
+constexpr uint32_t kResTime = 1144;
+constexpr uint32_t kResPeriodHeld = 1125;
+
+class CTableReservationForm : public CReservationForm {
+public:
+    CTableReservationForm(CAgendaConfig& config, int32_t day, int32_t id, int32_t period,
+                          int32_t persons, int32_t table, const char* phone)
+        : CReservationForm(config, day, id, phone), m_period(period), m_persons(persons),
+          m_table(table) {}
+
+protected:
+    bool Open() override {
+        if (g_serverLink == nullptr || g_serverLink->OpenRequest("FINDRESERVATIONTABLE", 0, 0) == 0)
+            return false;
+        const int16_t period = static_cast<int16_t>(m_period);
+        g_serverLink->SendBlock(m_phone, sizeof m_phone);
+        g_serverLink->SendBlock(&m_day, sizeof m_day);
+        g_serverLink->SendBlock(&period, sizeof period);
+        g_serverLink->SendBlock(&m_id, sizeof m_id);
+        m_id = 0;
+        m_holder = 0;
+        m_existing = 0;
+        g_serverLink->ReceiveBlock(m_record.Bytes(), ReservationRecord::kSize);
+        g_serverLink->ReceiveBlock(&m_id, sizeof m_id);
+        g_serverLink->ReceiveBlock(&m_holder, sizeof m_holder);
+        g_serverLink->ReceiveBlock(&m_existing, sizeof m_existing);
+        g_serverLink->CloseRequest();
+        return true;
+    }
+
+    void Release() override {
+        if (g_serverLink != nullptr && g_serverLink->OpenRequest("UNLOCKTABLEPERIODS", 0, 0) != 0)
+            g_serverLink->CloseRequest();
+    }
+
+    uint32_t GetHeldMessage() const override { return kResPeriodHeld; }
+
+    void PrepareNew() override {
+        m_record.SetPersons(m_persons);
+        m_record.SetPlace(m_table);
+    }
+
+    void PrepareOpened() override {
+        m_record.SetStartTime(m_config.GetPeriodStartTime(m_day, m_period));
+        m_record.SetPhone(m_phone);
+    }
+
+    int32_t GetGridRows() const override { return 12; }
+    int32_t GetFirstLineOffset() const override { return 8; }
+
+    void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) override {
+        const int32_t colour = GetUiColor(474);
+        const int32_t start = m_record.GetStartTime();
+        char line[200];
+        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate),
+                      FormatDate(start, 1, 1, 1, 0));
+        window.DrawText(5, y, 5, colour, line, -1, 0, 0);
+        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResPeriod), FormatTime(start, 0));
+        window.DrawText(5, y + rowHeight, 5, colour, line, -1, 0, 0);
+    }
+
+    void AddRows() override {
+        using R = ReservationRecord;
+        AddRow({.id = 1,
+                .editor = Editor::Phone,
+                .labelRes = kResTelephone,
+                .offset = R::kPhone,
+                .limit = 10});
+        AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+        AddRow({.id = 3, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 3});
+        AddGuestRows(4);
+        if (m_config.GetTablePlanNumber() > 0)
+            AddRow({.id = 10, .editor = Editor::Table, .labelRes = kResTable});
+    }
+
+    void PickTableRow() override {
+        m_record.SetPlace(m_config.PickTable(m_day, m_period, 0, m_record.GetPersons(),
+                                             m_record.GetPlace(), m_tableAtOpen));
+    }
+
+    bool GetPersonsMaximum(int32_t* maximum) override {
+        int32_t spare = m_period;
+        if (m_config.ShowTablePeriods(1, m_day, &spare) != 1)
+            return false;
+        *maximum = spare + m_personsAtOpen;
+        return true;
+    }
+
+    bool Save() override {
+        if (!IsNew()) {
+            m_record.SetKind(ReservationRecord::kTablePeriod);
+            return SaveOrTell(m_id);
+        }
+        WriteBackMember();
+        m_record.SetKind(ReservationRecord::kTablePeriod);
+        if (!SaveOrTell(-1))
+            return false;
+        if (m_config.PrintsTicketOnCreate() && g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 1)
+            PrintTicket();
+        return true;
+    }
+
+private:
+    void PrintTicket() {
+        AppendTicketHead();
+        const int32_t start = m_record.GetStartTime();
+        g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResPersons),
+                                static_cast<long>(m_record.GetPersons()));
+        g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResTicketDate),
+                                FormatDate(start, 1, 1, 1, 0));
+        g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResTime),
+                                FormatTime(start, 0));
+        g_printJob.AppendText("[LF]");
+        AppendTicketTail();
+    }
+
+    int32_t m_period;
+    int32_t m_persons;
+    int32_t m_table;
+};
+
+} // namespace
+
+int32_t CAgendaConfig::EditTableReservation(int32_t day, int32_t reservationId, int32_t period,
+                                            int32_t persons, int32_t table, const char* phoneKey,
+                                            int32_t /*spare*/) {
+    CTableReservationForm form(*this, day, reservationId, period, persons, table, phoneKey);
+    return form.Run();
+}
