@@ -2,13 +2,15 @@
 // out by the server or one chosen on the floor plan or the tables view;
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
-// number it hands back is voided through the quick-service order. The other
+// number it hands back is voided through the quick-service order; the two
+// requisition rows open the requisition search and entry. The other
 // actions are not available yet.
 #include "app/MenuActions.h"
 
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
+#include "inventory/InventoryConfig.h"
 #include "manager/TablesList.h"
 #include "order/OrderDocument.h"
 #include "staff/EmployeeTable.h"
@@ -27,6 +29,9 @@ constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 // A chosen entry carrying this offset asks for the delivery discount first.
 constexpr int32_t kDiscountOffset = 100000;
+// The main menu's two requisition rows.
+constexpr int32_t kChoiceRequisitionTransfer = 200;
+constexpr int32_t kChoiceRequisition = 201;
 // Menu values from this number on are closed invoices to void.
 constexpr int32_t kFirstInvoice = 1000;
 // The keypad texts that open the quick-service order 50 and the queue-lane
@@ -141,6 +146,16 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
+    // Requisition transfer searches without new requisitions and carries the
+    // chosen one out; Requisition may also start a new one.
+    if (pass.choice == kChoiceRequisitionTransfer || pass.choice == kChoiceRequisition) {
+        pass.active = 1;
+        const int32_t isNew = pass.choice == kChoiceRequisition ? 1 : 0;
+        if (RunRequisitionSearch(g_inventoryConfig, isNew) != 0)
+            g_inventoryConfig.RunInventoryQuery(isNew != 0 ? 2 : 3);
+        pass.choice = kChoiceNone;
+        return;
+    }
     // The other actions are not available yet: the pass shows so and its
     // choice becomes 0, so that a pass taken for the employee then logs him
     // out.
