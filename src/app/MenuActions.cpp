@@ -5,7 +5,8 @@
 // number it hands back is voided through the quick-service order; Delivery
 // turns the menu to telephone numbers; Search order and Dispatch find a
 // delivery and carry out the action chosen on it; Agenda opens the
-// reservation agenda. The list and lookup actions are in MenuListActions.cpp.
+// reservation agenda; the two requisition rows open the requisition search
+// and entry. The list and lookup actions are in MenuListActions.cpp.
 #include "app/MenuActions.h"
 
 #include "agenda/AgendaConfig.h"
@@ -18,6 +19,7 @@
 #include "delivery/DeliverySettings.h"
 #include "delivery/Dispatch.h"
 #include "display/MessageBox.h"
+#include "inventory/InventoryConfig.h"
 #include "link/ServerLink.h"
 #include "manager/TablesList.h"
 #include "order/OrderDocument.h"
@@ -41,6 +43,9 @@ constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 // A chosen entry carrying this offset asks for the delivery discount first.
 constexpr int32_t kDiscountOffset = 100000;
+// The main menu's two requisition rows.
+constexpr int32_t kChoiceRequisitionTransfer = 200;
+constexpr int32_t kChoiceRequisition = 201;
 // Menu values from this number on are closed invoices to void.
 constexpr int32_t kFirstInvoice = 1000;
 // The keypad texts that open the quick-service order 50 and the queue-lane
@@ -257,6 +262,16 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
+    // Requisition transfer searches without new requisitions and carries the
+    // chosen one out; Requisition may also start a new one.
+    if (pass.choice == kChoiceRequisitionTransfer || pass.choice == kChoiceRequisition) {
+        pass.active = 1;
+        const int32_t isNew = pass.choice == kChoiceRequisition ? 1 : 0;
+        if (RunRequisitionSearch(g_inventoryConfig, isNew) != 0)
+            g_inventoryConfig.RunInventoryQuery(isNew != 0 ? 2 : 3);
+        pass.choice = kChoiceNone;
+        return;
+    }
     if (pass.choice == kChoiceAgenda) {
         pass.active = 1;
         g_agendaConfig.ShowAgenda(-1, -1, 0);

@@ -8,6 +8,7 @@
 #include "data/IdStore.h"
 #include "display/MessageBox.h"
 #include "inventory/RequisitionIndexTable.h"
+#include "inventory/RequisitionLines.h"
 #include "link/ServerLink.h"
 #include "staff/EmployeeTable.h"
 
@@ -146,22 +147,17 @@ void CInventoryConfig::StartRequisition(int32_t t) {
     m_requisitionNumber = kNone;
 }
 
-int32_t CInventoryConfig::QueryInventory() {
+int32_t CInventoryConfig::QueryInventory(InventoryQueryBlock& block) {
     if (!Open("QUERYINFOINVENTORY", 0, 0))
         return 0;
-    g_serverLink->SendBlock(m_query->Bytes(), InventoryQueryBlock::kSize);
-    g_serverLink->ReceiveBlock(m_query->Bytes(), InventoryQueryBlock::kSize);
+    g_serverLink->SendBlock(block.Bytes(), InventoryQueryBlock::kSize);
+    g_serverLink->ReceiveBlock(block.Bytes(), InventoryQueryBlock::kSize);
     g_serverLink->CloseRequest();
     return 1;
 }
 
 void CInventoryConfig::FillTemplateSlots(CRequisitionIndexTable& index, int32_t templateIndex) {
-    m_query->Clear();
-    if (templateIndex < 0 || templateIndex > 39)
-        return;
-    for (int32_t i = 0; i < CRequisitionIndexTable::kLines; ++i)
-        if (index.IsItemLine(templateIndex, i))
-            m_query->Want(i, static_cast<uint16_t>(index.GetLineId(templateIndex, i)));
+    WantTemplateSlots(*m_query, index, templateIndex);
 }
 
 int32_t CInventoryConfig::QueryItem(int32_t number) {

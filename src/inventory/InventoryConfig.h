@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <memory>
 
+class CInventoryGroupTable;
 class CInventoryLocationTable;
+class CSupplierTable;
 
 // The ingredients of a sale item as "GETRECETTEITEM" gives them: count
 // clamped to the 40 the reply holds.
@@ -69,7 +71,9 @@ public:
     void StartRequisition(int32_t t);
 
     // "QUERYINFOINVENTORY" with the block as filled; 1 when it was sent.
-    int32_t QueryInventory();
+    int32_t QueryInventory() { return QueryInventory(*m_query); }
+    // The same request with another block of the same layout.
+    static int32_t QueryInventory(InventoryQueryBlock& block);
     // Clears the block and wants the item lines of template (0..39; others
     // want none) in slots 0..49.
     void FillTemplateSlots(class CRequisitionIndexTable& index, int32_t templateIndex);
@@ -77,6 +81,13 @@ public:
     int32_t QueryItem(int32_t number);
     // "GETRECETTEITEM"; 1 when the request was opened.
     int32_t FetchRecipe(int32_t saleItem, RecipeIngredients& out);
+
+    // "GETACHATINVENTAIRE": number becomes the purchase's number, or -1 for
+    // a new one (record cleared); 0 when the request could not be opened.
+    static int32_t FetchPurchase(int32_t supplier, const char* invoice, PurchaseRecord& record,
+                                 int32_t& number);
+    // "ADDACHATINVENTAIRE": the server's result, 0 when not sent.
+    static int32_t SendPurchase(int32_t number, int32_t location, const PurchaseRecord& record);
 
     // "RECHERCHEINV": the chosen number, or -1.
     int32_t SearchItemsByCode(const char* code);
@@ -101,6 +112,13 @@ public:
     int32_t RunPurchaseReceiving();
 
 private:
+    // The item editor's steps (InventoryItemEditor.cpp): one row's field
+    // edit, the count at a chosen location and the move between two.
+    int32_t EditItemField(int32_t row, CInventoryGroupTable& groups, CSupplierTable& suppliers);
+    int32_t CountItemAt(CInventoryLocationTable& locations);
+    int32_t MoveStock(CInventoryLocationTable& locations, int32_t from, int32_t to,
+                      float quantity);
+
     CByteRecord<kSize> m_record;
     InventoryItemRecord m_item;
     int32_t m_itemNumber = kNone;

@@ -8,6 +8,7 @@
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryLocationTable.h"
+#include "inventory/InventoryTicket.h"
 #include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResBy = 244;
 constexpr int32_t kResInventory = 394;
 constexpr uint32_t kResLocation = 618;
 constexpr uint32_t kResInvalidFactor = 744;
@@ -36,35 +36,6 @@ constexpr int32_t kEnter = 13;
 
 const char* Station(uint32_t resId) {
     return GetStationResText(resId);
-}
-
-const char* EmployeeName(int32_t employee) {
-    return PrintSafeText(g_employeeTable.GetNameAt(employee), EmployeeRecord::kNameSize);
-}
-
-bool BeginTicket() {
-    return g_printJob.BeginJob(nullptr, -1, 0, 0, 0) != 0;
-}
-
-void AppendHead(int32_t now) {
-    g_printJob.AppendText("[RESET]");
-    g_receiptHeader.AppendToJob(&g_printJob);
-    g_printJob.AppendDateTimeLine(now, 1, 0);
-    g_printJob.AppendText("[CR][LF]");
-}
-
-void AppendBy(int32_t employee) {
-    g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", Station(kResBy), EmployeeName(employee));
-    g_printJob.AppendText("[CR][LF]");
-}
-
-void EndTicket() {
-    g_printJob.AppendText("[CR][LF][LF][LF]");
-    g_printJob.AppendText("[CR][LF]");
-    g_printJob.AppendResText(kResSeparator, 1);
-    g_printJob.AppendText("[CUTTER]");
-    g_printJob.Render(0);
-    g_printJob.EndJob();
 }
 
 } // namespace
@@ -121,12 +92,12 @@ void CInventoryConfig::PrintLocationInventory(int32_t employee) {
     }
     g_serverLink->ReceiveBlock(reply->Bytes(), SpecialInventoryReply::kSize);
     g_serverLink->CloseRequest();
-    if (!BeginTicket())
+    if (!BeginInventoryTicket())
         return;
-    AppendHead(GetNowSeconds());
+    AppendInventoryTicketHead(GetNowSeconds());
     g_printJob.AppendFormat("[ST]%s#%ld[/ST][CR][LF]", Station(kResLocation),
                             static_cast<long>(reply->GetLocation()));
-    AppendBy(e);
+    AppendInventoryTicketBy(e);
     for (int32_t i = 0; i < SpecialInventoryReply::kLines; ++i) {
         const char* line = reply->GetLine(i);
         if (line[0] != 0)
@@ -171,10 +142,10 @@ int32_t CInventoryConfig::RunCountBalance() {
         ShowMessageRes(kResBalanced, -1);
         return 1;
     }
-    if (BeginTicket()) {
-        AppendHead(GetNowSeconds());
+    if (BeginInventoryTicket()) {
+        AppendInventoryTicketHead(GetNowSeconds());
         g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", Station(kResOutOfBalance));
-        AppendBy(g_employeeTable.GetCurrent());
+        AppendInventoryTicketBy(g_employeeTable.GetCurrent());
         g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]",
                                 PrintSafeText(locations.FormatListLine(location, 0, 0, 0), 99));
         const double difference =
@@ -182,7 +153,7 @@ int32_t CInventoryConfig::RunCountBalance() {
         g_printJob.AppendFormat("[ST]%s %.9s %s[/ST][CR][LF]", FormatQuantity(difference),
                                 PrintSafeText(m_item.GetRecipeUnit(), 10),
                                 PrintSafeText(m_item.GetDescription(), 40));
-        EndTicket();
+        EndInventoryTicket();
     }
     ShowMessageRes(kResOutOfBalance, -1);
     return 0;

@@ -165,7 +165,9 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
         CButton salesItem(3, 288, 158, 316, GetUiColor(354), kResSalesItem, GetUiColor(355),
                           &window, 0);
         CButton exit(158, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
-        window.Draw();
+        for (CButton* b : {&quantity, &minimum, &maximum, &purchases, &returns, &wastes, &cost,
+                           &salesItem, &exit})
+            b->Draw();
         WaitForInput(1, 0);
 
         std::string typed;

@@ -1,7 +1,7 @@
 // The inventory requests against the test server: the four on-demand
 // tables, the item and its stock, the requisitions, the query block, the
 // recipe, the searches and a sale item's stock at the point of sale.
-#include "flows/LinkFixture.h"
+#include "inventory/InventoryTestSupport.h"
 
 #include "display/MessageBox.h"
 #include "inventory/InventoryConfig.h"
@@ -24,42 +24,6 @@
 #include <fstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::vector<std::string> g_messages;
-
-class RecordingPanel : public CMessagePanel {
-public:
-    explicit RecordingPanel(const char* text) { g_messages.emplace_back(text); }
-    void DrawPanel() override {}
-    int32_t IsPanelClicked() override { return 0; }
-    void KeepOnScreen() override {}
-};
-
-class InventoryFlow : public LinkFlow {
-protected:
-    void SetUp() override {
-        LinkFlow::SetUp();
-        g_messages.clear();
-        SetMessagePanelMaker(
-            [](const char* text) -> CMessagePanel* { return new RecordingPanel(text); });
-    }
-    void TearDown() override {
-        SetMessagePanelMaker(nullptr);
-        LinkFlow::TearDown();
-    }
-    bool StartWith(const std::string& switches) {
-        std::ofstream(m_share.Join("control.txt")) << switches;
-        return StartServer({"--control", m_share.Join("control.txt")});
-    }
-    std::string Line(size_t index) const { return WaitLog(index + 1).at(index); }
-    std::string Note(size_t index) const { return JsonField(Line(index), "note"); }
-
-    CInventoryConfig m_config;
-};
-
-} // namespace
 
 TEST_F(InventoryFlow, TablesComeFromTheServer) {
     ASSERT_TRUE(StartServer());

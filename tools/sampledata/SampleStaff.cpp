@@ -125,6 +125,9 @@ void BuildSampleStaff(CEmployeeTable& table) {
     SetBits(manager, 146, 0x06);
     // Every reading and every period report.
     SetBits(manager, 116, 0x07);
+    // Every inventory right, and Requisition on his main menu.
+    SetBits(manager, 117, 0xB7);
+    manager.SetInt8(132, 1);
     SetBits(manager, 141, 0x3F);
     // The tip menu: declarations and the tip team screens; the managers' tip
     // group.

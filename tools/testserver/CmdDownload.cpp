@@ -15,7 +15,8 @@
 //     (table reservations on), the two room types.
 //   "GETCOMMERCE": receipt header, floor-plan header, commerce setup, room
 //     link; "GETDISTRIBUTOR" (the job names, then zeros),
-//     "GETINVENTORYCFG", "GETINVENTORYPOSCFG" (zeros).
+//     "GETINVENTORYCFG" (byte 84 = 1: stock by location), "GETINVENTORYPOSCFG"
+//     (zeros).
 //   "GETPRINTER": time slots, time clock, bar PLUs, printer replies, bar
 //     sizes, delivery and club records (bar PLUs, bar sizes and the time
 //     clock from the sample, the rest zeros), then per print job a marker and,
@@ -226,7 +227,10 @@ bool HandleGetDistributor(CSession& session) {
 }
 
 bool HandleGetInventoryConfig(CSession& session) {
-    return SendZeros(session, CInventoryConfig::kSize);
+    // Stock is kept by location (byte 84).
+    uint8_t record[CInventoryConfig::kSize] = {};
+    record[84] = 1;
+    return session.SendField(record, CInventoryConfig::kSize);
 }
 
 bool HandleGetInventoryPosConfig(CSession& session) {

@@ -1,0 +1,463 @@
+// Purchase receiving: a supplier's invoice, new or reopened, with the items
+// received in purchase units and their amounts; sent with the location it
+// is received at once the lines add up to the invoice's target total.
+#include "inventory/InventoryConfig.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "data/CommerceSetup.h"
+#include "display/Colours.h"
+#include "display/InputWait.h"
+#include "display/MessageBox.h"
+#include "inventory/InventoryGroupTable.h"
+#include "inventory/InventoryLocationTable.h"
+#include "inventory/InventoryTemplateGrid.h"
+#include "inventory/PurchaseLines.h"
+#include "inventory/RequisitionIndexTable.h"
+#include "inventory/RequisitionLines.h"
+#include "inventory/SupplierTable.h"
+#include "link/ServerLink.h"
+#include "staff/EmployeeTable.h"
+#include "widgets/Button.h"
+#include "widgets/DateTimePicker.h"
+#include "widgets/IconLibrary.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
+#include "widgets/PickList.h"
+#include "widgets/ScreenWindow.h"
+#include "widgets/TextEntryBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kResExit = 110;
+constexpr uint32_t kResErase = 185;
+constexpr int32_t kResInvoiceNumber = 198;
+constexpr int32_t kResAmount = 201;
+constexpr uint32_t kResTotal = 233;
+constexpr int32_t kResFor = 335;
+constexpr uint32_t kResSave = 376;
+constexpr int32_t kResInventory = 394;
+constexpr uint32_t kResNegative = 405;
+constexpr uint32_t kResLocation = 618;
+constexpr int32_t kResYourChoice = 651;
+constexpr uint32_t kResCategory = 729;
+constexpr uint32_t kResDifference = 738;
+constexpr int32_t kResAccept = 742;
+constexpr uint32_t kResIndex = 752;
+constexpr uint32_t kResItem = 753;
+constexpr uint32_t kResMisprogrammed = 758;
+constexpr uint32_t kResPurchaseNumber = 1095;
+constexpr uint32_t kResTarget = 1096;
+constexpr uint32_t kResDate = 1097;
+constexpr uint32_t kResOutOfBalance = 1099;
+constexpr int32_t kEnter = 13;
+constexpr int32_t kNegative = 1;
+constexpr int32_t kSuggested = 2;
+constexpr int32_t kErase = 3;
+constexpr int32_t kPageLines = 6;
+constexpr int32_t kNewPurchase = -1;
+
+enum Action : int32_t { kNoAction = 0, kAddItem = 1, kSearchGroup = 3 };
+
+struct Pending {
+    int32_t action = kNoAction;
+    int32_t value = 0;
+    std::string prompt;
+    float factor = 0;
+    float cost = 0;
+};
+
+// A quantity keypad; true with the quantity on Enter, "Negative" or the
+// line's own quantity (offered when current is given).
+bool AskPurchaseQuantity(const std::string& title, const float* current, bool offerErase,
+                         float& out, bool& erase) {
+    erase = false;
+    CKeypadBox box(title.c_str(), "");
+    box.SetAmountMode(8, 3);
+    box.AddButtonRes(static_cast<int32_t>(kResNegative), kNegative, 0, -1);
+    if (current != nullptr)
+        box.AddButton(CInventoryConfig::FormatQuantity(*current), kSuggested, 0, -1);
+    if (offerErase)
+        box.AddButtonRes(static_cast<int32_t>(kResErase), kErase, 0, -1);
+    const int32_t result = box.Run();
+    const float typed = static_cast<float>(std::atof(box.GetText()));
+    if (result == kErase) {
+        erase = true;
+        return false;
+    }
+    if (result == kNegative)
+        out = -typed;
+    else if (result == kSuggested && current != nullptr)
+        out = *current;
+    else if (result == kEnter)
+        out = typed;
+    else
+        return false;
+    return true;
+}
+
+// The amount keypad; true with the amount on Enter, "Negative" or the
+// suggestion (offered when suggested is given).
+bool AskPurchaseAmount(const double* suggested, double& out) {
+    CKeypadBox box(kResAmount, "");
+    box.SetMoneyMode(9);
+    box.AddButtonRes(static_cast<int32_t>(kResNegative), kNegative, 0, -1);
+    if (suggested != nullptr)
+        box.AddButton(FormatMoney(*suggested, 0, -1), kSuggested, 0, -1);
+    const int32_t result = box.Run();
+    const double typed = ParseAmount(NarrowToWide(box.GetText()));
+    if (result == kNegative)
+        out = -typed;
+    else if (result == kSuggested && suggested != nullptr)
+        out = RoundMoney(*suggested);
+    else if (result == kEnter)
+        out = typed;
+    else
+        return false;
+    return true;
+}
+
+void Hide(CPanel& panel) {
+    panel.SetVisible(0);
+    panel.SetPainted(0);
+}
+
+std::string Cut(const char* text, const char* format) {
+    char out[120];
+    std::snprintf(out, sizeof out, format, text != nullptr ? text : "");
+    return out;
+}
+
+} // namespace
+
+int32_t CInventoryConfig::FetchPurchase(int32_t supplier, const char* invoice,
+                                        PurchaseRecord& record, int32_t& number) {
+    number = kNewPurchase;
+    record.Clear();
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETACHATINVENTAIRE", 0, 0) == 0)
+        return 0;
+    char field[20] = {};
+    std::snprintf(field, sizeof field, "%.19s", invoice != nullptr ? invoice : "");
+    g_serverLink->SendBlock(&supplier, sizeof supplier);
+    g_serverLink->SendBlock(field, sizeof field);
+    g_serverLink->ReceiveBlock(&number, sizeof number);
+    if (number != kNewPurchase)
+        g_serverLink->ReceiveBlock(record.Bytes(), PurchaseRecord::kSize);
+    g_serverLink->CloseRequest();
+    return 1;
+}
+
+int32_t CInventoryConfig::SendPurchase(int32_t number, int32_t location,
+                                       const PurchaseRecord& record) {
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("ADDACHATINVENTAIRE", 0, 0) == 0)
+        return 0;
+    int32_t result = 0;
+    g_serverLink->SendBlock(&number, sizeof number);
+    g_serverLink->SendBlock(&location, sizeof location);
+    g_serverLink->SendBlock(record.Bytes(), PurchaseRecord::kSize);
+    g_serverLink->ReceiveBlock(&result, sizeof result);
+    g_serverLink->CloseRequest();
+    return result;
+}
+
+int32_t CInventoryConfig::RunPurchaseReceiving() {
+    std::unique_ptr<CSupplierTable> suppliers(new (std::nothrow) CSupplierTable);
+    if (!suppliers)
+        return 0;
+    const int32_t supplier = suppliers->PickSupplier();
+    if (supplier == -1)
+        return 0;
+    std::string invoice;
+    {
+        CTextEntryBox box(kResInvoiceNumber);
+        box.SetMaxLength(9);
+        if (box.Run() != kEnter || box.GetText()[0] == 0)
+            return 0;
+        invoice = box.GetText();
+    }
+    std::unique_ptr<PurchaseRecord> record(new (std::nothrow) PurchaseRecord);
+    std::unique_ptr<InventoryQueryBlock> upper(new (std::nothrow) InventoryQueryBlock);
+    if (!record || !upper)
+        return 0;
+    int32_t number = kNewPurchase;
+    if (FetchPurchase(supplier, invoice.c_str(), *record, number) == 0)
+        return 0;
+    int32_t location = g_commerceSetup.GetInventoryLocation();
+    record->SetInvoice(Cut(invoice.c_str(), "%.9s").c_str());
+    record->SetSupplier(supplier);
+    record->SetDate(GetNowSeconds());
+
+    std::unique_ptr<CInventoryGroupTable> groups(new (std::nothrow) CInventoryGroupTable);
+    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow)
+                                                           CInventoryLocationTable);
+    std::unique_ptr<CRequisitionIndexTable> index(new (std::nothrow) CRequisitionIndexTable);
+    if (!groups || !locations || !index)
+        return 0;
+    CInventoryTemplateGrid grid(*index, *groups, true,
+                                g_employeeTable.GetRequisitionTemplate(g_employeeTable.GetCurrent()));
+    InventoryQueryBlock& block = *m_query;
+    int32_t page = 0;
+    double target = 0;
+    bool first = true;
+
+    for (;;) {
+        WantTemplateSlots(block, *index, grid.GetTemplate());
+        WantPurchaseLines(block, *record, 0);
+        const PurchaseTotals totals = SumPurchase(*record);
+        if (first) {
+            first = false;
+            target = totals.total;
+            page = totals.lines > 0 ? (totals.lines - 1) / kPageLines : 0;
+        }
+        QueryInventory();
+        // Lines past the first block's room are asked in a block of their
+        // own, only when there are any.
+        upper->Clear();
+        if (WantPurchaseLines(*upper, *record, 1))
+            QueryInventory(*upper);
+        auto slotBlock = [&](int32_t line) -> InventoryQueryBlock& {
+            return PurchaseBlockOf(line) == 0 ? block : *upper;
+        };
+
+        CScreenWindow window(0, 1, 0, 0);
+        grid.Build(window, block, false);
+        const int32_t ink = GetUiColor(311);
+        const std::string heading =
+            std::string(GetResText(kResPurchaseNumber)) + record->GetInvoice();
+        const int32_t rowY[5] = {3 + (31 - 3) / 3, 3 + (31 - 3) * 2 / 3, 31 + (60 - 31) * 1 / 4,
+                                 31 + (60 - 31) * 2 / 4, 31 + (60 - 31) * 3 / 4};
+
+        CPanel list(80, 31, 236, 117, GetUiColor(324), &window, 0, 0);
+        const double lineHeight = (117 - 31) / 6.0;
+        std::unique_ptr<CButton> lineAreas[kPageLines];
+        int32_t lineOf[kPageLines] = {};
+        struct Text {
+            int32_t y;
+            bool right;
+            std::string text;
+        };
+        std::vector<Text> texts;
+        int32_t shown = 0;
+        int32_t counter = 0;
+        for (int32_t i = 0; i < PurchaseRecord::kUsableLines; ++i) {
+            const int32_t v = record->GetLineItem(i);
+            if (v == 0)
+                continue;
+            if (counter >= page * kPageLines && counter < (page + 1) * kPageLines) {
+                const int32_t top = static_cast<int32_t>(shown * lineHeight);
+                char text[200];
+                if (v == PurchaseRecord::kNotInventory) {
+                    std::snprintf(text, sizeof text, "#%ld",
+                                  static_cast<long>(TruncateToInt32(record->GetLineQuantity(i))));
+                } else {
+                    const InventoryQueryBlock& b = slotBlock(i);
+                    std::snprintf(text, sizeof text, "%s %.5s %.19s",
+                                  FormatQuantity(record->GetLineQuantity(i)),
+                                  b.GetPurchaseUnit(PurchaseSlotOf(i)),
+                                  b.GetName(PurchaseSlotOf(i)));
+                }
+                texts.push_back({top + 5, false, text});
+                texts.push_back(
+                    {top + 11, true, FormatMoney(record->GetLineAmount(i), 0, -1)});
+                lineAreas[shown].reset(new CButton(
+                    80, 31 + top, 236, 31 + static_cast<int32_t>((shown + 1) * lineHeight),
+                    GetUiColor(324), "", 0, &window, 0));
+                lineAreas[shown]->SetPainted(0);
+                if (v == PurchaseRecord::kNotInventory)
+                    lineAreas[shown]->SetVisible(0);
+                lineOf[shown] = i;
+                ++shown;
+            }
+            ++counter;
+        }
+
+        CButton next(80, 3, 159, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
+        next.SetImage(g_iconLibrary.GetBuiltIn(2), CButton::kImageFill);
+        CButton previous(159, 3, 236, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
+        previous.SetImage(g_iconLibrary.GetBuiltIn(3), CButton::kImageFill);
+        if (page < 1)
+            Hide(previous);
+        if ((page + 1) * kPageLines >= totals.lines)
+            Hide(next);
+        char text[200];
+        std::snprintf(text, sizeof text, "%s\r%s", GetResText(kResDate),
+                      FormatDate(record->GetDate(), 0, 1, 1, 0));
+        CButton date(3, 60, 80, 88, GetUiColor(317), text, GetUiColor(318), &window, 0);
+        date.SetTextAlign(1);
+        std::snprintf(text, sizeof text, "%s:\r%s", GetResText(kResLocation),
+                      locations->GetNameAt(location));
+        CButton locationButton(3, 88, 80, 117, GetUiColor(317), text, GetUiColor(318), &window,
+                               0);
+        locationButton.SetTextAlign(1);
+        if (IsEnabled() == 0)
+            Hide(locationButton);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320),
+                            &window, 0);
+        CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
+                         &window, 0);
+        CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
+        CButton targetButton(3, 288, 61, 316, GetUiColor(319), kResTarget, GetUiColor(320),
+                             &window, 0);
+        CButton save(119, 288, 177, 316, GetUiColor(321), kResSave, GetUiColor(322), &window, 0);
+        CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        list.Draw();
+        for (auto& area : lineAreas)
+            if (area)
+                area->Draw();
+        for (CButton* b : {&next, &previous, &date, &locationButton, &indexButton, &category, &item,
+                           &targetButton, &save, &exit})
+            b->Draw();
+        window.DrawText(3, rowY[0], 3, ink, heading.c_str(), -1, 0, 0);
+        window.DrawText(3, rowY[1], 3, ink, suppliers->GetNameAt(supplier), -1, 0, 0);
+        const uint32_t labels[3] = {kResTotal, kResTarget, kResDifference};
+        const double amounts[3] = {totals.total, target, totals.total - target};
+        for (int32_t k = 0; k < 3; ++k) {
+            window.DrawText(3, rowY[2 + k], 3, ink, GetResText(labels[k]), -1, 0, 0);
+            window.DrawTextRight(80, rowY[2 + k], 3, ink, FormatMoney(amounts[k], 0, -1), -1, 0,
+                                 0);
+        }
+        for (const Text& t : texts) {
+            if (t.right)
+                list.DrawTextRight(list.GetInnerWidth(), t.y, 3, GetUiColor(314), t.text.c_str(),
+                                   -1, 0, 0);
+            else
+                list.DrawText(2, t.y, 3, GetUiColor(314), t.text.c_str(), -1, 0, 0);
+        }
+        WaitForInput(1, 0);
+
+        Pending pending;
+        TemplateChoice choice;
+        if (grid.HandleTouch(choice)) {
+            if (choice.kind == CRequisitionIndexTable::kKindItem) {
+                pending.action = kAddItem;
+                pending.value = static_cast<uint16_t>(choice.id);
+                pending.prompt = Cut(block.GetPurchaseUnit(choice.line), "%.98s=>");
+                pending.factor = block.GetPurchaseFactor(choice.line);
+                pending.cost = block.GetPurchaseCost(choice.line);
+            } else if (choice.kind == CRequisitionIndexTable::kKindGroup) {
+                pending.action = kSearchGroup;
+                pending.value = static_cast<uint16_t>(choice.id);
+            }
+        } else {
+            int32_t touched = -1;
+            for (int32_t s = 0; s < shown && touched < 0; ++s)
+                if (lineAreas[s]->IsClicked() != 0)
+                    touched = lineOf[s];
+            if (touched >= 0) {
+                const InventoryQueryBlock& b = slotBlock(touched);
+                const int32_t slot = PurchaseSlotOf(touched);
+                const float current = record->GetLineQuantity(touched);
+                float q = 0;
+                bool erase = false;
+                const bool entered = AskPurchaseQuantity(Cut(b.GetPurchaseUnit(slot), "%.9s=>"),
+                                                         &current, true, q, erase);
+                if (erase) {
+                    record->SetLineItem(touched, 0);
+                    record->SetLineQuantity(touched, 0);
+                    record->SetLineAmount(touched, 0);
+                } else if (entered) {
+                    if (b.GetPurchaseFactor(slot) == 0) {
+                        ShowMessageRes(kResMisprogrammed, -1);
+                    } else {
+                        const double lineAmount = record->GetLineAmount(touched);
+                        double amount = 0;
+                        if (AskPurchaseAmount(&lineAmount, amount)) {
+                            record->SetLineQuantity(touched, q);
+                            record->SetLineAmount(touched, static_cast<float>(amount));
+                        }
+                    }
+                }
+            } else if (category.IsClicked() != 0) {
+                const int32_t g = groups->PickFromList(kResYourChoice, 0, 0, 0);
+                if (g >= 0) {
+                    pending.action = kSearchGroup;
+                    pending.value = g;
+                }
+                ResetTouch();
+            } else if (item.IsClicked() != 0) {
+                if (RunItemLookup() == 1) {
+                    const int32_t n = m_itemNumber;
+                    if (QueryItem(n) != 0) {
+                        pending.action = kAddItem;
+                        pending.value = n;
+                        pending.prompt = Cut(block.GetPurchaseUnit(0), "%.98s");
+                        pending.factor = block.GetPurchaseFactor(0);
+                        pending.cost = block.GetPurchaseCost(0);
+                    }
+                }
+                ResetTouch();
+            } else if (indexButton.IsClicked() != 0) {
+                grid.PickTemplate();
+            } else if (previous.IsClicked() != 0) {
+                --page;
+            } else if (next.IsClicked() != 0) {
+                ++page;
+            } else if (date.IsClicked() != 0) {
+                CDateTimePicker picker(kResFor);
+                picker.SetMode(CDateTimePicker::kDates);
+                if (picker.Run(0, 1) == kEnter)
+                    record->SetDate(picker.GetStartTime());
+            } else if (targetButton.IsClicked() != 0) {
+                double amount = 0;
+                if (AskPurchaseAmount(nullptr, amount))
+                    target = amount;
+            } else if (locationButton.IsClicked() != 0) {
+                CPickList pick(kResInventory, 2, 10);
+                for (int32_t l = 0; l < kInventoryLocations; ++l)
+                    if (locations->IsUsed(l))
+                        pick.AddEntry(locations->GetNameAt(l), l, 0, nullptr);
+                const int32_t l = pick.Run(0);
+                if (l >= 0)
+                    location = l;
+            } else if (save.IsClicked() != 0) {
+                if (RoundMoney(target) != RoundMoney(totals.total)) {
+                    ShowMessageRes(kResOutOfBalance, -1);
+                    continue;
+                }
+                CMessageBox question(0, kResAccept);
+                if (question.Run() == 1)
+                    return SendPurchase(number, location, *record);
+            } else if (exit.IsClicked() != 0) {
+                return 0;
+            }
+        }
+
+        if (pending.action == kSearchGroup) {
+            const int32_t n = SearchItemsByGroup(pending.value);
+            pending.action = kNoAction;
+            if (n != -1 && QueryItem(n) != 0) {
+                pending.action = kAddItem;
+                pending.value = n;
+                pending.prompt = Cut(block.GetPurchaseUnit(0), "%.98s");
+                pending.factor = block.GetPurchaseFactor(0);
+                pending.cost = block.GetPurchaseCost(0);
+            }
+            ResetTouch();
+        }
+        if (pending.action == kAddItem && totals.nextFree < PurchaseRecord::kUsableLines) {
+            float q = 0;
+            bool erase = false;
+            if (!AskPurchaseQuantity(pending.prompt, nullptr, false, q, erase) || q == 0)
+                continue;
+            const double suggested = RoundMoney(static_cast<double>(pending.cost) * q);
+            double amount = 0;
+            if (!AskPurchaseAmount(&suggested, amount))
+                continue;
+            if (pending.factor == 0) {
+                ShowMessageRes(kResMisprogrammed, -1);
+                continue;
+            }
+            record->SetLineItem(totals.nextFree, pending.value + 1);
+            record->SetLineQuantity(totals.nextFree, q);
+            record->SetLineAmount(totals.nextFree, static_cast<float>(amount));
+        }
+    }
+}

@@ -1,0 +1,446 @@
+// The requisition entry screen: the current requisition's lines with their
+// stock warnings, the template grid, items added by lookup, group or as a
+// sale item's recipe, the date, requester and both locations, and the save
+// (a requisition, or a transfer carried out at once).
+#include "inventory/InventoryConfig.h"
+
+#include "base/Numbers.h"
+#include "base/Text.h"
+#include "catalogue/ItemTable.h"
+#include "data/CommerceSetup.h"
+#include "data/IdStore.h"
+#include "display/Colours.h"
+#include "display/InputWait.h"
+#include "display/MessageBox.h"
+#include "inventory/InventoryGroupTable.h"
+#include "inventory/InventoryLocationTable.h"
+#include "inventory/InventoryTemplateGrid.h"
+#include "inventory/RequisitionIndexTable.h"
+#include "inventory/RequisitionLines.h"
+#include "staff/EmployeeListScreen.h"
+#include "staff/EmployeeTable.h"
+#include "widgets/Button.h"
+#include "widgets/DateTimePicker.h"
+#include "widgets/IconLibrary.h"
+#include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
+#include "widgets/PickList.h"
+#include "widgets/ScreenWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kResExit = 110;
+constexpr uint32_t kResWaiters = 113;
+constexpr uint32_t kResBy = 244;
+constexpr uint32_t kResTransfer = 279;
+constexpr uint32_t kResFor = 335;
+constexpr uint32_t kResSave = 376;
+constexpr int32_t kResInventory = 394;
+constexpr uint32_t kResNegative = 405;
+constexpr uint32_t kResTo = 624;
+constexpr int32_t kResYourChoice = 651;
+constexpr uint32_t kResCategory = 729;
+constexpr uint32_t kResFrom = 746;
+constexpr uint32_t kResIndex = 752;
+constexpr uint32_t kResItem = 753;
+constexpr uint32_t kResRecipe = 754;
+constexpr uint32_t kResVerify = 755;
+constexpr uint32_t kResSameLocation = 757;
+constexpr uint32_t kResMisprogrammed = 758;
+constexpr uint32_t kResUnits = 759;
+constexpr int32_t kResDisableCheck = 760;
+constexpr int32_t kResSelectUnits = 1103;
+constexpr int32_t kEnter = 13;
+constexpr int32_t kNegative = 1;
+constexpr int32_t kPageLines = 6;
+
+enum Action : int32_t { kNoAction = 0, kAddItem = 1, kAddRecipe = 2, kSearchGroup = 3 };
+
+// The pending action of one touch: what it adds and how its quantity is asked.
+struct Pending {
+    int32_t action = kNoAction;
+    int32_t value = 0;
+    std::string prompt;
+    double factor = 1;
+};
+
+std::string Prompt(const char* name) {
+    char out[120];
+    std::snprintf(out, sizeof out, "%.98s=>", name != nullptr ? name : "");
+    return out;
+}
+
+// The unit a quantity is typed in: the inventory unit (factor 1) or the
+// display unit (the slot's display factor).
+void ChooseUnit(const InventoryQueryBlock& block, int32_t slot, Pending& p) {
+    CMessageBox box(0, kResSelectUnits);
+    box.ClearButtons();
+    box.AddButton(block.GetDisplayUnit(slot), 0);
+    box.AddButton(block.GetInventoryUnit(slot), 1);
+    if (box.Run() == 1) {
+        p.prompt = Prompt(block.GetInventoryUnit(slot));
+        p.factor = 1;
+    } else {
+        p.prompt = Prompt(block.GetDisplayUnit(slot));
+        p.factor = block.GetDisplayFactor(slot);
+    }
+}
+
+// The quantity keypad; true with the typed value on Enter or "Negative".
+bool AskQuantity(const std::string& prompt, float& out) {
+    CKeypadBox box(prompt.c_str(), "");
+    box.SetAmountMode(8, 3);
+    box.AddButtonRes(static_cast<int32_t>(kResNegative), kNegative, 0, -1);
+    const int32_t result = box.Run();
+    if (result == kNegative) {
+        out = static_cast<float>(-std::atof(box.GetText()));
+        return true;
+    }
+    if (result != kEnter)
+        return false;
+    out = static_cast<float>(std::atof(box.GetText()));
+    return true;
+}
+
+// The named locations other than except; the chosen index or -1.
+int32_t PickLocation(CInventoryLocationTable& locations, int32_t except) {
+    CPickList list(kResInventory, 2, 10);
+    for (int32_t l = 0; l < kInventoryLocations; ++l)
+        if (l != except && locations.IsUsed(l))
+            list.AddEntry(locations.GetNameAt(l), l, 0, nullptr);
+    return list.Run(0);
+}
+
+void Hide(CPanel& panel) {
+    panel.SetVisible(0);
+    panel.SetPainted(0);
+}
+
+std::string HeaderText(uint32_t label, const char* name) {
+    char out[200];
+    std::snprintf(out, sizeof out, "%s:\r%s", GetResText(label), name);
+    return out;
+}
+
+} // namespace
+
+int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
+    if (mode < 1 || mode > 3)
+        return 0;
+    RequisitionRecord& record = m_requisition;
+    const int32_t me = g_employeeTable.GetCurrent();
+    record.SetLastEdit(GetNowSeconds());
+    if (mode == 1) {
+        record.Clear();
+        record.SetTransfer(true);
+        record.SetDate(GetNowSeconds());
+        record.SetEmployee(me);
+        record.SetSource(g_commerceSetup.GetInventoryLocation());
+        record.SetDestination(g_employeeTable.GetInventoryLocation(me));
+        record.SetStation(g_idStore.GetStationNumber());
+    } else {
+        record.SetStockCheckOff(false);
+    }
+    std::unique_ptr<CInventoryGroupTable> groups(new (std::nothrow) CInventoryGroupTable);
+    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow)
+                                                           CInventoryLocationTable);
+    std::unique_ptr<CRequisitionIndexTable> index(new (std::nothrow) CRequisitionIndexTable);
+    if (!groups || !locations || !index)
+        return 0;
+    CInventoryTemplateGrid grid(*index, *groups, false,
+                                g_employeeTable.GetRequisitionTemplate(me));
+    InventoryQueryBlock& block = *m_query;
+    int32_t page = 0;
+
+    for (;;) {
+        FillRequisitionQuery(block, *index, grid.GetTemplate(), record);
+        QueryInventory();
+        const bool locked = record.IsLocked();
+
+        CScreenWindow window(0, 1, 0, 0);
+        grid.Build(window, block, locked);
+
+        // The line list, six lines a page, the recipe lines after a separator.
+        CPanel list(80, 31, 236, 117, GetUiColor(324), &window, 0, 0);
+        const double lineHeight = (117 - 31) / 6.0;
+        std::unique_ptr<CButton> lineAreas[kPageLines];
+        int32_t lineOf[kPageLines] = {};
+        int32_t shown = 0;
+        int32_t counter = 0;
+        auto onPage = [&]() { return counter >= page * kPageLines &&
+                                     counter < (page + 1) * kPageLines; };
+        struct Text {
+            int32_t y;
+            int32_t colour;
+            std::string text;
+        };
+        std::vector<Text> texts;
+        for (int32_t j = 0; j < RequisitionRecord::kLines; ++j) {
+            const float q = record.GetLineQuantity(j);
+            if (q == 0)
+                continue;
+            if (onPage()) {
+                const int32_t slot = InventoryQueryBlock::kTemplateSlots + j;
+                char text[200];
+                std::snprintf(text, sizeof text, "%s %.5s %.19s",
+                              FormatQuantity(static_cast<double>(q) *
+                                             static_cast<double>(block.GetDisplayFactor(slot))),
+                              block.GetDisplayUnit(slot), block.GetName(slot));
+                const bool shortOfStock =
+                    IsShortOfStock(block.GetStock(slot, record.GetSource()), q);
+                const int32_t top = static_cast<int32_t>(shown * lineHeight);
+                texts.push_back({top, GetUiColor(shortOfStock ? 315 : 314), text});
+                lineAreas[shown].reset(new CButton(80, 31 + top, 236,
+                                                   31 + static_cast<int32_t>((shown + 1) *
+                                                                             lineHeight),
+                                                   GetUiColor(324), "", 0, &window, 0));
+                lineAreas[shown]->SetPainted(0);
+                if (locked)
+                    lineAreas[shown]->SetVisible(0);
+                lineOf[shown] = j;
+                ++shown;
+            }
+            ++counter;
+        }
+        bool separated = false;
+        int32_t drawn = shown;
+        for (int32_t k = 0; k < RequisitionRecord::kRecipeLines; ++k) {
+            const float q = record.GetRecipeQuantity(k);
+            if (q == 0)
+                continue;
+            if (!separated) {
+                separated = true;
+                if (onPage())
+                    texts.push_back({static_cast<int32_t>(drawn++ * lineHeight), GetUiColor(316),
+                                     "- - - - - - - - - - - - - - - - - -"});
+                ++counter;
+            }
+            if (onPage()) {
+                const char* name = g_itemTable.GetName(record.GetRecipeItem(k));
+                if (name[0] != 0) {
+                    char text[200];
+                    std::snprintf(text, sizeof text, "%s %.24s", FormatQuantity(q), name);
+                    texts.push_back(
+                        {static_cast<int32_t>(drawn++ * lineHeight), GetUiColor(316), text});
+                }
+            }
+            ++counter;
+        }
+
+        CButton next(80, 3, 159, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
+        next.SetImage(g_iconLibrary.GetBuiltIn(2), CButton::kImageFill);
+        CButton previous(159, 3, 236, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
+        previous.SetImage(g_iconLibrary.GetBuiltIn(3), CButton::kImageFill);
+        if (page < 1)
+            Hide(previous);
+        if ((page + 1) * kPageLines >= counter)
+            Hide(next);
+
+        char dateText[120];
+        std::snprintf(dateText, sizeof dateText, "%s\r%s",
+                      FormatDate(record.GetDate(), 0, 1, 1, 0), FormatTime(record.GetDate(), 0));
+        CButton date(3, 3, 80, 31, GetUiColor(317), dateText, GetUiColor(318), &window, 0);
+        CButton requester(3, 31, 80, 60, GetUiColor(317),
+                          HeaderText(kResBy, g_employeeTable.GetNameAt(record.GetEmployee()))
+                              .c_str(),
+                          GetUiColor(318), &window, 0);
+        CButton source(3, 60, 80, 88, GetUiColor(317),
+                       HeaderText(kResFrom, locations->GetNameAt(record.GetSource())).c_str(),
+                       GetUiColor(318), &window, 0);
+        CButton destination(
+            3, 88, 80, 117, GetUiColor(317),
+            HeaderText(kResTo, locations->GetNameAt(record.GetDestination())).c_str(),
+            GetUiColor(318), &window, 0);
+        for (CButton* b : {&date, &requester, &source, &destination})
+            b->SetTextAlign(1);
+        CButton recipe(3, 259, 61, 288, GetUiColor(319), kResRecipe, GetUiColor(320), &window, 0);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320),
+                            &window, 0);
+        CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
+                         &window, 0);
+        CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
+        CButton verify(3, 288, 61, 316, GetUiColor(41), kResVerify, GetUiColor(42), &window, 0);
+        verify.SetCheckImage(record.IsStockCheckOff() ? 0 : 1);
+        CButton save(119, 288, 177, 316, GetUiColor(321), mode == 2 ? kResSave : kResTransfer,
+                     GetUiColor(322), &window, 0);
+        CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        if (locked)
+            for (CButton* b : {&date, &requester, &source, &destination, &recipe, &indexButton,
+                               &category, &item, &verify, &save})
+                Hide(*b);
+        if (mode == 1)
+            Hide(date);
+
+        list.Draw();
+        for (auto& area : lineAreas)
+            if (area)
+                area->Draw();
+        for (CButton* b : {&next, &previous, &date, &requester, &source, &destination, &recipe,
+                           &indexButton, &category, &item, &verify, &save, &exit})
+            b->Draw();
+        for (const Text& t : texts)
+            list.DrawText(2, t.y + 8, 5, t.colour, t.text.c_str(), -1, 0, 0);
+        WaitForInput(1, 0);
+
+        Pending pending;
+        TemplateChoice choice;
+        if (grid.HandleTouch(choice)) {
+            if (choice.kind == CRequisitionIndexTable::kKindItem) {
+                pending.action = kAddItem;
+                pending.value = static_cast<uint16_t>(choice.id);
+                ChooseUnit(block, choice.line, pending);
+            } else if (choice.kind == CRequisitionIndexTable::kKindSaleItem) {
+                pending.action = kAddRecipe;
+                pending.value = static_cast<uint16_t>(choice.id);
+                pending.prompt = Prompt(GetResText(kResUnits));
+            } else if (choice.kind == CRequisitionIndexTable::kKindGroup) {
+                pending.action = kSearchGroup;
+                pending.value = static_cast<uint16_t>(choice.id);
+            } else if (choice.kind == CRequisitionIndexTable::kKindMenuPage) {
+                const int32_t menu = choice.id / 100;
+                const int32_t menuPage = choice.id % 100;
+                CPickList items(kResYourChoice, 2, 10);
+                for (int32_t p = 0; p < 40; ++p) {
+                    const int32_t id =
+                        g_itemTable.GetItemAtPosition(menu * 4000 + menuPage * 40 + p);
+                    if (id >= 0)
+                        items.AddEntry(g_itemTable.GetName(id), id, 0, nullptr);
+                }
+                const int32_t id = items.Run(0);
+                if (id >= 0) {
+                    pending.action = kAddRecipe;
+                    pending.value = id;
+                    pending.prompt = Prompt(GetResText(kResUnits));
+                }
+                ResetTouch();
+            }
+        } else {
+            int32_t touchedLine = -1;
+            for (int32_t s = 0; s < shown && touchedLine < 0; ++s)
+                if (lineAreas[s]->IsClicked() != 0)
+                    touchedLine = lineOf[s];
+            if (touchedLine >= 0) {
+                Pending unit;
+                ChooseUnit(block, InventoryQueryBlock::kTemplateSlots + touchedLine, unit);
+                float q = 0;
+                if (AskQuantity(unit.prompt, q)) {
+                    if (unit.factor == 0)
+                        ShowMessageRes(kResMisprogrammed, -1);
+                    else
+                        record.SetLineQuantity(touchedLine,
+                                               static_cast<float>(q / unit.factor));
+                }
+            } else if (category.IsClicked() != 0) {
+                const int32_t g = groups->PickFromList(kResYourChoice, 0, 0, 0);
+                if (g >= 0) {
+                    pending.action = kSearchGroup;
+                    pending.value = g;
+                }
+                ResetTouch();
+            } else if (recipe.IsClicked() != 0) {
+                const int32_t s = SearchRecipeItems();
+                if (s != -1) {
+                    pending.action = kAddRecipe;
+                    pending.value = s;
+                    pending.prompt = Prompt(GetResText(kResUnits));
+                }
+                ResetTouch();
+            } else if (item.IsClicked() != 0) {
+                if (RunItemLookup() == 1) {
+                    const int32_t number = m_itemNumber;
+                    if (QueryItem(number) != 0) {
+                        pending.action = kAddItem;
+                        pending.value = number;
+                        ChooseUnit(block, 0, pending);
+                    }
+                }
+                ResetTouch();
+            } else if (indexButton.IsClicked() != 0) {
+                grid.PickTemplate();
+            } else if (previous.IsClicked() != 0) {
+                --page;
+            } else if (next.IsClicked() != 0) {
+                ++page;
+            } else if (verify.IsClicked() != 0) {
+                if (!record.IsStockCheckOff()) {
+                    CMessageBox question(0, kResDisableCheck);
+                    if (question.Run() == 1)
+                        record.SetStockCheckOff(true);
+                } else {
+                    record.SetStockCheckOff(false);
+                }
+            } else if (date.IsClicked() != 0) {
+                CDateTimePicker picker(static_cast<int32_t>(kResFor));
+                picker.SetMode(CDateTimePicker::kDates | CDateTimePicker::kTimes);
+                const int32_t t = record.GetDate();
+                picker.SetTimes(t - ((t % 60) + 60) % 60, 0, 0);
+                if (picker.Run(0, 1) == kEnter)
+                    record.SetDate(picker.GetStartTime());
+            } else if (requester.IsClicked() != 0) {
+                CEmployeeListScreen chooser(GetResText(kResWaiters));
+                const int32_t e = chooser.Run(1);
+                if (e != -1)
+                    record.SetEmployee(e);
+            } else if (source.IsClicked() != 0) {
+                const int32_t l = PickLocation(*locations, record.GetDestination());
+                if (l >= 0)
+                    record.SetSource(l);
+            } else if (destination.IsClicked() != 0) {
+                const int32_t l = PickLocation(*locations, record.GetSource());
+                if (l >= 0)
+                    record.SetDestination(l);
+            } else if (save.IsClicked() != 0) {
+                if (record.GetDestination() == record.GetSource()) {
+                    ShowMessageRes(kResSameLocation, -1);
+                    continue;
+                }
+                const int32_t now = GetNowSeconds();
+                record.SetLastEdit(now);
+                if (mode == 1)
+                    record.SetDate(now);
+                // A transfer between locations is always a new record: the
+                // current number may still name an unrelated requisition.
+                const int32_t number = mode == 1 ? kNone : m_requisitionNumber;
+                if (SaveRequisition(number, mode == 2 ? 0 : 1) != 0)
+                    return 1;
+            } else if (exit.IsClicked() != 0) {
+                return 0;
+            }
+        }
+
+        if (pending.action == kSearchGroup) {
+            const int32_t number = SearchItemsByGroup(pending.value);
+            if (number != -1 && QueryItem(number) != 0) {
+                pending.action = kAddItem;
+                pending.value = number;
+                ChooseUnit(block, 0, pending);
+            } else {
+                pending.action = kNoAction;
+            }
+            ResetTouch();
+        }
+        if (pending.action == kAddItem || pending.action == kAddRecipe) {
+            float q = 0;
+            if (!AskQuantity(pending.prompt, q) || q == 0)
+                continue;
+            if (pending.action == kAddItem) {
+                if (pending.factor == 0)
+                    ShowMessageRes(kResMisprogrammed, -1);
+                else
+                    AddRequisitionQuantity(record, pending.value,
+                                           static_cast<float>(q / pending.factor));
+            } else {
+                RecipeIngredients recipe;
+                if (FetchRecipe(pending.value, recipe) != 0)
+                    ExpandRecipe(record, pending.value, q, recipe);
+            }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The fixture of the inventory flows: the test server with the sample's
+// stock, the link in this process, the messages shown recorded as text.
+#include "flows/LinkFixture.h"
+
+#include "inventory/InventoryConfig.h"
+#include "widgets/MessagePanel.h"
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+inline std::vector<std::string> g_messages;
+
+class InventoryMessagePanel : public CMessagePanel {
+public:
+    explicit InventoryMessagePanel(const char* text) { g_messages.emplace_back(text); }
+    void DrawPanel() override {}
+    int32_t IsPanelClicked() override { return 0; }
+    void KeepOnScreen() override {}
+};
+
+class InventoryFlow : public LinkFlow {
+protected:
+    void SetUp() override {
+        LinkFlow::SetUp();
+        g_messages.clear();
+        SetMessagePanelMaker(
+            [](const char* text) -> CMessagePanel* { return new InventoryMessagePanel(text); });
+    }
+    void TearDown() override {
+        SetMessagePanelMaker(nullptr);
+        LinkFlow::TearDown();
+    }
+    bool StartWith(const std::string& switches) {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+        return StartServer({"--control", m_share.Join("control.txt")});
+    }
+    std::string Line(size_t index) const { return WaitLog(index + 1).at(index); }
+    std::string Note(size_t index) const { return JsonField(Line(index), "note"); }
+
+    CInventoryConfig m_config;
+};
