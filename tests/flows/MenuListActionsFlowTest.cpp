@@ -13,6 +13,9 @@ const std::string kCashier = "type " + std::string(kSampleCashierPin) + "\nkey E
 const std::string kInvoiceOptions = "stamp settings 2\nsettings-byte 28 2\nsettings-byte 31 2\n";
 const std::string kInvoiceButton = TapAt(189, 297);
 const std::string kCmdShortcut = TapAt(205, 16);
+const std::string kTakeOutButton = TapAt(189, 215);
+// The tables view's Functions button: back to the menu, still logged in.
+const std::string kViewFunctions = TapAt(206, 277);
 const std::string kFirstListEntry = TapAt(60, 28);
 const std::string kListExit = TapAt(197, 302);
 // The closed bill's settlement screen: Exit, then the menu's ESC.
@@ -86,6 +89,19 @@ TEST_F(MenuListActionsFlow, CmdNumberUnderAThousandLeavesTheMenuAsItWas) {
     EXPECT_EQ(words[0], "GETFACTURECMD 2 0 cmd 2 invoice 500");
     for (const std::string& word : words)
         EXPECT_EQ(word.find("GETTABLEBYFACTURE"), std::string::npos) << word;
+}
+
+TEST_F(MenuListActionsFlow, TakeOutListShowsTheTakeOutTablesAndItsFunctionsStayInTheMenu) {
+    const std::string script = kCashier + kTakeOutButton + "shot flow_takeout_list\n" +
+                               kViewFunctions + "shot flow_takeout_back\nkey ESC\n" + kExitCode;
+    TerminalRun run = Run(script, kInvoiceOptions);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_takeout_list", "app");
+    // Back at the cashier's menu, not at the login.
+    ExpectShot("flow_takeout_back", "app");
+    const std::vector<std::string> words = From("GETEMPLOYETABLES");
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words[0].rfind("GETEMPLOYETABLES ", 0), 0u) << words[0];
 }
 
 } // namespace
