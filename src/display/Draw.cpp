@@ -1,4 +1,5 @@
 #include "display/Draw.h"
+#include "display/PixelFill.h"
 
 #include "base/Numbers.h"
 
@@ -98,22 +99,38 @@ int32_t IsFilling(FillPattern pattern) {
     return pattern >= kFillSolid && pattern <= kFillCross;
 }
 
+// Whether the pattern selects any pixel of row y: the row hatchings leave
+// three rows in four untouched.
+int32_t PatternSelectsRow(FillPattern pattern, int32_t y) {
+    return (pattern != kFillRows && pattern != kFillGrid) || y % 4 == 0;
+}
+
 // Runs scan(row, y) over the rows strictly inside a fill's bounding box, when
 // the pattern fills at all and the box is not flat. The box lies inside the
 // screen and the clip rectangle, so the rows are read and written directly.
+// A scan writes only the pixels its pattern selects, so a row the pattern
+// leaves untouched is not scanned.
 template <typename Scan> void ScanFillRows(const Bounds& box, FillPattern pattern, Scan scan) {
     if (!IsFilling(pattern) || box.empty || box.minX >= box.maxX || box.minY >= box.maxY) {
         return;
     }
     for (int32_t y = box.minY + 1; y <= box.maxY - 1; ++y) {
-        scan(g_backBuffer + y * kScreenWidth, y);
+        if (PatternSelectsRow(pattern, y))
+            scan(g_backBuffer + y * kScreenWidth, y);
     }
 }
 
-// count pixels of one colour from p on.
+// count pixels of one colour from p on: one pixel, then copies of what is
+// already filled, each twice as long as the last.
 void FillPixels(uint16_t* p, int64_t count, uint16_t pixel) {
-    if (count > 0)
-        std::fill_n(p, count, pixel);
+    if (count <= 0)
+        return;
+    p[0] = pixel;
+    for (int64_t filled = 1; filled < count;) {
+        const int64_t n = filled < count - filled ? filled : count - filled;
+        std::memcpy(p + filled, p, static_cast<size_t>(n) * sizeof *p);
+        filled += n;
+    }
 }
 
 // Pixels from x1 to x2 on row y, both included, where PutPixel would put
@@ -223,6 +240,27 @@ void PutPixel(int32_t x, int32_t y, int32_t colour) {
         return;
     }
     g_backBuffer[x + y * kScreenWidth] = static_cast<uint16_t>(colour);
+}
+
+// Narrower rows are stored pixel by pixel: a copy costs more than they do.
+constexpr int32_t kCopiedRowWidth = 16;
+
+void FillBlock(uint16_t* topLeft, int32_t width, int32_t rows, uint16_t pixel) {
+    if (width <= 0 || rows <= 0)
+        return;
+    if (width < kCopiedRowWidth) {
+        for (int32_t r = 0; r < rows; ++r) {
+            uint16_t* row = topLeft + static_cast<int64_t>(r) * kScreenWidth;
+            for (int32_t x = 0; x < width; ++x)
+                row[x] = pixel;
+        }
+        return;
+    }
+    // The first row is filled, the others are copies of it.
+    FillPixels(topLeft, width, pixel);
+    for (int32_t r = 1; r < rows; ++r)
+        std::memcpy(topLeft + static_cast<int64_t>(r) * kScreenWidth, topLeft,
+                    static_cast<size_t>(width) * sizeof *topLeft);
 }
 
 int32_t SetClipRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
@@ -362,9 +400,8 @@ void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, Fi
             }
             return;
         }
-        for (int32_t y = top; y <= bottom; ++y) {
-            FillPixels(g_backBuffer + y * kScreenWidth + left, right - left + 1, pixel);
-        }
+        FillBlock(g_backBuffer + top * kScreenWidth + left, right - left + 1, bottom - top + 1,
+                  pixel);
         return;
     }
     const Point corners[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};

@@ -400,26 +400,48 @@ int32_t CPanel::Draw() {
         CoordsGuard outer(this, 0);
         DrawOutline();
         if (shaded) {
-            DrawBackground();
             const int32_t w = width;
             const int32_t h = height;
             // The face in L-shaped bands, plain at the bottom right, a third
-            // white at the top left.
+            // white at the top left. The bands cover (2, 2)-(w - 2, h - 2)
+            // but for a corner left at the top left; from 10 x 10 on, the
+            // background lies inside that area, so only its part in the
+            // corner shows, and only that part is drawn: a screen window is
+            // filled once, not twice.
             const double sx = (w - 4) / 25.0;
             const double sy = (h - 4) / 25.0;
-            int32_t px = w - 2;
-            int32_t py = h - 2;
-            for (int32_t i = 0; i < 25; ++i) {
-                const int32_t xi = (w - 2) - int32_t(sx * (i + 1));
-                const int32_t yi = (h - 2) - int32_t(sy * (i + 1));
-                if (px > xi + 2 || py > yi + 2 || i == 24) {
-                    const int32_t colour = BlendColor(backColour, (i * 4) / 3, kWhite);
-                    FillRect(xi, 2, px, py, colour, -1);
-                    FillRect(2, yi, px, py, colour, -1);
-                    px = xi;
-                    py = yi;
+            const auto bands = [&](bool draw, int32_t* endX, int32_t* endY) {
+                int32_t px = w - 2;
+                int32_t py = h - 2;
+                for (int32_t i = 0; i < 25; ++i) {
+                    const int32_t xi = (w - 2) - int32_t(sx * (i + 1));
+                    const int32_t yi = (h - 2) - int32_t(sy * (i + 1));
+                    if (px > xi + 2 || py > yi + 2 || i == 24) {
+                        if (draw) {
+                            const int32_t colour = BlendColor(backColour, (i * 4) / 3, kWhite);
+                            FillRect(xi, 2, px, py, colour, -1);
+                            FillRect(2, yi, px, py, colour, -1);
+                        }
+                        px = xi;
+                        py = yi;
+                    }
                 }
+                *endX = px;
+                *endY = py;
+            };
+            int32_t cornerX = 0;
+            int32_t cornerY = 0;
+            bands(false, &cornerX, &cornerY);
+            if (w < 10 || h < 10) {
+                DrawBackground();
+            } else if (cornerX > 2 && cornerY > 2) {
+                const Rect saved = GetClipRect();
+                SetClipRect(x + 2, y + 2, x + cornerX - 1, y + cornerY - 1);
+                DrawBackground();
+                SetClipRect(saved.left, saved.top, saved.right, saved.bottom);
+                DisableClip();
             }
+            bands(true, &cornerX, &cornerY);
             const int32_t f = fillColour;
             const int32_t d = BlendColor(fillColour, 50, kBlack);
             DrawBevel(d, f, d, f);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "display/Draw.h"
+#include "display/PixelFill.h"
 #include "widgets/Panel.h"
 
 // Pixels in a panel's outer coordinates, written straight into the back
@@ -19,12 +20,10 @@ public:
 
     // Nothing when x2 < x1 or y2 < y1, as DrawRect.
     void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
-        const uint16_t pixel = static_cast<uint16_t>(colour);
-        for (int32_t y = y1; y <= y2; ++y) {
-            uint16_t* row = buffer + base + static_cast<int64_t>(y) * kScreenWidth;
-            for (int32_t x = x1; x <= x2; ++x)
-                row[x] = pixel;
-        }
+        if (x2 < x1 || y2 < y1)
+            return;
+        FillBlock(buffer + base + static_cast<int64_t>(y1) * kScreenWidth + x1, x2 - x1 + 1,
+                  y2 - y1 + 1, static_cast<uint16_t>(colour));
     }
     // A row or column with both ends included, in either order, as DrawLine.
     void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
