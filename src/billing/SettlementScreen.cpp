@@ -5,6 +5,7 @@
 #include "agenda/AgendaConfig.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "billing/Bill.h"
 #include "billing/BillSummary.h"
 #include "billing/InvoiceRequests.h"
@@ -794,6 +795,8 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                         std::snprintf(swipedExpiry, sizeof swipedExpiry, "%.4s",
                                       g_eftContext.GetCardExpiry());
                     }
+                    // The context keeps the card; this copy goes.
+                    WipeBytes(track, sizeof track);
                 }
             }
 
