@@ -329,7 +329,6 @@ TEST_F(TenderEntryTest, ChannelsNotBuiltYetStoreNothing) {
     };
     const Case cases[] = {
         // Confirmation, then "Not available".
-        {"gift card", kSampleModeGiftCard, 0, "key ENTER\nkey ENTER\n", 0},
         {"member charge", kSampleModeMember, 0, "key ENTER\nkey ENTER\n", 0},
         // Confirmed, then the card number asked and left: nothing charged.
         {"card on the kind-1 terminal", kSampleModeCard, 1, "key ENTER\nkey ESC\n", 0},

@@ -1,0 +1,92 @@
+// Gift cards through the real program on the sample share: the cashier
+// activates a new card through the gift card menu's paid-in, asks a card's
+// balance on the order screen and settles a bill by swiping the card; the
+// server log holds no whole card number.
+#include "SampleOrderFlow.h"
+
+#include "sampledata/SampleCards.h"
+#include "sampledata/SampleStaff.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n";
+// Functions, its second page, EFT, SmartCard (gift card).
+const std::string kGiftCardMenu =
+    "tap 185 134\nwait 300\ntap 120 302\nwait 300\ntap 120 233\nwait 300\ntap 120 159\nwait 300\n";
+const std::string kLeaveMenus = "tap 198 302\nwait 300\ntap 198 302\nwait 300\ntap 198 302\nwait 300\n";
+// Table 1 at the lunch prices, two colas (6.93 with taxes).
+const std::string kTableOneColas = "tap 185 107\nwait 500\ntap 45 53\nwait 500\ntap 185 107\n"
+                                   "wait 500\ntap 40 140\nwait 300\ntap 40 140\nwait 300\n";
+// The order screen's Fonctions page, its "Solde carte" key and Retour.
+const std::string kBalanceKey = "tap 198 162\nwait 300\ntap 89 232\nwait 300\n";
+const std::string kBackToOrder = "tap 207 232\nwait 300\n";
+const std::string kPrint = "tap 148 304\nwait 500\n";
+
+class GiftCardFlow : public SampleOrderFlow {
+protected:
+    std::vector<std::string> CardNotes() const {
+        std::vector<std::string> notes;
+        for (const LoggedRequest& r : Log())
+            if (r.keyword == "SMARTCARDCHARGEQUERY")
+                notes.push_back(r.note);
+        return notes;
+    }
+    std::string NoteOf(const std::string& keyword) const {
+        std::string note;
+        for (const LoggedRequest& r : Log())
+            if (r.keyword.rfind(keyword, 0) == 0)
+                note = r.note;
+        return note;
+    }
+    bool LogHolds(const std::string& text) const {
+        std::ifstream in(LogPath());
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str().find(text) != std::string::npos;
+    }
+};
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(GiftCardFlow, ActivatesANewCardThroughThePaidIn) {
+    TerminalRun run = Run(kCashierLogin + kGiftCardMenu + "tap 120 123\nwait 300\n" + "type " +
+                          kSampleNewGiftCard + "\nkey ENTER\nwait 500\n" +
+                          "tap 60 130\nwait 500\ntype 2500\nkey ENTER\nwait 500\nkey ENTER\n" +
+                          "wait 1000\n" + kLeaveMenus + kExitCode);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(Has(notes[0], "op 2 card 5678 manual amount 25.00")) << notes[0];
+    EXPECT_TRUE(Has(notes[0], "employee " + std::to_string(kSampleCashier) + " mode 4")) << notes[0];
+    // The paid-in records the card's mode against the cash taken.
+    EXPECT_TRUE(Has(NoteOf("AJOUTEFACTURE"), "slots 4:-25.00:0 0:25.00:0")) << NoteOf("AJOUTEFACTURE");
+    EXPECT_FALSE(LogHolds(kSampleNewGiftCard));
+}
+
+TEST_F(GiftCardFlow, AsksTheBalanceAndSettlesTheBillWithTheCard) {
+    TerminalRun run =
+        Run(kCashierLogin + kTableOneColas + kBalanceKey + "type " + kSampleGiftCard +
+            "\nkey ENTER\nwait 500\nkey ENTER\nwait 300\n" + kBackToOrder +
+            kPrint + "type ;" + kSampleGiftCard + "?\nwait 500\ntype 693\nkey ENTER\nwait 500\n" +
+            "key ENTER\nwait 1000\n" + kExitCode);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    // The typed number carries the letter M; the swiped one does not.
+    EXPECT_TRUE(Has(notes[0], "op 8 card 1234 manual amount 0.00 bill 0")) << notes[0];
+    EXPECT_TRUE(Has(notes[0], "mode 4 ref  b204 0 b205 0 b210 0")) << notes[0];
+    EXPECT_TRUE(Has(notes[1], "op 3 card 1234 amount 6.93")) << notes[1];
+    EXPECT_TRUE(Has(notes[1], "mode 4")) << notes[1];
+    // The bill is paid by the card and the table released.
+    EXPECT_TRUE(Has(NoteOf("PUTTABLEUNLOCK"), "{4:6.93}")) << NoteOf("PUTTABLEUNLOCK");
+    EXPECT_FALSE(LogHolds(kSampleGiftCard));
+}
