@@ -246,7 +246,8 @@ TEST_F(MenuActions, ServiceButtonsOpenTheirOrdersAndTheOthersAreNotAvailable) {
         // Typed over anything already typed.
         {kChoiceQuickService, {13, "-50", 1, 0, 0, 0, 0, 0, {}}},
         {kChoiceQueueLane, {13, "-48", 1, 0, 0, 0, 0, 0, {}}},
-        {kChoiceDelivery, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
+        // Delivery turns the next passes to telephone numbers.
+        {kChoiceDelivery, {0, "45", 0, 0, 1, 1, 0, 0, {}}},
         {kChoiceAgenda, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
     };
     for (const Case& c : cases) {

@@ -241,7 +241,7 @@ TEST_F(BillExchange, CouponCountOfADelivery) {
     size_t logged = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counted);
-        g_client.GetRecord()[ClientRecord::kOrderCount] = static_cast<uint8_t>(c.counted);
+        g_client.GetRecord()[ClientRecord::kCouponCounter] = static_cast<uint8_t>(c.counted);
         g_orderDoc.LiveData().SetBillPrintState(0);
         g_orderDoc.LiveData().SetOrderState(9);
         CBill bill = OrderBill();
@@ -252,7 +252,7 @@ TEST_F(BillExchange, CouponCountOfADelivery) {
         Print(bill);
         const std::string markup = JobMarkup(g_printJob);
         EXPECT_NE(markup.find(c.line), std::string::npos) << markup;
-        EXPECT_EQ(g_client.GetRecord()[ClientRecord::kOrderCount], c.counted + 1);
+        EXPECT_EQ(g_client.GetRecord()[ClientRecord::kCouponCounter], c.counted + 1);
         std::vector<std::string> log = WaitLog(++logged);
         ASSERT_EQ(log.size(), logged);
         EXPECT_NE(log.back().find("INCREASECOUPONCOUNTLIV"), std::string::npos) << log.back();

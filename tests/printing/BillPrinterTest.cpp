@@ -501,7 +501,7 @@ TEST_F(OrderBillPrint, DeliveryBarcodeAndCouponCount) {
     delivery[DeliverySettingsRecord::kBarcodeFlags] = 1;
     delivery[DeliverySettingsRecord::kOrderCycle] = 5;
     // Two orders of five counted: three before the coupon.
-    g_client.GetRecord()[ClientRecord::kOrderCount] = 2;
+    g_client.GetRecord()[ClientRecord::kCouponCounter] = 2;
     CBill bill = OpenBill();
     bill.Data().SetKind(3);
     bill.Data().SetTableNumber(-25);
@@ -512,7 +512,7 @@ TEST_F(OrderBillPrint, DeliveryBarcodeAndCouponCount) {
     EXPECT_NE(markup.find("[BARCODE][ST]1025[/ST][/BARCODE]"), std::string::npos);
     EXPECT_NE(markup.find("[CENTER][ST]3 ORDERS BEFORE COUPON[/ST][/CENTER]"), std::string::npos)
         << markup;
-    g_client.GetRecord()[ClientRecord::kOrderCount] = 0;
+    g_client.GetRecord()[ClientRecord::kCouponCounter] = 0;
 }
 
 } // namespace
