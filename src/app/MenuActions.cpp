@@ -3,10 +3,12 @@
 // Quick service and Queue lane open their orders through the same path as a
 // typed table number; Functions runs the manager functions, and an invoice
 // number it hands back is voided through the quick-service order; Agenda
-// opens the reservation agenda. The other actions are not available yet.
+// opens the reservation agenda and Rentals the rentals screen. The other
+// actions are not available yet.
 #include "app/MenuActions.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/RentalTable.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
@@ -142,9 +144,12 @@ void RunMenuAction(MenuPass& pass) {
     }
     if (pass.choice == kChoiceEnter || pass.choice == kChoiceNone)
         return;
-    if (pass.choice == kChoiceAgenda) {
+    if (pass.choice == kChoiceAgenda || pass.choice == kChoiceRentals) {
         pass.active = 1;
-        g_agendaConfig.ShowAgenda(-1, -1, 0);
+        if (pass.choice == kChoiceAgenda)
+            g_agendaConfig.ShowAgenda(-1, -1, 0);
+        else
+            g_rentals.ShowRentalScreen();
         pass.choice = kChoiceNone;
         return;
     }

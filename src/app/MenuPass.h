@@ -53,6 +53,7 @@ enum : int32_t {
     kChoiceCmd = 9,
     kChoiceRoomCheck = 10,
     kChoiceQueueLane = 11,
+    kChoiceRentals = 12,
     kChoiceEnter = 13,
     kChoiceBack = 27,
     kChoiceToDeliver = 103,
