@@ -3,15 +3,14 @@
 // and the times of every rental.
 #include "flows/LinkFixture.h"
 
+#include "agenda/AgendaShots.h"
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/RentalTable.h"
 #include "display/Font.h"
 #include "display/MessageBox.h"
-#include "platform/Png.h"
 #include "sampledata/SampleAgenda.h"
 #include "staff/EmployeeTable.h"
-#include "support/RefImage.h"
 #include "widgets/IconLibrary.h"
 
 #include <cstdlib>
@@ -221,13 +220,7 @@ protected:
         FreeFonts();
         RentalFlow::TearDown();
     }
-    void ExpectShot(const std::string& name) const {
-        std::vector<uint16_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_EQ(PlatReadPng565(m_shots + "/" + name + ".png", &pixels, &w, &h), 1) << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "agenda", name)) << name;
-    }
+    void ExpectShot(const std::string& name) const { ExpectAgendaShot(m_shots, name); }
     std::string m_shots;
 };
 

@@ -247,7 +247,8 @@ TEST_F(MenuActions, ServiceButtonsOpenTheirOrdersAndTheOthersAreNotAvailable) {
         {kChoiceQuickService, {13, "-50", 1, 0, 0, 0, 0, 0, {}}},
         {kChoiceQueueLane, {13, "-48", 1, 0, 0, 0, 0, 0, {}}},
         {kChoiceDelivery, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
-        {kChoiceAgenda, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
+        // The agenda opens; with no kind of reservation on it returns at once.
+        {kChoiceAgenda, {0, "45", 0, 0, 1, 0, 0, 0, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
