@@ -9,7 +9,6 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputState.h"
-#include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "widgets/Button.h"
@@ -65,30 +64,11 @@ public:
 
 protected:
     bool Open() override {
-        if (g_serverLink == nullptr || g_serverLink->OpenRequest("FINDRESERVATIONGOLF", 0, 0) == 0)
-            return false;
-        const int16_t start = static_cast<int16_t>(m_start);
         const uint8_t course = static_cast<uint8_t>(m_course);
-        g_serverLink->SendBlock(m_phone, sizeof m_phone);
-        g_serverLink->SendBlock(&m_day, sizeof m_day);
-        g_serverLink->SendBlock(&start, sizeof start);
-        g_serverLink->SendBlock(&course, sizeof course);
-        g_serverLink->SendBlock(&m_id, sizeof m_id);
-        m_id = 0;
-        m_holder = 0;
-        m_existing = 0;
-        g_serverLink->ReceiveBlock(m_record.Bytes(), ReservationRecord::kSize);
-        g_serverLink->ReceiveBlock(&m_id, sizeof m_id);
-        g_serverLink->ReceiveBlock(&m_holder, sizeof m_holder);
-        g_serverLink->ReceiveBlock(&m_existing, sizeof m_existing);
-        g_serverLink->CloseRequest();
-        return true;
+        return FindReservation("FINDRESERVATIONGOLF", m_start, &course);
     }
 
-    void Release() override {
-        if (g_serverLink != nullptr && g_serverLink->OpenRequest("UNLOCKGOLFSTARTS", 0, 0) != 0)
-            g_serverLink->CloseRequest();
-    }
+    void Release() override { ReleaseHold("UNLOCKGOLFSTARTS"); }
 
     uint32_t GetHeldMessage() const override { return kResStartHeld; }
 

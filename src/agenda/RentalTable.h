@@ -23,7 +23,7 @@ public:
     // The items: the download receives them whole.
     int32_t GetDataSize() const override { return kItemsSize; }
     uint8_t* GetData() override { return m_items[0].Bytes(); }
-    // The item's name.
+    // The item's name; an item is used when it has one.
     const char* GetName(int32_t position) override;
 
     RentalItemRecord& GetItem(int32_t position) { return m_items[MapIndex(position, 0, 0)]; }
@@ -52,6 +52,10 @@ public:
     // Asks the user first; answered NO the rental stays held and unchanged.
     int32_t ContinueRental();
     int32_t VoidRental();
+    // Closes the held rental and charges it through the settlement; 0.
+    int32_t InvoiceRental();
+    // The rentals screen of the main menu (RentalScreen.cpp); -1.
+    int32_t ShowRentalScreen();
 
     // The "GETLOCATION" reply after its header, through receive(buffer,
     // count): the status, and when it is 0 the rental, which becomes the

@@ -11,6 +11,7 @@
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "link/ServerLink.h"
 #include "payments/ClubMember.h"
 #include "payments/MemberRecord.h"
 #include "printing/PrintJob.h"
@@ -138,6 +139,33 @@ CReservationForm::CReservationForm(CAgendaConfig& config, int32_t day, int32_t i
     : m_config(config), m_day(day), m_id(id) {
     if (phone != nullptr)
         std::memcpy(m_phone, phone, strnlen(phone, sizeof m_phone - 1));
+}
+
+bool CReservationForm::FindReservation(const char* keyword, int32_t slot, const uint8_t* course) {
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest(keyword, 0, 0) == 0)
+        return false;
+    const int16_t word = static_cast<int16_t>(slot);
+    g_serverLink->SendBlock(m_phone, sizeof m_phone);
+    g_serverLink->SendBlock(&m_day, sizeof m_day);
+    g_serverLink->SendBlock(&word, sizeof word);
+    if (course != nullptr)
+        g_serverLink->SendBlock(course, 1);
+    g_serverLink->SendBlock(&m_id, sizeof m_id);
+    m_id = 0;
+    m_holder = 0;
+    m_existing = 0;
+    g_serverLink->ReceiveBlock(m_record.Bytes(), ReservationRecord::kSize);
+    g_serverLink->ReceiveBlock(&m_id, sizeof m_id);
+    g_serverLink->ReceiveBlock(&m_holder, sizeof m_holder);
+    g_serverLink->ReceiveBlock(&m_existing, sizeof m_existing);
+    g_serverLink->CloseRequest();
+    return true;
+}
+
+void CReservationForm::ReleaseHold(const char* keyword) {
+    // A release that cannot be sent is left: the server frees the hold.
+    if (g_serverLink != nullptr && g_serverLink->OpenRequest(keyword, 0, 0) != 0)
+        g_serverLink->CloseRequest();
 }
 
 void CReservationForm::AddRow(const Row& row) {

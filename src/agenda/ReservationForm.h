@@ -83,6 +83,13 @@ protected:
     // The Table row: the table picked on the reservation floor plan.
     virtual void PickTableRow() {}
 
+    // The opening exchange of a table or golf form: the telephone, the day,
+    // the period or start (golf: and its course byte) and the asked id out;
+    // the record, its id, the holding station and the existing count back.
+    // False when the request could not be opened.
+    bool FindReservation(const char* keyword, int32_t slot, const uint8_t* course);
+    // Releases the period or start this station held.
+    static void ReleaseHold(const char* keyword);
     void AddRow(const Row& row);
     // The three address lines, the remark, the e-mail and the birth date,
     // with ids from firstId on, as every form shows them.

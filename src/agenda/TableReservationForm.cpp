@@ -7,7 +7,6 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
-#include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "widgets/ScreenWindow.h"
 
@@ -33,29 +32,9 @@ public:
           m_table(table) {}
 
 protected:
-    bool Open() override {
-        if (g_serverLink == nullptr || g_serverLink->OpenRequest("FINDRESERVATIONTABLE", 0, 0) == 0)
-            return false;
-        const int16_t period = static_cast<int16_t>(m_period);
-        g_serverLink->SendBlock(m_phone, sizeof m_phone);
-        g_serverLink->SendBlock(&m_day, sizeof m_day);
-        g_serverLink->SendBlock(&period, sizeof period);
-        g_serverLink->SendBlock(&m_id, sizeof m_id);
-        m_id = 0;
-        m_holder = 0;
-        m_existing = 0;
-        g_serverLink->ReceiveBlock(m_record.Bytes(), ReservationRecord::kSize);
-        g_serverLink->ReceiveBlock(&m_id, sizeof m_id);
-        g_serverLink->ReceiveBlock(&m_holder, sizeof m_holder);
-        g_serverLink->ReceiveBlock(&m_existing, sizeof m_existing);
-        g_serverLink->CloseRequest();
-        return true;
-    }
+    bool Open() override { return FindReservation("FINDRESERVATIONTABLE", m_period, nullptr); }
 
-    void Release() override {
-        if (g_serverLink != nullptr && g_serverLink->OpenRequest("UNLOCKTABLEPERIODS", 0, 0) != 0)
-            g_serverLink->CloseRequest();
-    }
+    void Release() override { ReleaseHold("UNLOCKTABLEPERIODS"); }
 
     uint32_t GetHeldMessage() const override { return kResPeriodHeld; }
 

@@ -5,11 +5,13 @@
 // number it hands back is voided through the quick-service order; Delivery
 // turns the menu to telephone numbers; Search order and Dispatch find a
 // delivery and carry out the action chosen on it; Agenda opens the
-// reservation agenda; the two requisition rows open the requisition search
-// and entry. The list and lookup actions are in MenuListActions.cpp.
+// reservation agenda and Rentals the rentals screen; the two requisition
+// rows open the requisition search and entry. The list and lookup actions
+// are in MenuListActions.cpp.
 #include "app/MenuActions.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/RentalTable.h"
 #include "app/MenuListActions.h"
 #include "base/Text.h"
 #include "billing/PrintAndSettle.h"
@@ -272,9 +274,12 @@ void RunMenuAction(MenuPass& pass) {
         pass.choice = kChoiceNone;
         return;
     }
-    if (pass.choice == kChoiceAgenda) {
+    if (pass.choice == kChoiceAgenda || pass.choice == kChoiceRentals) {
         pass.active = 1;
-        g_agendaConfig.ShowAgenda(-1, -1, 0);
+        if (pass.choice == kChoiceAgenda)
+            g_agendaConfig.ShowAgenda(-1, -1, 0);
+        else
+            g_rentals.ShowRentalScreen();
         pass.choice = kChoiceNone;
         return;
     }

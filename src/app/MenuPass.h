@@ -55,6 +55,7 @@ enum : int32_t {
     kChoiceCmd = 9,
     kChoiceRoomCheck = 10,
     kChoiceQueueLane = 11,
+    kChoiceRentals = 12,
     kChoiceEnter = 13,
     kChoiceRunningBill = 14,
     kChoiceBack = 27,

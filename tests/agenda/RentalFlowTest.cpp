@@ -3,13 +3,17 @@
 // and the times of every rental.
 #include "flows/LinkFixture.h"
 
+#include "agenda/AgendaShots.h"
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/RentalTable.h"
+#include "display/Font.h"
 #include "display/MessageBox.h"
 #include "sampledata/SampleAgenda.h"
 #include "staff/EmployeeTable.h"
+#include "widgets/IconLibrary.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -196,4 +200,55 @@ TEST_F(RentalFlow, VoidSendsAnEmptyRecord) {
     EXPECT_EQ(m_rentals->FetchRentalTimes(), 1);
     EXPECT_EQ(m_rentals->HasStarted(kSampleEndedRental), 0);
     EXPECT_EQ(m_rentals->IsHeld(kSampleEndedRental), 0);
+}
+
+namespace {
+
+// The rentals screen on the sample's items (0 "Pedalo", 2 "Velo" with the
+// ended rental, 5 "Court de tennis"), then on 25 items.
+class RentalScreenFlow : public RentalFlow {
+protected:
+    void SetUp() override {
+        RentalFlow::SetUp();
+        BuildFonts();
+        g_iconLibrary.LoadBuiltInImages();
+        m_shots = m_share.Join("shots");
+        std::system(("mkdir -p '" + m_shots + "'").c_str());
+        PlatSetShotsFolder(m_shots);
+    }
+    void TearDown() override {
+        FreeFonts();
+        RentalFlow::TearDown();
+    }
+    void ExpectShot(const std::string& name) const { ExpectAgendaShot(m_shots, name); }
+    std::string m_shots;
+};
+
+} // namespace
+
+TEST_F(RentalScreenFlow, SelectedRentalShowsItsActionsAndIsReleasedAfterFiveSeconds) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    BuildSampleRentalItems(*m_rentals);
+    // The second button is item 2, whose rental has ended: Void, Con-tinue
+    // and Invoice. Five idle seconds release it; Exit.
+    PlatLoadScript("tap 120 33\nshot rentals\nwait 6000\ntap 206 300\n");
+    EXPECT_EQ(m_rentals->ShowRentalScreen(), -1);
+    ExpectShot("rentals");
+    EXPECT_EQ(Requests(5), (Keywords{"GETALLLOCATION 0", "GETLOCATION 2", "GETALLLOCATION 0",
+                                     "PUTLOCATION 2", "GETALLLOCATION 0"}));
+    EXPECT_EQ(m_rentals->GetCurrentIndex(), CRentalTable::kNoneHeld);
+}
+
+TEST_F(RentalScreenFlow, TwentyFiveItemsMakeTwoPagesThatWrapBothWays) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    for (int32_t i = 0; i < 25; ++i)
+        m_rentals->GetItem(i).SetName(("Kayak " + std::to_string(i + 1)).c_str());
+    // Previous from the first page goes to the second, which holds one
+    // button; next from there wraps back to the first.
+    PlatLoadScript("tap 21 300\nshot rentals_page2\ntap 58 300\ntap 206 300\n");
+    EXPECT_EQ(m_rentals->ShowRentalScreen(), -1);
+    ExpectShot("rentals_page2");
+    EXPECT_EQ(Requests(3).size(), 3u);
 }

@@ -3,6 +3,7 @@
 // with each refusal, and a room stay moved to another room type.
 #include "flows/LinkFixture.h"
 
+#include "agenda/AgendaShots.h"
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/AgendaConfig.h"
@@ -13,10 +14,10 @@
 #include "display/Font.h"
 #include "display/MessageBox.h"
 #include "platform/Png.h"
-#include "support/RefImage.h"
-#include "widgets/IconLibrary.h"
 #include "sampledata/SampleAgenda.h"
 #include "staff/EmployeeTable.h"
+#include "support/RefImage.h"
+#include "widgets/IconLibrary.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -47,11 +48,7 @@ protected:
     }
     std::string Note(const std::string& line) const { return JsonField(line, "note"); }
     static void ExpectShot(const std::string& folder, const std::string& name) {
-        std::vector<uint16_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_EQ(PlatReadPng565(folder + "/" + name + ".png", &pixels, &w, &h), 1) << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "agenda", name)) << name;
+        ExpectAgendaShot(folder, name);
     }
 };
 
@@ -124,7 +121,9 @@ TEST_F(ReservationFlow, DepositLookupRefusalsAreToldUnlessQuiet) {
         const char* message;
     };
     const Case cases[] = {
-        {"999", 0, -1.0, "R\xE9servation non trouv\xE9" "e"},
+        {"999", 0, -1.0,
+         "R\xE9servation non trouv\xE9"
+         "e"},
         {"5555550102", 1, 0.0, "Aucun d\xE9p\xF4t\rsur cette r\xE9servation"},
     };
     for (const Case& c : cases) {
@@ -242,8 +241,7 @@ TEST_F(ReservationFlow, GridsShowTheBookingsAndGiveTheChosenCode) {
     ExpectShot(shots, "golf_starts");
     // Exit gives the course's exit code; a time-out only refreshes.
     PlatLoadScript("wait 6000\ntap 200 300\n");
-    EXPECT_EQ(g_agendaConfig.ShowGolfStarts(0, kSampleReservationDay, nullptr, nullptr, 1),
-              -1001);
+    EXPECT_EQ(g_agendaConfig.ShowGolfStarts(0, kSampleReservationDay, nullptr, nullptr, 1), -1001);
     std::vector<std::string> log = WaitLog(5);
     ASSERT_EQ(log.size(), 5u);
     EXPECT_EQ(Note(log[3]), "day " + std::to_string(kSampleReservationDay) + " course 1");

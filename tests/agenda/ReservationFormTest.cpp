@@ -4,6 +4,7 @@
 // the tickets, the spread of a golf group and the hub's ways in.
 #include "flows/LinkFixture.h"
 
+#include "agenda/AgendaShots.h"
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/AgendaConfig.h"
@@ -12,14 +13,12 @@
 #include "base/Numbers.h"
 #include "data/CommerceSetup.h"
 #include "display/Font.h"
-#include "platform/Png.h"
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
 #include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
 #include "support/ParisZone.h"
-#include "support/RefImage.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/ScreenWindow.h"
@@ -139,13 +138,7 @@ protected:
         }
         return out;
     }
-    void ExpectShot(const std::string& name) const {
-        std::vector<uint16_t> pixels;
-        int32_t w = 0;
-        int32_t h = 0;
-        ASSERT_EQ(PlatReadPng565(m_shots + "/" + name + ".png", &pixels, &w, &h), 1) << name;
-        EXPECT_TRUE(MatchesRefImage(pixels.data(), w, h, "agenda", name)) << name;
-    }
+    void ExpectShot(const std::string& name) const { ExpectAgendaShot(m_shots, name); }
 
     std::unique_ptr<ParisZone> m_zone;
     std::string m_shots;

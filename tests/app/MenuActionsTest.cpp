@@ -248,7 +248,8 @@ TEST_F(MenuActions, ServiceButtonsOpenTheirOrdersAndTheOthersAreNotAvailable) {
         {kChoiceQueueLane, {13, "-48", 1, 0, 0, 0, 0, 0, {}}},
         // Delivery turns the next passes to telephone numbers.
         {kChoiceDelivery, {0, "45", 0, 0, 1, 1, 0, 0, {}}},
-        {kChoiceAgenda, {0, "45", 0, 0, 0, 0, 0, 0, NotAvailable()}},
+        // The agenda opens; with no kind of reservation on it returns at once.
+        {kChoiceAgenda, {0, "45", 0, 0, 1, 0, 0, 0, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);

@@ -2,10 +2,13 @@
 
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalRecords.h"
+#include "agenda/RentalTable.h"
 #include "agenda/ReservationRecord.h"
 #include "agenda/RoomTypeTable.h"
 
 #include <cstring>
+
+#include "sampledata/SampleTaxes.h"
 
 namespace {
 // The byte of the reservation kinds (bit 0: tables) that the configuration
@@ -27,6 +30,27 @@ void BuildSampleRentalRecords(RentalRecord* records) {
     ended.SetDiscountNumber(3);
     ended.SetEnteredDiscount(2.5f);
     ended.SetPayment(0, 0, 12.0f, 0);
+}
+
+void BuildSampleRentalItems(CRentalTable& table) {
+    std::memset(table.GetData(), 0, CRentalTable::kItemsSize);
+    struct Item {
+        int32_t index;
+        const char* name;
+        float rate;
+    };
+    static const Item kItems[] = {
+        {0, "Pedalo", 10.0f}, {2, "Velo", 6.0f}, {5, "Court de tennis", 20.0f}};
+    for (const Item& item : kItems) {
+        RentalItemRecord& record = table.GetItem(item.index);
+        record.SetName(item.name);
+        for (int32_t level = 0; level < RentalItemRecord::kHourlyRateLevels; ++level)
+            record.SetHourlyRate(level, item.rate);
+    }
+    RentalItemRecord& pedalo = table.GetItem(0);
+    pedalo.SetSlot(0, 15.0f, 1.0f, "1 heure");
+    pedalo.SetSlot(1, 40.0f, 4.0f, "Demi-journee");
+    pedalo.SetTaxExemptions(1 << kSampleTaxIncluded);
 }
 
 void BuildSampleAgendaConfig(CAgendaConfig& config) {

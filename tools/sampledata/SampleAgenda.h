@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CAgendaConfig;
+class CRentalTable;
 class CRoomTypeTable;
 class RentalRecord;
 
@@ -17,6 +18,11 @@ constexpr int32_t kSampleEndedEnd = 1797322500;
 
 // Fills the 100 rental records.
 void BuildSampleRentalRecords(RentalRecord* records);
+// The rental items of the "GETLOCATIONS" reply: item 0 "Pedalo" at 10.00 an
+// hour with slot 0 "1 heure" 15.00 from 1 hour and slot 1 "Demi-journee"
+// 40.00 from 4 hours, free of the included tax; item 2 "Velo" and item 5
+// "Court de tennis" by the hour (6.00 and 20.00); the others undefined.
+void BuildSampleRentalItems(CRentalTable& table);
 
 // The agenda configuration of the "GETAGENDACFG" reply: table reservations
 // and golf starts on, rooms off. Table periods: closed until 12:00, lunch at

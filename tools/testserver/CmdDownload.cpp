@@ -170,7 +170,7 @@ bool HandleGetTime(CSession& session) {
 }
 
 bool HandleGetLocations(CSession& session) {
-    return SendZeros(session, CRentalTable::kItemsSize);
+    return SendTable(session, Kept<CRentalTable, BuildSampleRentalItems>());
 }
 
 bool HandleGetAdjustReasons(CSession& session) {
