@@ -75,9 +75,9 @@ TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
 TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
-    // The floor plan is on: its entry on the second page moves the end of
+    // day to the fourth row of the third, after the two inventory entries.
     // day to the second row of the third.
-    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(1);
+    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(3);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +
