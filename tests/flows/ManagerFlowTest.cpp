@@ -75,8 +75,8 @@ TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
 TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
-    // day to the fourth row of the third, after the two inventory entries.
-    // day to the second row of the third.
+    // The floor plan is on: its entry on the second page moves the end of
+    // day to the third page, after the two inventory entries there.
     const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(3);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
