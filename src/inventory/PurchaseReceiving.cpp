@@ -10,6 +10,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
+#include "inventory/InventoryLineList.h"
 #include "inventory/InventoryLocationTable.h"
 #include "inventory/InventoryTemplateGrid.h"
 #include "inventory/PurchaseLines.h"
@@ -20,7 +21,6 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/DateTimePicker.h"
-#include "widgets/IconLibrary.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/PickList.h"
@@ -33,7 +33,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -62,7 +61,7 @@ constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
 constexpr int32_t kSuggested = 2;
 constexpr int32_t kErase = 3;
-constexpr int32_t kPageLines = 6;
+constexpr int32_t kPageLines = CInventoryLineList::kPageLines;
 constexpr int32_t kNewPurchase = -1;
 
 enum Action : int32_t { kNoAction = 0, kAddItem = 1, kSearchGroup = 3 };
@@ -74,6 +73,20 @@ struct Pending {
     float factor = 0;
     float cost = 0;
 };
+
+// Adding item, with the purchase unit, factor and cost of its query slot.
+Pending AddFromSlot(const InventoryQueryBlock& block, int32_t slot, int32_t item,
+                    const char* promptFormat) {
+    Pending p;
+    p.action = kAddItem;
+    p.value = item;
+    char prompt[120];
+    std::snprintf(prompt, sizeof prompt, promptFormat, block.GetPurchaseUnit(slot));
+    p.prompt = prompt;
+    p.factor = block.GetPurchaseFactor(slot);
+    p.cost = block.GetPurchaseCost(slot);
+    return p;
+}
 
 // A quantity keypad; true with the quantity on Enter, "Negative" or the
 // line's own quantity (offered when current is given).
@@ -235,24 +248,14 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         const int32_t rowY[5] = {3 + (31 - 3) / 3, 3 + (31 - 3) * 2 / 3, 31 + (60 - 31) * 1 / 4,
                                  31 + (60 - 31) * 2 / 4, 31 + (60 - 31) * 3 / 4};
 
-        CPanel list(80, 31, 236, 117, GetUiColor(324), &window, 0, 0);
-        const double lineHeight = (117 - 31) / 6.0;
-        std::unique_ptr<CButton> lineAreas[kPageLines];
-        int32_t lineOf[kPageLines] = {};
-        struct Text {
-            int32_t y;
-            bool right;
-            std::string text;
-        };
-        std::vector<Text> texts;
-        int32_t shown = 0;
+        CInventoryLineList list(window, page);
         int32_t counter = 0;
         for (int32_t i = 0; i < PurchaseRecord::kUsableLines; ++i) {
             const int32_t v = record->GetLineItem(i);
             if (v == 0)
                 continue;
-            if (counter >= page * kPageLines && counter < (page + 1) * kPageLines) {
-                const int32_t top = static_cast<int32_t>(shown * lineHeight);
+            if (list.IsOnPage(counter)) {
+                const int32_t top = list.PlaceLine();
                 char text[200];
                 if (v == PurchaseRecord::kNotInventory) {
                     std::snprintf(text, sizeof text, "#%ld",
@@ -264,29 +267,14 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
                                   b.GetPurchaseUnit(PurchaseSlotOf(i)),
                                   b.GetName(PurchaseSlotOf(i)));
                 }
-                texts.push_back({top + 5, false, text});
-                texts.push_back(
-                    {top + 11, true, FormatMoney(record->GetLineAmount(i), 0, -1)});
-                lineAreas[shown].reset(new CButton(
-                    80, 31 + top, 236, 31 + static_cast<int32_t>((shown + 1) * lineHeight),
-                    GetUiColor(324), "", 0, &window, 0));
-                lineAreas[shown]->SetPainted(0);
-                if (v == PurchaseRecord::kNotInventory)
-                    lineAreas[shown]->SetVisible(0);
-                lineOf[shown] = i;
-                ++shown;
+                list.AddText(top + 5, 3, GetUiColor(314), text, false);
+                list.AddText(top + 11, 3, GetUiColor(314),
+                             FormatMoney(record->GetLineAmount(i), 0, -1), true);
+                list.AddTouchArea(i, v == PurchaseRecord::kNotInventory);
             }
             ++counter;
         }
 
-        CButton next(80, 3, 159, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
-        next.SetImage(g_iconLibrary.GetBuiltIn(2), CButton::kImageFill);
-        CButton previous(159, 3, 236, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
-        previous.SetImage(g_iconLibrary.GetBuiltIn(3), CButton::kImageFill);
-        if (page < 1)
-            Hide(previous);
-        if ((page + 1) * kPageLines >= totals.lines)
-            Hide(next);
         char text[200];
         std::snprintf(text, sizeof text, "%s\r%s", GetResText(kResDate),
                       FormatDate(record->GetDate(), 0, 1, 1, 0));
@@ -308,12 +296,9 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
                              &window, 0);
         CButton save(119, 288, 177, 316, GetUiColor(321), kResSave, GetUiColor(322), &window, 0);
         CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
-        list.Draw();
-        for (auto& area : lineAreas)
-            if (area)
-                area->Draw();
-        for (CButton* b : {&next, &previous, &date, &locationButton, &indexButton, &category, &item,
-                           &targetButton, &save, &exit})
+        list.Draw(totals.lines);
+        for (CButton* b : {&date, &locationButton, &indexButton, &category, &item, &targetButton,
+                           &save, &exit})
             b->Draw();
         window.DrawText(3, rowY[0], 3, ink, heading.c_str(), -1, 0, 0);
         window.DrawText(3, rowY[1], 3, ink, suppliers->GetNameAt(supplier), -1, 0, 0);
@@ -324,33 +309,20 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
             window.DrawTextRight(80, rowY[2 + k], 3, ink, FormatMoney(amounts[k], 0, -1), -1, 0,
                                  0);
         }
-        for (const Text& t : texts) {
-            if (t.right)
-                list.DrawTextRight(list.GetInnerWidth(), t.y, 3, GetUiColor(314), t.text.c_str(),
-                                   -1, 0, 0);
-            else
-                list.DrawText(2, t.y, 3, GetUiColor(314), t.text.c_str(), -1, 0, 0);
-        }
         WaitForInput(1, 0);
 
         Pending pending;
         TemplateChoice choice;
         if (grid.HandleTouch(choice)) {
             if (choice.kind == CRequisitionIndexTable::kKindItem) {
-                pending.action = kAddItem;
-                pending.value = static_cast<uint16_t>(choice.id);
-                pending.prompt = Cut(block.GetPurchaseUnit(choice.line), "%.98s=>");
-                pending.factor = block.GetPurchaseFactor(choice.line);
-                pending.cost = block.GetPurchaseCost(choice.line);
+                pending = AddFromSlot(block, choice.line, static_cast<uint16_t>(choice.id),
+                                      "%.98s=>");
             } else if (choice.kind == CRequisitionIndexTable::kKindGroup) {
                 pending.action = kSearchGroup;
                 pending.value = static_cast<uint16_t>(choice.id);
             }
         } else {
-            int32_t touched = -1;
-            for (int32_t s = 0; s < shown && touched < 0; ++s)
-                if (lineAreas[s]->IsClicked() != 0)
-                    touched = lineOf[s];
+            const int32_t touched = list.TouchedLine();
             if (touched >= 0) {
                 const InventoryQueryBlock& b = slotBlock(touched);
                 const int32_t slot = PurchaseSlotOf(touched);
@@ -385,20 +357,15 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
             } else if (item.IsClicked() != 0) {
                 if (RunItemLookup() == 1) {
                     const int32_t n = m_itemNumber;
-                    if (QueryItem(n) != 0) {
-                        pending.action = kAddItem;
-                        pending.value = n;
-                        pending.prompt = Cut(block.GetPurchaseUnit(0), "%.98s");
-                        pending.factor = block.GetPurchaseFactor(0);
-                        pending.cost = block.GetPurchaseCost(0);
-                    }
+                    if (QueryItem(n) != 0)
+                        pending = AddFromSlot(block, 0, n, "%.98s");
                 }
                 ResetTouch();
             } else if (indexButton.IsClicked() != 0) {
                 grid.PickTemplate();
-            } else if (previous.IsClicked() != 0) {
+            } else if (list.IsPreviousTouched()) {
                 --page;
-            } else if (next.IsClicked() != 0) {
+            } else if (list.IsNextTouched()) {
                 ++page;
             } else if (date.IsClicked() != 0) {
                 CDateTimePicker picker(kResFor);
@@ -433,13 +400,8 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         if (pending.action == kSearchGroup) {
             const int32_t n = SearchItemsByGroup(pending.value);
             pending.action = kNoAction;
-            if (n != -1 && QueryItem(n) != 0) {
-                pending.action = kAddItem;
-                pending.value = n;
-                pending.prompt = Cut(block.GetPurchaseUnit(0), "%.98s");
-                pending.factor = block.GetPurchaseFactor(0);
-                pending.cost = block.GetPurchaseCost(0);
-            }
+            if (n != -1 && QueryItem(n) != 0)
+                pending = AddFromSlot(block, 0, n, "%.98s");
             ResetTouch();
         }
         if (pending.action == kAddItem && totals.nextFree < PurchaseRecord::kUsableLines) {

@@ -13,6 +13,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
+#include "inventory/InventoryLineList.h"
 #include "inventory/InventoryLocationTable.h"
 #include "inventory/InventoryTemplateGrid.h"
 #include "inventory/RequisitionIndexTable.h"
@@ -21,7 +22,6 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/DateTimePicker.h"
-#include "widgets/IconLibrary.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/PickList.h"
@@ -32,7 +32,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -59,7 +58,6 @@ constexpr int32_t kResDisableCheck = 760;
 constexpr int32_t kResSelectUnits = 1103;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
-constexpr int32_t kPageLines = 6;
 
 enum Action : int32_t { kNoAction = 0, kAddItem = 1, kAddRecipe = 2, kSearchGroup = 3 };
 
@@ -168,25 +166,13 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         grid.Build(window, block, locked);
 
         // The line list, six lines a page, the recipe lines after a separator.
-        CPanel list(80, 31, 236, 117, GetUiColor(324), &window, 0, 0);
-        const double lineHeight = (117 - 31) / 6.0;
-        std::unique_ptr<CButton> lineAreas[kPageLines];
-        int32_t lineOf[kPageLines] = {};
-        int32_t shown = 0;
+        CInventoryLineList list(window, page);
         int32_t counter = 0;
-        auto onPage = [&]() { return counter >= page * kPageLines &&
-                                     counter < (page + 1) * kPageLines; };
-        struct Text {
-            int32_t y;
-            int32_t colour;
-            std::string text;
-        };
-        std::vector<Text> texts;
         for (int32_t j = 0; j < RequisitionRecord::kLines; ++j) {
             const float q = record.GetLineQuantity(j);
             if (q == 0)
                 continue;
-            if (onPage()) {
+            if (list.IsOnPage(counter)) {
                 const int32_t slot = InventoryQueryBlock::kTemplateSlots + j;
                 char text[200];
                 std::snprintf(text, sizeof text, "%s %.5s %.19s",
@@ -195,53 +181,34 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                               block.GetDisplayUnit(slot), block.GetName(slot));
                 const bool shortOfStock =
                     IsShortOfStock(block.GetStock(slot, record.GetSource()), q);
-                const int32_t top = static_cast<int32_t>(shown * lineHeight);
-                texts.push_back({top, GetUiColor(shortOfStock ? 315 : 314), text});
-                lineAreas[shown].reset(new CButton(80, 31 + top, 236,
-                                                   31 + static_cast<int32_t>((shown + 1) *
-                                                                             lineHeight),
-                                                   GetUiColor(324), "", 0, &window, 0));
-                lineAreas[shown]->SetPainted(0);
-                if (locked)
-                    lineAreas[shown]->SetVisible(0);
-                lineOf[shown] = j;
-                ++shown;
+                list.AddText(list.PlaceLine() + 8, 5, GetUiColor(shortOfStock ? 315 : 314), text,
+                             false);
+                list.AddTouchArea(j, locked);
             }
             ++counter;
         }
         bool separated = false;
-        int32_t drawn = shown;
         for (int32_t k = 0; k < RequisitionRecord::kRecipeLines; ++k) {
             const float q = record.GetRecipeQuantity(k);
             if (q == 0)
                 continue;
             if (!separated) {
                 separated = true;
-                if (onPage())
-                    texts.push_back({static_cast<int32_t>(drawn++ * lineHeight), GetUiColor(316),
-                                     "- - - - - - - - - - - - - - - - - -"});
+                if (list.IsOnPage(counter))
+                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(316),
+                                 "- - - - - - - - - - - - - - - - - -", false);
                 ++counter;
             }
-            if (onPage()) {
+            if (list.IsOnPage(counter)) {
                 const char* name = g_itemTable.GetName(record.GetRecipeItem(k));
                 if (name[0] != 0) {
                     char text[200];
                     std::snprintf(text, sizeof text, "%s %.24s", FormatQuantity(q), name);
-                    texts.push_back(
-                        {static_cast<int32_t>(drawn++ * lineHeight), GetUiColor(316), text});
+                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(316), text, false);
                 }
             }
             ++counter;
         }
-
-        CButton next(80, 3, 159, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
-        next.SetImage(g_iconLibrary.GetBuiltIn(2), CButton::kImageFill);
-        CButton previous(159, 3, 236, 31, GetUiColor(53), "", GetPaletteColor(0), &window, 0);
-        previous.SetImage(g_iconLibrary.GetBuiltIn(3), CButton::kImageFill);
-        if (page < 1)
-            Hide(previous);
-        if ((page + 1) * kPageLines >= counter)
-            Hide(next);
 
         char dateText[120];
         std::snprintf(dateText, sizeof dateText, "%s\r%s",
@@ -278,15 +245,10 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         if (mode == 1)
             Hide(date);
 
-        list.Draw();
-        for (auto& area : lineAreas)
-            if (area)
-                area->Draw();
-        for (CButton* b : {&next, &previous, &date, &requester, &source, &destination, &recipe,
-                           &indexButton, &category, &item, &verify, &save, &exit})
+        list.Draw(counter);
+        for (CButton* b : {&date, &requester, &source, &destination, &recipe, &indexButton,
+                           &category, &item, &verify, &save, &exit})
             b->Draw();
-        for (const Text& t : texts)
-            list.DrawText(2, t.y + 8, 5, t.colour, t.text.c_str(), -1, 0, 0);
         WaitForInput(1, 0);
 
         Pending pending;
@@ -322,10 +284,7 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                 ResetTouch();
             }
         } else {
-            int32_t touchedLine = -1;
-            for (int32_t s = 0; s < shown && touchedLine < 0; ++s)
-                if (lineAreas[s]->IsClicked() != 0)
-                    touchedLine = lineOf[s];
+            const int32_t touchedLine = list.TouchedLine();
             if (touchedLine >= 0) {
                 Pending unit;
                 ChooseUnit(block, InventoryQueryBlock::kTemplateSlots + touchedLine, unit);
@@ -364,9 +323,9 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                 ResetTouch();
             } else if (indexButton.IsClicked() != 0) {
                 grid.PickTemplate();
-            } else if (previous.IsClicked() != 0) {
+            } else if (list.IsPreviousTouched()) {
                 --page;
-            } else if (next.IsClicked() != 0) {
+            } else if (list.IsNextTouched()) {
                 ++page;
             } else if (verify.IsClicked() != 0) {
                 if (!record.IsStockCheckOff()) {

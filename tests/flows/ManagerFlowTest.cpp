@@ -76,8 +76,8 @@ TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
     // The floor plan is on: its entry on the second page moves the end of
-    // day to the second row of the third.
-    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(1);
+    // day to the third page, after the two inventory entries there.
+    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(3);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +

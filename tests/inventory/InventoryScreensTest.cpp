@@ -60,11 +60,6 @@ std::string TapCell(int32_t line) {
     const int32_t y = 117 + static_cast<int32_t>((line % 10 + 0.5) * (142 / 6.0));
     return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
-// Line j on the list's page.
-std::string TapListLine(int32_t j) {
-    return "tap 150 " + std::to_string(31 + static_cast<int32_t>((j + 0.5) * (86 / 6.0))) + "\n";
-}
-
 class InventoryScreens : public InventoryFlow {
 protected:
     void SetUp() override {
@@ -199,8 +194,9 @@ TEST_F(InventoryScreens, WeighedReadingsAdjustLocationZero) {
         EXPECT_EQ(m_config.RunItemEditor(), 0) << c.name;
         const std::vector<std::string> log = Requests(4 + (c.adjusted != nullptr ? 2 : 0));
         EXPECT_EQ(Has(log, "AJUSTEINVENTAIRE"), c.adjusted != nullptr) << c.name;
-        if (c.adjusted != nullptr)
+        if (c.adjusted != nullptr) {
             EXPECT_TRUE(Has(log, c.adjusted)) << c.name;
+        }
         m_server.Stop();
     }
 }
@@ -406,4 +402,72 @@ TEST_F(InventoryScreens, RecipeButtonAddsTheSaleItemsIngredients) {
         EXPECT_EQ(r.GetRecipeQuantity(0), 3.0f) << c.switches;
         m_server.Stop();
     }
+}
+
+namespace {
+
+const std::string kTapPurchaseItem = "tap 206 273\n";
+const std::string kTapTarget = "tap 32 302\n";
+// The supplier list is sorted: Boucherie Martin, Cave Dupont, Metro.
+const std::string kChooseMetro = TapEntry(2);
+// The second extra button of a keypad (the suggested amount).
+const std::string kTapKeypadSecond = "tap 185 134\n";
+
+} // namespace
+
+TEST_F(InventoryScreens, ReopenedPurchaseOpensOnItsLastPageAndIsSent) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    SetLocations(true);
+    PlatLoadScript(kChooseMetro + "type F2026-13\nkey ENTER\nshot purchase\n" + kTapSave +
+                   kYes);
+    EXPECT_EQ(m_config.RunPurchaseReceiving(), kSamplePurchaseNumber);
+    ExpectShot("purchase");
+    const std::vector<std::string> all = LogUntil("ADDACHATINVENTAIRE");
+    ASSERT_FALSE(all.empty());
+    const std::string note = JsonField(all.back(), "note");
+    // 13 lines: two of 10.005 count 20.02, eleven of 5.00; the 65000 line too.
+    EXPECT_NE(note.find("number 77 location 0 invoice F2026-13 supplier 0"), std::string::npos)
+        << note;
+    EXPECT_NE(note.find(" 5:65000x6.0000=5.0000"), std::string::npos) << note;
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(InventoryScreens, NewPurchaseTakesTheSuggestedAmountAndBalancesOnTheTarget) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // A new invoice; the flour by its code: 3 bags at 8.40 suggest 25.20.
+    PlatLoadScript(kChooseMetro + "type NEW1\nkey ENTER\n" + kTapPurchaseItem +
+                   "type FARINE\nkey ENTER\ntype 3.000\nkey ENTER\n" + kTapKeypadSecond +
+                   // Out of balance against a target of 0, then the target typed.
+                   kTapSave + "key ENTER\n" + kTapTarget + "type 2520\nkey ENTER\n" + kTapSave +
+                   kYes);
+    EXPECT_EQ(m_config.RunPurchaseReceiving(), 78);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Hors balance");
+    const std::vector<std::string> all = LogUntil("ADDACHATINVENTAIRE");
+    ASSERT_FALSE(all.empty());
+    const std::string note = JsonField(all.back(), "note");
+    EXPECT_NE(note.find("number -1 location 0 invoice NEW1 supplier 0"), std::string::npos)
+        << note;
+    EXPECT_NE(note.find("lines 0:8x3.0000=25.2000"), std::string::npos) << note;
+}
+
+TEST_F(InventoryScreens, PurchaseEndsWithoutSupplierOrInvoice) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    struct Case {
+        const char* name;
+        std::string script;
+    };
+    const Case cases[] = {
+        {"no supplier", "tap 206 302\n"},
+        {"no invoice number", kChooseMetro + "key ENTER\n"},
+    };
+    for (const Case& c : cases) {
+        PlatLoadScript(c.script);
+        EXPECT_EQ(m_config.RunPurchaseReceiving(), 0) << c.name;
+    }
+    for (const std::string& line : WaitLogLines(LogPath(), 2, 2000))
+        EXPECT_NE(JsonField(line, "keyword"), "GETACHATINVENTAIRE");
 }
