@@ -47,8 +47,14 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
          kEnter,
          {"There are pending\rinvoices in queue lane\r" +
           std::string(g_employeeTable.GetNameAt(kSampleBartender))}},
-        // The declaration cannot be read yet: stopped without a word.
-        {"tips to declare", kSampleBartender, "queue-lane 0\n", "", {}},
+        // The bartender's profile makes the declaration mandatory and the
+        // server holds none made for him.
+        {"tips to declare",
+         kSampleBartender,
+         "queue-lane 0\n",
+         kEnter,
+         {"Tip declaration\rmandatory\r" +
+          std::string(g_employeeTable.GetNameAt(kSampleBartender))}},
         {"confirmation NO", kSampleWaiter, "", kNo, {}},
     };
     StartServer("", now);
