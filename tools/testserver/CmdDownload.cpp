@@ -53,6 +53,7 @@
 #include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleDelivery.h"
+#include "sampledata/SampleMembers.h"
 #include "sampledata/SampleFloorPlans.h"
 #include "sampledata/SampleInventory.h"
 #include "sampledata/SamplePricing.h"
@@ -209,6 +210,23 @@ CFloorPlanTable& SampleFloorPlans() {
 }
 } // namespace
 
+// The sample's room link and club options; "room-link-off 1" and "club-off 1"
+// send zeros, as a site without them does.
+static bool SendSampleRoomLink(CSession& session) {
+    RoomLinkConfigRecord config;
+    if (session.Switch("room-link-off", 0) == 0)
+        BuildSampleRoomLink(config);
+    return session.SendField(config.Bytes(), RoomLinkConfigRecord::kSize);
+}
+
+static bool SendSampleClubOptions(CSession& session) {
+    ClubOptionsRecord options;
+    if (session.Switch("club-off", 0) == 0)
+        BuildSampleClubOptions(options);
+    PatchBytes(session, "club-byte", options.Bytes(), ClubOptionsRecord::kSize);
+    return session.SendField(options.Bytes(), ClubOptionsRecord::kSize);
+}
+
 bool HandleGetCommerce(CSession& session) {
     CReceiptHeader* header = &Kept<CReceiptHeader, BuildSampleReceiptHeader>();
     CFloorPlanTable* plans = &SampleFloorPlans();
@@ -216,7 +234,7 @@ bool HandleGetCommerce(CSession& session) {
     BuildSampleCommerceSetup(*setup);
     PatchBytes(session, "commerce-byte", setup->GetData(), CCommerceSetup::kSize);
     return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&
-           SendRecord(session, *setup) && SendZeros(session, RoomLinkConfigRecord::kSize);
+           SendRecord(session, *setup) && SendSampleRoomLink(session);
 }
 
 bool HandleGetDistributor(CSession& session) {
@@ -239,7 +257,7 @@ bool HandleGetPrinter(CSession& session) {
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||
         !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||
         !SendRecord(session, Kept<CDeliverySettings, BuildSampleDeliverySettings>()) ||
-        !SendZeros(session, ClubOptionsRecord::kSize))
+        !SendSampleClubOptions(session))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(
         session.Switch("printer-main-marker", download::kPrinterDefinitionFollows));
