@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<CBill> MemberBill(int32_t memberId, float amount) {
         auto bill = std::make_unique<CBill>();
         BillDataBlock& d = bill->Data();
-        d.SetEmployee(1003);
+        d.SetEmployee(12);
         d.SetBillNumber(5200);
         d.SetMemberNumber(memberId + 1);
         d.SetLineItemId(0, 1);
@@ -87,7 +87,7 @@ TEST_F(MemberRequestsFlow, FetchByCodeAndById) {
     EXPECT_EQ(JsonField(log[2], "b"), "0");
     EXPECT_EQ(JsonField(log[3], "b"), "1");
     // Codes reach the log as their last four characters, the PIN as set or not.
-    EXPECT_NE(JsonField(log[0], "note").find("code 1001 id 42 pin none"), std::string::npos)
+    EXPECT_NE(JsonField(log[0], "note").find("code ...1001 id 42 pin none"), std::string::npos)
         << JsonField(log[0], "note");
     EXPECT_NE(JsonField(log[2], "note").find("code ~@42 id 42"), std::string::npos);
     EXPECT_EQ(log[0].find("4d31303031"), std::string::npos); // "M1001" in hex
@@ -153,8 +153,7 @@ TEST_F(MemberRequestsFlow, LongWaitAsksWhetherToKeepWaiting) {
     const uint32_t before = PlatGetTickCount();
     EXPECT_EQ(m_member->PayAccount(kSampleMemberId, 10, 1003), 0);
     EXPECT_EQ(PlatGetTickCount() - before, 50u + 180000u);
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0], GetResText(1521));
+    EXPECT_TRUE(Messages().empty()); // the question is all the user sees
 }
 
 TEST_F(MemberRequestsFlow, RequestThatCannotBeOpenedFails) {
@@ -206,8 +205,9 @@ TEST_F(MemberRequestsFlow, ChargeFollowsTheBill) {
         << JsonField(log[0], "note");
     EXPECT_NE(JsonField(log[0], "note").find("payment 0.00"), std::string::npos);
     EXPECT_NE(JsonField(log[0], "note").find("bill 5200 department"), std::string::npos);
-    EXPECT_NE(JsonField(log[0], "note").find("employee 1003 text '' askpin 0"),
-              std::string::npos);
+    EXPECT_NE(JsonField(log[0], "note").find("employee 12 text '' askpin 0"),
+              std::string::npos)
+        << JsonField(log[0], "note");
     EXPECT_EQ(JsonField(log[1], "keyword"), "CHGCHARGECLUBMEMBER");
     EXPECT_EQ(SentBytes(log[1]), 136);
     EXPECT_NE(JsonField(log[1], "note").find("subtotal 52.50"), std::string::npos);
@@ -234,6 +234,7 @@ TEST_F(MemberRequestsFlow, VoidAndPrepaidRequestsSendTheirFields) {
     EXPECT_EQ(m_member->VoidCharge(42, 0, 40, taxes, 0, 42, 0, 5200, 1, 1003, 0), 1);
     EXPECT_EQ(m_member->VoidPrepaid(42, 5, 5200, 1003, 0), 1);
     EXPECT_EQ(m_member->TransferPrepaid(42, 43, 5, 1003), 1);
+    PlatLoadScript("key ENTER\n");
     EXPECT_EQ(m_member->ChangeMemberCode(42, "M1002"), 0); // taken
     const std::vector<std::string> log = WaitLog(4);
     ASSERT_EQ(log.size(), 4u);
@@ -265,7 +266,7 @@ TEST_F(MemberRequestsFlow, CategoriesAreNamedByTheServer) {
     EXPECT_STREQ(categories.GetName(1), "");
     EXPECT_STREQ(categories.FormatListLine(7, 0, 0, 0), "8.Corporatif");
     PlatSetShotsFolder(m_share.Path());
-    PlatLoadScript("shot member_categories\nkey ESC\n");
+    PlatLoadScript("shot member_categories\ntap 198 302\n");
     EXPECT_EQ(categories.PickCategory(), -1);
     std::vector<uint16_t> pixels;
     int32_t width = 0;

@@ -4,6 +4,8 @@
 // keyword and by the sizes of the fields sent.
 #include "flows/LinkFixture.h"
 
+#include "base/Text.h"
+#include "display/Font.h"
 #include "display/MessageBox.h"
 
 #include <fstream>
@@ -17,14 +19,19 @@ protected:
 
     void SetUp() override {
         LinkFlow::SetUp();
+        // The screens of these flows draw their texts.
+        BuildFonts();
         Messages().clear();
+        // The notice shown while a request runs is not a message.
         SetMessagePanelMaker([](const char* text) -> CMessagePanel* {
-            Messages().emplace_back(text);
+            if (std::string(text) != GetResText(137))
+                Messages().emplace_back(text);
             return new RecordingPanel;
         });
     }
     void TearDown() override {
         SetMessagePanelMaker(nullptr);
+        FreeFonts();
         LinkFlow::TearDown();
     }
     void StartWith(const std::string& switches) {

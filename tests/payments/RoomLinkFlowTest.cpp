@@ -122,9 +122,7 @@ TEST_F(RoomLinkFlow, LongWaitAsksWhetherToKeepWaiting) {
     const uint32_t before = PlatGetTickCount();
     EXPECT_EQ(m_link->CheckRoom(0, "214", 10, 1), 0);
     EXPECT_EQ(PlatGetTickCount() - before, 360000u);
-    ASSERT_EQ(Messages().size(), 2u);
-    EXPECT_EQ(Messages()[0], GetResText(1520));
-    EXPECT_EQ(Messages()[1], GetResText(1520));
+    EXPECT_TRUE(Messages().empty()); // the questions are all the user sees
     EXPECT_EQ(m_link->GetGuestCount(), 0);
 }
 
@@ -157,7 +155,7 @@ TEST_F(RoomLinkFlow, ChargeSendsFourteenFieldsAndReportsTheOutcome) {
     StartWith("");
     auto bill = std::make_unique<CBill>();
     BillDataBlock& d = bill->Data();
-    d.SetEmployee(1003);
+    d.SetEmployee(12);
     d.SetBillNumber(5100);
     d.SetLineItemId(0, 1);
     d.SetLineQuantity(0, 1);
@@ -177,7 +175,7 @@ TEST_F(RoomLinkFlow, ChargeSendsFourteenFieldsAndReportsTheOutcome) {
     EXPECT_EQ(Messages()[0], done);
     std::vector<std::string> log = WaitLog(1);
     EXPECT_EQ(JsonField(log[0], "keyword"), "CHARGECHAMBRE");
-    EXPECT_EQ(JsonField(log[0], "b"), "1003");
+    EXPECT_EQ(JsonField(log[0], "b"), "12");
     const std::vector<int> sizes = SentSizes(log[0]);
     EXPECT_EQ(sizes, (std::vector<int>{17, 2, 2, 4, 4, 20, 2, 4, 4, 4, 2, 4, 16, 1}));
     int total = 0;

@@ -40,7 +40,9 @@ const std::vector<CSession::SecretRange> kRecordSecrets = {
 // own reply fields (already laid out).
 struct Outcome {
     int32_t status = 1;
-    std::vector<uint8_t> own;
+    // Each own field is its own block; a member record's code and PIN are
+    // masked in the log.
+    std::vector<std::vector<uint8_t>> own;
     std::string message;
     int64_t pollsLeft = 0;
     bool doneTwoFirst = false;
@@ -108,14 +110,14 @@ bool SendMessage(CSession& session, const std::string& message) {
 bool SendOwnOrMessage(CSession& session, const Outcome& o, bool own) {
     if (!own || o.status == -3)
         return SendMessage(session, o.message);
-    if (o.own.empty())
-        return true;
-    // A member record behind the id: its code and PIN stay out of the log.
-    std::vector<CSession::SecretRange> secrets;
-    if (o.ownOnFirst && o.own.size() > 4)
-        for (const CSession::SecretRange& r : kRecordSecrets)
-            secrets.push_back({r.offset + 4, r.size});
-    return session.SendSecretField(o.own.data(), static_cast<int32_t>(o.own.size()), secrets);
+    for (const std::vector<uint8_t>& field : o.own) {
+        const int32_t size = static_cast<int32_t>(field.size());
+        const bool record = size == static_cast<int32_t>(M::kSize);
+        if (!session.SendSecretField(field.data(), size,
+                                     record ? kRecordSecrets : std::vector<CSession::SecretRange>{}))
+            return false;
+    }
+    return true;
 }
 
 // The first answer: the ticket and done, then when done the result block
@@ -273,10 +275,10 @@ bool HandleGetClubMember(CSession& session) {
     Outcome o;
     o.hasOwnFields = true;
     o.ownOnFirst = true;
-    o.own.resize(4);
-    std::memcpy(o.own.data(), &id, 4);
+    const uint8_t* idBytes = reinterpret_cast<const uint8_t*>(&id);
+    o.own.emplace_back(idBytes, idBytes + 4);
     if (found != nullptr)
-        o.own.insert(o.own.end(), found->Bytes(), found->Bytes() + M::kSize);
+        o.own.emplace_back(found->Bytes(), found->Bytes() + M::kSize);
     const std::string pin = found != nullptr && found->GetUInt8(M::kPin) != 0 ? "pin set" : "pin none";
     return Answer(session, o,
                   "code " + LastFour(code, kCodeSize) + " id " + std::to_string(id) + " " + pin);
@@ -380,7 +382,8 @@ bool HandleMemberReport(CSession& session) {
     Outcome o;
     o.hasOwnFields = true;
     o.status = static_cast<int32_t>(session.Switch("member_report_count", 0));
-    o.own.assign(kReportSize + 8 * 8, 0);
+    o.own = {std::vector<uint8_t>(kReportSize, 0), std::vector<uint8_t>(8, 0),
+             std::vector<uint8_t>(40, 0), std::vector<uint8_t>(8, 0), std::vector<uint8_t>(8, 0)};
     char note[160];
     std::snprintf(note, sizeof note, "code %s start %d end %d flags %d",
                   LastFour(code, kCodeSize).c_str(), start, end, flags);
@@ -396,7 +399,7 @@ bool HandleSearchMembers(CSession& session) {
     Club& club = TheClub(session);
     Outcome o;
     o.hasOwnFields = true;
-    o.own.assign(kSearchSize, 0);
+    o.own = {std::vector<uint8_t>(kSearchSize, 0)};
     std::string part(text);
     for (char& ch : part)
         ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -410,7 +413,7 @@ bool HandleSearchMembers(CSession& session) {
         if (part.empty() || lower.find(part) == std::string::npos ||
             count >= MemberSearchResult::kMaxResults)
             continue;
-        uint8_t* at = o.own.data() + count * MemberSearchResult::kSize;
+        uint8_t* at = o.own[0].data() + count * MemberSearchResult::kSize;
         r.CopyText(M::kCode, kCodeSize, reinterpret_cast<char*>(at + MemberSearchResult::kCode),
                    MemberSearchResult::kCodeSize);
         r.CopyText(M::kName, M::kNameSize, reinterpret_cast<char*>(at + MemberSearchResult::kName),
