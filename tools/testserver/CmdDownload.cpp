@@ -210,18 +210,19 @@ CFloorPlanTable& SampleFloorPlans() {
 }
 } // namespace
 
-// The sample's room link and club options; "room-link-off 1" and "club-off 1"
-// send zeros, as a site without them does.
+// The sample's room link and club options, sent when the control file says
+// "room-link-on 1" and "club-on 1"; otherwise zeros, as a site without them
+// sends.
 static bool SendSampleRoomLink(CSession& session) {
     RoomLinkConfigRecord config;
-    if (session.Switch("room-link-off", 0) == 0)
+    if (session.Switch("room-link-on", 0) != 0)
         BuildSampleRoomLink(config);
     return session.SendField(config.Bytes(), RoomLinkConfigRecord::kSize);
 }
 
 static bool SendSampleClubOptions(CSession& session) {
     ClubOptionsRecord options;
-    if (session.Switch("club-off", 0) == 0)
+    if (session.Switch("club-on", 0) != 0)
         BuildSampleClubOptions(options);
     PatchBytes(session, "club-byte", options.Bytes(), ClubOptionsRecord::kSize);
     return session.SendField(options.Bytes(), ClubOptionsRecord::kSize);
