@@ -108,7 +108,7 @@ int32_t CClubMember::RunRequest(Exchange& x) {
     ShowNoticeRes(kResNotice);
     // A request that cannot be opened was never sent: it fails, so that no
     // payment is booked and no member is attached on its account.
-    if (g_serverLink->OpenRequest(x.command, x.a, x.b) == 0) {
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest(x.command, x.a, x.b) == 0) {
         HideNotice();
         ShowMessageRes(kResNotAvailable, 0);
         return 0;
