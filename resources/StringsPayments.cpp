@@ -8,6 +8,16 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
+    {135, "Num\xE9ro de chambre=>\nRoom number=>"},
+    {138, "Erreur de communication\ravec la r\xE9" "ception.\nCommunication error\rwith frontdesk."},
+    {139, "Chambre non disponible\nRoom not available"},
+    {140, "Chambre disponible\nRoom available"},
+    {141, "Chambre %s\nRoom number %s"},
+    {301, "Chambre#%s\rcharge r\xE9ussie\nRoom#%s\rcharge successful"},
+    {302, "Num\xE9ro de folio=>\nFolio number=>"},
+    {311, "Chambre#%s annulation\rr\xE9ussie\nRoom#%s charge void\rsuccessful"},
+    {320, "Erreur de configuration\rdes champs PO\nPO field setup error"},
+    {486, "Choix de la cat\xE9gorie\nCategory selection"},
     {808, "R\xE9" "f\nRef"},
     {813, "Voulez-vous\rfermer le lot?\nDo you want\rto close the batch?"},
     {939, "Aut\nAut"},
@@ -30,6 +40,9 @@ constexpr ResourceString kStrings[] = {
     {1205, "Aut =>\nAuth =>"},
     {1212, "Pas de POSPAD\nNo POSPAD"},
     {1214, "Transaction\rnon support\xE9" "e\nUnsupported\rtransaction"},
+    {1219, "NIP=>\nPIN=>"},
+    {1220, "NIP invalide\nInvalide PIN"},
+    {1226, "NIP non programm\xE9\rmais obligatoire\nPIN not programmed\rbut obligatory"},
     {1229, "MAC non v\xE9rifi\xE9\nMAC Not verified"},
     {1249, "Total h\xF4te\nHost total"},
     {1260, "Terminal#%u\nTerminal#%u"},
@@ -42,6 +55,10 @@ constexpr ResourceString kStrings[] = {
     {1412, "**Maximum d\xE9pass\xE9**\rVoulez-vous:\n**Maximum over exceeded**\rDo you want:"},
     {1499, "Aucune r\xE9ponse du terminal de paiement. Continuer d'attendre?\n"
            "No answer from the payment terminal. Keep waiting?"},
+    {1520, "Aucune r\xE9ponse de la r\xE9" "ception. Continuer d'attendre?\n"
+           "No answer from the front desk. Keep waiting?"},
+    {1521, "Aucune r\xE9ponse du serveur. Continuer d'attendre?\n"
+           "No answer from the server. Keep waiting?"},
 };
 static_assert(IsSortedById(kStrings));
 

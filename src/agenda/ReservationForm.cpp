@@ -13,7 +13,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
-#include "payments/MemberRecord.h"
+#include "payments/MemberRecords.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
@@ -108,11 +108,11 @@ void StoreText(ReservationRecord& record, size_t offset, const char* text) {
 void CopyToMember(const ReservationRecord& r, MemberRecord& m) {
     m.SetText(MemberRecord::kName, MemberRecord::kNameSize, r.GetName());
     for (int32_t line = 0; line < 3; ++line)
-        m.SetText(MemberRecord::kAddress + MemberRecord::kAddressSize * static_cast<size_t>(line),
-                  MemberRecord::kAddressSize, r.GetAddress(line));
+        m.SetText(MemberRecord::kAddress + MemberRecord::kAddressLineSize * static_cast<size_t>(line),
+                  MemberRecord::kAddressLineSize, r.GetAddress(line));
     m.SetText(MemberRecord::kEmail, MemberRecord::kEmailSize, r.GetEmail());
     m.SetText(MemberRecord::kBirthDate, MemberRecord::kBirthDateSize, r.GetBirthDate());
-    m.SetText(MemberRecord::kPhone, MemberRecord::kPhoneSize, r.GetPhone());
+    m.SetText(MemberRecord::kTelephone, MemberRecord::kTelephoneSize, r.GetPhone());
 }
 
 void CopyFromMember(const MemberRecord& m, ReservationRecord& r) {
@@ -573,7 +573,7 @@ void CReservationForm::WriteBackMember() {
         g_clubMember.SaveMember(found, *member);
     } else if (found == -1 && m_record.GetName()[0] != 0) {
         CopyToMember(m_record, *member);
-        member->SetText(MemberRecord::kCode, MemberRecord::kPhoneSize, m_record.GetPhone());
+        member->SetText(MemberRecord::kCode, MemberRecord::kTelephoneSize, m_record.GetPhone());
         g_clubMember.SaveMember(-1, *member);
     }
 }

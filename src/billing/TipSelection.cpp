@@ -66,7 +66,7 @@ int32_t RunTipSelection(CBill& bill, int32_t mode, int32_t billIndex) {
         int32_t only = -1;
         int32_t count = 0;
         for (int32_t i = 0; i < 5; ++i) {
-            allowed[i + 1] = g_clubMember.HasBenefitMode() == 0 || g_clubMember.AllowsTipLine(i);
+            allowed[i + 1] = g_clubMember.HasBenefitMode() == 0 || g_clubMember.IsBenefitDay(i);
             if (allowed[i + 1]) {
                 ++count;
                 only = i + 1;

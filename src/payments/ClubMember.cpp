@@ -1,20 +1,72 @@
 #include "payments/ClubMember.h"
 
 #include "base/Numbers.h"
+#include "base/Text.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 using R = ClubOptionsRecord;
+using M = MemberRecord;
 int32_t Is(bool test) {
     return test ? 1 : 0;
 }
+
+// A summary text field copied within both its source and its own size.
+template <size_t N> void CopyField(char (&out)[N], const MemberRecord& record, size_t offset) {
+    std::memcpy(out, record.Bytes() + offset, N);
+}
+
+// A text of a field that may fill it: at most limit characters.
+const char* Bounded(const char* field, size_t size, size_t limit) {
+    char* out = NextScratchBuffer();
+    const size_t n = strnlen(field, size < limit ? size : limit);
+    std::memcpy(out, field, n);
+    out[n] = 0;
+    return out;
+}
 } // namespace
 
-CClubMember::CClubMember() {
+CClubMember::CClubMember() : m_result(std::make_unique<MemberResultBlock>()) {
     Detach();
 }
 
+CClubMember::~CClubMember() = default;
+
+// Options.
+int32_t CClubMember::GetOptionByte7Plus1() const {
+    return U8(R::kPrintCount) + 1;
+}
+int32_t CClubMember::IsMode1() const {
+    return Is(U8(R::kMemberMode) == 1);
+}
+int32_t CClubMember::IsMode2() const {
+    return Is(U8(R::kMemberMode) == 2);
+}
+int32_t CClubMember::IsMode3() const {
+    return Is(U8(R::kMemberMode) == 3);
+}
+int32_t CClubMember::IsMode4() const {
+    return Is(U8(R::kMemberMode) == 4);
+}
+int32_t CClubMember::TestOptionByte13Bit2() const {
+    return TestBits(0x02, U8(R::kFlags13));
+}
+int32_t CClubMember::TestOptionByte13Bit1Clear() const {
+    return Is((U8(R::kFlags13) & 0x01) == 0);
+}
 int32_t CClubMember::IsOptionByte18Clear() const {
     return Is(U8(R::kByte18) == 0);
+}
+const char* CClubMember::GetOptionTitle() const {
+    // The title field may arrive without a NUL: read it within 31 characters.
+    const char* field = reinterpret_cast<const char*>(m_options.Bytes() + R::kTitle);
+    const size_t skip = IsOptionTitleMarked() != 0 ? 1 : 0;
+    return Bounded(field + skip, R::kTitleSize - 1 - skip, R::kTitleSize - 1);
+}
+int32_t CClubMember::IsOptionTitleMarked() const {
+    return Is(U8(R::kTitle) == '&');
 }
 int32_t CClubMember::IsOptionByte51Set() const {
     return Is(U8(R::kByte51) == 1);
@@ -22,17 +74,8 @@ int32_t CClubMember::IsOptionByte51Set() const {
 int32_t CClubMember::TestOptionByte52Bit1() const {
     return TestBits(0x01, U8(R::kFlags52));
 }
-int32_t CClubMember::TestOptionByte79Bit4() const {
-    return TestBits(0x04, U8(R::kFlags79));
-}
-int32_t CClubMember::TestOptionByte79Bit32() const {
-    return TestBits(0x20, U8(R::kFlags79));
-}
-int32_t CClubMember::TestOptionByte273Bit1() const {
-    return TestBits(0x01, U8(R::kFlags273));
-}
-int32_t CClubMember::TestOptionByte273Bit2() const {
-    return TestBits(0x02, U8(R::kFlags273));
+int32_t CClubMember::GetReceiptCopies() const {
+    return ClampInt(0, U8(R::kReceiptCopies), 1) + 1;
 }
 int32_t CClubMember::HasChargePayMode() const {
     return InRange(1, U8(R::kChargePayMode), 40);
@@ -40,49 +83,168 @@ int32_t CClubMember::HasChargePayMode() const {
 int32_t CClubMember::GetChargePayModeIndex() const {
     return ClampInt(0, U8(R::kChargePayMode) - 1, 39);
 }
+int32_t CClubMember::TestOptionByte78Bit(int32_t index) const {
+    return TestBits(1 << ClampInt(0, index, 3), U8(R::kFlags78));
+}
+int32_t CClubMember::TestOptionByte78Bit16() const {
+    return TestBits(0x10, U8(R::kFlags78));
+}
+int32_t CClubMember::IsPinRequired() const {
+    return TestBits(0x01, U8(R::kFlags79));
+}
+int32_t CClubMember::IsPinMandatory() const {
+    return TestBits(0x02, U8(R::kFlags79));
+}
+int32_t CClubMember::TestOptionByte79Bit4() const {
+    return TestBits(0x04, U8(R::kFlags79));
+}
+int32_t CClubMember::IsIdReadRequired() const {
+    return TestBits(0x08, U8(R::kFlags79));
+}
+int32_t CClubMember::TestOptionByte79Bit32() const {
+    return TestBits(0x20, U8(R::kFlags79));
+}
+int32_t CClubMember::IsGetMemberFlagSet() const {
+    return Is(U8(R::kGetMemberFlag) == 1);
+}
+int32_t CClubMember::TestOptionByte273Bit1() const {
+    return TestBits(0x01, U8(R::kFlags273));
+}
+int32_t CClubMember::TestOptionByte273Bit2() const {
+    return TestBits(0x02, U8(R::kFlags273));
+}
+
+// Attaching.
+void CClubMember::ClearSummary() {
+    std::memset(&m_summary, 0, sizeof m_summary);
+}
+
+int32_t CClubMember::SetFromRecord(const MemberRecord& record, int32_t memberId) {
+    ClearSummary();
+    if (memberId < 0)
+        return 1;
+    MemberSummary& s = m_summary;
+    s.valid = 1;
+    CopyField(s.code, record, M::kCode);
+    CopyField(s.name, record, M::kName);
+    s.balance = record.GetFloat(M::kBalance);
+    for (int32_t i = 0; i < 3; ++i) {
+        s.benefitDiscounts[i] = record.GetUInt8(M::kBenefitDiscounts + i);
+        s.benefitUses[i] = record.GetInt16(M::kBenefitUses + 2 * i);
+        s.benefitMaxima[i] = record.GetInt16(M::kBenefitMaxima + 2 * i);
+    }
+    s.memberId = memberId;
+    std::memcpy(s.chargeFields, record.Bytes() + M::kChargeFields, sizeof s.chargeFields);
+    s.discountValue = record.GetFloat(M::kDiscountValue);
+    s.discountNumber = record.GetUInt8(M::kDiscountNumber);
+    std::memcpy(s.benefitDays, record.Bytes() + M::kBenefitDays, sizeof s.benefitDays);
+    s.benefitMode = record.GetUInt8(M::kBenefitMode);
+    CopyField(s.telephone, record, M::kTelephone);
+    s.creditWarning = record.GetFloat(M::kCreditWarning);
+    s.blocked = record.GetUInt8(M::kBlocked);
+    s.prepaidBalance = record.GetFloat(M::kPrepaidBalance);
+    s.prepaidFlags = record.GetUInt8(M::kPrepaidFlags);
+    std::memcpy(s.prepaidDivisions, record.Bytes() + M::kPrepaidDivisions,
+                sizeof s.prepaidDivisions);
+    CopyField(s.company, record, M::kCompany);
+    std::memcpy(s.address, record.Bytes() + M::kAddress, sizeof s.address);
+    std::memcpy(s.pin, record.Bytes() + M::kPin, sizeof s.pin);
+    s.priceLevel = record.GetUInt8(M::kPriceLevel);
+    const int32_t expiry = record.GetInt32(M::kExpiry);
+    if (IsValidTime(expiry) != 0 && expiry < GetNowSeconds()) {
+        s.blocked = 1;
+        s.expired = 1;
+        s.valid = 0;
+    }
+    return 1;
+}
+
+int32_t CClubMember::LoadById(int32_t memberId, int32_t force, int32_t keepRecord) {
+    if (memberId == m_summary.memberId && force == 0)
+        return 0;
+    char code[MemberRecord::kCodeSize] = {};
+    std::snprintf(code, sizeof code, "~@%ld", static_cast<long>(memberId));
+    auto work = std::make_unique<MemberRecord>();
+    const int32_t id = FetchMember(code, work.get(), force);
+    if (id < 0) {
+        SetFromRecord(*work, -1);
+        return 0;
+    }
+    SetFromRecord(*work, id);
+    if (keepRecord != 0)
+        m_record = *work;
+    return 1;
+}
 
 void CClubMember::Detach() {
     m_pinMemberId = -1;
     m_pinBillNumber = 0;
 }
 
-// No member is attached until the member requests exist: every member value
-// reads as that of the cleared member summary.
-void CClubMember::SaveBackup() {}
-void CClubMember::RestoreBackup() {}
-int32_t CClubMember::IsValid() const {
-    return 0;
+void CClubMember::SaveBackup() {
+    m_recordBackup = m_record;
+    m_summaryBackup = m_summary;
 }
-int32_t CClubMember::IsActive() const {
-    return 1;
-} // not blocked
+
+void CClubMember::RestoreBackup() {
+    m_record = m_recordBackup;
+    m_summary = m_summaryBackup;
+}
+
+// The attached member.
 const char* CClubMember::GetCode() const {
-    return "";
+    return Bounded(m_summary.code, sizeof m_summary.code, 19);
 }
 const char* CClubMember::GetName() const {
-    return "";
+    return Bounded(m_summary.name, sizeof m_summary.name, 39);
+}
+const char* CClubMember::GetAddressLine(int32_t i) const {
+    return Bounded(m_summary.address[ClampInt(0, i, 2)], 25, 24);
+}
+const char* CClubMember::GetText236() const {
+    return Bounded(m_summary.company, sizeof m_summary.company, 24);
 }
 int32_t CClubMember::GetMemberId() const {
-    return 0;
+    return m_summary.memberId;
+}
+int32_t CClubMember::IsActive() const {
+    return Is(m_summary.blocked == 0);
+}
+int32_t CClubMember::IsValid() const {
+    return Is(m_summary.valid == 1);
+}
+double CClubMember::GetBalance() const {
+    return RoundMoney(m_summary.balance);
 }
 double CClubMember::GetPrepaidBalance() const {
-    return 0;
-}
-double CClubMember::GetRecordFloat285() const {
-    return 0;
-}
-double CClubMember::GetFloat285LessBalance() const {
-    return 0;
-}
-int32_t CClubMember::HasBenefitByte1177Bit2Clear() const {
-    return 1;
-}
-int32_t CClubMember::GetDiscountNumber() const {
-    return 0;
+    return RoundMoney(m_summary.prepaidBalance);
 }
 double CClubMember::GetDiscountValue() const {
-    return 0;
+    return RoundMoney(m_summary.discountValue);
 }
+int32_t CClubMember::GetDiscountNumber() const {
+    return ClampInt(0, m_summary.discountNumber, 29);
+}
+int32_t CClubMember::HasBenefitByte1177Bit2Clear() const {
+    return Is((m_summary.prepaidFlags & 0x02) == 0);
+}
+double CClubMember::GetRecordFloat285() const {
+    return RoundMoney(m_record.GetFloat(M::kCreditLimit));
+}
+double CClubMember::GetFloat285LessBalance() const {
+    return RoundMoney(static_cast<double>(m_record.GetFloat(M::kCreditLimit)) -
+                      m_record.GetFloat(M::kBalance));
+}
+int32_t CClubMember::WouldExceedCreditLimit(double amount) const {
+    if (GetOptionTitle()[0] == 0)
+        return 0;
+    if (m_summary.creditWarning == 0)
+        return 0;
+    return Is(GetBalance() + amount >= m_summary.creditWarning);
+}
+
+// Member benefits and visitors come with the member screens: until then a
+// member has none.
 int32_t CClubMember::GetBenefitDiscount(int32_t, int32_t) const {
     return 0;
 }
@@ -94,7 +256,7 @@ int32_t CClubMember::HasBenefitMode() const {
 }
 int32_t CClubMember::IsBenefitDay(int32_t) const {
     return 1;
-} // no benefit mode
+}
 int32_t CClubMember::ApplyPriceLevel(COrderDocument&, int32_t) {
     return 0;
 }
@@ -110,14 +272,9 @@ int32_t CClubMember::HasVisitorPrice() const {
 double CClubMember::GetVisitorPrice() const {
     return 0;
 }
-
-// The promotion-card lines and the charged totals are kept only for the
-// member requests, so nothing is stored yet.
 int32_t CClubMember::ClearItemLines() {
     return 1;
 }
 int32_t CClubMember::AddItemLine(int32_t, float, float, int32_t, int32_t) {
     return 0;
 }
-void CClubMember::SnapshotBillTotals(const CBill&, int32_t) {}
-void CClubMember::SyncBillCharge(const CBill&) {}

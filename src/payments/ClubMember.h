@@ -1,20 +1,21 @@
 #pragma once
-// The club member attached to the current order or bill, and the club
-// options that the server sends with the printers' reply (never stored in a
-// file). Every member operation is a request to the server, which keeps the
+// The club member attached to the current order or bill, the club options
+// that the server sends with the printers' reply (never stored in a file),
+// the member last fetched and the bill totals last charged to the member.
+// Every member operation is a request to the server, which keeps the
 // accounts. One global, g_clubMember. UI thread only.
 //
-// The member requests, the member summary and the member screens are not
-// available yet: no member is ever attached, so the member accessors answer
-// as for no member (empty code and name, zero amounts, no benefits), the
-// bookkeeping calls keep nothing, and every request and prompt tells the
-// user that it is not available and fails. The option tests read the
-// options record.
+// The member screens, promotion cards and member benefits come later: until
+// then RunLookupScreen, AccumulatePromoCardPoints and ShowPromoCardStatement
+// tell the user that they are not available, and the benefit and visitor
+// accessors answer as for a member without benefits.
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
+#include "payments/MemberRecords.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class CBill;
 class COrderDocument;
@@ -47,9 +48,12 @@ static_assert(ClubOptionsRecord::kSize == 297);
 class CClubMember : public CFixedRecord {
 public:
     static constexpr int32_t kChargeTextSize = 50;
+    static constexpr int32_t kPinScratchSize = 99;
+    static constexpr int32_t kMessageSize = 99;
+    static constexpr int32_t kLineSize = 999;
 
     CClubMember();
-    ~CClubMember() override = default;
+    ~CClubMember() override;
 
     int32_t GetDataSize() const override { return ClubOptionsRecord::kSize; }
     uint8_t* GetData() override { return m_options.Bytes(); }
@@ -58,65 +62,66 @@ public:
     const ClubOptionsRecord& GetOptions() const { return m_options; }
 
     // Options tests.
-    int32_t IsOptionByte18Clear() const;
-    int32_t IsOptionByte51Set() const;
-    int32_t TestOptionByte52Bit1() const;
-    int32_t TestOptionByte79Bit4() const;
-    int32_t TestOptionByte79Bit32() const;
-    int32_t TestOptionByte273Bit1() const;
-    int32_t TestOptionByte273Bit2() const;
-    int32_t HasChargePayMode() const;
-    int32_t GetChargePayModeIndex() const;
-
-    // Attaching. LoadById fetches the member from the server: 1 when loaded.
-    int32_t LoadById(int32_t memberId, int32_t force, int32_t keepRecord);
-    // Forgets the member PIN verification.
-    void Detach();
-    // The member search screen: the chosen member's id, -1 when left.
-    int32_t RunLookupScreen(int32_t accountMode, int32_t unused1, int32_t unused2, int32_t unused3);
-    // The statement of the member's promo card, from the order screen.
-    void ShowPromoCardStatement(int32_t unused1, int32_t unused2);
-    // The member's visitor-charge item (item id + 1, 0 = none) and its price
-    // (ClubMemberCharge.cpp); least forms until the member requests are
-    // built: no charge item.
-    int32_t GetChargeItem() const;
-    int32_t HasChargePrice() const;
-    double GetChargePrice() const;
-    void SaveBackup();
-    void RestoreBackup();
-
-    // The attached member.
-    int32_t IsValid() const;
-    int32_t IsActive() const;
-    const char* GetCode() const;
-    const char* GetName() const;
-    int32_t GetMemberId() const;
-    double GetPrepaidBalance() const;
-    double GetRecordFloat285() const;
-    double GetFloat285LessBalance() const;
-    int32_t HasBenefitByte1177Bit2Clear() const;
-    int32_t GetDiscountNumber() const;
-    double GetDiscountValue() const;
-    // What the printed bill reads of the club options and the member
-    // (ClubMemberPrint.cpp). The member's own texts and amounts are empty and
-    // 0 until the member requests are built.
     int32_t GetOptionByte7Plus1() const;
-    int32_t TestOptionByte78Bit(int32_t billKind) const;
-    int32_t TestOptionByte78Bit16() const;
-    int32_t TestOptionByte13Bit2() const;
-    int32_t IsOptionByte13Bit1Clear() const;
     int32_t IsMode1() const;
     int32_t IsMode2() const;
     int32_t IsMode3() const;
     int32_t IsMode4() const;
+    int32_t TestOptionByte13Bit2() const;
+    int32_t TestOptionByte13Bit1Clear() const;
+    int32_t IsOptionByte18Clear() const;
+    // The title from byte 19, at most 31 characters, without a leading '&'.
     const char* GetOptionTitle() const;
-    int32_t IsTitleLarge() const;
+    int32_t IsOptionTitleMarked() const;
+    int32_t IsOptionByte51Set() const;
+    int32_t TestOptionByte52Bit1() const;
+    int32_t GetReceiptCopies() const;
+    int32_t HasChargePayMode() const;
+    int32_t GetChargePayModeIndex() const;
+    int32_t TestOptionByte78Bit(int32_t index) const;
+    int32_t TestOptionByte78Bit16() const;
+    int32_t IsPinRequired() const;
+    int32_t IsPinMandatory() const;
+    int32_t TestOptionByte79Bit4() const;
+    int32_t IsIdReadRequired() const;
+    int32_t TestOptionByte79Bit32() const;
+    int32_t IsGetMemberFlagSet() const;
+    int32_t TestOptionByte273Bit1() const;
+    int32_t TestOptionByte273Bit2() const;
+
+    // Attaching. SetFromRecord attaches the member of record (none when
+    // memberId < 0); a member whose expiry has passed is attached blocked and
+    // not valid. LoadById fetches a member by id: 1 when attached, 0 when the
+    // id is already attached (force 0) or the fetch failed (no member then).
+    int32_t SetFromRecord(const MemberRecord& record, int32_t memberId);
+    int32_t LoadById(int32_t memberId, int32_t force, int32_t keepRecord);
+    // Forgets the member PIN verification.
+    void Detach();
+    void SaveBackup();
+    void RestoreBackup();
+    MemberRecord& GetMemberRecord() { return m_record; }
+    const MemberSummary& GetSummary() const { return m_summary; }
+
+    // The attached member.
+    const char* GetCode() const;
+    const char* GetName() const;
     const char* GetAddressLine(int32_t i) const;
+    const char* GetText236() const;
+    int32_t GetMemberId() const;
+    int32_t IsActive() const;
+    int32_t IsValid() const;
     double GetBalance() const;
+    double GetPrepaidBalance() const;
+    double GetDiscountValue() const;
+    int32_t GetDiscountNumber() const;
+    int32_t HasBenefitByte1177Bit2Clear() const;
+    double GetRecordFloat285() const;
+    double GetFloat285LessBalance() const;
     int32_t WouldExceedCreditLimit(double amount) const;
-    // Charge field i (0..3) of the member charge text, "label:value"; null
-    // when the club uses fewer fields.
-    const char* FormatChargeFields(int32_t i, const char* values) const;
+
+    // Member screens (not available yet): the chosen member's id, -1 when left.
+    int32_t RunLookupScreen(int32_t accountMode, int32_t unused1, int32_t unused2, int32_t unused3);
+    void ShowPromoCardStatement(int32_t unused1, int32_t unused2);
 
     // Benefits, prepaid share and visitors.
     int32_t GetBenefitDiscount(int32_t day, int32_t period) const;
@@ -135,14 +140,50 @@ public:
                         int32_t priceLevel);
     int32_t AccumulatePromoCardPoints(const char* cardNumber, int32_t employee);
 
-    // Charges to the member's account.
-    int32_t PromptChargeFields(char* text); // 50 bytes; 0 when cancelled
+    // The member PIN (MemberPin.cpp). Both map the 6 bytes into the PIN
+    // scratch and return it; VerifyMemberPin gives 1 when accepted or not
+    // needed.
+    const char* EncodePin(const char* pin);
+    const char* DecodePin(const uint8_t* stored);
+    int32_t VerifyMemberPin(int32_t allowNoPin, int32_t memberId, int32_t billNumber);
+    // The PIN byte mapping's constant, a setting shared with the server.
+    static int32_t GetPinKey();
+
+    // Charges to the member's account (ClubMemberCharge.cpp, the prompt in
+    // MemberPrompts.cpp). PromptChargeFields fills the 50-byte text; 0 when
+    // a field was refused or the definitions are wrong.
+    int32_t PromptChargeFields(char* text);
+    // Field n (1..4) as "label:value" from the bill's charge text, null when
+    // field n is not defined.
+    const char* FormatChargeFields(int32_t n, const char* text);
     void SnapshotBillTotals(const CBill& bill, int32_t clear);
-    // 1 when the totals last charged hold lines (SettlementClub.cpp).
-    int32_t HasChargedLines() const;
-    // 1 when the member's plan allows tip line 0..4 (SettlementClub.cpp).
-    int32_t AllowsTipLine(int32_t line) const;
+    // 1 when totals were charged for the open bill.
+    int32_t HasChargedLines() const { return m_chargedFlag; }
     void SyncBillCharge(const CBill& bill);
+
+    // The member requests (ClubOperations.cpp): each returns its failure
+    // value after a refusal (the server's message shown) or when the server
+    // cannot be reached ("Not available").
+    int32_t FetchMember(const char* code, MemberRecord* recordOut, int32_t flag);
+    int32_t SaveMember(int32_t memberId, const MemberRecord& record);
+    int32_t ChangeMemberCode(int32_t memberId, const char* code);
+    int32_t PayAccount(int32_t memberId, double amount, int32_t employee);
+    int32_t PayPrepaid(int32_t memberId, double amount, int32_t employee);
+    int32_t TransferPrepaid(int32_t memberId, int32_t otherMemberId, double amount,
+                            int32_t employee);
+    // The report's own fields, as the answer gives them.
+    struct PeriodReport {
+        int16_t count = 0;
+        uint8_t entries[MemberReportEntry::kSize * MemberReportEntry::kMaxEntries] = {};
+        double discount = 0;
+        double taxes[5] = {};
+        double purchases = 0;
+        double startBalance = 0;
+    };
+    int32_t RequestPeriodReport(const char* code, int32_t start, int32_t end, int32_t flags,
+                                PeriodReport* report);
+    // count out is bounded to 0..500; results takes 36,500 bytes.
+    int32_t SearchMembers(const char* text, int32_t* countOut, uint8_t* results);
     int32_t ChargeAccount(int32_t memberId, int32_t discountNumber, double subtotal,
                           const double taxes[5], double discount, double payment, double adjustment,
                           int32_t billNumber, int32_t department, int32_t employee,
@@ -156,27 +197,39 @@ public:
     int32_t VoidCharge(int32_t memberId, int32_t discountNumber, double subtotal,
                        const double taxes[5], double discount, double payment, double adjustment,
                        int32_t billNumber, int32_t department, int32_t employee, int32_t flag);
-
-    // The member whose code is code ("GETCLUBMEMBER"): its id (0 or more)
-    // with out filled, -1 when no member has the code, another negative
-    // value when the lookup failed (ClubMemberLookup.cpp).
-    int32_t FetchMember(const char* code, MemberRecord* out, int32_t flag);
-    // Saves the member under id (-1 a new one) ("PUTCLUBMEMBER").
-    int32_t SaveMember(int32_t id, const MemberRecord& record);
-
-    // Prepaid account.
     int32_t AddPrepaid(int32_t memberId, double amount, int32_t billNumber, int32_t employee);
     int32_t VoidPrepaid(int32_t memberId, double amount, int32_t billNumber, int32_t employee,
                         int32_t flag);
-    int32_t TransferPrepaid(int32_t memberId, int32_t otherMemberId, double amount,
-                            int32_t employee);
 
 private:
     int32_t U8(size_t offset) const { return m_options.GetUInt8(offset); }
+    void ClearSummary();
+
+    // One member request: the command and its header, the fields already
+    // sent by send, the own reply fields received by receive (null: none).
+    struct Exchange;
+    int32_t RunRequest(Exchange& exchange);
+    void ReceiveOwnFields(Exchange& exchange, int32_t done);
+    // An account or prepaid payment (the same fields).
+    int32_t Pay(const char* command, int32_t memberId, double amount, int32_t employee);
 
     int32_t m_pinBillNumber = 0;
     int32_t m_pinMemberId = -1;
+    char m_pinText[kPinScratchSize] = {};
+    MemberRecord m_record;
+    MemberRecord m_recordBackup;
+    MemberSummary m_summary = {};
+    MemberSummary m_summaryBackup = {};
+    char m_chargeLine[kLineSize] = {};
     ClubOptionsRecord m_options;
+    // The bill totals last charged for the open bill.
+    float m_chargedAdjustment = 0;
+    float m_chargedDiscount = 0;
+    float m_chargedTaxes[5] = {};
+    float m_chargedSubtotal = 0;
+    uint8_t m_chargedFlag = 0;
+    std::unique_ptr<MemberResultBlock> m_result;
+    char m_message[kMessageSize + 1] = {};
 };
 
 extern CClubMember g_clubMember;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class CBill;
+class CKeypadBox;
 
 // The room interface's configuration; the bytes not named are the server's.
 class RoomLinkConfigRecord : public CByteRecord<41> {
@@ -50,27 +51,32 @@ public:
     int32_t PrintsRoomChargeForm() const;
     int32_t TestByte31Bit(int32_t billKind) const;
     int32_t TestByte31Bit4() const;
-    int32_t TestByte31Bit16() const;
-    int32_t TestByte30Bit2() const;
 
     // Guests of the last room check: name index (clamped to the guest count
     // and to the eighth entry), at most 29 characters.
     const char* GetGuestName(int32_t index);
     int32_t GetGuestCount() const { return m_guestCount; }
 
-    // Room check, prompts and room charge (RoomOperations.cpp). The front
-    // desk requests and their prompts are not available yet: each tells the
-    // user so and answers as refused or cancelled.
+    // The room check (RoomOperations.cpp): with countOnly 1 for an available
+    // room (its guest count kept), else the guest number chosen (1..8) or 0.
     int32_t CheckRoom(int32_t titleResId, const char* roomNumber, double amount, int32_t countOnly);
+    // The prompts (RoomPrompts.cpp). textOut takes at most 17 bytes.
     int32_t PromptRoomNumber(char* textOut);
     int32_t PromptGuestNumber();
     int32_t PromptFolioNumber(); // -1 when cancelled
+    // Posts (or with isVoid cancels) a charge; 1 when the front desk took it.
     int32_t ChargeRoom(int32_t negateBillNumber, double amount, const char* roomNumber,
                        int32_t guestNumber, int32_t folioNumber, const char* guestName,
                        const CBill& bill, int32_t employee, double tip, int32_t paymentLine,
                        int32_t isVoid);
 
 private:
+    // The guest chooser after a room check; the guest number or 0.
+    int32_t ChooseGuest(int32_t titleResId, const char* roomNumber, int32_t listed);
+    // One button per non-empty name among the first listed; guestOf[k - 1]
+    // takes the guest number of button k. The number of buttons.
+    int32_t AddGuestButtons(CKeypadBox& pad, int32_t listed, int32_t* guestOf);
+    const char* GetNameField(int32_t i);
     int32_t U8(size_t offset) const { return m_config.GetUInt8(offset); }
 
     RoomLinkConfigRecord m_config;

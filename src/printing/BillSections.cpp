@@ -1278,7 +1278,7 @@ void AppendBillPayments(BillPrintContext& c) {
     const int32_t kind = c.billKind;
     bool paidNothing = !c.anyPayment;
     bool roomBlanks = ((g_settings.IsOption4() && g_commerceSetup.IsOption471Clear() &&
-                        g_roomLink.TestByte31Bit16()) ||
+                        g_roomLink.TestByte31Bit4()) ||
                        g_roomLink.TestByte31Bit(kind)) &&
                       c.roomCharge;
     bool memberBlanks = ((g_settings.IsOption4() && g_commerceSetup.IsOption471Clear() &&
@@ -1302,12 +1302,12 @@ void AppendBillPayments(BillPrintContext& c) {
         if (m && c.source == kBillSourceOrder) {
             for (int32_t i = 0; i < 4; ++i) {
                 const char* field =
-                    g_clubMember.FormatChargeFields(i, g_orderDoc.GetBillText(c.billIndex));
+                    g_clubMember.FormatChargeFields(i + 1, g_orderDoc.GetBillText(c.billIndex));
                 if (field != nullptr)
                     Job().AppendFormat("[ST]%s[/ST][CR][LF]", Safe(field, 99));
             }
         }
-        if (g_clubMember.IsOptionByte13Bit1Clear())
+        if (g_clubMember.TestOptionByte13Bit1Clear())
             Job().AppendFormat("[ST]%s:%s[/ST][CR][LF]", S(238), Safe(g_clubMember.GetCode(), 19));
         Job().AppendFormat("[ST]%s:%s[/ST][CR][LF]", S(239), Safe(g_clubMember.GetName(), 39));
         if (g_clubMember.TestOptionByte13Bit2())
@@ -1348,7 +1348,7 @@ void AppendBillPayments(BillPrintContext& c) {
             if (g_clubMember.WouldExceedCreditLimit(c.memberCharges)) {
                 Job().AppendText(S(203));
                 const char* title = Safe(g_clubMember.GetOptionTitle(), 32);
-                if (g_clubMember.IsTitleLarge())
+                if (g_clubMember.IsOptionTitleMarked())
                     Job().AppendFormat("[MAXSIZE][ST]%s[/ST][/MAXSIZE][CR][LF]", title);
                 else
                     Job().AppendFormat("[ST]%s[/ST][CR][LF]", title);
@@ -1462,7 +1462,7 @@ void AppendBillClosing(BillPrintContext& c) {
     if (c.roomCharge && c.baseKind != kBillPrintInternal)
         AppendRoomLines(c, Safe(bill.GetRoomNumber(), BillDataBlock::kRoomNumberSize),
                         bill.GetGuestNumber(), bill.GetFolioNumber(), false);
-    if (!c.anyPayment && c.signaturePrinted && g_roomLink.TestByte30Bit2() &&
+    if (!c.anyPayment && c.signaturePrinted && g_roomLink.PrintsRoomChargeForm() &&
         c.baseKind != kBillPrintInternal)
         AppendRoomLines(c, "", 0, 0, true);
     if (bill.ShowsSavings() && RoundMoney(bill.GetSavedAmount()) >= 0.01)

@@ -184,7 +184,7 @@ void COrderDocument::AskVisitorMembers() {
             return;
         if (AddMemberEntry(member, 0) == 0)
             continue;
-        const int32_t charge = g_clubMember.GetChargeItem();
+        const int32_t charge = g_clubMember.GetVisitorItem();
         if (charge == 0)
             continue;
         OrderScreenArea& screen = ScreenArea();
@@ -196,9 +196,9 @@ void COrderDocument::AskVisitorMembers() {
             screen.queueMerge[q] = 0;
             screen.queueLevel[q] = 0;
             screen.queueFlag[q] = 0;
-            if (g_clubMember.HasChargePrice() != 0) {
+            if (g_clubMember.HasVisitorPrice() != 0) {
                 screen.queueForced[q] = 1;
-                screen.queuePrice[q] = g_clubMember.GetChargePrice();
+                screen.queuePrice[q] = g_clubMember.GetVisitorPrice();
             }
             break;
         }

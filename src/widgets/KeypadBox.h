@@ -3,6 +3,7 @@
 // line, up to eight extra buttons at the right and up to ten preset buttons
 // of the caller's screen. The value is formatted by the entry mode: plain
 // number, amount, telephone number or time of day, optionally masked.
+#include <cstddef>
 #include <cstdint>
 
 #include "widgets/DialogBox.h"
@@ -25,6 +26,12 @@ public:
     int32_t SetPasswordMode(int32_t on);
     int32_t SetText(const char* text);
     const char* GetText() const { return m_text; }
+    // Clears the entry with writes the compiler keeps, for a PIN once checked.
+    void WipeText() {
+        volatile char* p = m_text;
+        for (size_t i = 0; i < sizeof m_text; ++i)
+            p[i] = 0;
+    }
     int32_t AddButton(const char* label, int32_t value, int32_t align, int32_t fillColour);
     int32_t AddButtonRes(int32_t labelResId, int32_t value, int32_t align, int32_t fillColour);
     int32_t AddPreset(CPanel* button, int32_t value);

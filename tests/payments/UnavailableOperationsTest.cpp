@@ -73,39 +73,11 @@ TEST_F(UnavailableOperations, SaleWithoutCardEntrySendsNothing) {
     });
 }
 
-TEST_F(UnavailableOperations, RoomAndMemberRequestsFailAndSaySo) {
-    CRoomLink room;
+TEST_F(UnavailableOperations, MemberScreensAndPromoCardsFailAndSaySo) {
     CClubMember member;
-    auto bill = std::make_unique<CBill>();
-    const double taxes[5] = {1, 2, 0, 0, 0};
-    char text[60] = "unchanged";
     Expect({
-        {"CheckRoom", [&] { return room.CheckRoom(0, "12", 40, 1); }, 0, true},
-        {"PromptRoomNumber", [&] { return room.PromptRoomNumber(text); }, 0, true},
-        {"PromptGuestNumber", [&] { return room.PromptGuestNumber(); }, 0, true},
-        {"PromptFolioNumber", [&] { return room.PromptFolioNumber(); }, -1, true},
-        {"ChargeRoom",
-         [&] { return room.ChargeRoom(0, 40, "12", 1, 0, "Guest", *bill, 1, 5, -1, 0); }, 0, true},
-        {"LoadById", [&] { return member.LoadById(5, 1, 0); }, 0, true},
         {"RunLookupScreen", [&] { return member.RunLookupScreen(0, 0, 0, 0); }, -1, true},
-        {"PromptChargeFields", [&] { return member.PromptChargeFields(text); }, 0, true},
         {"AccumulatePromoCardPoints", [&] { return member.AccumulatePromoCardPoints("77", 1); }, 0,
          true},
-        {"ChargeAccount",
-         [&] { return member.ChargeAccount(5, 0, 10, taxes, 0, 13, 0, 1001, 1, 1, "", 1); }, 0,
-         true},
-        {"ChangeCharge",
-         [&] {
-             return member.ChangeCharge(5, 0, 10, taxes, 0, 13, 0, 1001, 1, 1, "", 1, 9, taxes, 0,
-                                        0, 12);
-         },
-         0, true},
-        {"VoidCharge", [&] { return member.VoidCharge(5, 0, 10, taxes, 0, 13, 0, 1001, 1, 1, 0); },
-         0, true},
-        {"AddPrepaid", [&] { return member.AddPrepaid(5, 20, 1001, 1); }, 0, true},
-        {"VoidPrepaid", [&] { return member.VoidPrepaid(5, 20, 1001, 1, 0); }, 0, true},
-        {"TransferPrepaid", [&] { return member.TransferPrepaid(5, 6, 20, 1); }, 0, true},
     });
-    EXPECT_STREQ(text, "unchanged");
-    EXPECT_EQ(room.GetGuestCount(), 0);
 }

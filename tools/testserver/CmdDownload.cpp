@@ -54,6 +54,7 @@
 #include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleDelivery.h"
+#include "sampledata/SampleMembers.h"
 #include "sampledata/SampleFloorPlans.h"
 #include "sampledata/SampleInventory.h"
 #include "sampledata/SamplePricing.h"
@@ -211,6 +212,24 @@ CFloorPlanTable& SampleFloorPlans() {
 }
 } // namespace
 
+// The sample's room link and club options, sent when the control file says
+// "room-link-on 1" and "club-on 1"; otherwise zeros, as a site without them
+// sends.
+static bool SendSampleRoomLink(CSession& session) {
+    RoomLinkConfigRecord config;
+    if (session.Switch("room-link-on", 0) != 0)
+        BuildSampleRoomLink(config);
+    return session.SendField(config.Bytes(), RoomLinkConfigRecord::kSize);
+}
+
+static bool SendSampleClubOptions(CSession& session) {
+    ClubOptionsRecord options;
+    if (session.Switch("club-on", 0) != 0)
+        BuildSampleClubOptions(options);
+    PatchBytes(session, "club-byte", options.Bytes(), ClubOptionsRecord::kSize);
+    return session.SendField(options.Bytes(), ClubOptionsRecord::kSize);
+}
+
 bool HandleGetCommerce(CSession& session) {
     CReceiptHeader* header = &Kept<CReceiptHeader, BuildSampleReceiptHeader>();
     CFloorPlanTable* plans = &SampleFloorPlans();
@@ -218,7 +237,7 @@ bool HandleGetCommerce(CSession& session) {
     BuildSampleCommerceSetup(*setup);
     PatchBytes(session, "commerce-byte", setup->GetData(), CCommerceSetup::kSize);
     return SendRecord(session, *header) && SendRecord(session, plans->GetHeader()) &&
-           SendRecord(session, *setup) && SendZeros(session, RoomLinkConfigRecord::kSize);
+           SendRecord(session, *setup) && SendSampleRoomLink(session);
 }
 
 bool HandleGetDistributor(CSession& session) {
@@ -256,7 +275,7 @@ bool HandleGetPrinter(CSession& session) {
         !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||
         !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||
-        !SendDeliverySettings(session) || !SendZeros(session, ClubOptionsRecord::kSize))
+        !SendDeliverySettings(session) || !SendSampleClubOptions(session))
         return false;
     const int16_t mainMarker = static_cast<int16_t>(
         session.Switch("printer-main-marker", download::kPrinterDefinitionFollows));

@@ -34,6 +34,7 @@
 #include "catalogue/CountdownTable.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
+#include "sampledata/SampleMembers.h"
 #include "sampledata/SampleOrders.h"
 #include "sampledata/SamplePricing.h"
 #include "tables/VoidLogRecord.h"
@@ -75,6 +76,11 @@ struct OrderStore {
         order->PackOrder(buffer.data(), &length);
         buffer.resize(static_cast<size_t>(length));
         orders[kSampleOrderTable].sent = buffer;
+        BuildSampleMemberTableOrder(*order);
+        buffer.assign(orderwire::kBufferSize, 0);
+        order->PackOrder(buffer.data(), &length);
+        buffer.resize(static_cast<size_t>(length));
+        orders[kSampleMemberTable].sent = buffer;
     }
 };
 

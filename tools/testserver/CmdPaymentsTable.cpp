@@ -13,6 +13,20 @@ bool HandleEftChangeInvoice(CSession& session);
 bool HandleSmartCardQuery(CSession& session);
 bool HandleSmartCardResult(CSession& session);
 bool HandleSmartCardTrx(CSession& session);
+bool HandleCheckRoom(CSession& session);
+bool HandleRoomResult(CSession& session);
+bool HandleChargeRoom(CSession& session);
+bool HandleGetClubMember(CSession& session);
+bool HandlePutClubMember(CSession& session);
+bool HandleChangeMemberCode(CSession& session);
+bool HandlePayClubMember(CSession& session);
+bool HandleTransferPrepaid(CSession& session);
+bool HandleMemberReport(CSession& session);
+bool HandleSearchMembers(CSession& session);
+bool HandleChargeClubMember(CSession& session);
+bool HandlePrepaidClubMember(CSession& session);
+bool HandleMemberPoll(CSession& session);
+bool HandleMemberCategories(CSession& session);
 
 namespace {
 
@@ -28,6 +42,27 @@ constexpr CommandEntry kCommands[] = {
     {"GETSMARTCARDCHARGETRX", HandleSmartCardTrx},
     {"LOCKFACTURETABLE", HandleLockBillTable},
     {"SMARTCARDCHARGEQUERY", HandleSmartCardQuery},
+    {"CHECKCHAMBRE", HandleCheckRoom},
+    {"GETCHAMBRERESULT", HandleRoomResult},
+    {"CHARGECHAMBRE", HandleChargeRoom},
+    {"GETCLUBMEMBER", HandleGetClubMember},
+    {"PUTCLUBMEMBER", HandlePutClubMember},
+    {"CHGMEMBERID", HandleChangeMemberCode},
+    {"PAYCLUBMEMBER", HandlePayClubMember},
+    {"PAYPREPAIDCLUBMEMBER", HandlePayClubMember},
+    {"PAYPREPAIDTRANSFERMEMBER", HandleTransferPrepaid},
+    {"RAPPORTPERIODEMEMBRE", HandleMemberReport},
+    {"RECHERCHEMEMBRE", HandleSearchMembers},
+    {"CHARGECLUBMEMBER", HandleChargeClubMember},
+    {"CHGCHARGECLUBMEMBER", HandleChargeClubMember},
+    {"VOIDCHARGECLUBMEMBER", HandleChargeClubMember},
+    {"PREPAIDCLUBMEMBER", HandlePrepaidClubMember},
+    {"VOIDPREPAIDCLUBMEMBER", HandlePrepaidClubMember},
+    {"GETMEMBRECHECKRESULT", HandleMemberPoll},
+    {"GETMEMBRERESULT", HandleMemberPoll},
+    {"GETMEMBREREPORTRESULT", HandleMemberPoll},
+    {"GETMEMBRESEARCHRESULT", HandleMemberPoll},
+    {"GETCATEGMEMBRES", HandleMemberCategories},
 };
 
 } // namespace
