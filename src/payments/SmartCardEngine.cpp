@@ -78,7 +78,7 @@ int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardRe
     if (m_collectReceipt != 0)
         request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
     reply->Clear();
-    if (g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 1, 0) != 0) {
+    if (g_serverLink != nullptr && g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 1, 0) != 0) {
         SendScrambled(request);
         ReceiveUnscrambled(reply);
         TakeSmartCardText(reply);
@@ -109,7 +109,8 @@ int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardRe
             g_statusBanner->Show(kPollNotice);
         PlatSleep(kPollInterval);
         waited += kPollInterval;
-        if (g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0) == 0)
+        if (g_serverLink == nullptr ||
+            g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0) == 0)
             continue;
         g_serverLink->SendBlock(&id, 4);
         ReceiveUnscrambled(reply);

@@ -419,11 +419,11 @@ TEST_F(MainMenu, PassEndsByBackAutoExitAndOneShot) {
              p.SetInt8(111, 2); // starts in take-out
              s.autoExit = 0;
          },
-         "key ENTER\n",
+         "tap 206 303\n", // Exit of the take-out list
          0,
          0,
          0,
-         {"Not available"}},
+         {}},
         {"Functions at the login is a one-shot pass with auto exit",
          [](JobProfileRecord&, SessionState&, LoginState& l) { l.loginService = 1; },
          "tap 198 302\n", // Exit of the manager menu

@@ -25,7 +25,7 @@ class TipsFlow : public SampleOrderFlow {};
 
 TEST_F(TipsFlow, ManagerSeesHourlyActivityAndDeclaresTipsForHisTeam) {
     const std::string hourly = GridRow(2) + kGridNextPage + GridRow(0);
-    const std::string tipMenu = kGridNextPage + kGridNextPage + GridRow(4);
+    const std::string tipMenu = kGridNextPage + kGridNextPage + GridRow(6);
     // Declaration, 10.01 adjusted, accepted; the read-only team, accepted.
     const std::string declare = GridRow(0) + "type 1001\n" + TapAt(185, 161) + "key ENTER\n" +
                                 TapAt(119, 302);

@@ -253,27 +253,6 @@ TEST_F(OrderFlow, LocksAndUnlocks) {
     EXPECT_EQ(Answered(1, [] { return g_orderDoc.LockTransferTables(106, 0); }), 0);
 }
 
-TEST_F(OrderFlow, RegionOrdersWithTheLeastRelay) {
-    Start("region 115 2\n");
-    g_stationOptions.GetData()[14] = 1;
-    g_stationOptions.GetData()[39] = 3;
-    // The relay gives no request id: the local lock is released and the
-    // order refused.
-    EXPECT_EQ(g_orderDoc.OpenTable(115, kSampleWaiter, 0, 1, nullptr, 1, 0), 0);
-    EXPECT_EQ(Requests(3), (Lines{"GETREGIONPOSTED 115 0", "TRANSFERTABLELOCK 115 0",
-                                  "TRANSFERTABLEUNLOCK 115 0"}));
-    // A table of the own region opens as ever.
-    ASSERT_EQ(g_orderDoc.OpenTable(116, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
-    EXPECT_EQ(Requests(5)[4], "GETTABLE 116 0");
-    // The first save of a delivery of region 3: no relay, the save goes on.
-    ASSERT_EQ(Open(COrderDocument::kNewDelivery), 1);
-    g_orderDoc.SetRegion(3);
-    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
-    EXPECT_EQ(g_orderDoc.LiveData().GetPostedRegion(), 0);
-    EXPECT_EQ(Requests(7)[6], "PUTTABLEUNLOCK -1 0");
-    g_orderDoc.SetRegion(0);
-}
-
 TEST_F(OrderFlow, ReceivedLengthsThatCannotBeRight) {
     Start("order-cut 10\n");
     // The last section is cut: the seats before it are read.

@@ -32,4 +32,4 @@ constexpr SampleCard kSampleCards[] = {
     {kSampleFidelityCard, 16, true, 0, kSampleFidelityPoints},
 };
 // The kind-15 gift mode of the sample.
-constexpr int32_t kSampleModePrepaidCard = 7; // "Carte prepayee"
+constexpr int32_t kSampleModePrepaidCard = 9; // "Carte prepayee"
