@@ -333,7 +333,7 @@ TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
     TerminalRun run =
         Run(TypeNumber(kSampleWaiter) + TapExtra(2) + "key ENTER\nshot menu_quick_service\n" +
             exitOrder + "type " + std::to_string(kSampleWaiter + 1) + "\n" + TapExtra(3) +
-            "key ENTER\n" + exitOrder + TypeNumber(kSampleWaiter) + TapExtra(4) + "key ENTER\n" +
+            "key ENTER\n" + exitOrder + TypeNumber(kSampleWaiter) + TapExtra(5) + "key ENTER\n" +
             kExit);
     if (tz != nullptr)
         setenv("TZ", savedTz.c_str(), 1);
