@@ -450,16 +450,16 @@ TEST_F(MainMenu, PassEndsByBackAutoExitAndOneShot) {
          0,
          1,
          {"Access denied!"}},
-        {"a driver's deliveries are not available yet",
+        {"a driver's deliveries to take, left with Exit",
          [](JobProfileRecord& p, SessionState& s, LoginState&) {
              p.SetInt8(JobProfileRecord::kRoleCode, 6);
              s.serviceMode = 1;
          },
-         "key ENTER\n",
+         "tap 206 303\n", // Exit of the To deliver list
          0,
          1,
          1,
-         {"Not available"}},
+         {}},
         {"a driver's delivery information comes back as a time-out",
          [](JobProfileRecord& p, SessionState& s, LoginState&) {
              p.SetInt8(JobProfileRecord::kRoleCode, 6);

@@ -118,7 +118,7 @@ TEST_F(CardMenusTest, GiftMenuActivatesAtMostFourGiftModes) {
     }
     m = GetGiftCardMenuEntries(modes, &count);
     EXPECT_EQ(Codes(m), (std::vector<int32_t>{1, 2, 100, 101, 102, 103, 5}));
-    EXPECT_EQ(std::vector<int32_t>(modes, modes + count), (std::vector<int32_t>{4, 7, 10, 11}));
+    EXPECT_EQ(std::vector<int32_t>(modes, modes + count), (std::vector<int32_t>{4, kPrepaid, 10, 11}));
 }
 
 TEST_F(CardMenusTest, FidelityMenuActivatesOnlyWhereReturnsAreTaken) {
