@@ -174,12 +174,14 @@ TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
         g_serverLink->OpenRequest("TESTECHO", 0, 0);
     });
     const std::string& text = outcome.stderrText;
-    size_t attempts = 0;
-    for (size_t at = text.find("connect failed"); at != std::string::npos;
-         at = text.find("connect failed", at + 1))
-        ++attempts;
     const size_t told = text.find("elapsed ");
     ASSERT_NE(told, std::string::npos) << text.substr(0, 400);
+    // Only the attempts told before the watch's line: the retries go on
+    // while the watch writes it.
+    size_t attempts = 0;
+    for (size_t at = text.find("connect failed"); at != std::string::npos && at < told;
+         at = text.find("connect failed", at + 1))
+        ++attempts;
     const long elapsed = std::atol(text.c_str() + told + 8);
     ASSERT_GT(attempts, 2u);
     // The watch reads the clock while the retries go on: the last attempt or
