@@ -79,12 +79,5 @@ function(quorin_test_folder name)
   if(QUORIN_TEST_PCH)
     target_precompile_headers(${name} REUSE_FROM quorin_testenv)
   endif()
-  if(QUORIN_TEST_SERIAL)
-    # Each case alone: whole-program runs that wait on real time (a signal
-    # answered within 2 s, a link that retries a port that was let go) must
-    # not share the machine or the ports with the rest of the suite.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

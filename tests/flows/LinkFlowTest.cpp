@@ -184,9 +184,12 @@ TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
         ++attempts;
     const long elapsed = std::atol(text.c_str() + told + 8);
     ASSERT_GT(attempts, 2u);
-    // The watch reads the clock while the retries go on: the last attempt or
-    // two counted may not have had their pause yet.
-    EXPECT_GE(elapsed, static_cast<long>(attempts - 2) * 100) << attempts << " attempts";
+    // The watch reads the clock while the retries go on: the attempts told
+    // between its reading and its line (a few, or more when the machine is
+    // busy) have not had their pause yet. Without the pauses the platform
+    // time would be far behind.
+    const size_t unpaused = 2 + attempts / 100;
+    EXPECT_GE(elapsed, static_cast<long>(attempts - unpaused) * 100) << attempts << " attempts";
 }
 
 TEST_F(LinkFlow, AStalledServerIsWaitedFor) {

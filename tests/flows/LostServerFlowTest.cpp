@@ -37,6 +37,8 @@ protected:
         m_dir.WriteFile("script.txt", script);
         const std::string program = BuildFolder() + "/src/app/dravinquorin";
         const std::string errors = m_dir.Join("terminal.err");
+        // A second run must not be taken for retrying on the first one's lines.
+        std::remove(errors.c_str());
         m_terminal = fork();
         if (m_terminal == 0) {
             setenv("DRAVINQUORIN_DISPLAY", display.c_str(), 1);
