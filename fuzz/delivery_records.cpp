@@ -35,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto client = std::make_unique<CClient>();
     Spread(data, size, client->GetRecord(), ClientRecord::kSize);
-    if (std::strlen(client->GetName()) >= ClientRecord::kNameSize ||
+    // A text may fill its whole field; it never runs past it.
+    if (std::strlen(client->GetName()) > ClientRecord::kNameSize ||
         std::strlen(client->GetPhone()) > ClientRecord::kPhoneSize ||
-        std::strlen(client->GetPostalCode()) >= ClientRecord::kPostalCodeSize)
+        std::strlen(client->GetPostalCode()) > ClientRecord::kPostalCodeSize)
         std::abort();
     const char* lines[] = {client->FormatStreetLine(), client->FormatApartmentLine(),
-                           client->FormatPhoneLine(), client->FormatNearLine(),
-                           client->FormatCityLine(), client->GetInfoLine(size % 5)};
+                           client->FormatPhoneLine(),  client->FormatNearLine(),
+                           client->FormatCityLine(),   client->GetInfoLine(size % 5)};
     for (const char* line : lines)
         if (std::strlen(line) >= CClient::kLineSize)
             std::abort();

@@ -6,16 +6,26 @@
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
+
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
+#include <cstdint>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
 namespace {
+
+// The server's counts are added in 64 bits and held to the int range, so that
+// counts near the limit print as the limit instead of overflowing.
+int32_t CountSum(int64_t a, int64_t b) {
+    const int64_t sum = a + b;
+    return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
+}
 constexpr uint32_t kResEmptyReport = 441;
 constexpr uint32_t kResFrom = 746;
 constexpr uint32_t kResInvoice = 941;
@@ -231,7 +241,8 @@ int32_t CEftContext::PrintBalanceSummary(uint32_t terminal, const EftBalanceSumm
         job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResCredit));
         AmountLine(job, kResPurchases, b.Count(S::kCreditPurchases), b.Amount(S::kCreditPurchases));
         AmountLine(job, kResReturns, b.Count(S::kCreditReturns), b.Amount(S::kCreditReturns));
-        AmountLine(job, kResBalance, b.Count(S::kCreditPurchases) + b.Count(S::kCreditReturns),
+        AmountLine(job, kResBalance,
+                   CountSum(b.Count(S::kCreditPurchases), b.Count(S::kCreditReturns)),
                    b.Amount(S::kCreditPurchases) - b.Amount(S::kCreditReturns));
         job.AppendText("[CR][LF]");
     }
@@ -240,14 +251,15 @@ int32_t CEftContext::PrintBalanceSummary(uint32_t terminal, const EftBalanceSumm
         job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResDebit));
         AmountLine(job, kResPurchases, b.Count(S::kDebitPurchases), b.Amount(S::kDebitPurchases));
         AmountLine(job, kResReturns, b.Count(S::kDebitReturns), b.Amount(S::kDebitReturns));
-        const int32_t count = b.Count(S::kDebitPurchases) + b.Count(S::kDebitReturns);
+        const int32_t count = CountSum(b.Count(S::kDebitPurchases), b.Count(S::kDebitReturns));
         const double amount = b.Amount(S::kDebitPurchases) - b.Amount(S::kDebitReturns);
         if (host == 0) {
             AmountLine(job, kResBalance, count, amount);
         } else {
             AmountLine(job, kResTotal, count, amount);
             AmountLine(job, kResHostTotal, host, b.Amount(S::kHostTotal));
-            AmountLine(job, kResBalance, count - host, amount - b.Amount(S::kHostTotal));
+            AmountLine(job, kResBalance, CountSum(count, -static_cast<int64_t>(host)),
+                       amount - b.Amount(S::kHostTotal));
         }
         job.AppendText("[CR][LF]");
     }
@@ -277,10 +289,10 @@ int32_t CEftContext::PrintBatchTransactions(int32_t employee) {
         int32_t count = 0;
         const uint8_t* records = Records(m_replyAttachment, &count);
         if (records != nullptr)
-            result = PrintTransactionList(terminal, who, count, records, 0, nullptr) != 0 &&
-                             count > 0
-                         ? 1
-                         : 0;
+            result =
+                PrintTransactionList(terminal, who, count, records, 0, nullptr) != 0 && count > 0
+                    ? 1
+                    : 0;
         else
             ShowMessageRes(kResEmptyReport, 0);
     }
@@ -330,8 +342,8 @@ int32_t CEftContext::CloseBatch(int32_t employee) {
         char closing[EftReplyRecord::kClosingTextSize + 1];
         reply.CopyClosingText(closing, sizeof closing);
         if (records != nullptr && count > 0) {
-            result = PrintTransactionList(terminal, kAllEmployees, count, records, started,
-                                          closing);
+            result =
+                PrintTransactionList(terminal, kAllEmployees, count, records, started, closing);
         } else {
             ShowMessageRes(kResEmptyReport, 0);
             if (started != 0)
