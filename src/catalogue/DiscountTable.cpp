@@ -199,7 +199,8 @@ double CDiscountTable::ComputeRate(int32_t number, double amount, double value,
                                    const double divisionAmounts[kDivisions]) {
     if (number == 0)
         return 0.0;
-    const int32_t index = MapIndex(number - 1, 0, 0);
+    // A number below 1 clamps to the first record, as the table's own map does.
+    const int32_t index = MapIndex(number < 1 ? 0 : number - 1, 0, 0);
     const int32_t type = Record(index).GetType();
     const bool fixedValue = Record(index).GetValueField() != 0.0f;
     const bool enteredAmount = type == kTypeTwo || (type == kTypeZero && !fixedValue);

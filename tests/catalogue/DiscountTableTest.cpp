@@ -306,6 +306,10 @@ TEST_F(DiscountRate, ComputeRate) {
     table->Record(28).SetType(0);
     table->Record(28).SetValueField(0.5f);
     EXPECT_DOUBLE_EQ(table->ComputeRate(40, 80.0, 0.5, d), 0.5);
+    // A number below 1 from a damaged bill reads the first discount, without overflow.
+    table->Record(0).SetType(0);
+    table->Record(0).SetValueField(0.0f);
+    EXPECT_DOUBLE_EQ(table->ComputeRate(INT32_MIN, 80.0, 8.0, d), 0.1);
 }
 
 } // namespace
