@@ -4,6 +4,7 @@
 // with the discounts and split names it lists. Each screen goes through its
 // tabs and leaves by Exit; a screen that stays open when the script is used
 // up is a finding.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,10 @@ class Input {
 public:
     Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     void Fill(uint8_t* out, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            out[i] = m_at < m_size ? m_data[m_at++] : 0;
+        const size_t taken = std::min(count, m_size - m_at);
+        std::memcpy(out, m_data + m_at, taken);
+        std::memset(out + taken, 0, count - taken);
+        m_at += taken;
     }
     uint8_t Byte() {
         uint8_t b = 0;

@@ -41,8 +41,10 @@ public:
     Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
     void Bytes(uint8_t* out, size_t count) {
-        for (size_t i = 0; i < count; ++i)
-            out[i] = Byte();
+        const size_t taken = std::min(count, m_size - m_at);
+        std::memcpy(out, m_data + m_at, taken);
+        std::memset(out + taken, 0, count - taken);
+        m_at += taken;
     }
 
 private:

@@ -812,7 +812,12 @@ int32_t UnscrambleBytes(uint8_t* buffer, int32_t length) {
 }
 
 size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size) {
+    // Cache files end in long runs of empty records: whole blocks of zeros
+    // are passed with one comparison each, the last bytes one by one.
+    static const uint8_t kZeros[256] = {};
     size_t end = size;
+    while (end >= sizeof kZeros && std::memcmp(bytes + end - sizeof kZeros, kZeros, sizeof kZeros) == 0)
+        end -= sizeof kZeros;
     while (end > 0 && bytes[end - 1] == 0)
         --end;
     return end;

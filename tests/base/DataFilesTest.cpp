@@ -453,3 +453,21 @@ TEST_F(DataFilesTest, CacheFileOpenTakesTheFlagsSharing) {
     EXPECT_EQ(PlatGetTickCount(), before + 200u)
         << "only the two refused quiet opens waited, one retry pause each";
 }
+
+// The length without trailing zeros, with the last non-zero byte on either
+// side of the scan's block edges, and a buffer that is all zeros.
+TEST(TrailingZeros, LastNonZeroByteAnywhere) {
+    const size_t kSize = 1000;
+    std::vector<uint8_t> bytes(kSize, 0);
+    EXPECT_EQ(LengthWithoutTrailingZeros(bytes.data(), kSize), 0u);
+    EXPECT_EQ(LengthWithoutTrailingZeros(bytes.data(), 0), 0u);
+    for (size_t last : {size_t{0}, size_t{1}, size_t{487}, size_t{488}, size_t{743}, size_t{744},
+                        size_t{745}, size_t{998}, size_t{999}}) {
+        std::fill(bytes.begin(), bytes.end(), 0);
+        bytes[last] = 7;
+        bytes[0] = 1;
+        EXPECT_EQ(LengthWithoutTrailingZeros(bytes.data(), kSize), last + 1) << last;
+        // Only the given size is read.
+        EXPECT_EQ(LengthWithoutTrailingZeros(bytes.data(), last), last == 0 ? 0u : 1u) << last;
+    }
+}
