@@ -52,7 +52,16 @@ void BM_RequisitionPass(benchmark::State& state) {
     auto screen = std::make_unique<Screen>();
     if (screen->config.DownloadRequisition(kRequisition) != 1)
         state.SkipWithError("the sample requisition did not load");
-    const size_t before = bench::LogLines(g_sample.Log()).size();
+    // The log is written after each exchange: wait for the load's line, so
+    // that the pass's request is the only one counted after it.
+    size_t before = 0;
+    for (int waited = 0; waited < 5000 && before == 0; waited += 10) {
+        const std::vector<std::string> lines = bench::LogLines(g_sample.Log());
+        if (!lines.empty() && bench::ParseRequest(lines.back()).keyword == "GETREQUISITION")
+            before = lines.size();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     if (Pass(*screen) == 0)
         state.SkipWithError("the pass built nothing");
     const std::vector<bench::RequestBytes> requests =

@@ -49,7 +49,7 @@ constexpr ResourceString kStrings[] = {
     {683, "Ajouter employ\xE9\nAdd employee"},
     {685, "Utiliser la derni\xE8re \xE9quipe?\nUse last team?"},
     {686, "D\xE9sirez-vous enlever %s?\nDo you want to remove %s?"},
-    {687, "Assignation \xE9chou\xE9e\nAssignation failed"},
+    {687, "Assignation \xE9" "chou\xE9" "e\nAssignation failed"},
     {702, "Contr\xF4le des boissons\nBeverage control"},
     {704, "Rapport comparatif\nComparison report"},
     {705, "Fermer le quart du bar\nClose bar shift"},

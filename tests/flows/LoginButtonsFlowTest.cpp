@@ -146,7 +146,7 @@ TEST_F(LoginButtonsFlow, TimeClockPunchPrintsTheLocationSheet) {
     ASSERT_EQ(Notes("HORODATEUR").size(), 2u);
     EXPECT_EQ(Notes("GETSPECIALINVENTORY"), std::vector<std::string>({"location 0"}));
     const std::string spool = ReadBytes(Spool());
-    EXPECT_NE(spool.find("Location#1"), std::string::npos);
+    EXPECT_NE(spool.find("[ST]Emplacement#1[/ST]"), std::string::npos);
     EXPECT_NE(spool.find("Sel (CUTTER] fin"), std::string::npos) << "server text stays text";
 }
 

@@ -276,7 +276,8 @@ TEST_F(WorkTeamScreen, FailedAssignmentAndUnopenedRequests) {
     StartServer("assign-failed 1\n", LocalTime(2026, 12, 15, 12, 0));
     Profile().SetUInt8(27, 0x2F);
     Run(kTapSave + kEnter);
-    EXPECT_EQ(RecordingButton::Texts().size(), 1u) << "Assignation failed";
+    ASSERT_EQ(RecordingButton::Texts().size(), 1u);
+    EXPECT_EQ(RecordingButton::Texts()[0].rfind("Assignation ", 0), 0u) << "Assignation failed";
     EXPECT_EQ(Saved().size(), 1u);
     // A team that cannot be fetched ends the screen at once.
     RecordingButton::Texts().clear();
