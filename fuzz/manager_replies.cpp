@@ -11,7 +11,7 @@
 #include "manager/TipTeam.h"
 #include "manager/WorkTeam.h"
 
-#include "base/Text.h"
+#include "base/Numbers.h"
 
 #include <cstring>
 #include <memory>
