@@ -1,10 +1,12 @@
 // Fuzzes the inventory replies: the same bytes laid over every reply record
 // and table (item, requisition, search entries, query block, purchase,
 // point-of-sale stock, location sheet; suppliers, locations, groups and
-// templates), then every accessor with indexes taken from the input.
+// templates), then every accessor with indexes taken from the input, and the
+// purchase's totals and line queries as its screen makes them.
 #include "inventory/InventoryConfig.h"
 #include "inventory/InventoryGroupTable.h"
 #include "inventory/InventoryLocationTable.h"
+#include "inventory/PurchaseLines.h"
 #include "inventory/RequisitionIndexTable.h"
 #include "inventory/SupplierTable.h"
 
@@ -60,6 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto purchase = std::make_unique<PurchaseRecord>();
     Lay(*purchase, data, size);
     sink += Length(purchase->GetInvoice()) + static_cast<size_t>(purchase->GetLineItem(at));
+    // The purchase as its screen reads it: the totals and both query blocks
+    // of its lines, each line's data read from its own block and slot.
+    const PurchaseTotals totals = SumPurchase(*purchase);
+    sink += static_cast<size_t>(totals.lines + totals.nextFree) + (totals.total > 0);
+    for (int32_t which = 0; which < 2; ++which) {
+        block->Clear();
+        if (!WantPurchaseLines(*block, *purchase, which))
+            continue;
+        for (int32_t line = which * kPurchaseLinesPerBlock;
+             line < (which + 1) * kPurchaseLinesPerBlock && line < PurchaseRecord::kUsableLines;
+             ++line)
+            if (PurchaseBlockOf(line) == which)
+                sink += Length(block->GetName(PurchaseSlotOf(line)));
+    }
 
     auto sheet = std::make_unique<SpecialInventoryReply>();
     Lay(*sheet, data, size);

@@ -45,8 +45,11 @@ constexpr ResourceString kStrings[] = {
      "Voulez-vous\rassigner votre d\xE9partement\r\xE0 cette caisse?\r(D\xE9partement#%ld)\nDo you "
      "want to\rassign your department\rto this workstation?\r(Department#%ld)"},
     {681, "Equipe\nTeam"},
+    {682, "Derni\xE8re \xE9quipe\nLast team"},
     {683, "Ajouter employ\xE9\nAdd employee"},
+    {685, "Utiliser la derni\xE8re \xE9quipe?\nUse last team?"},
     {686, "D\xE9sirez-vous enlever %s?\nDo you want to remove %s?"},
+    {687, "Assignation \xE9" "chou\xE9" "e\nAssignation failed"},
     {702, "Contr\xF4le des boissons\nBeverage control"},
     {704, "Rapport comparatif\nComparison report"},
     {705, "Fermer le quart du bar\nClose bar shift"},

@@ -147,13 +147,11 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         record.SetStockCheckOff(false);
     }
     std::unique_ptr<CInventoryGroupTable> groups(new (std::nothrow) CInventoryGroupTable);
-    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow)
-                                                           CInventoryLocationTable);
+    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow) CInventoryLocationTable);
     std::unique_ptr<CRequisitionIndexTable> index(new (std::nothrow) CRequisitionIndexTable);
     if (!groups || !locations || !index)
         return 0;
-    CInventoryTemplateGrid grid(*index, *groups, false,
-                                g_employeeTable.GetRequisitionTemplate(me));
+    CInventoryTemplateGrid grid(*index, *groups, false, g_employeeTable.GetRequisitionTemplate(me));
     InventoryQueryBlock& block = *m_query;
     int32_t page = 0;
 
@@ -173,16 +171,9 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
             if (q == 0)
                 continue;
             if (list.IsOnPage(counter)) {
-                const int32_t slot = InventoryQueryBlock::kTemplateSlots + j;
-                char text[200];
-                std::snprintf(text, sizeof text, "%s %.5s %.19s",
-                              FormatQuantity(static_cast<double>(q) *
-                                             static_cast<double>(block.GetDisplayFactor(slot))),
-                              block.GetDisplayUnit(slot), block.GetName(slot));
-                const bool shortOfStock =
-                    IsShortOfStock(block.GetStock(slot, record.GetSource()), q);
-                list.AddText(list.PlaceLine() + 8, 5, GetUiColor(shortOfStock ? 315 : 314), text,
-                             false);
+                const RequisitionLineText line = DescribeRequisitionLine(block, record, j);
+                list.AddText(list.PlaceLine() + 8, 5, GetUiColor(line.shortOfStock ? 315 : 314),
+                             line.text, false);
                 list.AddTouchArea(j, locked);
             }
             ++counter;
@@ -211,13 +202,13 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         }
 
         char dateText[120];
-        std::snprintf(dateText, sizeof dateText, "%s\r%s",
-                      FormatDate(record.GetDate(), 0, 1, 1, 0), FormatTime(record.GetDate(), 0));
+        std::snprintf(dateText, sizeof dateText, "%s\r%s", FormatDate(record.GetDate(), 0, 1, 1, 0),
+                      FormatTime(record.GetDate(), 0));
         CButton date(3, 3, 80, 31, GetUiColor(317), dateText, GetUiColor(318), &window, 0);
-        CButton requester(3, 31, 80, 60, GetUiColor(317),
-                          HeaderText(kResBy, g_employeeTable.GetNameAt(record.GetEmployee()))
-                              .c_str(),
-                          GetUiColor(318), &window, 0);
+        CButton requester(
+            3, 31, 80, 60, GetUiColor(317),
+            HeaderText(kResBy, g_employeeTable.GetNameAt(record.GetEmployee())).c_str(),
+            GetUiColor(318), &window, 0);
         CButton source(3, 60, 80, 88, GetUiColor(317),
                        HeaderText(kResFrom, locations->GetNameAt(record.GetSource())).c_str(),
                        GetUiColor(318), &window, 0);
@@ -228,8 +219,8 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         for (CButton* b : {&date, &requester, &source, &destination})
             b->SetTextAlign(1);
         CButton recipe(3, 259, 61, 288, GetUiColor(319), kResRecipe, GetUiColor(320), &window, 0);
-        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320),
-                            &window, 0);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320), &window,
+                            0);
         CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
                          &window, 0);
         CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
@@ -293,8 +284,7 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                     if (unit.factor == 0)
                         ShowMessageRes(kResMisprogrammed, -1);
                     else
-                        record.SetLineQuantity(touchedLine,
-                                               static_cast<float>(q / unit.factor));
+                        record.SetLineQuantity(touchedLine, static_cast<float>(q / unit.factor));
                 }
             } else if (category.IsClicked() != 0) {
                 const int32_t g = groups->PickFromList(kResYourChoice, 0, 0, 0);

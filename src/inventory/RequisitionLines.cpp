@@ -2,6 +2,8 @@
 
 #include "inventory/RequisitionIndexTable.h"
 
+#include <cstdio>
+
 namespace {
 
 constexpr int32_t kLines = RequisitionRecord::kLines;
@@ -36,9 +38,9 @@ int32_t AddRequisitionQuantity(RequisitionRecord& record, int32_t item, float qu
 
 bool ExpandRecipe(RequisitionRecord& record, int32_t saleItem, float count,
                   const RecipeIngredients& recipe) {
-    const int32_t n = recipe.count < 0 ? 0
+    const int32_t n = recipe.count < 0                         ? 0
                       : recipe.count > RecipeIngredients::kMax ? RecipeIngredients::kMax
-                                                                : recipe.count;
+                                                               : recipe.count;
     int32_t room = 0;
     for (int32_t j = 0; j < kLines; ++j) {
         bool fits = IsFree(record, j);
@@ -84,4 +86,19 @@ void FillRequisitionQuery(InventoryQueryBlock& block, CRequisitionIndexTable& in
     for (int32_t j = 0; j < kLines; ++j)
         if (!IsFree(record, j))
             block.Want(InventoryQueryBlock::kTemplateSlots + j, record.GetLineItem(j));
+}
+
+RequisitionLineText DescribeRequisitionLine(const InventoryQueryBlock& block,
+                                            const RequisitionRecord& record, int32_t line) {
+    const float q = record.GetLineQuantity(line);
+    const int32_t slot = InventoryQueryBlock::kTemplateSlots + line;
+    char text[200];
+    std::snprintf(text, sizeof text, "%s %.5s %.19s",
+                  CInventoryConfig::FormatQuantity(
+                      static_cast<double>(q) * static_cast<double>(block.GetDisplayFactor(slot))),
+                  block.GetDisplayUnit(slot), block.GetName(slot));
+    RequisitionLineText out;
+    out.text = text;
+    out.shortOfStock = IsShortOfStock(block.GetStock(slot, record.GetSource()), q);
+    return out;
 }

@@ -6,6 +6,7 @@
 #include "inventory/InventoryRecords.h"
 
 #include <cstdint>
+#include <string>
 
 class CRequisitionIndexTable;
 
@@ -33,3 +34,13 @@ void WantTemplateSlots(InventoryQueryBlock& block, CRequisitionIndexTable& index
 // record's non-empty lines (slot 50 + line).
 void FillRequisitionQuery(InventoryQueryBlock& block, CRequisitionIndexTable& index,
                           int32_t templateIndex, const RequisitionRecord& record);
+
+// Line j of a requisition as the entry screen lists it: the quantity in the
+// display unit, the unit and the name of its query slot, and whether it
+// shows in the warning colour (short of stock at the source).
+struct RequisitionLineText {
+    std::string text;
+    bool shortOfStock = false;
+};
+RequisitionLineText DescribeRequisitionLine(const InventoryQueryBlock& block,
+                                            const RequisitionRecord& record, int32_t line);

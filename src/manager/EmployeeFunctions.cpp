@@ -1,7 +1,6 @@
 // The employee functions of the manager menu kept beside the employee
-// table: the bar section of an employee, the status screen with the lines
-// of the job profile, and (until built) the work team assignment, which
-// shows "Not available".
+// table: the bar section of an employee and the status screen with the
+// lines of the job profile.
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
@@ -106,10 +105,6 @@ bool CEmployeeTable::IsStatusEntryLarge(int32_t i, int32_t e) const {
     return (GetProfile(e)->GetUInt8(
                 static_cast<size_t>(kEntryBase + kEntrySize * ClampInt(0, i, kEntries - 1) + 17)) &
             0x01) != 0;
-}
-
-int32_t CEmployeeTable::RunTeamAssignment(int32_t) {
-    return ShowNotAvailable();
 }
 
 int32_t CEmployeeTable::ChooseBarSection(int32_t employee) {

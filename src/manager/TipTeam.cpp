@@ -1,6 +1,7 @@
 // The tip teams: "GETTIPTEAM" and "PUTTIPTEAM", and the tip team screen that
 // shows a team's members with their shares and lets a manager remove and add
 // members and take the points of a setup.
+#include "manager/TipTeam.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/TipTeamTable.h"
@@ -9,7 +10,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "manager/Reading.h"
-#include "manager/TipTeam.h"
+#include "manager/TeamGrid.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -33,7 +34,6 @@ constexpr uint32_t kResYourChoice = 651;
 constexpr uint32_t kResWaiters = 113;
 constexpr uint32_t kResInternalError = 398;
 constexpr int32_t kYes = 1;
-constexpr int32_t kShownMembers = 30;
 
 // Copies the 40 group points of a setup into the team.
 void TakePoints(CTipTeamTable& setups, int32_t setup, TipTeamRecord& team) {
@@ -106,42 +106,25 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
         save->Draw();
         const auto command = [&window](int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                        uint32_t label, bool shown) {
-            auto b = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(290), label,
-                                               GetUiColor(291), window.get(), 0);
-            if (shown)
-                b->Draw();
-            else
-                b->SetVisible(0);
-            return b;
+            return MakeTeamCommandButton(x1, y1, x2, y2, GetResText(label), shown, window.get());
         };
         auto scoring = command(159, 259, 236, 288, kResScoring, editable != 0);
         auto newTeam = command(3, 288, 80, 316, kResNewTeam, editable != 0);
         auto add = command(80, 259, 159, 288, kResAddEmployee,
                            editable != 0 && count < TipTeamRecord::kSlots);
-        auto panel = std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(294), "", 0,
-                                               window.get(), 0);
+        auto panel =
+            std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(294), "", 0, window.get(), 0);
         panel->Draw();
         panel->SetVisible(0);
 
         std::vector<std::unique_ptr<CButton>> memberButtons;
-        const float w = (236 - 3) / 3.0f;
-        const float h = (259 - 3) / 10.0f;
-        for (int32_t i = 0; i < count && i < kShownMembers; ++i) {
-            const int32_t column = i / 10;
-            const int32_t row = i % 10;
+        for (int32_t i = 0; i < count && i < kTeamGridMembers; ++i) {
             char label[120];
-            std::snprintf(label, sizeof label, "%s\r%ld%%",
-                          staff.GetNameAt(team.members[static_cast<size_t>(i)]),
-                          static_cast<long>(
-                              TipTeamShare(team.points[static_cast<size_t>(i)], team.total)));
-            auto b = std::make_unique<CButton>(
-                3 + static_cast<int32_t>(static_cast<float>(column) * w),
-                3 + static_cast<int32_t>(static_cast<float>(row) * h),
-                3 + static_cast<int32_t>(static_cast<float>(column + 1) * w),
-                3 + static_cast<int32_t>(static_cast<float>(row + 1) * h), GetUiColor(288), label,
-                GetUiColor(289), window.get(), 0);
-            b->SetTextAlign(0);
-            b->Draw();
+            std::snprintf(
+                label, sizeof label, "%s\r%ld%%",
+                staff.GetNameAt(team.members[static_cast<size_t>(i)]),
+                static_cast<long>(TipTeamShare(team.points[static_cast<size_t>(i)], team.total)));
+            auto b = MakeTeamMemberButton(i, label, window.get());
             if (editable == 0)
                 b->SetVisible(0);
             memberButtons.push_back(std::move(b));
@@ -169,12 +152,14 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
         }
         memberButtons.clear();
         if (editable != 0 && scoring->IsClicked() != 0) {
-            const int32_t setup = setups.PickFromList(static_cast<int32_t>(kResYourChoice), 0, 0, 0);
+            const int32_t setup =
+                setups.PickFromList(static_cast<int32_t>(kResYourChoice), 0, 0, 0);
             if (setup >= 0)
                 TakePoints(setups, setup, m_tipTeam);
         }
         if (editable != 0 && newTeam->IsClicked() != 0) {
-            const int32_t setup = setups.PickFromList(static_cast<int32_t>(kResYourChoice), 0, 0, 0);
+            const int32_t setup =
+                setups.PickFromList(static_cast<int32_t>(kResYourChoice), 0, 0, 0);
             if (setup >= 0) {
                 m_tipTeam.Clear();
                 TakePoints(setups, setup, m_tipTeam);

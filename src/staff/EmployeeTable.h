@@ -544,7 +544,7 @@ public:
     int32_t CloseCashDrawer(int32_t employee);
     int32_t CashInDeposit(int32_t employee);
     int32_t PrintDepositsReport(int32_t employee);
-    int32_t RunTeamAssignment(int32_t employee);
+    void RunTeamAssignment(int32_t employee);
     int32_t ChooseBarSection(int32_t employee);
     int32_t RunStatusScreen(int32_t employee);
     // The status screen line i (clamped to 0..119) of the employee's profile:

@@ -131,3 +131,23 @@ TEST_F(LoginButtonsFlow, ReceiptPrintsTheInvoiceAmount) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoginButtonsFlow, TimeClockPunchPrintsTheLocationSheet) {
+    // With the time clock's option to print the inventory after a punch,
+    // Marie's punch is followed by the sheet of her location.
+    WriteControl("timeclock-byte 18 1\n");
+    ASSERT_TRUE(StartServer({"--server-time", std::to_string(ParisZone::At(9, 0))}));
+    TerminalRun run = RunTerminal("type " + std::to_string(kSampleWaiter + 1) + "\n" + TapExtra(1) +
+                                      Tap(148, 302) + kExit,
+                                  120);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(Notes("HORODATEUR").size(), 2u);
+    EXPECT_EQ(Notes("GETSPECIALINVENTORY"), std::vector<std::string>({"location 0"}));
+    const std::string spool = ReadBytes(Spool());
+    EXPECT_NE(spool.find("[ST]Emplacement#1[/ST]"), std::string::npos);
+    EXPECT_NE(spool.find("Sel (CUTTER] fin"), std::string::npos) << "server text stays text";
+}
+
+} // namespace

@@ -4,8 +4,10 @@
 // receiving.
 #include "inventory/InventoryTestSupport.h"
 
+#include "catalogue/ItemTable.h"
 #include "data/CommerceSetup.h"
 #include "display/Font.h"
+#include "inventory/InventoryPosItem.h"
 #include "platform/Png.h"
 #include "printing/PrintJob.h"
 #include "printing/ReceiptHeader.h"
@@ -470,4 +472,79 @@ TEST_F(InventoryScreens, PurchaseEndsWithoutSupplierOrInvoice) {
     }
     for (const std::string& line : WaitLogLines(LogPath(), 2, 2000))
         EXPECT_NE(JsonField(line, "keyword"), "GETACHATINVENTAIRE");
+}
+
+TEST_F(InventoryScreens, LookupFallsBackToTheSuppliersCode) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // An empty item code asks the supplier's code, which finds the flour.
+    PlatLoadScript("shot item_lookup\nkey ENTER\ntype F-250\nkey ENTER\n");
+    EXPECT_EQ(m_config.RunItemLookup(), 1);
+    ExpectShot("item_lookup");
+    EXPECT_STREQ(m_config.GetItem().GetCode(), "FARINE");
+}
+
+TEST_F(InventoryScreens, PosItemScreenSendsAChangeAndShowsItFetchedAgain) {
+    BuildSampleItems(g_itemTable);
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    CInventoryPosItem pos;
+    ASSERT_EQ(pos.Download(kSampleItemSteak), 1);
+    PlatLoadScript("shot pos_item\ntap 119 117\ntype 7\nkey ENTER\ntap 197 302\n");
+    EXPECT_EQ(pos.RunScreen(0), 0);
+    ExpectShot("pos_item");
+    EXPECT_EQ(pos.GetStock().GetMinimum(), 7);
+}
+
+TEST_F(InventoryScreens, RequisitionSearchListsTheFoundRequisitions) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // Search, then the second entry (102) of the list.
+    PlatLoadScript("tap 30 300\nshot requisition_search_list\ntap 100 56\n");
+    EXPECT_EQ(RunRequisitionSearch(m_config, 0), 1);
+    ExpectShot("requisition_search_list");
+    EXPECT_EQ(m_config.GetCurrentRequisitionNumber(), kSampleMarkedRequisition);
+}
+
+TEST_F(InventoryScreens, LocationSheetPrintsTheServersLinesAsText) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    m_config.PrintLocationInventory(kManager);
+    const std::string markup = PrintedMarkup();
+    // The server leaves an empty line after each item: none is printed.
+    const char* const lines[] = {
+        "[ST]Emplacement#1[/ST][CR][LF]",
+        "[ST]Farine T55    50.000 ____[/ST][CR][LF][ST]Vin rouge     2.000 ____[/ST][CR][LF]"
+        "[ST]Citrons    12.000 ____[/ST][CR][LF]",
+        // A line that fills its 30 bytes without a NUL is cut at 29.
+        "[ST]XXXXXXXXXXXXXXXXXXXXXXXXXXXXX[/ST][CR][LF]",
+        "[ST]Sel (CUTTER] fin[/ST][CR][LF]",
+        "[ST]X:________________________________________________[/ST][CR][LF]",
+    };
+    size_t at = 0;
+    for (const char* line : lines) {
+        const size_t found = markup.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << "\n" << markup;
+        if (found != std::string::npos)
+            at = found;
+    }
+    EXPECT_EQ(markup.find("[CUTTER]"), markup.size() - 8) << "the sheet's own cut only";
+}
+
+TEST_F(InventoryScreens, OutOfBalanceTicketKeepsTheDescriptionAsText) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    Fetch(kSampleFlourItem);
+    m_config.GetItem().SetDescription("[CUTTER]");
+    // 0.5 kg (after the 10 g tare) is 2 units against a stock of 50 and a
+    // tolerance of -10 % of 50: out of balance by 48 units of 250 g.
+    PlatLoadScript("type 0.510\nkey ENTER\n" + kNo + "key ENTER\n");
+    EXPECT_EQ(m_config.RunCountBalance(), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Article hors balance");
+    const std::string markup = PrintedMarkup();
+    EXPECT_NE(markup.find("[ST]Article hors balance[/ST][CR][LF]"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("[ST]1.Cuisine[/ST][CR][LF]"), std::string::npos) << markup;
+    EXPECT_NE(markup.find("[ST]-12000.000 g (CUTTER][/ST][CR][LF]"), std::string::npos) << markup;
+    EXPECT_EQ(markup.find("[CUTTER]"), markup.rfind("[CUTTER]")) << "the ticket's own cut only";
 }

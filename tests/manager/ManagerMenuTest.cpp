@@ -110,7 +110,7 @@ TEST_F(ManagerMenuTest, SampleManagerIsOfferedHisFunctions) {
                                     14, 15, 26, 28, 30}));
     EXPECT_EQ(Codes(ManagerMenu::SpecialFunctions),
               (std::vector<int32_t>{11, 12, 1, 8, 9, 10, 2, 3, 13}));
-    EXPECT_EQ(Codes(ManagerMenu::Operator), (std::vector<int32_t>{1}));
+    EXPECT_EQ(Codes(ManagerMenu::Operator), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(Codes(ManagerMenu::Void), (std::vector<int32_t>{1, 2}));
 }
 

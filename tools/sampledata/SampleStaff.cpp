@@ -138,6 +138,9 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // every 60 seconds.
     SetBits(manager, 131, 0x10);
     BuildSampleStatusLayout(manager);
+    // The team operator: the work team takes his department, redirection
+    // and inventory location, and only the employees the server offers.
+    SetBits(manager, 27, 0x2E);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);

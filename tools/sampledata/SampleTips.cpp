@@ -33,3 +33,24 @@ void BuildSampleTipTeam(int32_t leader, TipTeamRecord& team) {
     team.SetSlot(1, kSampleCashier + 1);
     team.SetSlot(2, kSampleManager + 1);
 }
+
+int32_t BuildSampleWorkTeam(AssignedTeamRecord& team) {
+    team.Clear();
+    int32_t count = 0;
+    for (int32_t id : {kSampleWaiter, kSampleCashier, kSampleBartender})
+        team.SetMember(count++, id);
+    for (int32_t id : {kSampleWaiter, kSampleWaiterWithPassword, kSampleDeliveryWaiter})
+        team.SetLastTeamFlag(id, 1);
+    team.SetRedirection(2);
+    return count;
+}
+
+int32_t BuildSampleAssignableEmployees(TeamIdBlock& ids) {
+    ids.Clear();
+    int32_t count = 0;
+    for (int32_t id : {kSampleWaiter, kSampleWaiterWithPassword, kSampleCashier,
+                       kSampleDeliveryWaiter, kSampleOtherStation, kSampleBartender,
+                       kSampleTrainee, kSampleDriver})
+        ids.SetId(count++, id);
+    return count;
+}

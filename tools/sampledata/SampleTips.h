@@ -7,6 +7,7 @@
 // 0, 2 points), Sophie (cashiers' group 1, 1 point) and the manager (group
 // 2, 1 point); every other leader's team is empty with the same points.
 #include "manager/TipRecords.h"
+#include "manager/WorkTeam.h"
 
 #include <cstdint>
 
@@ -20,3 +21,10 @@ constexpr int32_t kSampleGroupManagers = 2;
 
 void BuildSampleDeclaration(int32_t employee, DeclarationRecord& record);
 void BuildSampleTipTeam(int32_t leader, TipTeamRecord& team);
+
+// The manager's work team: Marie, Sophie and Sam, redirected to "Bar
+// principal" (2); his last team was Marie, Paul and Luc. Returns the count.
+int32_t BuildSampleWorkTeam(AssignedTeamRecord& team);
+// The employees an operator may assign: every named employee but the
+// managers and those never identified. Returns the count.
+int32_t BuildSampleAssignableEmployees(TeamIdBlock& ids);

@@ -265,13 +265,21 @@ bool SendDeliverySettings(CSession& session) {
     PatchBytes(session, "delivery-byte", settings->GetData(), settings->GetDataSize());
     return SendRecord(session, *settings);
 }
+// Control lines "timeclock-byte OFFSET VALUE" turn on a time clock option.
+bool SendTimeClockConfig(CSession& session) {
+    auto config = std::make_unique<CTimeClockConfig>();
+    std::memcpy(config->GetData(), Kept<CTimeClockConfig, BuildSampleTimeClockConfig>().GetData(),
+                CTimeClockConfig::kSize);
+    PatchBytes(session, "timeclock-byte", config->GetData(), config->GetDataSize());
+    return SendRecord(session, *config);
+}
 } // namespace
 
 bool HandleGetPrinter(CSession& session) {
     uint8_t slots[kSampleTimeSlotBlockSize];
     BuildSampleTimeSlots(slots);
     if (!session.SendField(slots, CTimeSlotTable::kBlockSize) ||
-        !SendRecord(session, Kept<CTimeClockConfig, BuildSampleTimeClockConfig>()) ||
+        !SendTimeClockConfig(session) ||
         !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||
         !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||

@@ -30,6 +30,8 @@ bool HandlePutDeclaration(CSession& session);
 bool HandleGetTipTeam(CSession& session);
 bool HandleStatusScreen(CSession& session);
 bool HandlePutTipTeam(CSession& session);
+bool HandleGetAssignedEmployees(CSession& session);
+bool HandleAssignEmployee(CSession& session);
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr CommandEntry kCommands[] = {
     {"ADDEMPLOYEECASHADVANCE", HandleEmployeeAmount},
     {"ADDEMPLOYEEMEALCHARGE", HandleEmployeeAmount},
     {"ADDFACTUREGROUPE", HandleAddGroupInvoice},
+    {"ASSIGNEMPLOYEE", HandleAssignEmployee},
     {"BIGREADING", HandleBigReading},
     {"CLOSERAPPORTDEPOT", HandleCloseDepositReport},
     {"CLOSETHEDAY", HandleCloseTheDay},
@@ -45,6 +48,7 @@ constexpr CommandEntry kCommands[] = {
     {"DEPARTEMENTDEPOT", HandleDepartmentDeposit},
     {"DESACTIVERLOTPRIXFORCE", HandleManagerSetting},
     {"EMPLOYEPAYMODE", HandleEmployeePayModes},
+    {"GETASSIGNEDEMPLOYEES", HandleGetAssignedEmployees},
     {"GETAUTOENTR", HandleGetAutoEntry},
     {"GETCLOSETHEDAYRESULT", HandleCloseTheDayResult},
     {"GETDECLARATION", HandleGetDeclaration},
