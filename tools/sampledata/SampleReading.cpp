@@ -250,7 +250,15 @@ bool BuildReadingFixture(const char* name, ReadingRecord& r, ReadingTotalsRecord
         return true;
     }
     if (fixture == "large") {
+        // 2,000 items over the 100 divisions (item n of division n), every
+        // division sold; the invoices and payments sized so that a reading
+        // with every section stays just inside its print job.
         BuildSampleReading(r, totals, true);
+        for (int32_t d = 0; d < R::kDivisionSlots; ++d)
+            SetDivision(r, d, 20 + d % 7, 150.0 + 2.5 * d);
+        r.SetDouble(R::kSubTotal, 18375.00);
+        r.SetInt16(R::kInvoiceCount, static_cast<int16_t>(kLargeFixtureInvoices));
+        r.SetInt16(R::kPaymentCount, static_cast<int16_t>(kLargeFixturePayments));
         return true;
     }
     r.Clear();

@@ -26,6 +26,8 @@ void BuildSampleReading(ReadingRecord& reading, ReadingTotalsRecord& totals, boo
 // invoices and member charges), "dispatch" the same with the deliveries of
 // the dispatch board, "large" every list to its capacity. False for an
 // unknown name, the record then cleared.
+constexpr int32_t kLargeFixtureInvoices = 1200;
+constexpr int32_t kLargeFixturePayments = 800;
 bool BuildReadingFixture(const char* name, ReadingRecord& reading, ReadingTotalsRecord& totals);
 
 // Entry i of a list of the reply, the list's count then i + 1. An item
