@@ -200,9 +200,11 @@ TEST_F(ReadingSections, KindSevenDeclaresTheSplitTotalsOfAKindOneReading) {
     v.employee = kSampleWaiter;
     m_reading->ComputeSplitTotals(v);
     EXPECT_DOUBLE_EQ(v.splitTotals[1], 11.85);
-    for (int32_t s = 0; s < 10; ++s)
-        if (s != 1)
+    for (int32_t s = 0; s < 10; ++s) {
+        if (s != 1) {
             EXPECT_EQ(v.splitTotals[s], 0) << s;
+        }
+    }
     v.kind = 1;
     EXPECT_TRUE(Has(Build(&CReading::AppendTipSection, v), AmountText("Cuisiniers", "$11.85")));
     // Not allowed by the profile: no share.
