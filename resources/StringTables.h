@@ -35,6 +35,7 @@ extern const ResourceStringTable g_printingStrings;
 extern const ResourceStringTable g_staffStrings;
 extern const ResourceStringTable g_paymentsStrings;
 extern const ResourceStringTable g_managerStrings;
+extern const ResourceStringTable g_readingStrings; // the reading's sections
 extern const ResourceStringTable g_deliveryStrings;
 extern const ResourceStringTable g_agendaStrings;
 extern const ResourceStringTable g_inventoryStrings;

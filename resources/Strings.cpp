@@ -139,7 +139,7 @@ const ResourceStringTable* const kTables[] = {
     &g_frameStrings,  &g_catalogueStrings, &g_pricingStrings, &g_taxesStrings,
     &g_orderStrings,  &g_tablesStrings,    &g_billingStrings, &g_printingStrings,
     &g_staffStrings,  &g_paymentsStrings,  &g_managerStrings, &g_deliveryStrings,
-    &g_agendaStrings, &g_inventoryStrings,
+    &g_agendaStrings, &g_inventoryStrings, &g_readingStrings,
 };
 
 } // namespace

@@ -107,7 +107,7 @@ constexpr ResourceString kStrings[] = {
     {747, "Tare\nTare"},
     {822, "Code PLU=>\nPLU code=>"},
     {848, "Nom de table\nTable name"},
-    {988, "Table\nRapide\nEmp.\nLivr.\nFile\nF.cour.\nTable\nQuick\nT/O\nDeliv\nQueue\nR.Bill"},
+    {988, "Table\nRapid\nEmpor\nLivr\nF.Att\nF.Ouv\nTable\nQuick\nT/O\nDeliv\nQueue\nR.Bill"},
     {1050, "Retirez l\'article\rde la balance\nPlease remove\ritem from scale"},
     {1052, "Erreur de balance\nError with scale"},
     {1145, "Voulez-vous\rgarder cette date?\nDo you want\rto keep this date?"},

@@ -44,6 +44,7 @@ public:
     bool IsOption24And15Bit16() const { return IsOption24() && Bits(15, 16); }
     bool IsOption20() const { return U8(20) == 1; }
     bool IsOption24() const { return U8(24) == 1; }
+    bool IsOption26() const { return U8(26) == 1; }
     bool IsOption27Set() const { return U8(27) != 0; }
     bool IsOption28ZeroOrTwo() const { return U8(28) == 0 || U8(28) == 2; }
     bool IsOption28OneOrTwo() const { return U8(28) == 1 || U8(28) == 2; }

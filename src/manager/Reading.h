@@ -14,6 +14,29 @@
 #include <memory>
 
 class CReadingMarkup;
+class CSupplierTable;
+class CMemberCategoryTable;
+
+// The working values a reading's sections read and keep: the run's choices,
+// the local name tables, the split totals of the tip sharing and the
+// discount sum of the totals. The current employee is the one at the
+// terminal (CEmployeeTable::kCurrent).
+struct ReadingSectionValues {
+    static constexpr int32_t kSplitTotals = 10;
+    int32_t employee = 0; // the employee read, 0..199
+    int32_t kind = 0;
+    int32_t output = 1;
+    int32_t back = 0;
+    int32_t department = 0;
+    int32_t modeCode = 0;
+    double splitTotals[kSplitTotals] = {};
+    double discountSum = 0;
+    // Set when the self-worker invoice printed its own job.
+    bool jobEnded = false;
+    CDepartmentTable* departments = nullptr;
+    CSupplierTable* suppliers = nullptr;
+    CMemberCategoryTable* categories = nullptr;
+};
 
 class CReading {
 public:
@@ -97,10 +120,31 @@ public:
     int32_t ReportPeriodic(int32_t employee, int32_t output, int32_t printAllowed);
     int32_t ReportByTimeGap(int32_t employee, int32_t output, int32_t printAllowed);
 
+    // The sections of a reading that arrived, in their printed order; each
+    // appends to out and reads only the reading buffer, the totals block and
+    // the tables. ComputeSplitTotals fills the split totals (after the reply,
+    // for every kind); AppendTotals keeps the discount sum.
+    void ComputeSplitTotals(ReadingSectionValues& v);
+    void AppendSections(ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendDivisions(const ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendTotals(ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendTipSection(const ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendPaymentsAndFigures(const ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendDepositsAndDeliveries(const ReadingSectionValues& v, CReadingMarkup& out);
+    void AppendLists(const ReadingSectionValues& v, CReadingMarkup& out);
+    // Whether a self-worker invoice follows (or replaces) the reading of the
+    // employee read: kinds 0 and 2 of a self-employed driver, with copies.
+    static bool SelfWorkerInvoiceApplies(int32_t kind, int32_t employee);
+    // The invoice's copies appended to g_printJob, begun as a job for the
+    // printer when toPrinter; sets v.jobEnded when the last copy was printed
+    // as a job of its own.
+    void AppendSelfWorkerInvoice(ReadingSectionValues& v, bool toPrinter);
+
     bool HasReadingBuffer() const { return m_reading != nullptr; }
     const ReadingRecord* GetReadingRecord() const { return m_reading.get(); }
     ReadingRecord* GetReadingRecord() { return m_reading.get(); }
     const ReadingTotalsRecord& GetTotals() const { return m_totals; }
+    ReadingTotalsRecord& GetTotals() { return m_totals; }
     uint8_t* GetStatTable() { return m_statTable ? m_statTable->Bytes() : nullptr; }
     StatTableRecord* GetStatTableRecord() { return m_statTable.get(); }
     DeclarationRecord& GetDeclarationRecord() { return m_declaration; }
@@ -117,7 +161,13 @@ private:
     // One pass: the markup of the reading in g_printJob, rendered, and
     // spooled when toPrinter; false when the job could not begin.
     bool BuildPass(Run& run, CDepartmentTable& departments, bool toPrinter);
+    // The reading from its head (printer only) to its end, in the job.
+    void AppendReadingBody(Run& run, CDepartmentTable& departments, bool toPrinter);
+    // "[RESET]", the business header and the date-time line of a printout.
+    static void AppendJobHead(CReadingMarkup& out);
     void AppendKindLines(const Run& run, CReadingMarkup& out);
+    // The invoice's lines of one copy.
+    void AppendInvoiceCopy(const ReadingSectionValues& v, bool toPrinter, CReadingMarkup& out);
     void AppendSalesAmount(Run& run, CReadingMarkup& out);
 
     TipTeamRecord m_tipTeam;

@@ -8,6 +8,7 @@
 #include "catalogue/PriceModeTable.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
+#include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -86,7 +87,6 @@ constexpr int32_t kStatusPreAuths = -3;
 constexpr int32_t kModes = 4;
 constexpr int32_t kCountedModes = 40;
 constexpr int32_t kTransferFromMode = 31;
-constexpr int32_t kSplitTotals = 10;
 constexpr int32_t kTipAmountOfEmployee = 0; // amount table entries 0..199
 
 CEmployeeTable& Staff() {
@@ -254,17 +254,11 @@ int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
     }
 }
 
-struct CReading::Run {
-    int32_t employee = 0;
-    int32_t kind = 0;
-    int32_t output = 0;
+struct CReading::Run : ReadingSectionValues {
     int32_t printAllowed = 0;
     bool noConfirmation = false;
     bool showsAmount = false;
     double declared = 0;
-    int32_t department = 0;
-    int32_t modeCode = 0;
-    int32_t back = 0;
     int32_t page = 0;
     bool transferred = false;
     bool cut = false;
@@ -326,8 +320,10 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
     // every way out.
     CDepartmentTable departments;
     CSupplierTable suppliers;
-    // Read by the payment sections of the report.
-    [[maybe_unused]] CMemberCategoryTable categories;
+    CMemberCategoryTable categories;
+    run.departments = &departments;
+    run.suppliers = &suppliers;
+    run.categories = &categories;
 
     const int32_t me = CEmployeeTable::kCurrent;
     if ((run.kind == 3 && g_settings.IsOption32()) ||
@@ -369,17 +365,15 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
         return 0;
     }
 
+    ComputeSplitTotals(run);
     if (run.kind == 7) {
         const ReadingRecord& r = *m_reading;
         double sales = r.GetSubTotal();
         if (g_settings.IsOption70() && !AskSalesAmount(sales))
             return 0;
-        // The split totals of the tip sharing are written by the tip
-        // section, which is not part of the readings yet.
-        const double split[kSplitTotals] = {};
         return DeclareTips(e, sales, r.GetSalesWithoutContribution(),
                            static_cast<double>(r.GetAmountTableEntry(kTipAmountOfEmployee + e)),
-                           r.GetDiscountWithoutContribution(), split);
+                           r.GetDiscountWithoutContribution(), run.splitTotals);
     }
     if (run.kind == 0 && run.back == 0)
         t.OpenCashDrawer(e, -1);
@@ -415,13 +409,26 @@ bool CReading::BuildPass(Run& run, CDepartmentTable& departments, bool toPrinter
     } else {
         job.ResetText(nullptr);
     }
-    CReadingMarkup out(job, StationText(203));
-    if (toPrinter) {
-        out.Append("[RESET]");
-        g_receiptHeader.AppendToJob(&job);
-        job.AppendDateTimeLine(-1, 1, 0);
-        out.Append("[CR][LF]");
+    run.jobEnded = false;
+    const bool invoice = SelfWorkerInvoiceApplies(run.kind, run.employee);
+    // A self-employed driver's invoice may take the reading's place.
+    if (!invoice || g_deliverySettings.IsByte60NotOne() != 0)
+        AppendReadingBody(run, departments, toPrinter);
+    if (invoice)
+        AppendSelfWorkerInvoice(run, toPrinter);
+    if (!run.jobEnded) {
+        job.Render(toPrinter ? 0 : 1);
+        if (toPrinter)
+            job.EndJob();
     }
+    return true;
+}
+
+void CReading::AppendReadingBody(Run& run, CDepartmentTable& departments, bool toPrinter) {
+    CPrintJob& job = g_printJob;
+    CReadingMarkup out(job, StationText(203));
+    if (toPrinter)
+        AppendJobHead(out);
     AppendKindLines(run, out);
     CEmployeeTable& t = Staff();
     out.Format("[ST]%s: %s[/ST][CR][LF]", StationText(kResBy),
@@ -442,13 +449,17 @@ bool CReading::BuildPass(Run& run, CDepartmentTable& departments, bool toPrinter
         }
         out.Append("[LF]");
     }
+    AppendSections(run, out);
     AppendSalesAmount(run, out);
     out.End();
     run.cut = run.cut || out.WasCut();
-    job.Render(toPrinter ? 0 : 1);
-    if (toPrinter)
-        job.EndJob();
-    return true;
+}
+
+void CReading::AppendJobHead(CReadingMarkup& out) {
+    out.Append("[RESET]");
+    g_receiptHeader.AppendToJob(&g_printJob);
+    g_printJob.AppendDateTimeLine(-1, 1, 0);
+    out.Append("[CR][LF]");
 }
 
 void CReading::AppendKindLines(const Run& run, CReadingMarkup& out) {

@@ -29,6 +29,8 @@ void BuildSampleDeliverySettings(CDeliverySettings& settings) {
     // Several clients may share a telephone number; the delivery fee is
     // charged with its own item and a default fee.
     settings.GetData()[DeliverySettingsRecord::kClientsPerPhone] = 1;
+    // The self-employed driver's invoice: two copies, then another on asking.
+    settings.GetData()[DeliverySettingsRecord::kReadingCopies] = 51;
     const uint16_t feeItem = kSampleFeeItem + 1;
     std::memcpy(settings.GetData() + DeliverySettingsRecord::kFeeItem, &feeItem, sizeof feeItem);
     std::memcpy(settings.GetData() + DeliverySettingsRecord::kDefaultFee, &kSampleDefaultFee,

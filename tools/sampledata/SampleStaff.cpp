@@ -141,6 +141,15 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // The team operator: the work team takes his department, redirection
     // and inventory location, and only the employees the server offers.
     SetBits(manager, 27, 0x2E);
+    // His readings show every section: invoices, payments, sales units and
+    // member categories; sales by price level and department; the tip
+    // contribution and sales by order type.
+    manager.SetInt8(61, 1);
+    manager.SetInt8(68, 1);
+    manager.SetInt8(120, 1);
+    manager.SetInt8(137, 1);
+    SetBits(manager, 149, 0x20 | 0x80);
+    SetBits(manager, 2321, 0x01 | 0x02);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -226,6 +235,14 @@ void BuildSampleStaff(CEmployeeTable& table) {
         .SetInt8(EmployeeRecord::kSection, static_cast<int8_t>(kSampleWaiterWithPasswordSection));
     table.GetEmployee(kSampleOtherStation)
         .SetUInt8(EmployeeRecord::kStation, static_cast<uint8_t>(kSampleOtherStationNumber));
+    // The driver works on her own account: her readings end with her
+    // invoice, made out to her address and business number.
+    SetBits(profiles.At(kSampleProfileDriver), 124, 0x01);
+    EmployeeRecord& driverRecord = table.GetEmployee(kSampleDriver);
+    driverRecord.SetText(EmployeeRecord::kInfoLine1, EmployeeRecord::kInfoLineSize,
+                         "8 rue des Lilas");
+    driverRecord.SetText(EmployeeRecord::kInfoLine2, EmployeeRecord::kInfoLineSize,
+                         "SIRET 812 345 678");
 }
 
 void BuildSamplePunchReasons(CPunchReasonTable& table) {

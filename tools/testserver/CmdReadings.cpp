@@ -3,7 +3,8 @@
 // "reading-status" (default 0; -3 comes with two incomplete
 // pre-authorisations, -99 with nothing after it) and the sample reading
 // ("reading-large 1": every list full; "reading-start", "reading-end" and
-// "reading-eod" replace its period and its end of day). A close of shift (kind 0) closes the
+// "reading-eod" replace its period and its end of day; "reading-fixture
+// NAME" answers the named fixture of SampleReading.h). A close of shift (kind 0) closes the
 // employee's shift in the server's state, kept in the share's "testserver"
 // folder. The end of day: "CLOSEWHICHDAY" answers "closewhichday" (default
 // the sample's last end of day plus a day); after "CLOSETHEDAY",
@@ -107,7 +108,10 @@ bool HandleReading(CSession& session) {
         return true;
     auto reading = std::make_unique<ReadingRecord>();
     ReadingTotalsRecord totals;
-    BuildSampleReading(*reading, totals, session.Switch("reading-large", 0) != 0);
+    // "reading-fixture NAME" answers one of the named fixtures instead.
+    const std::vector<std::string> fixture = session.SwitchLines("reading-fixture");
+    if (fixture.empty() || !BuildReadingFixture(fixture.back().c_str(), *reading, totals))
+        BuildSampleReading(*reading, totals, session.Switch("reading-large", 0) != 0);
     reading->SetInt32(
         ReadingRecord::kPeriodStart,
         static_cast<int32_t>(session.Switch("reading-start", kSampleReadingPeriodStart)));
