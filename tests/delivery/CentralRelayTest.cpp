@@ -181,7 +181,7 @@ TEST_F(CentralRelay, OrderBlocksTravelWholeAndTheResultComesBack) {
     ASSERT_GT(id, 0);
     int32_t result = 0;
     EXPECT_EQ(m_settings->QueryCentralReply(id, &result, nullptr, 0), 1);
-    EXPECT_EQ(result, 9001);
+    EXPECT_EQ(result, 3);
     const std::vector<std::string> notes = NotesOf("DELIVERYCENTRALREQUEST");
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("target 2 inner NEWORDER a 0 b 0 length 356185"), std::string::npos);

@@ -155,7 +155,9 @@ TEST_F(DispatchBoard, TagZoneAndTimeChanges) {
     EXPECT_EQ(Board(kViewOrders, kTagButton + TapRow(2) + TapRow(3) + kExitBoard), -1);
     std::vector<std::string> requests = NewRequests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "TAGUNTAG 0 0"), 1);
-    EXPECT_EQ(NotesOf("TAGUNTAG"), std::vector<std::string>{"order 5002"});
+    // Row 2 is the second line of the second delivery (three parts): of
+    // batch 1 and not tagged, its order goes negated.
+    EXPECT_EQ(NotesOf("TAGUNTAG"), std::vector<std::string>{"order -5001"});
 
     // Zone of the selected delivery: typed 3 is position 2.
     EXPECT_EQ(Board(kViewOrders,

@@ -65,8 +65,10 @@ void Carry(CSession& session, RelayRequest& r, const std::vector<uint8_t>& data)
     } else if (r.inner == "UNLOCKORDER") {
         region.locked.erase(r.a);
     } else if (r.inner == "NEWORDER") {
-        r.result = region.nextOrder++;
-        region.orders[r.result] = Hash(data);
+        // The result is where the delivery was posted: the target + 1, to
+        // which its later saves are relayed.
+        r.result = session.A() + 1;
+        region.orders[region.nextOrder++] = Hash(data);
     } else if (r.inner == "EXISTINGORDER" || r.inner == "VOIDORDER") {
         r.result = 1;
     }
