@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../staff/StaffScreensTestSupport.h"
+#include "DeliveryTestSupport.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "catalogue/ItemTable.h"
@@ -33,37 +33,24 @@ const std::string kLeaveList = Tap(197, 302);
 constexpr int kRowNear = 5;
 constexpr int kRowCity = 9;
 
-class ClientFlow : public StaffScreensTest {
+class ClientFlow : public DeliveryScreensTest {
 protected:
     void SetUp() override {
-        StaffScreensTest::SetUp();
-        std::memcpy(m_delivery, g_deliverySettings.GetData(), sizeof m_delivery);
-        BuildSampleDeliverySettings(g_deliverySettings);
+        DeliveryScreensTest::SetUp();
         g_client.Record().Clear();
         g_client.SetClientId(-1);
-        StartServer("", LocalTime(2026, 12, 15, 12, 0));
+        StartAtNoon();
     }
     void TearDown() override {
-        std::memcpy(g_deliverySettings.GetData(), m_delivery, sizeof m_delivery);
         g_client.Record().Clear();
         g_client.SetClientId(-1);
-        StaffScreensTest::TearDown();
+        DeliveryScreensTest::TearDown();
     }
     int32_t LookUp(const char* phone, const std::string& script, int32_t reportOnly = 1) {
         Script(script);
         return RunCall([&] { return g_client.LookUpByPhone(phone, "Nouveau", 1, 1, reportOnly, 0); });
     }
     static std::string Name() { return g_client.GetName(); }
-    // The keywords sent since the previous call.
-    std::vector<std::string> NewKeywords() {
-        const std::vector<std::string> all = KeywordsSent();
-        std::vector<std::string> out(all.begin() + static_cast<long>(std::min(m_seen, all.size())),
-                                     all.end());
-        m_seen = all.size();
-        return out;
-    }
-    size_t m_seen = 0;
-    uint8_t m_delivery[DeliverySettingsRecord::kSize];
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../staff/StaffScreensTestSupport.h"
+#include "DeliveryTestSupport.h"
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
 #include "delivery/Dispatch.h"
@@ -76,40 +76,18 @@ const std::string kReprint = Tap(127, 302);
 const std::string kExitBoard = Tap(217, 302);
 const std::string kYesAnswer = Tap(175, 185);
 
-class DispatchBoard : public StaffScreensTest {
+class DispatchBoard : public DeliveryScreensTest {
 protected:
     void SetUp() override {
-        StaffScreensTest::SetUp();
-        std::memcpy(m_delivery, g_deliverySettings.GetData(), sizeof m_delivery);
-        BuildSampleDeliverySettings(g_deliverySettings);
+        DeliveryScreensTest::SetUp();
         g_deliverySettings.GetData()[DeliverySettingsRecord::kDeliveryMode] = 2;
-        StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    }
-    void TearDown() override {
-        std::memcpy(g_deliverySettings.GetData(), m_delivery, sizeof m_delivery);
-        StaffScreensTest::TearDown();
+        StartAtNoon();
     }
     int32_t Board(int32_t view, const std::string& script) {
         Script(script);
         return RunCall([&] { return RunDispatchBoard(m_picked, view); });
     }
-    // The requests of the board since the previous call, as "KEYWORD a b".
-    std::vector<std::string> NewRequests() {
-        Marker();
-        std::vector<std::string> out;
-        const std::vector<std::string> lines = WaitUntilMarker();
-        for (size_t i = m_seen; i < lines.size(); ++i) {
-            const std::string keyword = JsonField(lines[i], "keyword");
-            if (keyword != "TESTECHO")
-                out.push_back(keyword + " " + JsonField(lines[i], "a") + " " +
-                              JsonField(lines[i], "b"));
-        }
-        m_seen = lines.size();
-        return out;
-    }
-    size_t m_seen = 0;
     CDelivery m_picked;
-    uint8_t m_delivery[DeliverySettingsRecord::kSize];
 };
 
 } // namespace
