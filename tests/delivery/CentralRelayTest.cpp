@@ -73,9 +73,10 @@ protected:
         StaffScreensTest::SetUp();
         StartServer("", LocalTime(2026, 12, 15, 12, 0));
     }
+    // Table 105 is posted at region 2.
     void Control(const std::string& lines) {
-        WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 12, 0)) + "\n" +
-                     lines);
+        WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 12, 0)) +
+                     "\nregion 105 2\n" + lines);
     }
     // A LOCKORDER of table 105 relayed to region 2 and its query.
     struct Outcome {

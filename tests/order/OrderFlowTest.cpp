@@ -346,3 +346,25 @@ TEST_F(OrderFlow, RegionLockThatNeverAnswersIsUndone) {
     }
     EXPECT_TRUE(unlocked);
 }
+
+TEST_F(OrderFlow, RegionOrderHeldByAnotherStationIsAskedAgainOrLeft) {
+    Start("region 105 2\nlock-state 105 0\n", 2);
+    g_stationOptions.GetData()[14] = 1;
+    g_stationOptions.GetData()[39] = 3;
+    ASSERT_EQ(g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
+    // The table's own lock given back, the branch's kept: station 3 finds it
+    // in access at the branch and does not retry.
+    ASSERT_EQ(g_orderDoc.UnlockTransferTables(105, 0), 1);
+    Station(3);
+    g_orderDoc.Clear();
+    Script("key ESC\n");
+    EXPECT_EQ(RunCall([] { return g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0); }),
+              0);
+    const std::vector<std::string> log = Log(11);
+    Lines relayed = RelayNotes(log);
+    EXPECT_EQ(relayed, (Lines{"request 1 target 1 inner LOCKORDER a 105 b 0 length 0",
+                              "request 2 target 1 inner LOCKORDER a 105 b 0 length 0"}));
+    // Its own lock of the table given back last.
+    EXPECT_EQ(JsonField(log.back(), "keyword") + " " + JsonField(log.back(), "a"),
+              "TRANSFERTABLEUNLOCK 105");
+}
