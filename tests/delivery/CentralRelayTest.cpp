@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -185,5 +186,17 @@ TEST_F(CentralRelay, OrderBlocksTravelWholeAndTheResultComesBack) {
     EXPECT_EQ(result, 3);
     const std::vector<std::string> notes = NotesOf("DELIVERYCENTRALREQUEST");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("target 2 inner NEWORDER a 0 b 0 length 356185"), std::string::npos);
+    // The server got both blocks back to back, byte for byte, and the
+    // caller's blocks are as they were.
+    uint32_t hash = 2166136261u;
+    for (const std::vector<uint8_t>* block : {&header, &order})
+        for (uint8_t byte : *block)
+            hash = (hash ^ byte) * 16777619u;
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "target 2 inner NEWORDER a 0 b 0 length 356185 hash %08x",
+                  hash);
+    EXPECT_NE(notes[0].find(expected), std::string::npos) << notes[0];
+    EXPECT_EQ(header, std::vector<uint8_t>(4704, 0x11));
+    for (size_t i = 0; i < order.size(); i += 4099)
+        ASSERT_EQ(order[i], static_cast<uint8_t>(i * 7)) << i;
 }
