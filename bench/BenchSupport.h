@@ -24,9 +24,17 @@
 
 #include "../tools/testserver/ServerProcess.h"
 #include "base/DataFiles.h"
+#include "display/Draw.h"
+#include "display/Font.h"
+#include "display/InputState.h"
+#include "display/InputWait.h"
+#include "display/MainWindow.h"
 #include "link/Protocol.h"
 #include "link/ServerLink.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
 #include "platform/Socket.h"
+#include "platform/Window.h"
 
 namespace bench {
 
@@ -358,6 +366,78 @@ void TimeBesideBareExchange(benchmark::State& state, const std::vector<RequestBy
         state.SetIterationTime(Seconds(t0, t1));
     }
     times.Report(state);
+}
+
+// The headless display, keys and main window of a screen bench: a screen
+// runs as in the program, on the virtual clock, fed by PlatLoadScript.
+inline void OpenHeadlessScreen() {
+    PlatUseHeadless();
+    PlatResetWindowing();
+    PlatSetEndHandler([](int32_t) { std::abort(); });
+    ResetInputState();
+    ResetInputWait();
+    AllocateBackBuffer();
+    BuildFonts();
+    PlatOpenDisplay(0, kDisplayFullScreen);
+    PlatOpenInput();
+    SetDisplayLayout(16, 2, 480);
+    PlatRegisterWindowClass(u"Quorin", MainWindowProc);
+    g_mainWindow = PlatCreateWindow(u"Quorin", u"Quorin", 0x90000000u, 0, 0, 240, 320);
+}
+
+// A test server of the bench's own on a share of its own (empty but for
+// what the bench writes into it before Start), with the terminal's folders
+// and link set to it.
+class OwnServer {
+public:
+    OwnServer() : m_share(TempFolder("quorin-bench")) {}
+    ~OwnServer() { Stop(); }
+    const std::string& Share() const { return m_share; }
+    std::string Log() const { return m_share + "/server.log"; }
+    bool Start(const char* argv0) {
+        if (!m_server.Start(BuildFolder(argv0) + "/tools/testserver/quorin-testserver",
+                            {"--port", "0", "--share", m_share, "--log", Log(), "--max-seconds",
+                             "300"}))
+            return false;
+        std::u16string disk(m_share.begin(), m_share.end());
+        disk += u"/";
+        SetFolders(u"", disk.c_str(), u"");
+        g_serverLink = new CServerLink;
+        g_serverLink->Initialize(1);
+        return true;
+    }
+    void Stop() {
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+        std::error_code ignored;
+        if (!m_share.empty())
+            std::filesystem::remove_all(m_share, ignored);
+        m_share.clear();
+    }
+
+private:
+    CTestServerProcess m_server;
+    std::string m_share;
+};
+
+// Runs the registered benchmarks.
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// The main of a benchmark program with a server of its own: setUp writes
+// what the share needs, starts the server and builds what the bench uses.
+inline int RunWithOwnServer(int argc, char** argv, bool (*setUp)(OwnServer&, const char*)) {
+    OwnServer server;
+    if (!setUp(server, argv[0])) {
+        std::fprintf(stderr, "the test server did not start\n");
+        return 1;
+    }
+    return RunBenchmarks(argc, argv);
 }
 
 // The main of a benchmark program that talks to the sample server through

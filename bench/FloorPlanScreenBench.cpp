@@ -7,15 +7,8 @@
 
 #include <cstdio>
 #include <memory>
-#include "display/Draw.h"
-#include "display/Font.h"
-#include "display/InputState.h"
-#include "display/InputWait.h"
-#include "display/MainWindow.h"
 #include "link/ServerLink.h"
-#include "platform/Display.h"
 #include "platform/Headless.h"
-#include "platform/Window.h"
 #include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
 
@@ -24,9 +17,6 @@ namespace {
 constexpr int32_t kEntries = 1001;
 constexpr int32_t kTables = 300;
 
-CTestServerProcess g_server;
-std::string g_share;
-std::string g_self;
 
 // The reply of 1,001 open tables laid out by column, tables 100.. in turn.
 std::vector<uint8_t> Reply() {
@@ -48,38 +38,19 @@ std::vector<uint8_t> Reply() {
     return bytes;
 }
 
-bool Start() {
-    char pattern[] = "/tmp/quorin-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return false;
-    g_share = pattern;
-    std::filesystem::create_directories(g_share + "/testserver");
-    const std::vector<uint8_t> reply = Reply();
-    std::ofstream(g_share + "/testserver/GETEMPLOYETABLES-998.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(reply.data()), static_cast<long>(reply.size()));
-    const std::string dir = g_self.substr(0, g_self.rfind('/'));
-    if (!g_server.Start(dir + "/../tools/testserver/quorin-testserver",
-                        {"--port", "0", "--share", g_share, "--log", g_share + "/server.log",
-                         "--max-seconds", "300"}))
-        return false;
-    std::u16string disk(g_share.begin(), g_share.end());
-    disk += u"/";
-    SetFolders(u"", disk.c_str(), u"");
-    g_serverLink = new CServerLink;
-    g_serverLink->Initialize(1);
+bench::OwnServer* g_server = nullptr;
 
-    PlatUseHeadless();
-    PlatResetWindowing();
-    PlatSetEndHandler([](int32_t) { std::abort(); });
-    ResetInputState();
-    ResetInputWait();
-    AllocateBackBuffer();
-    BuildFonts();
-    PlatOpenDisplay(0, kDisplayFullScreen);
-    PlatOpenInput();
-    SetDisplayLayout(16, 2, 480);
-    PlatRegisterWindowClass(u"Quorin", MainWindowProc);
-    g_mainWindow = PlatCreateWindow(u"Quorin", u"Quorin", 0x90000000u, 0, 0, 240, 320);
+bool Start(bench::OwnServer& server, const char* argv0) {
+    g_server = &server;
+    const std::string share = g_server->Share();
+    std::filesystem::create_directories(share + "/testserver");
+    const std::vector<uint8_t> reply = Reply();
+    std::ofstream(share + "/testserver/GETEMPLOYETABLES-998.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(reply.data()), static_cast<long>(reply.size()));
+    if (!g_server->Start(argv0))
+        return false;
+
+    bench::OpenHeadlessScreen();
 
     // 300 tables in 20 columns of 15, numbered 0..299.
     FloorPlanRecord& plan = g_floorPlans.GetPlan(0);
@@ -101,7 +72,7 @@ int32_t RunCycle() {
 }
 
 void BM_FloorPlanCycle(benchmark::State& state) {
-    const std::string log = g_share + "/server.log";
+    const std::string log = g_server->Log();
     const size_t before = bench::LogLines(log).size();
     if (RunCycle() != kFloorPlanExit)
         state.SkipWithError("the screen did not end on Exit");
@@ -120,18 +91,5 @@ BENCHMARK(BM_FloorPlanCycle)->UseManualTime()->Unit(benchmark::kMicrosecond)->It
 } // namespace
 
 int main(int argc, char** argv) {
-    g_self = argv[0];
-    if (!Start()) {
-        std::fprintf(stderr, "the test server did not start\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_serverLink;
-    g_serverLink = nullptr;
-    g_server.Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(g_share, ignored);
-    return 0;
+    return bench::RunWithOwnServer(argc, argv, Start);
 }

@@ -18,6 +18,7 @@
 #include "data/CommerceSetup.h"
 #include "delivery/Client.h"
 #include "delivery/Delivery.h"
+#include "delivery/DeliveryReplies.h"
 #include "delivery/DeliverySettings.h"
 #include "delivery/Dispatch.h"
 #include "display/MessageBox.h"
@@ -101,7 +102,6 @@ void RunTableAction(MenuPass& pass) {
 
 constexpr int32_t kChoiceSearchOrder = 104;
 constexpr int32_t kResDelivery = 125;
-constexpr int32_t kSearchEntries = 120;
 
 // Opens delivery order number for the current employee, runs its bill
 // picker and saves it (a search outside the dispatch mode).
@@ -121,21 +121,16 @@ void RunSearchOrder(MenuPass& pass) {
     char field[11] = {};
     std::snprintf(field, sizeof field, "%.10s", pass.keypad != nullptr ? pass.keypad->GetText() : "");
     g_serverLink->SendBlock(field, 10);
-    int16_t count = 0;
-    auto entries = std::make_unique<ClientMatchEntry[]>(kSearchEntries);
-    g_serverLink->ReceiveBlock(&count, sizeof count);
-    g_serverLink->ReceiveBlock(entries.get(), kSearchEntries * ClientMatchEntry::kSize);
+    auto entries = std::make_unique<ClientMatchEntry[]>(kDeliverySearchCount);
+    const int32_t n = ReadDeliverySearch(
+        [](void* buffer, int32_t count) { return g_serverLink->ReceiveBlock(buffer, count); },
+        entries.get());
     g_serverLink->CloseRequest();
-    const int32_t n = count < 0 ? 0 : count > kSearchEntries ? kSearchEntries : count;
     if (n <= 0)
         return;
     CPickList list(kResDelivery, 1, 10);
-    for (int32_t i = 0; i < n; ++i) {
-        char text[ClientMatchEntry::kTextSize + 1];
-        entries[i].CopyText(ClientMatchEntry::kText, ClientMatchEntry::kTextSize, text,
-                            sizeof text);
-        list.AddEntry(text, i, 0, nullptr);
-    }
+    for (int32_t i = 0; i < n; ++i)
+        list.AddEntry(GetMatchText(entries[i]).c_str(), i, 0, nullptr);
     const int32_t chosen = list.Run(0);
     if (chosen < 0 || chosen >= n)
         return;
@@ -150,8 +145,11 @@ void RunSearchOrder(MenuPass& pass) {
         }
         return;
     }
-    const int32_t number = -(v < 0 ? -v : v);
-    if (g_serverLink->OpenRequest("SEARCHDISPATCHNUMERO", static_cast<int16_t>(number), 0) == 0)
+    // A value that names no delivery number (0, or beyond 16 bits) finds
+    // nothing rather than the empty record or another delivery.
+    const int32_t number = SearchedDeliveryNumber(v);
+    if (number == 0 ||
+        g_serverLink->OpenRequest("SEARCHDISPATCHNUMERO", static_cast<int16_t>(number), 0) == 0)
         return;
     CDelivery delivery;
     g_serverLink->ReceiveBlock(delivery.GetRecord(), CDelivery::GetRecordSize());

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "catalogue/ItemTable.h"
+#include "delivery/DeliveryReplies.h"
 #include "catalogue/PopupTable.h"
 #include "catalogue/SaleItem.h"
 #include "data/SmallTables.h"
@@ -40,7 +41,7 @@ using R = ClientRecord;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kVariableButton = 1;
-constexpr int32_t kStreetCount = 120;
+constexpr int32_t kStreetCount = kStreetMatchCount;
 
 constexpr uint32_t kResNotAvailable = 176;
 constexpr uint32_t kResNone = 324;
@@ -216,17 +217,10 @@ int32_t SearchStreets(const char* code, StreetMatchEntry* entries) {
     char field[10] = {};
     std::snprintf(field, sizeof field, "%s", code);
     g_serverLink->SendBlock(field, sizeof field);
-    g_serverLink->ReceiveBlock(entries, kStreetCount * StreetMatchEntry::kSize);
-    int16_t count = 0;
-    g_serverLink->ReceiveBlock(&count, sizeof count);
+    const int32_t count = ReadStreetMatches(
+        [](void* buffer, int32_t n) { return g_serverLink->ReceiveBlock(buffer, n); }, entries);
     g_serverLink->CloseRequest();
-    return count < 0 ? 0 : count > kStreetCount ? kStreetCount : count;
-}
-
-std::string StreetName(const StreetMatchEntry& e) {
-    char name[StreetMatchEntry::kNameSize + 1];
-    e.CopyText(StreetMatchEntry::kName, StreetMatchEntry::kNameSize, name, sizeof name);
-    return name;
+    return count;
 }
 
 // One last-order line as the list shows it, or false when its item does not
@@ -578,16 +572,12 @@ void CClientForm::EditStreet(int32_t typed) {
     if (count > 1) {
         CPickList list(kResSelectStreet, 1, 10);
         for (int32_t i = 0; i < count; ++i)
-            list.AddEntry(StreetName(entries[i]).c_str(), i, 0, nullptr);
+            list.AddEntry(GetStreetName(entries[i]).c_str(), i, 0, nullptr);
         chosen = list.Run(0);
         if (chosen < 0 || chosen >= count)
             return;
     }
-    const StreetMatchEntry& e = entries[chosen];
-    char name[R::kStreetSize];
-    std::snprintf(name, sizeof name, "%.24s", StreetName(e).c_str());
-    c.Record().SetText(R::kStreet, R::kStreetSize, name);
-    c.Record().SetInt32(R::kStreetCode, e.GetInt32(StreetMatchEntry::kNumber) + 1);
+    TakeStreet(c.Record(), entries[chosen]);
     s.changed = true;
 }
 

@@ -3,6 +3,7 @@
 // found client or on a blank one that keeps the number.
 #include "delivery/Client.h"
 
+#include "delivery/DeliveryReplies.h"
 #include "delivery/DeliverySettings.h"
 #include "link/ServerLink.h"
 #include "widgets/PickList.h"
@@ -13,7 +14,7 @@
 
 namespace {
 constexpr int32_t kResSelectCustomer = 470;
-constexpr int32_t kMatchCount = 50;
+constexpr int32_t kMatchCount = kClientMatchCount;
 
 // The clients who share phone, as the server lists them: their count
 // bounded to the 50 entries received, or -1 when the request cannot be
@@ -24,24 +25,19 @@ int32_t FindClientMulti(const char* phone, ClientMatchEntry* entries) {
     uint8_t field[ClientRecord::kPhoneSize];
     MakeClientPhoneField(phone, field);
     g_serverLink->SendBlock(field, sizeof field);
-    int16_t n = 0;
-    g_serverLink->ReceiveBlock(&n, sizeof n);
-    for (int32_t i = 0; i < kMatchCount; ++i)
-        entries[i].Clear();
-    g_serverLink->ReceiveBlock(entries, kMatchCount * ClientMatchEntry::kSize);
+    const int32_t n = ReadClientMatches(
+        [](void* buffer, int32_t count) { return g_serverLink->ReceiveBlock(buffer, count); },
+        entries);
     g_serverLink->CloseRequest();
-    return n < 0 ? 0 : n > kMatchCount ? kMatchCount : n;
+    return n;
 }
 
 // The chosen client's number, -1 when the chooser is left.
 int32_t ChooseClient(ClientMatchEntry* entries, int32_t n) {
     CPickList list(kResSelectCustomer, 1, 10);
-    for (int32_t i = 0; i < n; ++i) {
-        char text[ClientMatchEntry::kTextSize + 1];
-        entries[i].CopyText(ClientMatchEntry::kText, ClientMatchEntry::kTextSize, text,
-                            sizeof text);
-        list.AddEntry(text, entries[i].GetInt32(ClientMatchEntry::kClientNumber), 0, nullptr);
-    }
+    for (int32_t i = 0; i < n; ++i)
+        list.AddEntry(GetMatchText(entries[i]).c_str(),
+                      entries[i].GetInt32(ClientMatchEntry::kClientNumber), 0, nullptr);
     return list.Run(0);
 }
 } // namespace

@@ -2,6 +2,8 @@
 // What the dispatch memory says of an order ("ISDISPATCH"), and the
 // question asked before an order on the dispatch is printed.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // 1 when the order is in the dispatch memory (not yet delivered); 0 for any
 // other answer or when the request cannot be opened. Nothing is shown.
@@ -38,6 +40,32 @@ const char* FormatDispatchSpan(int32_t seconds);
 // The delivery number a search text names: above 10,000 divided by 10,
 // else above 1,000 less 1,000.
 int32_t DispatchSearchNumber(const char* text);
+
+// What one pass of the board takes from the reply: the driver list (the
+// queue's employees, at most 15), the batch of the Orders view (slot
+// numbers, at most 20), the slot of each row of the page, the slot of the
+// remembered delivery (-1 none) and whether an automatic start is due.
+struct DispatchScan {
+    std::vector<int32_t> drivers;
+    std::vector<int32_t> batch;
+    std::vector<int32_t> rowSlots;
+    int32_t selected = -1;
+    bool rememberedFound = false;
+    bool autoStartDue = false;
+};
+// The slots listed: those from 78 hold the per-driver extra return times.
+constexpr int32_t kDispatchListedSlots = 78;
+constexpr int32_t kDispatchRowsPerPage = 15;
+// Reads the driver queue into scan.drivers.
+void ReadDriverQueue(const uint8_t* queue, DispatchScan& scan);
+// Scans the slots of a reply for view and page; mayAutoStart tells that a
+// late batch may start by itself (drivers waiting, dispatcher station, the
+// board opened for a driver, no failed start just before).
+void ScanDispatchSlots(const uint8_t* slots, int32_t view, int32_t page, int32_t remembered,
+                       bool mayAutoStart, int32_t now, DispatchScan& scan);
+// The five cells of a delivery's row in view, at now.
+void FormatDispatchRow(const uint8_t* slots, int32_t slot, int32_t view, int32_t now,
+                       std::string* cells);
 
 // The dispatch board: "GETDISPATCH" for the dispatcher station, the board,
 // then "RELEASEDISPATCH". -1 exit (or no dispatch reachable); 1 void,

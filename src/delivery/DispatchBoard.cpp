@@ -68,14 +68,8 @@ constexpr uint32_t kResCannotAccess = 556;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEscape = 27;
 constexpr int32_t kBackspace = 8;
-constexpr int32_t kRowsPerPage = 15;
-constexpr int32_t kMaxBatch = 20;
 constexpr int32_t kEditRight = 8;
 constexpr int32_t kVoidRight = 0;
-// The per-driver extra return times sit in the space of slots 78 and 79;
-// those two slots are never listed as deliveries.
-constexpr int32_t kExtraTimeOffset = 49920;
-constexpr int32_t kListedSlots = 78;
 
 constexpr int32_t kTabBottom = 19;
 constexpr int32_t kHeaderBottom = 35;
@@ -125,10 +119,10 @@ private:
     DispatchBatch Batch() const {
         DispatchBatch pass;
         pass.slots = m_slots.data();
-        pass.batch = m_batch.data();
-        pass.batchCount = static_cast<int32_t>(m_batch.size());
-        pass.drivers = m_drivers.data();
-        pass.driverCount = static_cast<int32_t>(m_drivers.size());
+        pass.batch = m_scan.batch.data();
+        pass.batchCount = static_cast<int32_t>(m_scan.batch.size());
+        pass.drivers = m_scan.drivers.data();
+        pass.driverCount = static_cast<int32_t>(m_scan.drivers.size());
         return pass;
     }
 
@@ -138,16 +132,13 @@ private:
     bool m_isDispatcher;
     // Opened for a driver: a batch that waited too long starts by itself.
     bool m_driverMode;
-    bool m_autoStartDue = false;
     bool m_autoStartFailed = false;
     BoardState m_state;
     std::vector<uint8_t> m_slots;
     std::vector<uint8_t> m_queue;
-    std::vector<int32_t> m_drivers;
-    std::vector<int32_t> m_batch;
-    int32_t m_selected = -1;
-    // The slot of each drawn row.
-    std::vector<int32_t> m_rowSlots;
+    // What the last reply holds for this pass: drivers, batch, the rows'
+    // slots and the selection.
+    DispatchScan m_scan;
 
     std::unique_ptr<CScreenWindow> m_window;
     std::unique_ptr<CButton> m_tabs[5];
@@ -173,56 +164,17 @@ void CDispatchBoard::Fetch() {
     int16_t b = 0;
     DispatchHeaderWords(m_state.view, m_state.page, employee, &a, &b);
     FetchDeliveryInfo(a, b, m_slots.data(), m_queue.data());
-    m_drivers.clear();
-    for (int32_t i = 0; i < kDriverQueueSize / 2 && m_drivers.size() < 15; ++i) {
-        int16_t v = 0;
-        std::memcpy(&v, m_queue.data() + 2 * i, 2);
-        if (v >= 1 && v <= 200)
-            m_drivers.push_back(v - 1);
-    }
 }
 
 void CDispatchBoard::Scan() {
-    m_selected = -1;
-    m_autoStartDue = false;
-    m_batch.clear();
-    m_rowSlots.clear();
-    const bool byTag = g_deliverySettings.TestByte207Bit1() != 0;
-    bool otherBatchStarted = false;
-    bool havePrevious = false;
-    int32_t previousBatch = 0;
-    int32_t line = 0;
-    const int32_t first = (m_state.page % 5) * kRowsPerPage;
-    for (int32_t slot = 0; slot < kListedSlots; ++slot) {
-        CDelivery d = Slot(slot);
-        if (d.GetDeliveryNumber() == 0)
-            continue;
-        if (m_state.remembered != 0 && d.GetDeliveryNumber() == m_state.remembered) {
-            m_selected = slot;
-            m_state.remembered = 0;
-        }
-        if (m_state.view == kViewOrders) {
-            const int32_t batch = d.GetBatchNumber();
-            bool joins = false;
-            if (static_cast<int32_t>(m_batch.size()) < kMaxBatch && !otherBatchStarted)
-                joins = byTag ? batch == 1 : (!havePrevious || batch == previousBatch);
-            if (joins) {
-                m_batch.push_back(slot);
-                const int32_t delay = g_deliverySettings.GetAutoStartDelay();
-                if (!m_drivers.empty() && !m_autoStartFailed && m_isDispatcher && m_driverMode &&
-                    delay > 0 && GetNowSeconds() - d.GetOrderTime() > delay)
-                    m_autoStartDue = true;
-            }
-            else if (havePrevious && batch != previousBatch)
-                otherBatchStarted = true;
-            previousBatch = batch;
-            havePrevious = true;
-        }
-        const int32_t lines = m_state.view == kViewOrders ? d.GetPartCount() : 1;
-        for (int32_t k = 0; k < lines; ++k, ++line)
-            if (line >= first && line < first + kRowsPerPage)
-                m_rowSlots.push_back(slot);
-    }
+    ReadDriverQueue(m_queue.data(), m_scan);
+    const bool mayAutoStart =
+        !m_scan.drivers.empty() && !m_autoStartFailed && m_isDispatcher && m_driverMode;
+    ScanDispatchSlots(m_slots.data(), m_state.view, m_state.page, m_state.remembered,
+                      mayAutoStart, GetNowSeconds(), m_scan);
+    // A selection lasts one redraw.
+    if (m_scan.rememberedFound)
+        m_state.remembered = 0;
 }
 
 std::unique_ptr<CButton> CDispatchBoard::MakeButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
@@ -235,46 +187,11 @@ std::unique_ptr<CButton> CDispatchBoard::MakeButton(int32_t x1, int32_t y1, int3
 }
 
 void CDispatchBoard::DrawRow(int32_t row, int32_t slot, int32_t fill, int32_t ink) {
-    CDelivery d = Slot(slot);
     const int32_t y = kHeaderBottom + 1 + row * kRowHeight;
-    const int32_t colour = GetUiColor(slot == m_selected ? 205 : fill);
+    const int32_t colour = GetUiColor(slot == m_scan.selected ? 205 : fill);
     m_window->FillRect(0, y, 239, y + kRowHeight - 1, colour, 0);
-    const int32_t now = GetNowSeconds();
-    auto span = [now](int32_t since) -> std::string {
-        return IsValidTime(since) != 0 ? FormatDispatchSpan(now - since) : "";
-    };
     std::string cells[5];
-    char text[64];
-    const int32_t zone = d.GetZone() + 1;
-    if (m_state.view == kViewDrivers) {
-        std::snprintf(text, sizeof text, "%.8s", g_employeeTable.GetNameAt(d.GetDriver()));
-        cells[0] = PrintSafeText(text, sizeof text);
-        cells[1] = span(d.GetOrderTime());
-        cells[2] = span(d.GetStartTime());
-        if (d.HasStarted() != 0) {
-            int16_t extra = 0;
-            std::memcpy(&extra, m_slots.data() + kExtraTimeOffset + 2 * d.GetDriver(), 2);
-            const int32_t due = g_deliverySettings.GetStartDelay() +
-                                g_deliverySettings.GetReturnDelay() + extra -
-                                (now - d.GetStartTime());
-            cells[3] = FormatDispatchSpan(due);
-        }
-        std::snprintf(text, sizeof text, d.IsTagged() != 0 ? "%ld*" : "%ld",
-                      static_cast<long>(zone));
-        cells[4] = text;
-    } else {
-        cells[0] = d.FormatPhone();
-        cells[1] = span(d.GetOrderTime());
-        cells[2] = span(d.GetReadyTime());
-        if (d.IsPreOrder() != 0) {
-            std::snprintf(text, sizeof text, d.IsByte230Bit1Clear() == 0 ? "!%s" : "%s",
-                          FormatTime(d.GetPreOrderTime(), 0));
-            cells[3] = text;
-        }
-        const bool star = m_state.view == kViewOrders ? d.IsTagged() != 0 : d.HasStarted() != 0;
-        std::snprintf(text, sizeof text, star ? "%ld*" : "%ld", static_cast<long>(zone));
-        cells[4] = text;
-    }
+    FormatDispatchRow(m_slots.data(), slot, m_state.view, GetNowSeconds(), cells);
     for (int32_t c = 0; c < 5; ++c)
         m_window->DrawText(kColumns[c] + 2, y + 1, 2, GetUiColor(ink), cells[c].c_str(), -1, 0, 0);
     auto area = std::make_unique<CPanel>(0, y, 239, y + kRowHeight - 1, -1, m_window.get(), 0, 0);
@@ -312,13 +229,13 @@ void CDispatchBoard::Draw() {
     int32_t group = -1;
     int32_t lastBatch = 0;
     bool first = true;
-    for (size_t row = 0; row < m_rowSlots.size(); ++row) {
-        const int32_t slot = m_rowSlots[row];
+    for (size_t row = 0; row < m_scan.rowSlots.size(); ++row) {
+        const int32_t slot = m_scan.rowSlots[row];
         int32_t fill = 256;
         int32_t ink = 257;
         if (view == kViewOrders) {
             const bool inBatch =
-                std::find(m_batch.begin(), m_batch.end(), slot) != m_batch.end();
+                std::find(m_scan.batch.begin(), m_scan.batch.end(), slot) != m_scan.batch.end();
             const int32_t batch = Slot(slot).GetBatchNumber();
             if (inBatch) {
                 fill = 254;
@@ -342,7 +259,7 @@ void CDispatchBoard::Draw() {
     m_start.reset();
     m_arrival.reset();
     if (view == kViewOrders && m_isDispatcher) {
-        if (!m_batch.empty())
+        if (!m_scan.batch.empty())
             m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart, 194, 195);
         m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival, 208, 209);
     }
@@ -369,9 +286,9 @@ void CDispatchBoard::Draw() {
                                        0);
     m_next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
     m_next->Draw();
-    if (m_selected >= 0 && (view == kViewDelivered || view == kViewNotDelivered))
+    if (m_scan.selected >= 0 && (view == kViewDelivered || view == kViewNotDelivered))
         m_review = MakeButton(60, rowB, 104, 319, kResReview, 196, 197);
-    if (m_selected >= 0 && view == kViewNotDelivered) {
+    if (m_scan.selected >= 0 && view == kViewNotDelivered) {
         m_reprint = MakeButton(105, rowB, 149, 319, kResReprint, 198, 199);
         m_void = MakeButton(150, rowB, 194, 319, kResVoid, 202, 203);
     }
@@ -388,7 +305,7 @@ void CDispatchBoard::Search() {
     if (n <= 0)
         return;
     int32_t found = -1;
-    for (int32_t slot = 0; slot < kListedSlots && found < 0; ++slot)
+    for (int32_t slot = 0; slot < kDispatchListedSlots && found < 0; ++slot)
         if (Slot(slot).GetDeliveryNumber() == -n)
             found = slot;
     if (found < 0) {
@@ -419,12 +336,12 @@ void CDispatchBoard::TagRow(int32_t slot) {
 }
 
 void CDispatchBoard::ChangeZone() {
-    if (m_selected < 0 || !EditAllowed()) {
-        if (m_selected < 0)
+    if (m_scan.selected < 0 || !EditAllowed()) {
+        if (m_scan.selected < 0)
             ShowMessageRes(kResNotAvailable, -1);
         return;
     }
-    CDelivery d = Slot(m_selected);
+    CDelivery d = Slot(m_scan.selected);
     CKeypadBox pad(kResNewZone, "");
     pad.SetNumericMode(4);
     if (pad.Run() != kEnter)
@@ -444,13 +361,13 @@ void CDispatchBoard::ChangeZone() {
 
 void CDispatchBoard::ChangeTime() {
     const int32_t view = m_state.view;
-    if (m_selected < 0 || (view != kViewPreOrders && view != kViewOrders)) {
+    if (m_scan.selected < 0 || (view != kViewPreOrders && view != kViewOrders)) {
         ShowMessageRes(kResNotAvailable, -1);
         return;
     }
     if (!EditAllowed())
         return;
-    CDelivery d = Slot(m_selected);
+    CDelivery d = Slot(m_scan.selected);
     if (d.IsPreOrder() == 0) {
         CMessageBox convert(0, kResConvert);
         if (convert.Run() != 1)
@@ -520,7 +437,7 @@ int32_t CDispatchBoard::Run() {
         Fetch();
         Scan();
         Draw();
-        if (m_autoStartDue) {
+        if (m_scan.autoStartDue) {
             // A start that failed is not tried again on the next pass.
             m_autoStartFailed = StartDriver(Batch(), 1) == 0;
             continue;
@@ -570,7 +487,7 @@ int32_t CDispatchBoard::Run() {
                 g_employeeTable.RunManagerMenu(e);
             continue;
         }
-        const int32_t picked = m_selected >= 0 ? Slot(m_selected).GetDeliveryNumber() : 0;
+        const int32_t picked = m_scan.selected >= 0 ? Slot(m_scan.selected).GetDeliveryNumber() : 0;
         if (m_reprint && m_reprint->IsClicked() != 0) {
             m_caller.SetPickedNumber(picked);
             return 3;
@@ -582,7 +499,7 @@ int32_t CDispatchBoard::Run() {
             }
             CBill bill;
             BrowseClosedBills(bill, g_employeeTable.GetCurrent(),
-                              Slot(m_selected).GetOrderNumber());
+                              Slot(m_scan.selected).GetOrderNumber());
             continue;
         }
         if (m_void && m_void->IsClicked() != 0) {
@@ -628,7 +545,7 @@ int32_t CDispatchBoard::Run() {
             if (m_rows[row]->IsClicked() == 0)
                 continue;
             tapped = true;
-            const int32_t slot = m_rowSlots[row];
+            const int32_t slot = m_scan.rowSlots[row];
             if (m_state.tagMode)
                 TagRow(slot);
             else

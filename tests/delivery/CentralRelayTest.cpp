@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -73,9 +74,10 @@ protected:
         StaffScreensTest::SetUp();
         StartServer("", LocalTime(2026, 12, 15, 12, 0));
     }
+    // Table 105 is posted at region 2.
     void Control(const std::string& lines) {
-        WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 12, 0)) + "\n" +
-                     lines);
+        WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 12, 0)) +
+                     "\nregion 105 2\n" + lines);
     }
     // A LOCKORDER of table 105 relayed to region 2 and its query.
     struct Outcome {
@@ -181,8 +183,20 @@ TEST_F(CentralRelay, OrderBlocksTravelWholeAndTheResultComesBack) {
     ASSERT_GT(id, 0);
     int32_t result = 0;
     EXPECT_EQ(m_settings->QueryCentralReply(id, &result, nullptr, 0), 1);
-    EXPECT_EQ(result, 9001);
+    EXPECT_EQ(result, 3);
     const std::vector<std::string> notes = NotesOf("DELIVERYCENTRALREQUEST");
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_NE(notes[0].find("target 2 inner NEWORDER a 0 b 0 length 356185"), std::string::npos);
+    // The server got both blocks back to back, byte for byte, and the
+    // caller's blocks are as they were.
+    uint32_t hash = 2166136261u;
+    for (const std::vector<uint8_t>* block : {&header, &order})
+        for (uint8_t byte : *block)
+            hash = (hash ^ byte) * 16777619u;
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "target 2 inner NEWORDER a 0 b 0 length 356185 hash %08x",
+                  hash);
+    EXPECT_NE(notes[0].find(expected), std::string::npos) << notes[0];
+    EXPECT_EQ(header, std::vector<uint8_t>(4704, 0x11));
+    for (size_t i = 0; i < order.size(); i += 4099)
+        ASSERT_EQ(order[i], static_cast<uint8_t>(i * 7)) << i;
 }

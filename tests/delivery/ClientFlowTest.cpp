@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "../staff/StaffScreensTestSupport.h"
+#include "DeliveryTestSupport.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
+#include "catalogue/ItemTable.h"
 #include "sampledata/SampleDelivery.h"
+#include "sampledata/SampleItems.h"
 
 namespace {
 
@@ -31,37 +33,24 @@ const std::string kLeaveList = Tap(197, 302);
 constexpr int kRowNear = 5;
 constexpr int kRowCity = 9;
 
-class ClientFlow : public StaffScreensTest {
+class ClientFlow : public DeliveryScreensTest {
 protected:
     void SetUp() override {
-        StaffScreensTest::SetUp();
-        std::memcpy(m_delivery, g_deliverySettings.GetData(), sizeof m_delivery);
-        BuildSampleDeliverySettings(g_deliverySettings);
+        DeliveryScreensTest::SetUp();
         g_client.Record().Clear();
         g_client.SetClientId(-1);
-        StartServer("", LocalTime(2026, 12, 15, 12, 0));
+        StartAtNoon();
     }
     void TearDown() override {
-        std::memcpy(g_deliverySettings.GetData(), m_delivery, sizeof m_delivery);
         g_client.Record().Clear();
         g_client.SetClientId(-1);
-        StaffScreensTest::TearDown();
+        DeliveryScreensTest::TearDown();
     }
     int32_t LookUp(const char* phone, const std::string& script, int32_t reportOnly = 1) {
         Script(script);
         return RunCall([&] { return g_client.LookUpByPhone(phone, "Nouveau", 1, 1, reportOnly, 0); });
     }
     static std::string Name() { return g_client.GetName(); }
-    // The keywords sent since the previous call.
-    std::vector<std::string> NewKeywords() {
-        const std::vector<std::string> all = KeywordsSent();
-        std::vector<std::string> out(all.begin() + static_cast<long>(std::min(m_seen, all.size())),
-                                     all.end());
-        m_seen = all.size();
-        return out;
-    }
-    size_t m_seen = 0;
-    uint8_t m_delivery[DeliverySettingsRecord::kSize];
 };
 
 } // namespace
@@ -77,7 +66,7 @@ TEST_F(ClientFlow, LookUpFindsOneTwoFiftyOrNoClient) {
     const std::vector<Case> cases = {
         {kSampleClientPhone, "", 3, 0, "Lavoie Marie", {"CHECKCLIENT"}},
         // The chooser lists both clients; the second is fetched.
-        {kSampleSharedPhone, TapListEntry(1), 3, 2, "Gagnon Julie",
+        {kSampleSharedPhone, "shot client_chooser\n" + TapListEntry(1), 3, 2, "Gagnon Julie",
          {"CHECKCLIENT", "FINDCLIENTMULTI", "GETCLIENT"}},
         // Fifty clients: the chooser's eleventh entry is on its second page.
         {kSampleCrowdPhone, "tap 120 302\n" + TapListEntry(0), 3, 13, "Client 13",
@@ -92,6 +81,7 @@ TEST_F(ClientFlow, LookUpFindsOneTwoFiftyOrNoClient) {
         EXPECT_EQ(std::string(g_client.GetPhone()), k.phone);
         EXPECT_EQ(NewKeywords(), k.keywords) << k.phone;
     }
+    ExpectShotIn("delivery", "client_chooser");
     // The telephone travels as 10 bytes, NUL-padded.
     const std::vector<std::string> sent = FieldsIn("CHECKCLIENT");
     ASSERT_EQ(sent.size(), 4u);
@@ -182,7 +172,8 @@ TEST_F(ClientFlow, StreetSearchByCode) {
     };
     const std::vector<Case> cases = {
         {"type PIN\nkey ENTER\n", "Avenue des Pins", 3, ""},
-        {"type ER\nkey ENTER\n" + TapListEntry(1), "Chemin de l'Ermitage", 2, ""},
+        {"type ER\nkey ENTER\nshot street_chooser\n" + TapListEntry(1), "Chemin de l'Ermitage",
+         2, ""},
         {"type XYZ\nkey ENTER\nkey ENTER\n", "Rue des Erables", 0, "Street not found"},
         {"type ER\nkey ENTER\n" + kLeaveList, "Rue des Erables", 0, ""},
     };
@@ -200,6 +191,7 @@ TEST_F(ClientFlow, StreetSearchByCode) {
             EXPECT_EQ(RecordingButton::Texts().back(), k.message);
         }
     }
+    ExpectShotIn("delivery", "street_chooser");
 }
 
 TEST_F(ClientFlow, OtherCustomerWithAnUnknownNumberKeepsThePreviousClient) {
@@ -239,4 +231,15 @@ TEST_F(ClientFlow, VariableFeeIsAsked) {
         });
         EXPECT_DOUBLE_EQ(fee, k.expected) << k.quoted << " " << k.defaultFee;
     }
+}
+
+TEST_F(ClientFlow, FormTabsOfAKnownClient) {
+    // The last order names the catalogue's items.
+    BuildSampleItems(g_itemTable);
+    ASSERT_EQ(LookUp(kSampleClientPhone, ""), 3);
+    Script("shot client_file\n" + Tap(120, 12) + "shot client_stats\n" + Tap(200, 12) +
+           "shot client_last_order\n" + kExitForm);
+    EXPECT_EQ(RunCall([] { return g_client.RunClientForm("", 1, 1, 1, 0, 0); }), -1);
+    for (const char* shot : {"client_file", "client_stats", "client_last_order"})
+        ExpectShotIn("delivery", shot);
 }

@@ -3,10 +3,11 @@
 // time changes, the picked delivery).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "../staff/StaffScreensTestSupport.h"
+#include "DeliveryTestSupport.h"
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
 #include "delivery/Dispatch.h"
@@ -62,6 +63,134 @@ TEST(DispatchRules, SpansAndSearchNumbers) {
 
 namespace {
 
+// A reply of deliveries numbered from 301 in slots 0.., with their batch
+// numbers and part counts.
+std::vector<uint8_t> Reply(const std::vector<int>& batches, const std::vector<int>& parts = {}) {
+    std::vector<uint8_t> slots(kDispatchSlotsSize, 0);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        DeliveryRecord r;
+        r.SetInt16(DeliveryRecord::kDeliveryNumber, static_cast<int16_t>(301 + i));
+        r.SetInt8(DeliveryRecord::kBatch, static_cast<int8_t>(batches[i]));
+        r.SetInt8(DeliveryRecord::kPartCount, static_cast<int8_t>(i < parts.size() ? parts[i] : 1));
+        r.SetInt32(DeliveryRecord::kOrderTime, 1797330000);
+        std::memcpy(slots.data() + i * DeliveryRecord::kSize, r.Bytes(), DeliveryRecord::kSize);
+    }
+    return slots;
+}
+
+} // namespace
+
+TEST(DispatchRules, BatchByNumberOrByTheFirstBatch) {
+    struct Case {
+        std::vector<int> batches;
+        uint8_t byte207;
+        std::vector<int32_t> batch;
+    };
+    const std::vector<Case> cases = {
+        // Bit 0x01 clear: the first delivery's batch number, until another starts.
+        {{1, 1, 2, 3}, 0, {0, 1}},
+        {{2, 1, 1}, 0, {0}},
+        {{3, 3, 3, 1}, 0, {0, 1, 2}},
+        // Set: batch number 1, until another number starts after one.
+        {{1, 1, 2, 3}, 1, {0, 1}},
+        {{2, 1, 1}, 1, {1, 2}},
+        {{1, 2, 1}, 1, {0}},
+    };
+    const uint8_t kept = g_deliverySettings.GetData()[207];
+    for (const Case& k : cases) {
+        g_deliverySettings.GetData()[207] = k.byte207;
+        const std::vector<uint8_t> slots = Reply(k.batches);
+        DispatchScan scan;
+        ScanDispatchSlots(slots.data(), kViewOrders, 0, 0, false, 1797330000, scan);
+        EXPECT_EQ(scan.batch, k.batch) << int(k.byte207) << " " << k.batches.size();
+        // Other views have no batch.
+        ScanDispatchSlots(slots.data(), kViewNotDelivered, 0, 0, false, 1797330000, scan);
+        EXPECT_TRUE(scan.batch.empty());
+    }
+    // Twenty at most.
+    g_deliverySettings.GetData()[207] = 0;
+    const std::vector<uint8_t> many = Reply(std::vector<int>(25, 1));
+    DispatchScan scan;
+    ScanDispatchSlots(many.data(), kViewOrders, 0, 0, false, 1797330000, scan);
+    EXPECT_EQ(scan.batch.size(), 20u);
+    g_deliverySettings.GetData()[207] = kept;
+}
+
+TEST(DispatchRules, LinesPagesSelectionAndAutomaticStart) {
+    // Eighteen deliveries, the second of three parts: twenty lines in the
+    // Orders view, eighteen in the others.
+    std::vector<int> parts(18, 1);
+    parts[1] = 3;
+    std::vector<uint8_t> slots = Reply(std::vector<int>(18, 1), parts);
+    // Slot 78 holds a driver's extra time where a delivery number would be.
+    const int16_t extra = 600;
+    std::memcpy(slots.data() + 78 * DeliveryRecord::kSize + DeliveryRecord::kDeliveryNumber, &extra, 2);
+    DispatchScan scan;
+    ScanDispatchSlots(slots.data(), kViewOrders, 0, 303, false, 1797330000, scan);
+    EXPECT_EQ(scan.rowSlots,
+              (std::vector<int32_t>{0, 1, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(scan.selected, 2);
+    EXPECT_TRUE(scan.rememberedFound);
+    ScanDispatchSlots(slots.data(), kViewOrders, 1, 0, false, 1797330000, scan);
+    EXPECT_EQ(scan.rowSlots, (std::vector<int32_t>{13, 14, 15, 16, 17}));
+    EXPECT_EQ(scan.selected, -1);
+    // Page 5 is the first sub-page of the next block.
+    ScanDispatchSlots(slots.data(), kViewDrivers, 5, 0, false, 1797330000, scan);
+    EXPECT_EQ(scan.rowSlots.size(), 15u);
+    ScanDispatchSlots(slots.data(), kViewDrivers, 1, 0, false, 1797330000, scan);
+    EXPECT_EQ(scan.rowSlots, (std::vector<int32_t>{15, 16, 17}));
+
+    // Due when allowed, the delay set and a batch delivery older than it.
+    const uint8_t kept = g_deliverySettings.GetData()[DeliverySettingsRecord::kAutomaticStart];
+    struct Start {
+        uint8_t minutes;
+        bool allowed;
+        int32_t now;
+        bool due;
+    };
+    for (const Start& k : std::vector<Start>{{5, true, 1797330000 + 301, true},
+                                             {5, true, 1797330000 + 300, false},
+                                             {5, false, 1797330000 + 3600, false},
+                                             {0, true, 1797330000 + 3600, false}}) {
+        g_deliverySettings.GetData()[DeliverySettingsRecord::kAutomaticStart] = k.minutes;
+        ScanDispatchSlots(slots.data(), kViewOrders, 0, 0, k.allowed, k.now, scan);
+        EXPECT_EQ(scan.autoStartDue, k.due) << int(k.minutes) << " " << k.now;
+    }
+    g_deliverySettings.GetData()[DeliverySettingsRecord::kAutomaticStart] = kept;
+}
+
+TEST(DispatchRules, RowCellsPerView) {
+    std::vector<uint8_t> slots(kDispatchSlotsSize, 0);
+    DeliveryRecord r;
+    const int32_t now = 1797330000 + 3600;
+    r.SetInt16(DeliveryRecord::kDeliveryNumber, 301);
+    r.SetInt32(DeliveryRecord::kOrderTime, 1797330000);
+    r.SetInt32(DeliveryRecord::kReadyTime, 1797330000 + 600);
+    r.SetInt32(DeliveryRecord::kStartTime, 1797330000 + 1200);
+    r.SetInt16(DeliveryRecord::kZone, 2);
+    r.SetUInt8(DeliveryRecord::kDriver, 7);
+    std::memcpy(slots.data(), r.Bytes(), DeliveryRecord::kSize);
+    // Driver 7 has 5 minutes more to come back.
+    const int16_t extra = 300;
+    std::memcpy(slots.data() + 49920 + 2 * 7, &extra, 2);
+    std::string cells[5];
+    FormatDispatchRow(slots.data(), 0, kViewDrivers, now, cells);
+    EXPECT_EQ(cells[1], "1:00");
+    EXPECT_EQ(cells[2], "0:40");
+    // No start or return delay configured: 5 minutes less the 40 on the road.
+    EXPECT_EQ(cells[3], "(0:35)");
+    EXPECT_EQ(cells[4], "3");
+    // Elsewhere: started is starred except in the Orders view, where the tag is.
+    FormatDispatchRow(slots.data(), 0, kViewNotDelivered, now, cells);
+    EXPECT_EQ(cells[2], "0:50");
+    EXPECT_EQ(cells[3], "");
+    EXPECT_EQ(cells[4], "3*");
+    FormatDispatchRow(slots.data(), 0, kViewOrders, now, cells);
+    EXPECT_EQ(cells[4], "3");
+}
+
+namespace {
+
 std::string TapTab(int view) {
     return Tap(view * 48 + 24, 10);
 }
@@ -76,40 +205,18 @@ const std::string kReprint = Tap(127, 302);
 const std::string kExitBoard = Tap(217, 302);
 const std::string kYesAnswer = Tap(175, 185);
 
-class DispatchBoard : public StaffScreensTest {
+class DispatchBoard : public DeliveryScreensTest {
 protected:
     void SetUp() override {
-        StaffScreensTest::SetUp();
-        std::memcpy(m_delivery, g_deliverySettings.GetData(), sizeof m_delivery);
-        BuildSampleDeliverySettings(g_deliverySettings);
+        DeliveryScreensTest::SetUp();
         g_deliverySettings.GetData()[DeliverySettingsRecord::kDeliveryMode] = 2;
-        StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    }
-    void TearDown() override {
-        std::memcpy(g_deliverySettings.GetData(), m_delivery, sizeof m_delivery);
-        StaffScreensTest::TearDown();
+        StartAtNoon();
     }
     int32_t Board(int32_t view, const std::string& script) {
         Script(script);
         return RunCall([&] { return RunDispatchBoard(m_picked, view); });
     }
-    // The requests of the board since the previous call, as "KEYWORD a b".
-    std::vector<std::string> NewRequests() {
-        Marker();
-        std::vector<std::string> out;
-        const std::vector<std::string> lines = WaitUntilMarker();
-        for (size_t i = m_seen; i < lines.size(); ++i) {
-            const std::string keyword = JsonField(lines[i], "keyword");
-            if (keyword != "TESTECHO")
-                out.push_back(keyword + " " + JsonField(lines[i], "a") + " " +
-                              JsonField(lines[i], "b"));
-        }
-        m_seen = lines.size();
-        return out;
-    }
-    size_t m_seen = 0;
     CDelivery m_picked;
-    uint8_t m_delivery[DeliverySettingsRecord::kSize];
 };
 
 } // namespace
@@ -155,7 +262,9 @@ TEST_F(DispatchBoard, TagZoneAndTimeChanges) {
     EXPECT_EQ(Board(kViewOrders, kTagButton + TapRow(2) + TapRow(3) + kExitBoard), -1);
     std::vector<std::string> requests = NewRequests();
     EXPECT_EQ(std::count(requests.begin(), requests.end(), "TAGUNTAG 0 0"), 1);
-    EXPECT_EQ(NotesOf("TAGUNTAG"), std::vector<std::string>{"order 5002"});
+    // Row 2 is the second line of the second delivery (three parts): of
+    // batch 1 and not tagged, its order goes negated.
+    EXPECT_EQ(NotesOf("TAGUNTAG"), std::vector<std::string>{"order -5001"});
 
     // Zone of the selected delivery: typed 3 is position 2.
     EXPECT_EQ(Board(kViewOrders,

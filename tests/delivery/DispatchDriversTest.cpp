@@ -7,11 +7,15 @@
 
 #include "../staff/StaffScreensTestSupport.h"
 #include "catalogue/ItemTable.h"
+#include "catalogue/TaxCategoryTable.h"
+#include "catalogue/TaxTable.h"
+#include "data/Settings.h"
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
 #include "delivery/Dispatch.h"
 #include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleItems.h"
+#include "sampledata/SampleTaxes.h"
 
 namespace {
 
@@ -164,4 +168,30 @@ TEST_F(DispatchDrivers, ArrivalAnswers) {
         EXPECT_EQ(RunCall([] { return RecordDriverArrival(); }), k.result) << k.control;
         EXPECT_EQ(RecordingButton::Texts(), k.messages) << k.control;
     }
+}
+
+TEST_F(DispatchDrivers, ArrivalClosesTheDeliveredBillsWithTheSalesRecorder) {
+    // The sample's closed invoice twice, a zero and an invoice the server
+    // has not: two bills printed and sent closed.
+    g_settings.GetData()[571] |= 16;
+    g_settings.GetData()[573] = 0;
+    const std::vector<uint8_t> taxes(g_taxTable.GetData(),
+                                     g_taxTable.GetData() + g_taxTable.GetDataSize());
+    const std::vector<uint8_t> categories(
+        g_taxCategoryTable.GetData(),
+        g_taxCategoryTable.GetData() + g_taxCategoryTable.GetDataSize());
+    BuildSampleTaxes(g_taxTable);
+    BuildSampleTaxCategories(g_taxCategoryTable);
+    Control("arrive-invoice 5001\narrive-invoice 0\narrive-invoice 7777\narrive-invoice 5001\n");
+    g_employeeTable.SetCurrent(kSampleDriver);
+    const int32_t before = SpooledRecords();
+    Script("type 1011\nkey ENTER\n" + Tap(175, 185));
+    EXPECT_EQ(RunCall([] { return RecordDriverArrival(); }), 1);
+    EXPECT_EQ(NotesOf("GETTABLEBYFACTURE"),
+              (std::vector<std::string>{"invoice 5001", "invoice 7777", "invoice 5001"}));
+    EXPECT_EQ(NotesOf("PUTCLOSEDTABLE").size(), 2u);
+    EXPECT_GE(SpooledRecords() - before, 2);
+    g_settings.GetData()[571] &= static_cast<uint8_t>(~16);
+    std::memcpy(g_taxTable.GetData(), taxes.data(), taxes.size());
+    std::memcpy(g_taxCategoryTable.GetData(), categories.data(), categories.size());
 }

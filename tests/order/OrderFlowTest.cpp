@@ -10,7 +10,9 @@
 #include "sampledata/SampleOrders.h"
 #include "sampledata/SampleStaff.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -268,4 +270,101 @@ TEST_F(OrderFlow, ReceivedLengthsThatCannotBeRight) {
         [] { g_orderDoc.OpenTable(kSampleOrderTable, kSampleWaiter, 0, 1, nullptr, 0, 0); });
     ASSERT_TRUE(outcome.exited) << outcome.stderrText;
     EXPECT_EQ(outcome.status, 255) << outcome.stderrText;
+}
+
+namespace {
+// The relay requests of the log, as their notes without the hash.
+Lines RelayNotes(const std::vector<std::string>& log) {
+    Lines out;
+    for (const std::string& line : log) {
+        if (JsonField(line, "keyword") != "DELIVERYCENTRALREQUEST")
+            continue;
+        const std::string note = JsonField(line, "note");
+        out.push_back(note.substr(0, note.find(" hash")));
+    }
+    return out;
+}
+} // namespace
+
+TEST_F(OrderFlow, RegionTwoOrderGoesThroughTheRelay) {
+    // Table 105 is held by region 2; the void finds it there too.
+    Start("region 105 2\nlock-state 105 0\nannule 105 1 2\n");
+    g_stationOptions.GetData()[14] = 1;
+    g_stationOptions.GetData()[39] = 3;
+    // A delivery of a region-2 client: its first save posts it there, the
+    // next one relays the saved order to where it was posted.
+    ASSERT_EQ(Open(COrderDocument::kNewDelivery), 1);
+    g_orderDoc.SetRegion(2);
+    ASSERT_EQ(g_orderDoc.AddLine(0, kSampleItemSoup, 0, 1.0f, 0, 4.0, nullptr, 0), 1);
+    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
+    EXPECT_EQ(g_orderDoc.LiveData().GetPostedRegion(), 2);
+    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
+    // Table 105: locked at region 2 before it is opened, unlocked there
+    // when released, and voided there after the server voided it.
+    g_orderDoc.Clear();
+    ASSERT_EQ(g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
+    ASSERT_EQ(g_orderDoc.ReleaseTable(), 1);
+    EXPECT_EQ(g_orderDoc.VoidTable(105, kSampleWaiter, 0), 0);
+    const std::vector<std::string> log = Log(17);
+    EXPECT_EQ(RelayNotes(log),
+              (Lines{"request 1 target 1 inner NEWORDER a 0 b 0 length 356185",
+                     "request 2 target 1 inner EXISTINGORDER a 0 b 0 length 356185",
+                     "request 3 target 1 inner LOCKORDER a 105 b 0 length 0",
+                     "request 4 target 1 inner UNLOCKORDER a 105 b 0 length 0",
+                     "request 5 target 1 inner VOIDORDER a 0 b 0 length 356185"}));
+    Lines keywords;
+    for (const std::string& line : log)
+        if (JsonField(line, "keyword").rfind("DELIVERYCENTRAL", 0) != 0)
+            keywords.push_back(JsonField(line, "keyword"));
+    EXPECT_EQ(keywords, (Lines{"NEWLIVRAISON", "PUTTABLEUNLOCK", "PUTTABLEUNLOCK",
+                               "GETREGIONPOSTED", "TRANSFERTABLELOCK", "GETTABLE",
+                               "TRANSFERTABLEUNLOCK", "ANNULETABLE"}));
+}
+
+TEST_F(OrderFlow, RegionLockThatNeverAnswersIsUndone) {
+    Start("region 105 2\nlock-state 105 0\nrelay-never-ready 1\n");
+    g_stationOptions.GetData()[14] = 1;
+    g_stationOptions.GetData()[39] = 3;
+    EXPECT_EQ(Answered(1, [] {
+                  return g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0);
+              }),
+              0);
+    EXPECT_EQ(OrderMessages::Texts(), (Lines{"Communication error"}));
+    // The table's own lock is given back and the order is not asked for.
+    Lines requests = Requests(3);
+    requests.resize(3);
+    EXPECT_EQ(requests, (Lines{"GETREGIONPOSTED 105 0", "TRANSFERTABLELOCK 105 0",
+                               "DELIVERYCENTRALREQUEST 1 0"}));
+    // The last request: the table's lock given back, after the queries.
+    bool unlocked = false;
+    for (int i = 0; i < 100 && !unlocked; ++i) {
+        const std::vector<std::string> log = WaitLogLines(m_share.Join("server.log"), 1, 100);
+        unlocked = !log.empty() && JsonField(log.back(), "keyword") == "TRANSFERTABLEUNLOCK" &&
+                   JsonField(log.back(), "a") == "105";
+        if (!unlocked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(unlocked);
+}
+
+TEST_F(OrderFlow, RegionOrderHeldByAnotherStationIsAskedAgainOrLeft) {
+    Start("region 105 2\nlock-state 105 0\n", 2);
+    g_stationOptions.GetData()[14] = 1;
+    g_stationOptions.GetData()[39] = 3;
+    ASSERT_EQ(g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0), 1);
+    // The table's own lock given back, the branch's kept: station 3 finds it
+    // in access at the branch and does not retry.
+    ASSERT_EQ(g_orderDoc.UnlockTransferTables(105, 0), 1);
+    Station(3);
+    g_orderDoc.Clear();
+    Script("key ESC\n");
+    EXPECT_EQ(RunCall([] { return g_orderDoc.OpenTable(105, kSampleWaiter, 0, 1, nullptr, 1, 0); }),
+              0);
+    const std::vector<std::string> log = Log(11);
+    Lines relayed = RelayNotes(log);
+    EXPECT_EQ(relayed, (Lines{"request 1 target 1 inner LOCKORDER a 105 b 0 length 0",
+                              "request 2 target 1 inner LOCKORDER a 105 b 0 length 0"}));
+    // Its own lock of the table given back last.
+    EXPECT_EQ(JsonField(log.back(), "keyword") + " " + JsonField(log.back(), "a"),
+              "TRANSFERTABLEUNLOCK 105");
 }

@@ -1,11 +1,15 @@
 #include "sampledata/SampleDelivery.h"
 
 #include "delivery/Client.h"
+#include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
 #include "sampledata/SampleItems.h"
+#include "sampledata/SampleStaff.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include <cstdio>
 #include <cstring>
@@ -142,4 +146,93 @@ void BuildSampleZones(uint8_t* names) {
     static const char* const kZones[kSampleZoneCount] = {"Centre", "Nord", "Port", "Colline"};
     for (int32_t i = 0; i < kSampleZoneCount; ++i)
         std::snprintf(reinterpret_cast<char*>(names + 25 * i), 25, "%s", kZones[i]);
+}
+
+namespace {
+using D = DeliveryRecord;
+
+void PutDelivery(std::vector<D>& slots, int32_t slot, int16_t number, int32_t order, float total,
+                 const char* phone, const char* address, int32_t ordered) {
+    D& d = slots[static_cast<size_t>(slot)];
+    d.SetInt16(D::kDeliveryNumber, number);
+    d.SetInt32(D::kOrderNumber, order);
+    d.SetFloat(D::kTotal, total);
+    std::memcpy(d.Bytes() + D::kPhone, phone, std::min<size_t>(std::strlen(phone), D::kPhoneSize));
+    d.SetText(D::kAddress, D::kAddressSize, address);
+    d.SetInt32(D::kOrderTime, ordered);
+}
+} // namespace
+
+bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t t, uint8_t* reply) {
+    int32_t view = 4;
+    if (b < 0)
+        view = a < 0 ? 0 : 1;
+    else if (b >= 2000)
+        view = 2;
+    else if (b >= 1000)
+        view = 3;
+    if (view == 4)
+        return false;
+    std::memset(reply, 0, 51200 + 400);
+    const int32_t block = view == 0 ? -a - 1 : a;
+    if (block != 0)
+        return true;
+    const int16_t driver = static_cast<int16_t>(kSampleDriver);
+    std::vector<D> rec(80);
+    switch (view) {
+    case 0: // delivered: ready, started and back
+        for (int32_t k = 0; k < 3; ++k) {
+            PutDelivery(rec, 2 + k, static_cast<int16_t>(311 + k), 5101 + k, 20.0f + 5 * k,
+                        "5550187", "125 Rue des Erables", t + 60 * k);
+            rec[2 + k].SetInt32(D::kReadyTime, t + 600);
+            rec[2 + k].SetInt32(D::kStartTime, t + 900);
+            rec[2 + k].SetInt32(D::kArrivalTime, t + 2700);
+            rec[2 + k].SetUInt8(D::kDriver, static_cast<uint8_t>(driver));
+            rec[2 + k].SetInt16(D::kZone, static_cast<int16_t>(k));
+        }
+        break;
+    case 1: // not delivered: ready, on the road, a pre-order, not ready
+        PutDelivery(rec, 3, 301, 5000, 12.5f, "5145550100", "12 rue des Lilas", t);
+        rec[3].SetInt32(D::kReadyTime, t + 600);
+        PutDelivery(rec, 6, 302, 5001, 13.5f, "5145550101", "4 av. Foch", t + 60);
+        rec[6].SetInt32(D::kReadyTime, t + 600);
+        rec[6].SetInt32(D::kStartTime, t + 900);
+        rec[6].SetUInt8(D::kDriver, static_cast<uint8_t>(driver));
+        rec[6].SetInt16(D::kZone, 1);
+        PutDelivery(rec, 9, 303, 5002, 14.5f, "5145550102", "9 place Carnot", t + 120);
+        rec[9].SetInt32(D::kPreOrderTime, t + 8 * 3600);
+        rec[9].SetUInt8(D::kFlags, 0x01);
+        PutDelivery(rec, 11, 304, 5003, 15.5f, "5145550103", "33 quai Sud", t + 180);
+        rec[11].SetInt16(D::kZone, 3);
+        break;
+    case 2: { // drivers out: two on the road (one tagged), the extra times
+        PutDelivery(rec, 0, 321, 5201, 18.0f, "5550142", "41 Avenue des Pins", t);
+        rec[0].SetInt32(D::kStartTime, t + 1200);
+        rec[0].SetUInt8(D::kDriver, static_cast<uint8_t>(driver));
+        PutDelivery(rec, 1, 322, 5202, 22.0f, "5550150", "7 rue du Port", t + 300);
+        rec[1].SetInt32(D::kStartTime, t + 1500);
+        rec[1].SetUInt8(D::kDriver, static_cast<uint8_t>(kSampleManager));
+        rec[1].SetUInt8(D::kTag, 1);
+        rec[1].SetInt16(D::kZone, 2);
+        break;
+    }
+    default: // pre-orders, one of them marked
+        PutDelivery(rec, 4, 331, 5301, 31.0f, "5550187", "125 Rue des Erables", t);
+        rec[4].SetInt32(D::kPreOrderTime, t + 6 * 3600);
+        PutDelivery(rec, 5, 332, 5302, 27.0f, "5550142", "41 Avenue des Pins", t + 60);
+        rec[5].SetInt32(D::kPreOrderTime, t + 7 * 3600);
+        rec[5].SetUInt8(D::kFlags, 0x01);
+        break;
+    }
+    for (size_t i = 0; i < rec.size(); ++i)
+        std::memcpy(reply + i * D::kSize, rec[i].Bytes(), D::kSize);
+    if (view == 2) {
+        const int16_t extra[2] = {300, 600};
+        std::memcpy(reply + 49920 + 2 * driver, &extra[0], 2);
+        std::memcpy(reply + 49920 + 2 * kSampleFarDriver, &extra[1], 2);
+    }
+    // A driver in the queue: the sample's driver.
+    const int16_t queued = static_cast<int16_t>(driver + 1);
+    std::memcpy(reply + 51200, &queued, 2);
+    return true;
 }

@@ -49,3 +49,13 @@ int32_t FindSampleStreets(const char* code, StreetMatchEntry* out, int32_t capac
 // empty.
 constexpr int32_t kSampleZoneCount = 4;
 void BuildSampleZones(uint8_t* names);
+
+// The dispatch board's reply ("GETDELIVERYINFO", 51,200 + 400 bytes) for
+// the header words of the Delivered, Not delivered, Drivers status and Pre
+// orders views; false for the words of the Orders view and of a driver's
+// own screen, which the driver list of the staff sample answers. Blocks
+// after the first are empty. The drivers' view carries the per-driver extra
+// times in the space of slots 78 and 79, driver 51's under slot 78's
+// delivery number.
+constexpr int32_t kSampleFarDriver = 51;
+bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t baseTime, uint8_t* reply);

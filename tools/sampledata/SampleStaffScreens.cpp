@@ -149,6 +149,17 @@ std::vector<uint8_t> BuildSampleDeliveryInfo(int32_t driver, int32_t baseTime) {
                                                12.5f + static_cast<float>(k), phone,
                                                kStreets[k % 4], baseTime + 60 * k);
         std::memcpy(out.data() + static_cast<size_t>(slot) * 640, record.data(), 640);
+        // The dispatch board's Orders view: batch numbers 1 1 2 3 3 ..., the
+        // second delivery in three parts, the third tagged.
+        uint8_t* d = out.data() + static_cast<size_t>(slot) * 640;
+        d[144] = static_cast<uint8_t>(k < 2 ? 1 : k == 2 ? 2 : 3);
+        if (k == 1) {
+            d[206] = 3;
+            const float parts[3] = {4.5f, 4.5f, 4.5f};
+            std::memcpy(d + 232, parts, sizeof parts);
+        }
+        if (k == 2)
+            d[201] = 1;
     }
     return out;
 }

@@ -10,6 +10,7 @@
 //   cancel-answer N   the answer of CANCELCHAUFFEUR (default 0; -2 not started)
 //   depart-answer N   the answer of DEPARTCHAUFFEUR (default 1, started)
 //   arrive-count N    the invoice count of ARRIVEECHAUFFEUR (default 0)
+//   arrive-invoice N  an invoice number ARRIVEECHAUFFEUR names, in order
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
 #include "sampledata/SampleDelivery.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -171,10 +173,15 @@ bool HandleDepartDriver(CSession& session) {
     return session.SendField(&answer, 2);
 }
 
-// "ARRIVEECHAUFFEUR" (0, driver): int16 count (arrive-count N, default 0)
-// and that many invoice numbers from 1001 up.
+// "ARRIVEECHAUFFEUR" (0, driver): int16 count and that many invoice
+// numbers: those of the "arrive-invoice N" lines in order, else from 1001
+// up; the count is theirs, or arrive-count N (default 0).
 bool HandleArriveDriver(CSession& session) {
-    const int16_t count = static_cast<int16_t>(session.Switch("arrive-count", 0));
+    std::vector<int32_t> named;
+    for (const std::string& line : session.SwitchLines("arrive-invoice"))
+        named.push_back(static_cast<int32_t>(std::atol(line.c_str())));
+    const int16_t count = static_cast<int16_t>(
+        session.Switch("arrive-count", static_cast<int64_t>(named.size())));
     session.Note("driver " + std::to_string(session.B()) + " count " + std::to_string(count));
     if (!session.SendField(&count, 2))
         return false;
@@ -182,6 +189,7 @@ bool HandleArriveDriver(CSession& session) {
         return true;
     std::vector<int32_t> invoices(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
-        invoices[static_cast<size_t>(i)] = 1001 + i;
+        invoices[static_cast<size_t>(i)] =
+            static_cast<size_t>(i) < named.size() ? named[static_cast<size_t>(i)] : 1001 + i;
     return session.SendField(invoices.data(), count * 4);
 }

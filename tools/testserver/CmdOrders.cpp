@@ -436,15 +436,43 @@ bool HandleTransferUnlock(CSession& session) {
     return true;
 }
 
-bool HandleRegionPosted(CSession& session) {
+namespace {
+OrderStore& OtherRegionStore() {
+    static OrderStore store;
+    return store;
+}
+
+// The region a "region TABLE N" line posts table at, else 0.
+int16_t PostedRegionOf(const CSession& session, int32_t table) {
     int16_t region = 0;
     for (const std::string& line : session.SwitchLines("region")) {
         std::istringstream in(line);
         long order = 0;
         long value = 0;
-        if (in >> order >> value && order == session.A())
+        if (in >> order >> value && order == table)
             region = static_cast<int16_t>(value);
     }
+    return region;
+}
+} // namespace
+
+int16_t LockAtOtherRegion(const CSession& session, int32_t table) {
+    OrderStore& store = OtherRegionStore();
+    if (store.open.count(table) == 0 && PostedRegionOf(session, table) <= 0)
+        return 255;
+    const auto held = store.locks.find(table);
+    if (held != store.locks.end() && held->second.station != session.Station())
+        return 254;
+    store.locks[table] = {session.Station(), 0};
+    return 0;
+}
+
+void UnlockAtOtherRegion(int32_t table) {
+    OtherRegionStore().locks.erase(table);
+}
+
+bool HandleRegionPosted(CSession& session) {
+    const int16_t region = PostedRegionOf(session, session.A());
     session.Note("order " + std::to_string(session.A()) + " region " + std::to_string(region));
     return session.SendField(&region, sizeof region);
 }

@@ -1,7 +1,8 @@
 // The central relay of the test server, which plays the other region: each
 // "DELIVERYCENTRALREQUEST" gets the next number (from 1) and is carried out
-// at once on the other region's own little order store (its locks and the
-// orders it was sent); "DELIVERYCENTRALQUERY" answers with the result.
+// at once on the other region: its locks are those of an order store of its
+// own (CmdOrders.cpp), and it keeps the orders it was sent;
+// "DELIVERYCENTRALQUERY" answers with the result.
 // The log note names the target, the inner keyword, its arguments, the
 // packed length and its hash.
 // Switches of the control file:
@@ -11,14 +12,15 @@
 //   relay-length N         the data length sent (-2, -3, 600000 ...), no data
 //   relay-short 1          the answer data is one byte short
 //   relay-number N         the request number answered (-1: left at the preset)
-//   relay-lock-status N    the status LOCKORDER answers (default 0, free)
+//   relay-lock-status N    the status LOCKORDER answers (default: the other
+//                          region's store: 0 locked, 254 held, 255 no order)
+#include "OrderStore.h"
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
 
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -36,7 +38,6 @@ struct RelayRequest {
 struct OtherRegion {
     int32_t next = 1;
     std::map<int32_t, RelayRequest> requests;
-    std::set<int32_t> locked;
     std::map<int32_t, uint32_t> orders; // number -> hash of the order sent
     int32_t nextOrder = 9001;
 };
@@ -57,16 +58,19 @@ uint32_t Hash(const std::vector<uint8_t>& bytes) {
 void Carry(CSession& session, RelayRequest& r, const std::vector<uint8_t>& data) {
     OtherRegion& region = Region();
     if (r.inner == "LOCKORDER") {
-        int16_t status = static_cast<int16_t>(session.Switch("relay-lock-status", 0));
-        if (status == 0)
-            region.locked.insert(r.a);
+        const auto status = static_cast<int16_t>(
+            session.SwitchLines("relay-lock-status").empty()
+                ? LockAtOtherRegion(session, r.a)
+                : session.Switch("relay-lock-status", 0));
         r.answer.resize(2);
         std::memcpy(r.answer.data(), &status, 2);
     } else if (r.inner == "UNLOCKORDER") {
-        region.locked.erase(r.a);
+        UnlockAtOtherRegion(r.a);
     } else if (r.inner == "NEWORDER") {
-        r.result = region.nextOrder++;
-        region.orders[r.result] = Hash(data);
+        // The result is where the delivery was posted: the target + 1, to
+        // which its later saves are relayed.
+        r.result = session.A() + 1;
+        region.orders[region.nextOrder++] = Hash(data);
     } else if (r.inner == "EXISTINGORDER" || r.inner == "VOIDORDER") {
         r.result = 1;
     }

@@ -13,6 +13,7 @@
 #include "CmdStaffScreens.h"
 #include "Session.h"
 #include "data/ReferenceData.h"
+#include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleStaffScreens.h"
 #include "staff/EmployeeTable.h"
@@ -342,8 +343,10 @@ bool HandleGetDeliveryCheck(CSession& session) {
 
 bool HandleGetDeliveryInfo(CSession& session) {
     const int32_t driver = session.B();
-    std::vector<uint8_t> reply = BuildSampleDeliveryInfo(
-        driver, static_cast<int32_t>(session.Switch("delivery-time", 1797330000)));
+    const auto time = static_cast<int32_t>(session.Switch("delivery-time", 1797330000));
+    std::vector<uint8_t> reply = BuildSampleDeliveryInfo(driver, time);
+    // The board's other views answer by their header words.
+    BuildSampleDispatchView(session.A(), session.B(), time, reply.data());
     if (session.Switch("delivery-info-empty", 0) != 0)
         std::fill(reply.begin(), reply.end(), 0);
     session.Note("driver " + std::to_string(driver));

@@ -14,3 +14,12 @@ bool IsTableOpenOnServer(int32_t table);
 // Moves the order, its lock and its entry of the open tables from source to
 // target; false when the source holds nothing.
 bool MoveStoredOrder(int32_t source, int32_t target);
+
+class CSession;
+// The other region of the central relay keeps an order store of its own
+// (the sample's open tables, and the tables the control file's "region
+// TABLE N" lines post at a region): "LOCKORDER" of table gives 0 when it is
+// now locked for the caller's station, 254 when another station holds it,
+// 255 when no open order is there; "UNLOCKORDER" releases it.
+int16_t LockAtOtherRegion(const CSession& session, int32_t table);
+void UnlockAtOtherRegion(int32_t table);
