@@ -22,6 +22,7 @@
 #include "billing/PaymentModeTable.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
+#include "platform/Clock.h"
 #include "printing/PrintJob.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleCards.h"
@@ -46,6 +47,9 @@ void Setup() {
     if (!g_folder.empty())
         return;
     OpenFuzzScreen(u"FuzzCardReplies");
+    // A date of today's kind: the message box takes an Enter only a second
+    // after the clock's start.
+    PlatSetUtcMillis(1797330000LL * 1000);
     g_folder = MakeFuzzDataFolder();
     BuildSampleStaff(g_employeeTable);
     BuildSamplePaymentModes(g_paymentModes);
@@ -189,7 +193,8 @@ struct Interface {
 std::string Answers(FuzzInput& in) {
     std::string script;
     for (int i = 0; i < 24; ++i)
-        script += (in.Byte() & 1) != 0 ? "key ENTER\n" : "key ESC\n";
+        // A message box takes no Enter within a second or two of another key.
+        script += (in.Byte() & 1) != 0 ? "key ENTER\n" : "key ESC\nwait 2500\n";
     for (int i = 0; i < 40; ++i)
         script += "key ENTER\n";
     return script;
