@@ -185,6 +185,8 @@ protected:
         m_bill->Data().SetBillNumber(4321);
     }
     void TearDown() override {
+        // The next test starts with no card in the context.
+        g_eftContext.ResetForOperation(0);
         std::memset(g_eftContext.GetData(), 0, static_cast<size_t>(g_eftContext.GetDataSize()));
         std::memset(g_roomLink.GetData(), 0, static_cast<size_t>(g_roomLink.GetDataSize()));
         ResetBillTables(m_items);
