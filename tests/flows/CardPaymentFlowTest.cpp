@@ -2,9 +2,10 @@
 // against the test server's payment terminal: the cashier types the test card
 // and its expiry for part of a bill and swipes it (both tracks, track 1
 // first) for the rest; the card travels to the terminal whole, while the
-// server log, the traces and the shots show only its last four digits. A
-// closed bill's reprint asks the terminal for its receipt and prints it on
-// the bill in the spool.
+// server log, the traces and the shots show only its last four digits. The
+// terminal's receipts print on the bill in the spool where they are asked
+// for: a quick-service bill's purchases on a terminal with its receipt
+// option, and a closed bill's reprint.
 #include "SampleOrderFlow.h"
 
 #include "sampledata/SampleBilling.h"
@@ -141,6 +142,50 @@ TEST_F(CardPaymentFlow, ClosedBillsReprintPrintsTheTerminalsReceipt) {
     const std::string spool = m_dir.ReadFile("share/file93.dat");
     EXPECT_NE(spool.find("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"),
               std::string::npos);
+}
+
+TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
+    // A terminal of kind 5 with its receipt option, and no cash preset for a
+    // quick-service bill: the cashier's quick-service order of two colas is
+    // paid by the typed card, then by its swipe (track 1 first); both
+    // purchases ask for the receipt, and the bill in the spool carries the
+    // two receipts as received, "[LF]" between them.
+    m_dir.WriteFile("share/file93.dat", "");
+    const std::string quickOrder =
+        "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n" + TapAt(185, 161) +
+        "wait 300\nkey ENTER\nwait 500\n" + TapAt(185, 107) + "wait 500\n" + TapAt(40, 140) +
+        "wait 300\n" + TapAt(40, 140) + "wait 300\n" + TapAt(148, 304) + "wait 500\n";
+    const std::string typedCard =
+        TapAt(205, 215) + "wait 300\n" + TapAt(60, 159) +
+        "wait 500\ntype 4111111111111111\nkey ENTER\nwait 300\n"
+        "type 1228\nkey ENTER\nwait 300\ntype 500\nkey ENTER\nwait 300\n" +
+        TapAt(182, 185) + "wait 3000\n";
+    const std::string swipedRest = "type %B4111111111111111^CLIENT/TEST^2812101000000000?;"
+                                   "4111111111111111=2812101000?\nwait 500\n" +
+                                   TapAt(185, 107) + "wait 300\n" + TapAt(182, 185) +
+                                   "wait 3000\n" + TapAt(182, 185) + "wait 1000\n";
+    TerminalRun run = Run(quickOrder + typedCard + swipedRest + kExitCode,
+                          "eft_receipt 26\neft-byte 21 5\neft-byte 96 1\nstamp settings 2\n"
+                          "settings-byte 13 1\ncommerce-byte 450 16\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> purchases;
+    std::string saved;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "EFTQUERY")
+            purchases.push_back(r.note);
+        if (r.keyword == "PUTTABLEUNLOCK")
+            saved = r.note;
+    }
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[0].rfind("op 1 card 1111 manual amount 5.00 5.00", 0), 0u) << purchases[0];
+    EXPECT_EQ(purchases[1].rfind("op 1 card 1111 amount 1.93 1.93", 0), 0u) << purchases[1];
+    for (const std::string& p : purchases)
+        EXPECT_NE(p.find("b274 1"), std::string::npos) << p;
+    EXPECT_NE(saved.find("paid 0{7:5.00}{7:1.93}"), std::string::npos) << saved;
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_NE(spool.find("abcdefghijklmnopqrstuvwxyz[LF]abcdefghijklmnopqrstuvwxyz"),
+              std::string::npos);
+    EXPECT_EQ(spool.find("4111111111111111"), std::string::npos);
 }
 
 } // namespace
