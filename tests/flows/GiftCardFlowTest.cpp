@@ -112,3 +112,29 @@ TEST_F(GiftCardFlow, VoidsACardPaymentOfTheSettlement) {
     EXPECT_TRUE(Has(NoteOf("PUTTABLEUNLOCK"), "paid 0{0:6.93} ")) << NoteOf("PUTTABLEUNLOCK");
     EXPECT_FALSE(LogHolds(kSampleGiftCard));
 }
+
+TEST_F(GiftCardFlow, QuickServiceBillCarriesTheCardsReceipt) {
+    // With the receipts of quick-service bills collected (a terminal of kind
+    // 5 with its receipt option, no cash preset), the card's payment asks
+    // for the receipt, and its text lands on the bill in the spool.
+    m_dir.WriteFile("share/file93.dat", "");
+    const std::string quickOrder = kCashierLogin +
+                                   "tap 185 161\nwait 300\nkey ENTER\nwait 500\n"
+                                   "tap 185 107\nwait 500\ntap 40 140\nwait 300\ntap 40 140\n"
+                                   "wait 300\n" +
+                                   kPrint;
+    TerminalRun run = Run(quickOrder + "type ;" + kSampleGiftCard +
+                              "?\nwait 500\ntype 693\nkey ENTER\nwait 500\nkey ENTER\n"
+                              "wait 1000\n" +
+                              kExitCode,
+                          "eft-byte 21 5\neft-byte 96 1\nstamp settings 2\nsettings-byte 13 1\n"
+                          "commerce-byte 450 16\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(Has(notes[0], "op 3 card 1234 amount 6.93")) << notes[0];
+    EXPECT_TRUE(Has(notes[0], "b204 1")) << notes[0];
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_TRUE(Has(spool, "TRANSACTION 1[CR][LF]MONTANT 6.93"));
+    EXPECT_FALSE(Has(spool, kSampleGiftCard));
+}
