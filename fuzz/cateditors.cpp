@@ -4,12 +4,13 @@
 // with the discounts and split names it lists. Each screen goes through its
 // tabs and leaves by Exit; a screen that stays open when the script is used
 // up is a finding.
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "FuzzScreen.h"
+#include "FuzzInput.h"
 #include "catalogue/DiscountTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemEditScreen.h"
@@ -18,52 +19,16 @@
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
-#include "display/Draw.h"
-#include "display/MainWindow.h"
-#include "platform/Display.h"
-#include "platform/Headless.h"
-#include "platform/Window.h"
 #include "widgets/IconLibrary.h"
 
 namespace {
-
-// The input read front to back; past its end every read gives zeros.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    void Fill(uint8_t* out, size_t count) {
-        const size_t taken = std::min(count, m_size - m_at);
-        std::memcpy(out, m_data + m_at, taken);
-        std::memset(out + taken, 0, count - taken);
-        m_at += taken;
-    }
-    uint8_t Byte() {
-        uint8_t b = 0;
-        Fill(&b, 1);
-        return b;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
 
 void Setup() {
     static bool done = false;
     if (done)
         return;
     done = true;
-    PlatUseHeadless();
-    PlatSetEndHandler([](int32_t) { std::abort(); });
-    static const char16_t kClass[] = u"FuzzCatEditors";
-    PlatRegisterWindowClass(kClass, MainWindowProc);
-    g_mainWindow = PlatCreateWindow(kClass, u"", 0, 0, 0, 240, 320);
-    PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
-    PlatOpenInput();
-    const PlatDisplayProperties p = PlatGetDisplayProperties();
-    SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
-    AllocateBackBuffer();
+    OpenFuzzScreen(u"FuzzCatEditors");
     g_iconLibrary.LoadBuiltInImages();
 }
 
@@ -75,20 +40,20 @@ std::string Tap(int x, int y) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup();
-    Input in(data, size);
+    FuzzInput in(data, size);
     g_settings.GetData()[146] = in.Byte();
     g_settings.GetData()[599] = in.Byte();
-    in.Fill(g_settings.GetData() + 600, 100);
+    in.Bytes(g_settings.GetData() + 600, 100);
 
     CSaleItem item;
-    in.Fill(item.Record().Bytes(), ItemRecord::kSize);
+    in.Bytes(item.Record().Bytes(), ItemRecord::kSize);
     g_itemTable.StoreItem(item.Record().Bytes(), 5, -1);
     const std::string tabs = Tap(90, 17) + Tap(148, 17) + Tap(206, 17) + Tap(197, 302);
     PlatLoadScript(tabs);
     EditItemScreen(item, 5, -1, -1, nullptr);
 
     CKeyPageSet& set = *g_keyPageSets[0];
-    in.Fill(set.Page(0).Bytes(), KeyPageRecord::kSize);
+    in.Bytes(set.Page(0).Bytes(), KeyPageRecord::kSize);
     const int32_t column = in.Byte();
     const int32_t row = in.Byte();
     PlatLoadScript(Tap(197, 302));
@@ -96,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlatLoadScript(Tap(197, 302));
     set.EditKeyScreen(0, 0, column, row);
 
-    in.Fill(g_divisionTable.Record(0).Bytes(), DivisionRecord::kSize);
-    in.Fill(g_discountTable.GetData(), CDiscountTable::kDataSize);
-    in.Fill(g_splitNames.GetData(), CSplitNameTable::kDataSize);
+    in.Bytes(g_divisionTable.Record(0).Bytes(), DivisionRecord::kSize);
+    in.Bytes(g_discountTable.GetData(), CDiscountTable::kDataSize);
+    in.Bytes(g_splitNames.GetData(), CSplitNameTable::kDataSize);
     PlatLoadScript(Tap(119, 17) + Tap(197, 17) + Tap(197, 302));
     g_divisionTable.EditScreen(0);
     return 0;

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "FuzzDataFolder.h"
+#include "FuzzServer.h"
 #include "base/DataFiles.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -35,27 +36,8 @@
 
 namespace {
 
-// The input read front to back; past its end every read gives zeros.
-class Input {
-public:
-    Input(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    uint8_t Byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-    void Bytes(uint8_t* out, size_t count) {
-        const size_t taken = std::min(count, m_size - m_at);
-        std::memcpy(out, m_data + m_at, taken);
-        std::memset(out + taken, 0, count - taken);
-        m_at += taken;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
-
 std::string g_folder;
 PlatSocket g_listener = kNoSocket;
-uint16_t g_port = 0;
 
 void WriteFile(const std::string& name, const void* bytes, size_t size) {
     std::ofstream out(g_folder + name, std::ios::binary | std::ios::trunc);
@@ -81,77 +63,12 @@ void Setup() {
         return;
     PlatUseHeadless(); // the virtual clock: the link's pauses cost nothing
     g_folder = MakeFuzzDataFolder();
-    const uint8_t loopback[4] = {127, 0, 0, 1};
-    uint32_t net = 0;
-    std::memcpy(&net, loopback, 4);
-    g_listener = PlatSocketListen(net, 0, &g_port);
-    CServerAddressFile address;
-    address.SetHostName("127.0.0.1");
-    address.SetAddress(127, 0, 0, 1);
-    address.SetPortHost(g_port);
-    WriteFile("tcpip.dat", address.Bytes(), CServerAddressFile::kSize);
-    g_serverLink = new CServerLink;
-    g_serverLink->LocateServer(1);
+    g_listener = StartFuzzServer(g_folder);
 }
-
-// One connection of the fake server, with the protocol's framing.
-class Connection {
-public:
-    explicit Connection(PlatSocket s) : m_socket(s) {}
-    ~Connection() { PlatSocketClose(m_socket); }
-    bool Move(uint8_t* bytes, int32_t count, bool send) {
-        int32_t done = 0;
-        while (done < count) {
-            int32_t n = send ? PlatSocketSend(m_socket, bytes + done, count - done)
-                             : PlatSocketReceive(m_socket, bytes + done, count - done, 5000);
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
-    bool Send(const void* bytes, int32_t count) {
-        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)), 0);
-        std::memcpy(block.data(), bytes, static_cast<size_t>(count));
-        return Move(block.data(), static_cast<int32_t>(block.size()), true);
-    }
-    bool SendZeros(int32_t count) {
-        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)), 0);
-        return Move(block.data(), static_cast<int32_t>(block.size()), true);
-    }
-    bool Receive(void* bytes, int32_t count) {
-        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)));
-        if (!Move(block.data(), static_cast<int32_t>(block.size()), false))
-            return false;
-        std::memcpy(bytes, block.data(), static_cast<size_t>(count));
-        return true;
-    }
-    // Handshake, request header, reply header; the keyword and argument b.
-    bool Open(std::string* keyword, int16_t* b) {
-        uint8_t byte = kHandshakeByte;
-        if (!Move(&byte, 1, true) || !Move(&byte, 1, false))
-            return false;
-        std::vector<uint8_t> block(kSmallestBlock);
-        if (!Move(block.data(), kSmallestBlock, false))
-            return false;
-        CRequestHeader header;
-        std::memcpy(header.Bytes(), block.data(), CRequestHeader::kSize);
-        char word[kKeywordFieldSize];
-        header.GetKeyword(word);
-        *keyword = word;
-        *b = header.GetB();
-        CReplyHeader reply;
-        reply.SetVersion(kProtocolVersion);
-        return Send(reply.Bytes(), CReplyHeader::kSize);
-    }
-
-private:
-    PlatSocket m_socket;
-};
 
 // The chunk vector of "GETMENU": stamps in, fuzzed stamps and flags out, and
 // the chunks whose flag is 1.
-bool ChunkVector(Connection& c, Input& in, int32_t count, int32_t chunkSize) {
+bool ChunkVector(FuzzConnection& c, FuzzInput& in, int32_t count, int32_t chunkSize) {
     std::vector<uint8_t> stamps(static_cast<size_t>(count) * 2);
     if (!c.Receive(stamps.data(), static_cast<int32_t>(stamps.size())))
         return false;
@@ -167,7 +84,7 @@ bool ChunkVector(Connection& c, Input& in, int32_t count, int32_t chunkSize) {
     return true;
 }
 
-bool Answer(Connection& c, const std::string& keyword, int16_t b, Input& in) {
+bool Answer(FuzzConnection& c, const std::string& keyword, int16_t b, FuzzInput& in) {
     if (keyword == "GETNEWIDS") {
         NewIdsReplyRecord reply;
         in.Bytes(reply.Bytes(), NewIdsReplyRecord::kSize);
@@ -262,27 +179,7 @@ bool Answer(Connection& c, const std::string& keyword, int16_t b, Input& in) {
     return false;
 }
 
-void Serve(Input* in, std::atomic<bool>* stop) {
-    // A short wait, so that the thread ends soon after the download.
-    while (!stop->load()) {
-        PlatSocket s = PlatSocketAccept(g_listener, 1);
-        if (s == kNoSocket)
-            continue;
-        // Replies go out in small pieces: without this each would wait for
-        // the terminal's delayed acknowledgement.
-        PlatSocketSetNoDelay(s);
-        Connection c(s);
-        std::string keyword;
-        int16_t b = 0;
-        if (c.Open(&keyword, &b))
-            Answer(c, keyword, b, *in);
-        // Wait for the terminal to close its side.
-        uint8_t scrap[64];
-        PlatSocketReceive(s, scrap, sizeof scrap, 5000);
-    }
-}
-
-void FuzzCacheFiles(Input& in) {
+void FuzzCacheFiles(FuzzInput& in) {
     struct File {
         const char* name;
         int32_t size;
@@ -321,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     Setup();
-    Input in(data + 1, size - 1);
+    FuzzInput in(data + 1, size - 1);
     if ((data[0] & 1) == 0) {
         FuzzCacheFiles(in);
         return 0;
@@ -335,10 +232,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_idStore.ResetStamps();
     g_referenceData.forceMenu = 1;
     g_referenceData.LoadLocalData();
-    std::atomic<bool> stop{false};
-    std::thread server(Serve, &in, &stop);
-    g_referenceData.Download(static_cast<int8_t>(data[0] >> 1), data[0] >> 7);
-    stop = true;
-    server.join();
+    WithFuzzServer(
+        g_listener,
+        [&](FuzzConnection& c, const std::string& keyword, int16_t b) {
+            Answer(c, keyword, b, in);
+        },
+        [&] { g_referenceData.Download(static_cast<int8_t>(data[0] >> 1), data[0] >> 7); });
     return 0;
 }

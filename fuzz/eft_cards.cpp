@@ -2,14 +2,11 @@
 // bytes parsed with any preferred payment mode over the sample's modes and a
 // mode the input fills, then taken as a keypad's answer. The two-mode choice
 // and the messages are answered by touches. The card fields stay within their buffers.
+#include "FuzzScreen.h"
 #include "billing/PaymentModeTable.h"
-#include "display/Draw.h"
-#include "display/MainWindow.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
-#include "platform/Display.h"
 #include "platform/Headless.h"
-#include "platform/Window.h"
 #include "sampledata/SampleBilling.h"
 
 #include <cstdlib>
@@ -28,16 +25,7 @@ void Setup() {
     if (done)
         return;
     done = true;
-    PlatUseHeadless();
-    PlatSetEndHandler([](int32_t) { std::abort(); });
-    static const char16_t kClass[] = u"FuzzEftCards";
-    PlatRegisterWindowClass(kClass, MainWindowProc);
-    g_mainWindow = PlatCreateWindow(kClass, u"", 0, 0, 0, 240, 320);
-    PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
-    PlatOpenInput();
-    const PlatDisplayProperties p = PlatGetDisplayProperties();
-    SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
-    AllocateBackBuffer();
+    OpenFuzzScreen(u"FuzzEftCards");
 }
 
 // Touches of the first answer of a choice or a message, more than a call

@@ -8,6 +8,7 @@
 #include "agenda/ReservationRecord.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "billing/Bill.h"
 #include "billing/BillingText.h"
 #include "billing/PaymentModeTable.h"
@@ -284,16 +285,18 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
     const bool activation =
         smartCard && extra != nullptr && *static_cast<const int32_t*>(extra) == 1;
 
-    char cardText[25] = {};
+    // The card text is wiped when the paid-in ends, whichever way.
+    WipedText<25> cardText;
     if (smartCard) {
         CKeypadBox pad(static_cast<int32_t>(kResSwipeCard), "");
         pad.SetAutoReadKind(4);
         pad.SetNumericMode(19);
+        pad.SetSecretEntry(1);
         const int32_t answer = pad.Run();
         if (answer == kEnter)
-            std::snprintf(cardText, sizeof cardText, "M%.23s", pad.GetText());
+            std::snprintf(cardText.text, sizeof cardText.text, "M%.23s", pad.GetText());
         else if (answer == kRead)
-            std::snprintf(cardText, sizeof cardText, "%.24s", pad.GetText());
+            std::snprintf(cardText.text, sizeof cardText.text, "%.24s", pad.GetText());
         else
             return 0;
     }
@@ -427,7 +430,7 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
             }
             if (smartCard && !cardCharged) {
                 g_eftContext.ResetForOperation(0);
-                g_eftContext.ParseCardSwipe(cardText, -1);
+                g_eftContext.ParseCardSwipe(cardText.text, -1);
                 const int32_t charged =
                     activation ? g_eftContext.ActivateGiftCard(e, bill.GetBillNumber(), paid, m)
                                : g_eftContext.LoadGiftCard(e, bill.GetBillNumber(), paid, m);

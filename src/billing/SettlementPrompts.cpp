@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "billing/Bill.h"
 #include "billing/BillingText.h"
 #include "billing/FoundPaymentRecord.h"
@@ -97,20 +98,21 @@ int32_t AssignFidelityCard(CBill& bill) {
     CKeypadBox pad(static_cast<int32_t>(kResFidelityCard), "");
     pad.SetNumericMode(19);
     pad.SetAutoReadKind(5);
+    pad.SetSecretEntry(1);
     int32_t end = pad.Run();
     if (end == kCancelled)
         return 0;
-    char number[20];
-    std::snprintf(number, sizeof number, "%.19s", pad.GetText());
-    if (std::strlen(number) <= 2)
+    WipedText<20> number;
+    std::snprintf(number.text, sizeof number.text, "%.19s", pad.GetText());
+    if (std::strlen(number.text) <= 2)
         return 0;
     if (end != kAccepted && end != kCardRead)
         return 0;
-    char card[21];
-    std::snprintf(card, sizeof card, "M%.19s", number);
+    WipedText<21> card;
+    std::snprintf(card.text, sizeof card.text, "M%.19s", number.text);
     double eligible = GetFidelityEligibleAmount(bill, 1);
     int32_t result = 0;
-    if (g_eftContext.AccumulateFidelity(card, g_employeeTable.GetPaymentEmployee(), eligible,
+    if (g_eftContext.AccumulateFidelity(card.text, g_employeeTable.GetPaymentEmployee(), eligible,
                                         bill.GetSubtotal(0, 0), bill.GetBillNumber(), &result) == 0)
         return 0;
     BillDataBlock& data = bill.Data();

@@ -412,11 +412,12 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
                 if (bill.GetPaymentAmount(i) == 0)
                     mustBalance = 0;
         }
-        char cardNumber[20] = {};
-        char cardExpiry[10] = {};
+        // The tender's copies of the card go with this block.
+        WipedText<20> cardNumber;
+        WipedText<10> cardExpiry;
         if (swipedMode != 0) {
-            std::snprintf(cardNumber, sizeof cardNumber, "%.19s", swipedNumber);
-            std::snprintf(cardExpiry, sizeof cardExpiry, "%.4s", swipedExpiry);
+            std::snprintf(cardNumber.text, sizeof cardNumber.text, "%.19s", swipedNumber);
+            std::snprintf(cardExpiry.text, sizeof cardExpiry.text, "%.4s", swipedExpiry);
         }
         int32_t paymentMode = s.chosenMode;
         double preset = s.presetAmount;
@@ -427,8 +428,8 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         double amount = 0;
         double tip = 0;
         const int32_t result = RunTenderEntry(
-            bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber,
-            cardExpiry, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
+            bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
+            cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
             refund, swipedMode, slot, IsSettledMode(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
         if (result == 0) {
             if (bill.GetLastPaymentSlot() == slot + 1)
@@ -565,8 +566,9 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
 
         int32_t leave = -1;
         int32_t swipedMode = 0;
-        char swipedNumber[20] = {};
-        char swipedExpiry[10] = {};
+        // A card swiped in this pass, wiped when the pass ends.
+        WipedText<20> swipedNumber;
+        WipedText<10> swipedExpiry;
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
@@ -790,9 +792,9 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     char track[CEftContext::kCardTextSize] = {};
                     if (reader.ReadAutomatic(1, track, 0, ch == ';' ? 1 : 0) != 0) {
                         swipedMode = g_eftContext.ParseCardSwipe(track, -1);
-                        std::snprintf(swipedNumber, sizeof swipedNumber, "%.19s",
+                        std::snprintf(swipedNumber.text, sizeof swipedNumber.text, "%.19s",
                                       g_eftContext.GetCardNumber());
-                        std::snprintf(swipedExpiry, sizeof swipedExpiry, "%.4s",
+                        std::snprintf(swipedExpiry.text, sizeof swipedExpiry.text, "%.4s",
                                       g_eftContext.GetCardExpiry());
                     }
                     // The context keeps the card; this copy goes.
@@ -918,7 +920,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
         }
 
         if (leave < 0 && (s.chosenMode >= 0 || s.prepaidAdded))
-            leave = TakePayment(s, header, swipedMode, swipedNumber, swipedExpiry);
+            leave = TakePayment(s, header, swipedMode, swipedNumber.text, swipedExpiry.text);
         s.chosenMode = -1;
         s.presetAmount = 0;
         s.prepaidAdded = false;

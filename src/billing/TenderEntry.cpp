@@ -3,6 +3,7 @@
 // of an overpayment.
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "billing/Bill.h"
 #include "billing/BillingText.h"
 #include "billing/FoundPaymentRecord.h"
@@ -100,6 +101,9 @@ void MaskCardNumber(const char* number, char* out, size_t size) {
     std::snprintf(out, size, "%s%s", length > 4 ? "****" : "", tail);
 }
 
+// The expiry line tells that an expiry is held, never which.
+constexpr const char* kMaskedExpiry = "**/**";
+
 // Keyed MMYY value to its expiry test.
 bool IsKeyedExpiryPast(int32_t mmyy) {
     return IsCardExpired(mmyy / 100, mmyy % 100, GetNowSeconds()) != 0;
@@ -124,11 +128,13 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
             } else if (g_eftContext.IsKind6To8() == 0) {
                 CKeypadBox numberPad(static_cast<int32_t>(kResCardNumber), "");
                 numberPad.SetNumericMode(19);
+                numberPad.SetSecretEntry(1);
                 if (numberPad.Run() != kEnter)
                     return false;
                 std::snprintf(cardNumber, 20, "%.19s", numberPad.GetText());
                 CKeypadBox expiryPad(static_cast<int32_t>(kResExpiryPrompt), "");
                 expiryPad.SetNumericMode(4);
+                expiryPad.SetSecretEntry(1);
                 if (expiryPad.Run() != kEnter)
                     return false;
                 const int32_t v = ClampInt(0, ReadInt(expiryPad.GetText()), 9999);
@@ -138,9 +144,10 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     ShowMessageRes(kResExpired, 0);
                     return false;
                 }
-                char text[64];
-                std::snprintf(text, sizeof text, "M%.19s=%4s", cardNumber, cardExpiry);
-                g_eftContext.ParseCardSwipe(text, -1);
+                WipedText<64> composed;
+                std::snprintf(composed.text, sizeof composed.text, "M%.19s=%4s", cardNumber,
+                              cardExpiry);
+                g_eftContext.ParseCardSwipe(composed.text, -1);
                 cardEntered = true;
             }
         } else {
@@ -148,6 +155,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 for (;;) {
                     CKeypadBox pad(static_cast<int32_t>(kResCardNumber), "");
                     pad.SetNumericMode(19);
+                    pad.SetSecretEntry(1);
                     if (pad.Run() != kEnter)
                         return false;
                     if (IsValidCardNumber(&bill, pad.GetText()) != 0) {
@@ -164,6 +172,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 for (;;) {
                     CKeypadBox pad(static_cast<int32_t>(kResExpiryPrompt), "");
                     pad.SetNumericMode(4);
+                    pad.SetSecretEntry(1);
                     if (pad.Run() != kEnter)
                         return false;
                     if (!IsKeyedExpiryPast(ReadInt(pad.GetText()))) {
@@ -172,7 +181,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     }
                     ShowMessageRes(kResExpired, 0);
                 }
-                lines.Labelled(99, kResExpiry, cardExpiry);
+                lines.Labelled(99, kResExpiry, kMaskedExpiry);
             }
         }
     } else if (swipedMode != 0 && cardMode) {
@@ -197,11 +206,8 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
         lines.Labelled(99, kResCode, masked);
         if (showCardBalance != 0)
             lines.Money(99, kResCardBalance, cardBalance);
-        if (cardExpiry[0] != 0) {
-            char shown[16];
-            std::snprintf(shown, sizeof shown, "%.2s/%.2s", cardExpiry + 2, cardExpiry);
-            lines.Labelled(99, kResExpiry, shown);
-        }
+        if (cardExpiry[0] != 0)
+            lines.Labelled(99, kResExpiry, kMaskedExpiry);
     }
     return true;
 }

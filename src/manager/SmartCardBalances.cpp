@@ -3,6 +3,7 @@
 // read goes as read. Card texts are wiped once sent.
 #include "manager/SmartCardBalances.h"
 
+#include "base/Wipe.h"
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
@@ -22,21 +23,19 @@ constexpr int32_t kCancelled = 27;
 constexpr int32_t kMaxDigits = 19;
 constexpr int32_t kCardReadKind = 5;
 
-struct WipedText {
-    char text[CEftContext::kCardTextSize] = {};
-    ~WipedText() { WipeBytes(text, sizeof text); }
-};
+// A composed, typed or read card text, wiped once used.
+using CardText = WipedText<CEftContext::kCardTextSize>;
 
 // The keypad's answer; its entry lands in entry and leaves the box.
-int32_t AskCard(uint32_t titleResId, WipedText& entry) {
+int32_t AskCard(uint32_t titleResId, CardText& entry) {
     CKeypadBox pad(static_cast<int32_t>(titleResId), "");
     pad.SetNumericMode(kMaxDigits);
     pad.SetAutoReadKind(kCardReadKind);
+    // The box wipes its copies of the digits, and the screen it leaves
+    // behind the balance message shows none of them.
+    pad.SetSecretEntry(1);
     const int32_t result = pad.Run();
     std::snprintf(entry.text, sizeof entry.text, "%s", pad.GetText());
-    // The box's own copy of the digits is overwritten before it goes.
-    pad.SetText("                                   ");
-    pad.SetText("");
     return result;
 }
 } // namespace
@@ -62,7 +61,7 @@ bool BuildBalanceCardText(int32_t result, const char* entry, bool gift, char* ou
 }
 
 void TakeFidelityBalanceEntry(int32_t result, const char* entry, int32_t employee) {
-    WipedText card;
+    CardText card;
     if (!BuildBalanceCardText(result, entry, false, card.text, sizeof card.text))
         return;
     CEftContext& eft = g_eftContext;
@@ -73,7 +72,7 @@ void TakeFidelityBalanceEntry(int32_t result, const char* entry, int32_t employe
 }
 
 void TakeGiftBalanceEntry(int32_t result, const char* entry, int32_t employee) {
-    WipedText card;
+    CardText card;
     if (!BuildBalanceCardText(result, entry, true, card.text, sizeof card.text))
         return;
     CEftContext& eft = g_eftContext;
@@ -95,13 +94,13 @@ void TakeGiftBalanceEntry(int32_t result, const char* entry, int32_t employee) {
 }
 
 void RunFidelitySmartCard(int32_t employee) {
-    WipedText entry;
+    CardText entry;
     const int32_t result = AskCard(kResFidelityCard, entry);
     TakeFidelityBalanceEntry(result, entry.text, employee);
 }
 
 void RunGiftSmartCard(int32_t employee) {
-    WipedText entry;
+    CardText entry;
     const int32_t result = AskCard(kResSwipeCard, entry);
     TakeGiftBalanceEntry(result, entry.text, employee);
 }

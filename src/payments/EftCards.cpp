@@ -2,6 +2,7 @@
 // number, expiry and service code with the payment mode it belongs to, and
 // the entry of card number and expiry when no card was swiped.
 #include "base/Text.h"
+#include "base/Wipe.h"
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
@@ -34,11 +35,8 @@ void Append(char* field, int32_t* length, char c) {
     field[*length] = 0;
 }
 
-// Keeps a composed or typed card text out of memory once it is used.
-struct WipedText {
-    char text[CEftContext::kCardTextSize] = {};
-    ~WipedText() { WipeBytes(text, sizeof text); }
-};
+// A composed, typed or read card text, wiped once used.
+using CardText = WipedText<CEftContext::kCardTextSize>;
 } // namespace
 
 int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
@@ -143,7 +141,7 @@ void CEftContext::KeepOnlyCardText() {
 
 int32_t CEftContext::TakeCardEntry(int32_t result, const char* entry, int32_t paymentMode) {
     if (result == kReadCard) {
-        WipedText read;
+        CardText read;
         std::snprintf(read.text, sizeof read.text, "%s", entry != nullptr ? entry : "");
         if (ParseCardSwipe(read.text, paymentMode) == paymentMode)
             return 1;
@@ -154,7 +152,7 @@ int32_t CEftContext::TakeCardEntry(int32_t result, const char* entry, int32_t pa
     }
     if (result != kAccepted && result != kReadCard)
         return -1;
-    WipedText number;
+    CardText number;
     std::snprintf(number.text, sizeof number.text, "%.19s", entry != nullptr ? entry : "");
     return g_paymentModes.MatchesCard(paymentMode, number.text) ? 2 : -1;
 }
@@ -173,7 +171,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         ShowMessageRes(kResNoPosPad, 0);
         return 0;
     }
-    WipedText number;
+    CardText number;
     for (;;) {
         CKeypadBox box(static_cast<int32_t>(kResCardNumber), "");
         box.SetNumericMode(kMaxCardDigits);
@@ -192,11 +190,11 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         }
         box.SetText("");
     }
-    WipedText composed;
+    CardText composed;
     if (smartCard) {
         std::snprintf(composed.text, sizeof composed.text, "M%s", number.text);
     } else {
-        WipedText expiry;
+        CardText expiry;
         for (;;) {
             CKeypadBox box(static_cast<int32_t>(kResExpiry), "");
             box.SetNumericMode(4);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class CPrintJob;
 class SmartCardReplyRecord;
@@ -289,10 +290,33 @@ private:
     // Receives the attachment announced by a reply; fromQuery is set for
     // the direct answer to "EFTQUERY".
     void ReceiveAttachment(EftReplyRecord* reply, int32_t fromQuery);
+    // What one card request engine exchanges: its query and poll keywords,
+    // the banner while it polls, and the steps on its own records.
+    struct CardExchange {
+        const char* query;
+        const char* poll;
+        const char* notice;
+        // Sends the request record.
+        std::function<void()> sendRequest;
+        // Receives one reply over the previous one, with what it attaches;
+        // fromQuery is 1 for the direct answer to the query.
+        std::function<void(int32_t fromQuery)> receiveReply;
+        std::function<int32_t()> requestId;
+        std::function<bool()> running;
+    };
+    // The query, then the polls with the request id while the reply runs,
+    // shared by the card and the smart-card engines. The server may never
+    // report the work done, so after every 180 s without an answer the
+    // operator is asked whether to keep waiting. 0 when the server took no
+    // request (398 shown) or the operator stopped waiting.
+    int32_t RunCardExchange(const CardExchange& exchange);
     // One "EFTQUERY" exchange, then the polls; 0 when the operator gave up.
     int32_t QueryAndPoll(EftRequestRecord* request, EftReplyRecord* reply);
-    int32_t KeepWaiting();
     void DropReplyAttachment();
+    // Joins the reply's attachment to the receipt text ("[LF]" between two
+    // texts) while the text stays below its limit; 1 when joined, the
+    // attachment then given back and the bill kept as the receipt's.
+    int32_t JoinReceipt(int32_t billNumber);
     void AppendReceipt(const EftReplyRecord& reply);
     // The smart-card engine's steps: the query and its polls (0 when it
     // failed), the attached text of each reply, and its place in the receipt.
@@ -330,3 +354,9 @@ extern CEftContext g_eftContext;
 // An employee's name made safe for a printout; empty for a number outside
 // the employee table.
 const char* EmployeeNameOrEmpty(int32_t employee);
+
+// Runs work with the bill's table locked ("LOCKFACTURETABLE") and gives the
+// lock back after it. 0 without running work when the lock cannot be asked
+// for ("Not available" shown) or the table is in use elsewhere ("Table being
+// accessed"); else work's result (EftPreAuth.cpp).
+int32_t RunWithBillTableLocked(int32_t billNumber, const std::function<int32_t()>& work);

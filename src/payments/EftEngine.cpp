@@ -106,50 +106,40 @@ void CEftContext::ReceiveAttachment(EftReplyRecord* reply, int32_t fromQuery) {
     reply->SetInt32(EftReplyRecord::kAttachmentPresent, 1);
 }
 
-int32_t CEftContext::KeepWaiting() {
-    return AskOperator(GetResText(kResKeepWaiting));
-}
-
-int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* reply) {
-    if (m_collectReceipt != 0)
-        request->SetUInt8(EftRequestRecord::kReceiptWanted, 1);
-    reply->Clear();
-    if (g_serverLink->OpenRequest("EFTQUERY", 1, 0) != 0) {
-        SendRequest(request);
-        ReceiveReply(reply);
-        ReceiveAttachment(reply, 1);
+int32_t CEftContext::RunCardExchange(const CardExchange& x) {
+    if (g_serverLink != nullptr && g_serverLink->OpenRequest(x.query, 1, 0) != 0) {
+        x.sendRequest();
+        x.receiveReply(1);
         g_serverLink->CloseRequest();
     }
-    int32_t id = reply->GetRequestId();
+    int32_t id = x.requestId();
     if (id == 0) {
         DropReplyAttachment();
         ShowMessageRes(kResInternalError, 0);
         return 0;
     }
-    // The terminal may take long (a card inserted, a PIN typed); after a
-    // while without an answer the operator decides whether to wait on.
     uint32_t waited = 0;
     uint32_t patience = kPatienceMillis;
     int32_t result = 1;
-    while (reply->GetStatus() == EftReplyRecord::kRunning) {
+    while (x.running()) {
         if (waited >= patience) {
             if (g_statusBanner != nullptr)
                 g_statusBanner->Hide(1);
-            if (KeepWaiting() == 0) {
+            if (AskOperator(GetResText(kResKeepWaiting)) == 0) {
                 result = 0;
                 break;
             }
             patience += kPatienceMillis;
         }
         if (g_statusBanner != nullptr)
-            g_statusBanner->Show(kPollNotice);
+            g_statusBanner->Show(x.notice);
+        // A poll that cannot be opened is tried again after the next pause.
         PlatSleep(kPollInterval);
         waited += kPollInterval;
-        if (g_serverLink->OpenRequest("GETEFTRESULT", 0, 0) == 0)
+        if (g_serverLink == nullptr || g_serverLink->OpenRequest(x.poll, 0, 0) == 0)
             continue;
         g_serverLink->SendBlock(&id, 4);
-        ReceiveReply(reply);
-        ReceiveAttachment(reply, 0);
+        x.receiveReply(0);
         g_serverLink->CloseRequest();
     }
     if (g_statusBanner != nullptr)
@@ -159,21 +149,46 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     return result;
 }
 
-void CEftContext::AppendReceipt(const EftReplyRecord& reply) {
+int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* reply) {
+    if (m_collectReceipt != 0)
+        request->SetUInt8(EftRequestRecord::kReceiptWanted, 1);
+    reply->Clear();
+    CardExchange x;
+    x.query = "EFTQUERY";
+    x.poll = "GETEFTRESULT";
+    x.notice = kPollNotice;
+    x.sendRequest = [&] { SendRequest(request); };
+    x.receiveReply = [&](int32_t fromQuery) {
+        ReceiveReply(reply);
+        ReceiveAttachment(reply, fromQuery);
+    };
+    x.requestId = [&] { return reply->GetRequestId(); };
+    x.running = [&] { return reply->GetStatus() == EftReplyRecord::kRunning; };
+    return RunCardExchange(x);
+}
+
+int32_t CEftContext::JoinReceipt(int32_t billNumber) {
     const EftAttachment& a = m_replyAttachment;
-    if (a.data == nullptr || !IsReceiptType(a.type))
-        return;
+    // The lengths are compared unsigned, so that no sum wraps below the
+    // limit.
     const uint32_t length = static_cast<uint32_t>(m_receiptLength);
-    if (static_cast<uint32_t>(a.bytes) + length >= static_cast<uint32_t>(kReceiptLimit))
-        return;
+    if (a.data == nullptr ||
+        static_cast<uint32_t>(a.bytes) + length >= static_cast<uint32_t>(kReceiptLimit))
+        return 0;
     if (m_receiptLength > 0) {
         std::memcpy(m_receiptText + m_receiptLength, "[LF]", 4);
         m_receiptLength += 4;
     }
     std::memcpy(m_receiptText + m_receiptLength, a.data, static_cast<size_t>(a.bytes));
     m_receiptLength += a.bytes;
-    m_receiptBillNumber = reply.GetInt32(EftReplyRecord::kBillNumber);
+    m_receiptBillNumber = billNumber;
     DropReplyAttachment();
+    return 1;
+}
+
+void CEftContext::AppendReceipt(const EftReplyRecord& reply) {
+    if (m_replyAttachment.data != nullptr && IsReceiptType(m_replyAttachment.type))
+        JoinReceipt(reply.GetInt32(EftReplyRecord::kBillNumber));
 }
 
 int32_t CEftContext::SendEftRequest(EftRequestRecord* request, EftReplyRecord* reply) {

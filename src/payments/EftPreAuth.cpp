@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -35,7 +36,6 @@ constexpr uint32_t kResPurchases = 1201;
 constexpr uint32_t kResNoPosPad = 1212;
 constexpr uint32_t kResOtherStation = 1333;
 constexpr int32_t kLockInUse = 1;
-constexpr int32_t kLockNotSent = -1000000;
 
 std::string Money(double amount) {
     return FormatMoney(amount, 0, -1);
@@ -77,39 +77,6 @@ int32_t FetchPreAuth(CEftContext& context, const char* reference, int32_t* found
     char key[25] = {};
     std::snprintf(key, sizeof key, "%.24s", reference);
     return FetchStored(context, "GETEFTPREAUTHORISATION", key, 25, found, stored);
-}
-
-// The lock of the bill's table: 1 = in use elsewhere, else the table held.
-// A lock that cannot be asked for holds nothing.
-int32_t LockBillTable(int32_t billNumber) {
-    if (g_serverLink->OpenRequest("LOCKFACTURETABLE", 0, 0) == 0)
-        return kLockNotSent;
-    int32_t result = 0;
-    g_serverLink->SendBlock(&billNumber, 4);
-    g_serverLink->ReceiveBlock(&result, 4);
-    g_serverLink->CloseRequest();
-    return result;
-}
-
-// False, after telling the user, when the lock could not be asked for or
-// the table is in use elsewhere.
-bool IsLocked(int32_t lock) {
-    if (lock == kLockNotSent) {
-        ShowMessageRes(kResNotAvailable, 0);
-        return false;
-    }
-    if (lock == kLockInUse) {
-        ShowMessageRes(kResTableInUse, 0);
-        return false;
-    }
-    return true;
-}
-
-void UnlockBillTable(int32_t lock) {
-    if (lock == kLockNotSent)
-        return;
-    if (lock < 0 || lock >= 100)
-        g_orderDoc.UnlockTransferTables(lock, 0);
 }
 
 void ReportChangedPayment(int32_t billNumber, int32_t oldId, int32_t newId, double amount,
@@ -167,6 +134,28 @@ int32_t AskCompletion(double preAuthorised, double* completion) {
 }
 } // namespace
 
+int32_t RunWithBillTableLocked(int32_t billNumber, const std::function<int32_t()>& work) {
+    // A lock that cannot be asked for holds nothing and leaves no result to
+    // act on: the function is not available.
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("LOCKFACTURETABLE", 0, 0) == 0) {
+        ShowMessageRes(kResNotAvailable, 0);
+        return 0;
+    }
+    int32_t lock = 0;
+    g_serverLink->SendBlock(&billNumber, 4);
+    g_serverLink->ReceiveBlock(&lock, 4);
+    g_serverLink->CloseRequest();
+    if (lock == kLockInUse) {
+        ShowMessageRes(kResTableInUse, 0);
+        return 0;
+    }
+    const int32_t result = work();
+    // Tables 0..99 are held by no transfer and need no release.
+    if (lock < 0 || lock >= 100)
+        g_orderDoc.UnlockTransferTables(lock, 0);
+    return result;
+}
+
 int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* reference) {
     char ref[25] = {};
     if (reference != nullptr)
@@ -213,26 +202,21 @@ int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* re
         p.id = record.GetInt16(EftPreAuthRecord::kTransactionId);
         p.amount = record.GetFloat(EftPreAuthRecord::kAmount);
     }
-    const int32_t lock = LockBillTable(p.billNumber);
-    if (!IsLocked(lock))
-        return 0;
-    int32_t result = 0;
-    double completion = 0;
-    if (!stationOnly && AskCompletion(p.amount, &completion) != 0) {
+    return RunWithBillTableLocked(p.billNumber, [&]() -> int32_t {
+        double completion = 0;
+        if (stationOnly || AskCompletion(p.amount, &completion) == 0)
+            return 0;
         char text[299];
         std::snprintf(text, sizeof text, "%s + %s = %s\r%s", Money(p.amount).c_str(),
                       Money(completion - p.amount).c_str(), Money(completion).c_str(),
                       g_paymentModes.GetName(ClampInt(0, p.paymentMode, 39)));
-        if (Ask(text) != 0 && ConfirmCompletionLimit(employee, p.amount, completion, text) != 0 &&
-            CompleteTransaction(employee, static_cast<int16_t>(p.id), completion, p.billNumber) !=
-                0) {
-            ReportChangedPayment(p.billNumber, p.id, GetLastTransactionId(), completion,
-                                 p.paymentMode);
-            result = 1;
-        }
-    }
-    UnlockBillTable(lock);
-    return result;
+        if (Ask(text) == 0 || ConfirmCompletionLimit(employee, p.amount, completion, text) == 0 ||
+            CompleteTransaction(employee, static_cast<int16_t>(p.id), completion, p.billNumber) ==
+                0)
+            return 0;
+        ReportChangedPayment(p.billNumber, p.id, GetLastTransactionId(), completion, p.paymentMode);
+        return 1;
+    });
 }
 
 int32_t CEftContext::VoidPreAuthorization(int32_t employee) {
@@ -253,16 +237,12 @@ int32_t CEftContext::VoidPreAuthorization(int32_t employee) {
     }
     const int32_t billNumber = stored.GetInt32(EftReplyRecord::kBillNumber);
     const int32_t id = stored.GetRequestId();
-    const int32_t lock = LockBillTable(billNumber);
-    if (!IsLocked(lock))
-        return 0;
-    int32_t result = 0;
-    if (VoidTransaction(employee, static_cast<int16_t>(id), billNumber, 1) != 0) {
+    return RunWithBillTableLocked(billNumber, [&]() -> int32_t {
+        if (VoidTransaction(employee, static_cast<int16_t>(id), billNumber, 1) == 0)
+            return 0;
         ReportChangedPayment(billNumber, id, 0, stored.GetDouble(EftReplyRecord::kAmount), 0);
-        result = 1;
-    }
-    UnlockBillTable(lock);
-    return result;
+        return 1;
+    });
 }
 
 int32_t CEftContext::VoidTransaction(int32_t employee, int16_t transactionId, int32_t billNumber,

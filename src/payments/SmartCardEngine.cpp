@@ -5,20 +5,16 @@
 #include "base/DataFiles.h"
 #include "base/Text.h"
 #include "display/MessageBox.h"
-#include "display/StatusBanner.h"
 #include "link/ServerLink.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
-#include "platform/Clock.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResInternalError = 398;
 constexpr const char* kPollNotice = "SmartCard.... one moment please!";
-constexpr int32_t kReceiptLimit = 49895;
 constexpr int32_t kRequestSize = SmartCardRequestRecord::kSize;
 constexpr int32_t kReplySize = SmartCardReplyRecord::kSize;
 
@@ -60,17 +56,9 @@ void CEftContext::TakeSmartCardText(SmartCardReplyRecord* reply) {
 }
 
 void CEftContext::KeepSmartCardText(const SmartCardReplyRecord& reply) {
-    const EftAttachment& a = m_replyAttachment;
-    if (a.data != nullptr && a.bytes + m_receiptLength < kReceiptLimit &&
-        EchoTakesReceipt(reply.GetOperation())) {
-        if (m_receiptLength > 0) {
-            std::memcpy(m_receiptText + m_receiptLength, "[LF]", 4);
-            m_receiptLength += 4;
-        }
-        std::memcpy(m_receiptText + m_receiptLength, a.data, static_cast<size_t>(a.bytes));
-        m_receiptLength += a.bytes;
-        m_receiptBillNumber = reply.GetInt32(SmartCardReplyRecord::kBillNumber);
-    }
+    // A text that does not join the receipt is dropped, not cut.
+    if (EchoTakesReceipt(reply.GetOperation()))
+        JoinReceipt(reply.GetInt32(SmartCardReplyRecord::kBillNumber));
     DropReplyAttachment();
 }
 
@@ -78,50 +66,18 @@ int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardRe
     if (m_collectReceipt != 0)
         request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
     reply->Clear();
-    if (g_serverLink != nullptr && g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 1, 0) != 0) {
-        SendScrambled(request);
+    CardExchange x;
+    x.query = "SMARTCARDCHARGEQUERY";
+    x.poll = "GETSMARTCARDCHARGERESULT";
+    x.notice = kPollNotice;
+    x.sendRequest = [&] { SendScrambled(request); };
+    x.receiveReply = [&](int32_t) {
         ReceiveUnscrambled(reply);
         TakeSmartCardText(reply);
-        g_serverLink->CloseRequest();
-    }
-    int32_t id = reply->GetRequestId();
-    if (id == 0) {
-        DropReplyAttachment();
-        ShowMessageRes(kResInternalError, 0);
-        return 0;
-    }
-    // The card interface may take long; after a while without an answer the
-    // operator decides whether to wait on, as with the payment terminal.
-    uint32_t waited = 0;
-    uint32_t patience = kPatienceMillis;
-    int32_t result = 1;
-    while (reply->GetStatus() == SmartCardReplyRecord::kRunning) {
-        if (waited >= patience) {
-            if (g_statusBanner != nullptr)
-                g_statusBanner->Hide(1);
-            if (KeepWaiting() == 0) {
-                result = 0;
-                break;
-            }
-            patience += kPatienceMillis;
-        }
-        if (g_statusBanner != nullptr)
-            g_statusBanner->Show(kPollNotice);
-        PlatSleep(kPollInterval);
-        waited += kPollInterval;
-        if (g_serverLink == nullptr ||
-            g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0) == 0)
-            continue;
-        g_serverLink->SendBlock(&id, 4);
-        ReceiveUnscrambled(reply);
-        TakeSmartCardText(reply);
-        g_serverLink->CloseRequest();
-    }
-    if (g_statusBanner != nullptr)
-        g_statusBanner->Hide(1);
-    if (result == 0)
-        DropReplyAttachment();
-    return result;
+    };
+    x.requestId = [&] { return reply->GetRequestId(); };
+    x.running = [&] { return reply->GetStatus() == SmartCardReplyRecord::kRunning; };
+    return RunCardExchange(x);
 }
 
 int32_t CEftContext::SendSmartCardRequest(SmartCardRequestRecord* request,

@@ -466,6 +466,10 @@ int32_t CKeypadBox::Run() {
             WipeBytes(display, sizeof display);
             WipeBytes(line, sizeof line);
             keys.display->WipeLabel();
+            // The box stays on the screen behind what comes next: its
+            // display line shows the title alone, not the digits.
+            keys.display->SetLabel(m_title);
+            keys.display->Draw();
         }
     }
     return EndRun(result);

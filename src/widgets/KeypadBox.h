@@ -38,7 +38,8 @@ public:
     void SetAutoReadKind(int32_t kind) { m_autoReadKind = kind; }
     // For card data: the digits typed pass through no buffer of the box that
     // keeps them once Run returns, except the text the caller reads, which
-    // the box clears when it is destroyed.
+    // the box clears when it is destroyed; the display line left on the
+    // screen shows the title alone.
     void SetSecretEntry(int32_t on) { m_secretEntry = on; }
     int32_t AllowZeroPrefixedCode();
 

@@ -185,6 +185,8 @@ protected:
         m_bill->Data().SetBillNumber(4321);
     }
     void TearDown() override {
+        // The next test starts with no card in the context.
+        g_eftContext.ResetForOperation(0);
         std::memset(g_eftContext.GetData(), 0, static_cast<size_t>(g_eftContext.GetDataSize()));
         std::memset(g_roomLink.GetData(), 0, static_cast<size_t>(g_roomLink.GetDataSize()));
         ResetBillTables(m_items);
@@ -311,6 +313,18 @@ TEST_F(TenderEntryTest, KeyedCardOfAModeWithoutTerminal) {
     EXPECT_STREQ(t.cardNumber, "4500123412341234");
     EXPECT_STREQ(t.cardExpiry, "3012"); // kept as YYMM
     EXPECT_DOUBLE_EQ(t.amount, 10.00);
+
+    // Over the amount's keypad the tender's lines tell the card's last
+    // digits and that an expiry is held, never which; the keypads that took
+    // them left no digits on the screen.
+    Tender shown;
+    shown.mode = kSampleModeCard;
+    EXPECT_EQ(Run("type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\n"
+                  "shot tender_keyed_card\ntype 1000\nkey ENTER\n",
+                  shown),
+              1);
+    ExpectPicture("tender_keyed_card");
+    EXPECT_DOUBLE_EQ(shown.amount, 10.00);
 
     Tender expired;
     expired.mode = kSampleModeCard;

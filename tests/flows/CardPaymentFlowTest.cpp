@@ -1,9 +1,15 @@
-// A bill paid by card through the real program on the sample share, against
-// the test server's payment terminal: the cashier types the test card and
-// its expiry for part of the bill and swipes it for the rest. The card
-// travels to the terminal whole; the server log, the traces and the shots
-// show only its last four digits.
+// Bills and card receipts through the real program on the sample share,
+// against the test server's payment terminal: the cashier types the test card
+// and its expiry for part of a bill and swipes it (both tracks, track 1
+// first) for the rest; the card travels to the terminal whole, while the
+// server log, the traces and the shots show only its last four digits. The
+// terminal's receipts print on the bill in the spool where they are asked
+// for: a quick-service bill's purchases on a terminal with its receipt
+// option, and a closed bill's reprint.
 #include "SampleOrderFlow.h"
+
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleStaff.h"
 
 #include <string>
 #include <vector>
@@ -62,7 +68,7 @@ shot card_confirm
 tap 182 185
 wait 3000
 shot card_paid
-type ;4111111111111111=2812101000?
+type %B4111111111111111^CLIENT/TEST^2812101000000000?;4111111111111111=2812101000?
 wait 500
 tap 185 107
 wait 300
@@ -86,7 +92,8 @@ TEST_F(CardPaymentFlow, CashierPaysPartByTypedCardAndTheRestBySwipe) {
         if (r.keyword == "EFTQUERY")
             purchases.push_back(r.note);
     ASSERT_EQ(purchases.size(), 2u);
-    // Typed: the card with its manual mark; swiped: the card as read. Both
+    // Typed: the card with its manual mark; swiped: the card as its track 1
+    // reads (the track 2 behind it is dropped). Both
     // on the sample's credit mode, for the cashier's bill.
     EXPECT_EQ(purchases[0].rfind("op 1 card 1111 manual amount 5.00 5.00 second 0.00 bill 5004 "
                                  "employee 2 mode 7 ",
@@ -102,12 +109,83 @@ TEST_F(CardPaymentFlow, CashierPaysPartByTypedCardAndTheRestBySwipe) {
     const std::string log = m_dir.ReadFile("server.log");
     for (const std::string& secret :
          {std::string("4111111111111111"), std::string("34313131313131313131313131313131"),
-          std::string("=1228"), std::string("=2812"), std::string("1228101")}) {
+          std::string("=1228"), std::string("=2812"), std::string("^2812"), std::string("1228101"),
+          std::string("CLIENT/TEST")}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret;
     }
     ExpectShot("card_number");
     ExpectShot("card_paid");
+}
+
+TEST_F(CardPaymentFlow, ClosedBillsReprintPrintsTheTerminalsReceipt) {
+    // The cashier recalls the sample's closed invoice, paid by card, and
+    // reprints it: the receipt copy is asked with the receipt wanted, and
+    // the terminal's receipt text lands on the reprinted bill as received.
+    m_dir.WriteFile("share/file93.dat", "");
+    TerminalRun run =
+        Run("type " + std::string(kSampleCashierPin) + "\nkey ENTER\ntype " +
+                std::to_string(kSampleClosedInvoice) + "\nkey ENTER\nwait 300\n" + TapAt(206, 273) +
+                "key ENTER\nwait 500\n" + TapAt(206, 302) + "key ESC\n" + kExitCode,
+            "eft_receipt 52\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> copies;
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "EFTQUERY")
+            copies.push_back(r.note);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_NE(copies[0].find("op 30 "), std::string::npos) << copies[0];
+    EXPECT_NE(copies[0].find("bill " + std::to_string(kSampleClosedInvoice)), std::string::npos)
+        << copies[0];
+    EXPECT_NE(copies[0].find("b274 1"), std::string::npos) << copies[0];
+    // The server's receipt is the alphabet twice.
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_NE(spool.find("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz"),
+              std::string::npos);
+}
+
+TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
+    // A terminal of kind 5 with its receipt option, and no cash preset for a
+    // quick-service bill: the cashier's quick-service order of two colas is
+    // paid by the typed card, then by its swipe (track 1 first); both
+    // purchases ask for the receipt, and the bill in the spool carries the
+    // two receipts as received, "[LF]" between them.
+    m_dir.WriteFile("share/file93.dat", "");
+    const std::string quickOrder =
+        "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n" + TapAt(185, 161) +
+        "wait 300\nkey ENTER\nwait 500\n" + TapAt(185, 107) + "wait 500\n" + TapAt(40, 140) +
+        "wait 300\n" + TapAt(40, 140) + "wait 300\n" + TapAt(148, 304) + "wait 500\n";
+    const std::string typedCard =
+        TapAt(205, 215) + "wait 300\n" + TapAt(60, 159) +
+        "wait 500\ntype 4111111111111111\nkey ENTER\nwait 300\n"
+        "type 1228\nkey ENTER\nwait 300\ntype 500\nkey ENTER\nwait 300\n" +
+        TapAt(182, 185) + "wait 3000\n";
+    const std::string swipedRest = "type %B4111111111111111^CLIENT/TEST^2812101000000000?;"
+                                   "4111111111111111=2812101000?\nwait 500\n" +
+                                   TapAt(185, 107) + "wait 300\n" + TapAt(182, 185) +
+                                   "wait 3000\n" + TapAt(182, 185) + "wait 1000\n";
+    TerminalRun run = Run(quickOrder + typedCard + swipedRest + kExitCode,
+                          "eft_receipt 26\neft-byte 21 5\neft-byte 96 1\nstamp settings 2\n"
+                          "settings-byte 13 1\ncommerce-byte 450 16\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> purchases;
+    std::string saved;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "EFTQUERY")
+            purchases.push_back(r.note);
+        if (r.keyword == "PUTTABLEUNLOCK")
+            saved = r.note;
+    }
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[0].rfind("op 1 card 1111 manual amount 5.00 5.00", 0), 0u) << purchases[0];
+    EXPECT_EQ(purchases[1].rfind("op 1 card 1111 amount 1.93 1.93", 0), 0u) << purchases[1];
+    for (const std::string& p : purchases)
+        EXPECT_NE(p.find("b274 1"), std::string::npos) << p;
+    EXPECT_NE(saved.find("paid 0{7:5.00}{7:1.93}"), std::string::npos) << saved;
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_NE(spool.find("abcdefghijklmnopqrstuvwxyz[LF]abcdefghijklmnopqrstuvwxyz"),
+              std::string::npos);
+    EXPECT_EQ(spool.find("4111111111111111"), std::string::npos);
 }
 
 } // namespace

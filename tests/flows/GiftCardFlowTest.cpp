@@ -1,7 +1,7 @@
 // Gift cards through the real program on the sample share: the cashier
 // activates a new card through the gift card menu's paid-in, asks a card's
-// balance on the order screen and settles a bill by swiping the card; the
-// server log holds no whole card number.
+// balance on the order screen, settles a bill by swiping the card and voids a
+// card payment of the settlement; the server log holds no whole card number.
 #include "SampleOrderFlow.h"
 
 #include "sampledata/SampleCards.h"
@@ -26,6 +26,9 @@ const std::string kTableOneColas = "tap 185 107\nwait 500\ntap 45 53\nwait 500\n
 const std::string kBalanceKey = "tap 198 162\nwait 300\ntap 89 232\nwait 300\n";
 const std::string kBackToOrder = "tap 207 232\nwait 300\n";
 const std::string kPrint = "tap 148 304\nwait 500\n";
+// The settlement's first payment line, then "Annuler paiement".
+const std::string kVoidFirstPayment = "tap 80 40\nwait 300\ntap 206 245\nwait 300\n";
+const std::string kAllCash = "tap 90 216\nwait 500\n";
 
 class GiftCardFlow : public SampleOrderFlow {
 protected:
@@ -89,4 +92,49 @@ TEST_F(GiftCardFlow, AsksTheBalanceAndSettlesTheBillWithTheCard) {
     // The bill is paid by the card and the table released.
     EXPECT_TRUE(Has(NoteOf("PUTTABLEUNLOCK"), "{4:6.93}")) << NoteOf("PUTTABLEUNLOCK");
     EXPECT_FALSE(LogHolds(kSampleGiftCard));
+}
+
+TEST_F(GiftCardFlow, VoidsACardPaymentOfTheSettlement) {
+    // 3.00 of the bill by the swiped card, then that line voided (the
+    // question YES: the stored transaction fetched and voided by its id),
+    // and the whole bill paid in cash.
+    TerminalRun run = Run(kCashierLogin + kTableOneColas + kPrint + "type ;" + kSampleGiftCard +
+                          "?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 1000\n" +
+                          kVoidFirstPayment + "key ENTER\nwait 1000\n" + kAllCash + kExitCode);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 2u);
+    EXPECT_TRUE(Has(notes[0], "op 3 card 1234 amount 3.00 bill 5004")) << notes[0];
+    EXPECT_TRUE(Has(NoteOf("GETSMARTCARDCHARGETRX"), "trx 1 found op 3"))
+        << NoteOf("GETSMARTCARDCHARGETRX");
+    EXPECT_TRUE(Has(notes[1], "op 7 card 1234 amount 3.00 bill 5004")) << notes[1];
+    EXPECT_TRUE(Has(notes[1], "mode 4 ref 1 ")) << notes[1];
+    EXPECT_TRUE(Has(NoteOf("PUTTABLEUNLOCK"), "paid 0{0:6.93} ")) << NoteOf("PUTTABLEUNLOCK");
+    EXPECT_FALSE(LogHolds(kSampleGiftCard));
+}
+
+TEST_F(GiftCardFlow, QuickServiceBillCarriesTheCardsReceipt) {
+    // With the receipts of quick-service bills collected (a terminal of kind
+    // 5 with its receipt option, no cash preset), the card's payment asks
+    // for the receipt, and its text lands on the bill in the spool.
+    m_dir.WriteFile("share/file93.dat", "");
+    const std::string quickOrder = kCashierLogin +
+                                   "tap 185 161\nwait 300\nkey ENTER\nwait 500\n"
+                                   "tap 185 107\nwait 500\ntap 40 140\nwait 300\ntap 40 140\n"
+                                   "wait 300\n" +
+                                   kPrint;
+    TerminalRun run = Run(quickOrder + "type ;" + kSampleGiftCard +
+                              "?\nwait 500\ntype 693\nkey ENTER\nwait 500\nkey ENTER\n"
+                              "wait 1000\n" +
+                              kExitCode,
+                          "eft-byte 21 5\neft-byte 96 1\nstamp settings 2\nsettings-byte 13 1\n"
+                          "commerce-byte 450 16\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(Has(notes[0], "op 3 card 1234 amount 6.93")) << notes[0];
+    EXPECT_TRUE(Has(notes[0], "b204 1")) << notes[0];
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_TRUE(Has(spool, "TRANSACTION 1[CR][LF]MONTANT 6.93"));
+    EXPECT_FALSE(Has(spool, kSampleGiftCard));
 }

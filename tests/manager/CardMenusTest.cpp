@@ -229,3 +229,19 @@ TEST_F(CardMenusTest, BalanceEntriesAskTheCardsModeOrRefuse) {
         EXPECT_STREQ(g_eftContext.GetCardText(), "");
     }
 }
+
+TEST_F(CardMenusTest, BalanceMessageHidesTheTypedNumber) {
+    // The interface's answer is shown over the entry box it followed: the
+    // box's line holds its title, not the number typed.
+    StartServer("", 1797330000);
+    Script("type " + std::string(kSampleGiftCard) + "\nkey ENTER\nshot gift_balance_message\n" +
+           kYes);
+    RunCall([] {
+        RunGiftSmartCard(kSampleNoRights);
+        return 0;
+    });
+    ExpectShotIn("manager", "gift_balance_message");
+    const std::vector<std::string> notes = NotesOf("SMARTCARDCHARGEQUERY");
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("op 8 card 1234 manual"), std::string::npos) << notes[0];
+}

@@ -228,6 +228,28 @@ TEST_F(EftOperationsFlow, BillTableLockIsGivenBackOutsideItsOwnRange) {
     }
 }
 
+TEST_F(EftOperationsFlow, LockThatCannotBeAskedForRunsNothingAndSendsNothing) {
+    StartWith("");
+    // Another request held open: the lock cannot open.
+    ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript("key ENTER\n");
+    bool ran = false;
+    EXPECT_EQ(RunWithBillTableLocked(1001,
+                                     [&]() -> int32_t {
+                                         ran = true;
+                                         return 1;
+                                     }),
+              0);
+    EXPECT_FALSE(ran);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], GetResText(176));
+    int32_t size = 0;
+    g_serverLink->SendBlock(&size, sizeof size);
+    g_serverLink->CloseRequest();
+    // Nothing but the held request reached the server.
+    EXPECT_EQ(Keywords(1), Words({"TESTECHO"}));
+}
+
 TEST_F(EftOperationsFlow, VoidFollowsTheStoredTransactionsType) {
     enum class Make { Purchase, Refund, PreAuth, Completion };
     struct Case {

@@ -1,0 +1,24 @@
+#pragma once
+// The headless screen of the fuzzers that run screens: the program's window
+// class, the display, input from scripts and the back buffer, opened once.
+// The program's end (a script used up, a fatal error) is a crash.
+#include <cstdlib>
+
+#include "display/Draw.h"
+#include "display/MainWindow.h"
+#include "platform/Display.h"
+#include "platform/Headless.h"
+#include "platform/Window.h"
+
+// windowClass must outlive the fuzzer: a string literal.
+inline void OpenFuzzScreen(const char16_t* windowClass) {
+    PlatUseHeadless(); // the virtual clock: pauses and polls cost nothing
+    PlatSetEndHandler([](int32_t) { std::abort(); });
+    PlatRegisterWindowClass(windowClass, MainWindowProc);
+    g_mainWindow = PlatCreateWindow(windowClass, u"", 0, 0, 0, 240, 320);
+    PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
+    PlatOpenInput();
+    const PlatDisplayProperties p = PlatGetDisplayProperties();
+    SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
+    AllocateBackBuffer();
+}
