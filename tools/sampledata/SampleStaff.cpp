@@ -188,6 +188,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
 
     JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
     bartender.SetInt8(139, 2);
+    // He keeps the bar's running bills.
+    SetBits(bartender, 156, 0x01);
     SetBits(bartender, 27, 0x10);
     // He declares his tips before his shift is closed.
     SetBits(bartender, 52, 0x03);
