@@ -169,6 +169,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
                 waiter.Bytes() + JobProfileRecord::kRoleCode,
                 JobProfileRecord::kSize - JobProfileRecord::kRoleCode);
     SetBits(ownTables, 2320, 0x10);
+    // The bar's waiter keeps running bills.
+    SetBits(ownTables, 156, 0x01);
 
     // The waiter's rights again, and every login reaches the delivery menu.
     JobProfileRecord& delivery = profiles.At(kSampleProfileDeliveryWaiter);
@@ -188,8 +190,6 @@ void BuildSampleStaff(CEmployeeTable& table) {
 
     JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
     bartender.SetInt8(139, 2);
-    // He keeps the bar's running bills.
-    SetBits(bartender, 156, 0x01);
     SetBits(bartender, 27, 0x10);
     // He declares his tips before his shift is closed.
     SetBits(bartender, 52, 0x03);
