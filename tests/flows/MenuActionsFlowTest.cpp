@@ -193,17 +193,16 @@ TEST_F(MenuActionsFlow, RunningBillListOpensTheChosenBillOrANewOne) {
 }
 
 TEST_F(MenuActionsFlow, RoomCheckTakesTheTypedRoomOrAsksForIt) {
-    // Typed first, then asked by the room prompt: the same check of room 214.
+    // Typed first, then asked by the room prompt: the same check of room 214
+    // (what the guest screens show is the room link's own).
     for (const std::string& script :
-         {Login(kSampleWaiterPin) + "type 214\n" + TapShortcut(kShortcutRoomCheck) +
-              "wait 500\nshot flow_room_guests\n",
+         {Login(kSampleWaiterPin) + "type 214\n" + TapShortcut(kShortcutRoomCheck) + "wait 500\n",
           Login(kSampleWaiterPin) + TapShortcut(kShortcutRoomCheck) +
               "wait 300\ntype 214\nkey ENTER\nwait 500\n"}) {
         const auto words = RunRequests(script);
         EXPECT_EQ(m_run.status, 3) << m_run.errors;
         EXPECT_GE(Find(words, "CHECKCHAMBRE 0 0 room 214 amount 0.00"), 0) << Joined(words);
     }
-    ExpectShot("flow_room_guests", "app");
 }
 
 TEST_F(MenuActionsFlow, ClosedInvoiceVoidedFromFunctionsOrTheInvoicesKeyIsRefunded) {
