@@ -43,7 +43,7 @@ constexpr ResourceString kStrings[] = {
     {582, "%ld msg\n%ld msg"},
     {583, "Pause\nBreak"},
     {584, "Pointer\nPunch"},
-    {585, "Carte de temps\nTime card"},
+    {585, "Carte temps\nTime card"},
     {586, "Effacer sortie\nRemove punch"},
     {587, "Choisir une pause\nSelect a break"},
     {588, "Entr\xE9"
@@ -122,7 +122,8 @@ constexpr ResourceString kStrings[] = {
     {1177, "Absents du jour\nDaily absents"},
     {1178, "Horaire du jour\nDaily schedule"},
     {1179, "Cartes de temps du jour\nDaily time cards"},
-    {1180, "Vous avez %ld nouveau(x) message(s)\rVoulez-vous\rle(s) lire?\nYou have %ld new "
+    // Four lines in French, so that each fits the message box.
+    {1180, "Vous avez %ld\rnouveau(x) message(s)\rVoulez-vous\rle(s) lire?\nYou have %ld new "
            "message(s)\rDo you want\rto read it(them)?"},
     {1232, "Redirection\nRedirection"},
     {1272, "Confir-\rmation\nConfirm"},

@@ -44,8 +44,6 @@ namespace {
 constexpr uint32_t kResNotAvailable = 176;
 constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-// A chosen entry carrying this offset asks for the delivery discount first.
-constexpr int32_t kDiscountOffset = 100000;
 // The main menu's two requisition rows.
 constexpr int32_t kChoiceRequisitionTransfer = 200;
 constexpr int32_t kChoiceRequisition = 201;
@@ -55,21 +53,6 @@ constexpr int32_t kFirstInvoice = 1000;
 // order 52 (an entry opens the order entry + 100).
 constexpr const char* kQuickServiceText = "-50";
 constexpr const char* kQueueLaneText = "-48";
-
-void SetKeypadText(MenuPass& pass, const char* text) {
-    if (pass.keypad != nullptr)
-        pass.keypad->SetText(text);
-}
-
-void PutNumber(MenuPass& pass, int32_t n) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(n));
-    SetKeypadText(pass, text);
-}
-
-bool KeypadHasText(const MenuPass& pass) {
-    return pass.keypad != nullptr && pass.keypad->GetText()[0] != '\0';
-}
 
 // The floor plan when it is on and the employee does not start in take-out,
 // else the tables view; their result.
@@ -83,7 +66,7 @@ int32_t ChooseTable(MenuPass& pass) {
 }
 
 void RunTableAction(MenuPass& pass) {
-    if (KeypadHasText(pass)) {
+    if (!pass.KeypadText().empty()) {
         pass.choice = kChoiceEnter;
         return;
     }
@@ -91,7 +74,7 @@ void RunTableAction(MenuPass& pass) {
     if (group != 0) {
         const int32_t number = RequestAutoTableNumber(&g_orderDoc, group);
         if (number != -1) {
-            PutNumber(pass, number);
+            pass.PutNumber(number);
             pass.choice = kChoiceEnter;
             pass.autoTableNumber = 1;
             return;
@@ -119,7 +102,8 @@ void RunSearchOrder(MenuPass& pass) {
     if (g_serverLink == nullptr || g_serverLink->OpenRequest("SEARCHDELIVERYLIST", 0, 0) == 0)
         return;
     char field[11] = {};
-    std::snprintf(field, sizeof field, "%.10s", pass.keypad != nullptr ? pass.keypad->GetText() : "");
+    std::snprintf(field, sizeof field, "%.10s",
+                  pass.keypad != nullptr ? pass.keypad->GetText() : "");
     g_serverLink->SendBlock(field, 10);
     auto entries = std::make_unique<ClientMatchEntry[]>(kDeliverySearchCount);
     const int32_t n = ReadDeliverySearch(
@@ -137,7 +121,7 @@ void RunSearchOrder(MenuPass& pass) {
     const int32_t v = entries[chosen].GetInt32(ClientMatchEntry::kClientNumber);
     if (g_deliverySettings.IsDispatchMode() == 0) {
         if (v > 0) {
-            PutNumber(pass, -v);
+            pass.PutNumber(-v);
             pass.clientMode = 3;
             pass.choice = kChoiceEnter;
         } else {
@@ -168,8 +152,7 @@ void RunSearchOrder(MenuPass& pass) {
 void RunDispatch(MenuPass& pass) {
     pass.active = 1;
     CDelivery delivery;
-    const int32_t view =
-        g_employeeTable.IsDriver(kMe) ? kViewOrders : kViewNotDelivered;
+    const int32_t view = g_employeeTable.IsDriver(kMe) ? kViewOrders : kViewNotDelivered;
     const int32_t r = RunDispatchBoard(delivery, view);
     if (r != -1 && delivery.GetPickedNumber() != 0) {
         pass.dispatchNumber = delivery.GetPickedNumber();
@@ -184,7 +167,7 @@ void RunDispatchFollowUp(MenuPass& pass) {
     const int32_t number = pass.dispatchNumber;
     pass.choice = -1;
     if (pass.dispatchAction == 3 || pass.dispatchAction == 5) {
-        PutNumber(pass, number);
+        pass.PutNumber(number);
         pass.clientMode = pass.dispatchAction == 3 ? 3 : 4;
         pass.choice = kChoiceEnter;
     } else if (pass.dispatchAction == 4 && ShowDispatchPrompt(number, 1) != 0) {
@@ -216,13 +199,7 @@ void TakeChosenTable(MenuPass& pass, int32_t result) {
         pass.choice = kChoiceNone;
         pass.stay = 1;
     } else if (result >= 0) {
-        if (result >= kDiscountOffset) {
-            pass.askDeliveryDiscount = 1;
-            result -= kDiscountOffset;
-        } else {
-            pass.typedService = 1;
-        }
-        PutNumber(pass, result);
+        pass.PutNumber(pass.TakeDiscountOffset(result));
         pass.choice = kChoiceEnter;
     } else {
         pass.choice = kChoiceNone;
@@ -235,8 +212,7 @@ void RunMenuAction(MenuPass& pass) {
     // The floor plan's Quick service button lands here in the same pass.
     if (pass.choice == kChoiceQuickService || pass.choice == kChoiceQueueLane) {
         pass.typedService = 1;
-        SetKeypadText(pass,
-                      pass.choice == kChoiceQuickService ? kQuickServiceText : kQueueLaneText);
+        pass.SetKeypadText(pass.choice == kChoiceQuickService ? kQuickServiceText : kQueueLaneText);
         pass.choice = kChoiceEnter;
         return;
     }
@@ -256,7 +232,7 @@ void RunMenuAction(MenuPass& pass) {
         pass.active = 1;
         pass.invoiceToVoid = pass.choice;
         pass.typedService = 1;
-        SetKeypadText(pass, kQuickServiceText);
+        pass.SetKeypadText(kQuickServiceText);
         pass.choice = kChoiceEnter;
         return;
     }

@@ -50,36 +50,12 @@ constexpr int32_t kToDeliverSend = 2;
 constexpr int32_t kToDeliverTakeBack = 1;
 // The Void list's answer that voids the selected deliveries.
 constexpr int32_t kVoidSelected = 5;
-constexpr int32_t kDiscountOffset = 100000;
 constexpr int32_t kFirstRunningBill = 10000;
 constexpr int32_t kFirstInvoice = 1000;
 // "GET50LASTINVOICES" answers with 50 slots whatever its count says.
 constexpr int32_t kLastInvoiceSlots = 50;
 // A room number as the room check sends it, with its end.
 constexpr int32_t kRoomNumberSize = 17;
-
-void PutNumber(MenuPass& pass, int32_t n) {
-    if (pass.keypad == nullptr)
-        return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%ld", static_cast<long>(n));
-    pass.keypad->SetText(text);
-}
-
-std::string KeypadText(const MenuPass& pass) {
-    return pass.keypad != nullptr ? std::string(pass.keypad->GetText()) : std::string();
-}
-
-// A list entry that carries 100,000 asks for the delivery discount first;
-// the entry without it.
-int32_t TakeDiscountOffset(MenuPass& pass, int32_t entry) {
-    if (entry >= kDiscountOffset) {
-        pass.askDeliveryDiscount = 1;
-        return entry - kDiscountOffset;
-    }
-    pass.typedService = 1;
-    return entry;
-}
 
 // Back to the menu without logging out, as the view's Functions button asks.
 void StayInMenu(MenuPass& pass) {
@@ -102,10 +78,10 @@ void RunTakeOut(MenuPass& pass) {
     if (result == kViewFunctions) {
         StayInMenu(pass);
     } else if (result >= 0) {
-        const int32_t entry = TakeDiscountOffset(pass, result);
+        const int32_t entry = pass.TakeDiscountOffset(result);
         pass.typedService = 1;
         pass.takeOut = 1;
-        PutNumber(pass, entry);
+        pass.PutNumber(entry);
         pass.choice = kChoiceEnter;
     }
 }
@@ -119,7 +95,7 @@ void RunRunningBills(MenuPass& pass) {
     } else if (result >= kFirstRunningBill) {
         pass.typedService = 1;
         pass.runningBill = 1;
-        PutNumber(pass, result);
+        pass.PutNumber(result);
         pass.choice = kChoiceEnter;
     }
 }
@@ -186,8 +162,8 @@ void RunDeliveryList(MenuPass& pass, int32_t kind) {
         return;
     case kViewNotPaid:
         if (result >= 0) {
-            const int32_t entry = TakeDiscountOffset(pass, result);
-            PutNumber(pass, -entry);
+            const int32_t entry = pass.TakeDiscountOffset(result);
+            pass.PutNumber(-entry);
             pass.clientMode = 3;
             pass.choice = kChoiceEnter;
         }
@@ -250,14 +226,14 @@ void RunLastInvoices(MenuPass& pass) {
     const int32_t chosen = list.Run(0);
     if (chosen < 0 || chosen >= listed)
         return;
-    PutNumber(pass, numbers[chosen]);
+    pass.PutNumber(numbers[chosen]);
     pass.choice = kChoiceEnter;
 }
 
 // "GETFACTURECMD": the invoice of a CMD number, typed or asked.
 void RunCmdLookup(MenuPass& pass) {
     pass.choice = -1;
-    std::string number = KeypadText(pass);
+    std::string number = pass.KeypadText();
     if (number.empty()) {
         CKeypadBox keypad(static_cast<int32_t>(kResCmdNumber), "");
         keypad.SetNumericMode(2);
@@ -274,7 +250,7 @@ void RunCmdLookup(MenuPass& pass) {
     g_serverLink->CloseRequest();
     if (invoice < kFirstInvoice)
         return;
-    PutNumber(pass, invoice);
+    pass.PutNumber(invoice);
     pass.cmdLookup = 1;
     pass.choice = kChoiceEnter;
 }
@@ -282,7 +258,7 @@ void RunCmdLookup(MenuPass& pass) {
 void RunRoomCheck(MenuPass& pass) {
     pass.active = 1;
     char room[kRoomNumberSize] = {};
-    std::snprintf(room, sizeof room, "%s", KeypadText(pass).c_str());
+    std::snprintf(room, sizeof room, "%s", pass.KeypadText().c_str());
     if (room[0] == '\0')
         g_roomLink.PromptRoomNumber(room);
     if (room[0] != '\0')

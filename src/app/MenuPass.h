@@ -5,6 +5,7 @@
 // pass of the main menu.
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 class CKeypadBox;
 
@@ -106,4 +107,14 @@ struct MenuPass {
     int32_t dispatchNumber = 0;
     int32_t orderLoaded = 0;
     int32_t pendingBill = 0;
+
+    // The menu keypad's text; empty without a keypad.
+    std::string KeypadText() const;
+    void SetKeypadText(const char* text);
+    // The keypad text n, as "%ld".
+    void PutNumber(int32_t n);
+    // A chosen list or floor-plan entry that carries 100,000 asks for the
+    // delivery discount first; any other entry is a typed service. Returns
+    // the entry without the offset.
+    int32_t TakeDiscountOffset(int32_t entry);
 };

@@ -57,16 +57,6 @@ constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kClosedBillMode = 6;
 constexpr int32_t kSettlementVoid = 4;
 
-// The keypad text of the pass; empty without a keypad.
-std::string KeypadText(const MenuPass& pass) {
-    return pass.keypad != nullptr ? std::string(pass.keypad->GetText()) : std::string();
-}
-
-void SetKeypadText(MenuPass& pass, const char* text) {
-    if (pass.keypad != nullptr)
-        pass.keypad->SetText(text);
-}
-
 long TextValue(const std::string& text) {
     return std::strtol(text.c_str(), nullptr, 10);
 }
@@ -84,7 +74,7 @@ bool IsQuickServiceOrder() {
 } // namespace
 
 int32_t ReadInvoiceEntry(MenuPass& pass) {
-    const std::string text = KeypadText(pass);
+    const std::string text = pass.KeypadText();
     const bool asInvoice =
         pass.choice == kChoiceEnter && pass.runningBill == 0 &&
         (((pass.session.serviceMode == kServiceTables || pass.cmdLookup != 0) &&
@@ -110,12 +100,10 @@ int32_t ReadInvoiceEntry(MenuPass& pass) {
             }
         }
         const int32_t order = g_orderDoc.LiveData().GetOrderNumber();
-        char table[16];
         if (order >= 100)
-            std::snprintf(table, sizeof table, "%ld", static_cast<long>(order - 100));
+            pass.PutNumber(order - 100);
         else
-            std::snprintf(table, sizeof table, "999");
-        SetKeypadText(pass, table);
+            pass.SetKeypadText("999");
         pass.choice = kChoiceEnter;
         pass.orderLoaded = 1;
         pass.pendingBill = billNumber;
@@ -129,7 +117,7 @@ int32_t ReadInvoiceEntry(MenuPass& pass) {
                 pass.invoiceToVoid = bill.GetBillNumber();
                 pass.typedService = 1;
                 pass.fromManagerMenu = 1;
-                SetKeypadText(pass, "-50");
+                pass.SetKeypadText("-50");
                 pass.choice = kChoiceEnter;
             }
         } else {
@@ -187,7 +175,7 @@ int32_t CopyVoidedInvoice(const CBill& bill) {
 }
 
 int32_t OpenAndPrepareOrder(MenuPass& pass) {
-    const std::string text = KeypadText(pass);
+    const std::string text = pass.KeypadText();
     const int32_t employee = g_employeeTable.GetCurrent();
     // The invoice lookup left its order locked: a pass that ends before the
     // opening releases it, as a refused opening does.

@@ -547,7 +547,12 @@ bool CSeparation::GroupSeats() {
                     char text[120];
                     std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResSeat),
                                   static_cast<long>(seat + 1));
-                    panel.DrawTextCentred(58, 5, 5, GetUiColor(81), text, -1, 0);
+                    // A selected seat's fill is the title's own white in every
+                    // scheme; the title then takes the unselected fill's colour.
+                    int32_t titleColour = GetUiColor(81);
+                    if (titleColour == GetUiColor(fill))
+                        titleColour = GetUiColor(77);
+                    panel.DrawTextCentred(58, 5, 5, titleColour, text, -1, 0);
                     int32_t row = 0;
                     for (int32_t l = 0; l < COrderDocument::kLines && row < 10; ++l) {
                         if (!m_order.HasQuantity(seat, l))

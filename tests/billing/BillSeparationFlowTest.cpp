@@ -6,6 +6,7 @@
 
 #include "billing/BillSeparation.h"
 #include "billing/PrintAndSettle.h"
+#include "display/Colours.h"
 #include "platform/Png.h"
 #include "support/RefImage.h"
 
@@ -157,6 +158,31 @@ TEST_F(SeparationFlow, SeatScreenIndividualBillsAndTheChooser) {
     EXPECT_EQ(Requests(lines)[0], "NUMEROFACTURES 2 0");
     ExpectShot("separation_seats");
     ExpectShot("bill_chooser");
+}
+
+TEST_F(SeparationFlow, SelectedSeatKeepsAReadableTitle) {
+    g_commerceSetup.GetData()[450] = 0x20;
+    StartServer("");
+    Seat(0, 1.0f);
+    Seat(1, 1.0f);
+    // The first seat is selected, then the screen is left by Exit.
+    EXPECT_EQ(Answer("tap 60 80\nshot separation_seat_selected\ntap 197 303\n",
+                     [] { return RunBillSeparationScreen(g_orderDoc, 0); }),
+              0);
+    std::vector<uint16_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_EQ(PlatReadPng565(shots_ + "/separation_seat_selected.png", &pixels, &width, &height),
+              1);
+    // "Client#1" sits on the selected panel's top rows, away from its frame:
+    // some of its pixels differ from the panel's fill.
+    const auto fill = static_cast<uint16_t>(GetUiColor(78));
+    int32_t inked = 0;
+    for (int32_t y = 25; y < 35; ++y)
+        for (int32_t x = 30; x < 92; ++x)
+            inked += pixels[static_cast<size_t>(y * width + x)] != fill ? 1 : 0;
+    EXPECT_GT(inked, 40);
+    ExpectShot("separation_seat_selected");
 }
 
 TEST_F(SeparationFlow, EmptyOrderShowsItsMessage) {

@@ -1,7 +1,10 @@
 // The main menu's invoice lookups through the real program on the sample
 // share: the cashier's last invoices listed from "GET50LASTINVOICES", and a
 // CMD number turned into its invoice by "GETFACTURECMD".
+#include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
+
+#include "app/MenuPass.h"
 
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleStaff.h"
@@ -11,9 +14,12 @@ namespace {
 const std::string kCashier = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
 // The Invoice button and the CMD shortcut are shown with these options.
 const std::string kInvoiceOptions = "stamp settings 2\nsettings-byte 28 2\nsettings-byte 31 2\n";
-const std::string kInvoiceButton = TapAt(189, 297);
 const std::string kCmdShortcut = TapAt(205, 16);
-const std::string kTakeOutButton = TapAt(189, 215);
+
+// The cashier's menu buttons under those options.
+std::string CashierButton(int32_t value) {
+    return TapMenuButton({kSampleCashier, kServiceCashier, {{28, 2}, {31, 2}}, {}}, value);
+}
 // The tables view's Functions button: back to the menu, still logged in.
 const std::string kViewFunctions = TapAt(206, 277);
 const std::string kFirstListEntry = TapAt(60, 28);
@@ -39,8 +45,9 @@ protected:
 };
 
 TEST_F(MenuListActionsFlow, LastInvoicesListOnlyRealInvoicesAndTheChosenOneOpens) {
-    const std::string script = kCashier + kInvoiceButton + "shot flow_last_invoices\n" +
-                               kFirstListEntry + kLeaveClosedBill + kExitCode;
+    const std::string script = kCashier + CashierButton(kChoiceInvoice) +
+                               "shot flow_last_invoices\n" + kFirstListEntry + kLeaveClosedBill +
+                               kExitCode;
     TerminalRun run = Run(script, kInvoiceOptions + "last-invoices-small 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_last_invoices", "app");
@@ -52,16 +59,16 @@ TEST_F(MenuListActionsFlow, LastInvoicesListOnlyRealInvoicesAndTheChosenOneOpens
 }
 
 TEST_F(MenuListActionsFlow, NoLastInvoicesShowNoList) {
-    TerminalRun none =
-        Run(kCashier + kInvoiceButton + "shot flow_no_invoices\nkey ESC\n" + kExitCode,
-            kInvoiceOptions + "last-invoices 0\n");
+    TerminalRun none = Run(kCashier + CashierButton(kChoiceInvoice) +
+                               "shot flow_no_invoices\nkey ESC\n" + kExitCode,
+                           kInvoiceOptions + "last-invoices 0\n");
     ASSERT_EQ(none.status, 0) << none.errors;
     ExpectShot("flow_no_invoices", "app");
 }
 
 TEST_F(MenuListActionsFlow, SixtyLastInvoicesListTheFiftyReceived) {
-    TerminalRun sixty = Run(kCashier + kInvoiceButton + "shot flow_fifty_invoices\n" + kListExit +
-                                "key ESC\n" + kExitCode,
+    TerminalRun sixty = Run(kCashier + CashierButton(kChoiceInvoice) +
+                                "shot flow_fifty_invoices\n" + kListExit + "key ESC\n" + kExitCode,
                             kInvoiceOptions + "last-invoices 60\n");
     ASSERT_EQ(sixty.status, 0) << sixty.errors;
     ExpectShot("flow_fifty_invoices", "app");
@@ -92,8 +99,9 @@ TEST_F(MenuListActionsFlow, CmdNumberUnderAThousandLeavesTheMenuAsItWas) {
 }
 
 TEST_F(MenuListActionsFlow, TakeOutListShowsTheTakeOutTablesAndItsFunctionsStayInTheMenu) {
-    const std::string script = kCashier + kTakeOutButton + "shot flow_takeout_list\n" +
-                               kViewFunctions + "shot flow_takeout_back\nkey ESC\n" + kExitCode;
+    const std::string script = kCashier + CashierButton(kChoiceTakeOut) +
+                               "shot flow_takeout_list\n" + kViewFunctions +
+                               "shot flow_takeout_back\nkey ESC\n" + kExitCode;
     TerminalRun run = Run(script, kInvoiceOptions);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_takeout_list", "app");

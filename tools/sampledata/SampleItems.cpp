@@ -25,16 +25,15 @@ struct SampleItem {
 constexpr SampleItem kItems[] = {
     {1, "Soupe du jour", kItemTypeRegular, 6.50f, kSampleDivisionStarters, "101"},
     {2, "Salade verte", kItemTypeRegular, 7.00f, kSampleDivisionStarters, "102"},
-    {3, "Hu\xEEtres (6)", kItemTypeRegular, 14.00f, kSampleDivisionOysters, "103"},
+    // Oysters and fresh pasta are written without the accent on the i: the
+    // terminal's fonts have no glyph for it.
+    {3, "Huitres (6)", kItemTypeRegular, 14.00f, kSampleDivisionOysters, "103"},
     {4, "Escargots", kItemTypeRegular, 9.50f, kSampleDivisionStarters, "104"},
-    {5, "Plat du jour", kItemTypeRegular, 15.00f, kSampleDivisionMains, "201"},
+    {5, "Plat jour", kItemTypeRegular, 15.00f, kSampleDivisionMains, "201"},
     {6, "Steak frites", kItemTypeRegular, 22.00f, kSampleDivisionMains, "202"},
     {7, "Saumon grill\xE9", kItemTypeRegular, 19.50f, kSampleDivisionMains, "203"},
     {8, "Poulet r\xF4ti", kItemTypeRegular, 17.00f, kSampleDivisionMains, "204"},
-    {9,
-     "P\xE2tes fra\xEE"
-     "ches",
-     kItemTypeRegular, 14.50f, kSampleDivisionMains, "205"},
+    {9, "P\xE2tes fraiches", kItemTypeRegular, 14.50f, kSampleDivisionMains, "205"},
     {10, "Tartare", kItemTypeRegular, 18.00f, kSampleDivisionMains, "206"},
     {11, "Bavette", kItemTypeRegular, 21.00f, kSampleDivisionMains, "207"},
     {12, "Frites", kItemTypeRegular, 4.00f, kSampleDivisionSides, "301"},
@@ -84,7 +83,7 @@ constexpr SampleItem kItems[] = {
      kItemTypeRegular, 5.00f, kSampleDivisionDesserts, "608"},
     {50, "Sans sel", kItemTypeRemark, 0.00f, kSampleDivisionMisc, ""},
     {51, "Bien cuit", kItemTypeRemark, 0.00f, kSampleDivisionMisc, ""},
-    {52, "Suppl\xE9ment fromage", kItemTypeRemarkByQuantity, 2.50f, kSampleDivisionMisc, ""},
+    {52, "+ Fromage", kItemTypeRemarkByQuantity, 2.50f, kSampleDivisionMisc, ""},
     {53, "Sauce poivre", kItemTypeRemarkByQuantity, 0.50f, kSampleDivisionMisc, ""},
     {54, "Message cuisine", kItemTypeMessage, 0.00f, kSampleDivisionMisc, ""},
     {55, "Divers", kItemTypeMisc, 0.00f, kSampleDivisionMisc, "900"},

@@ -25,6 +25,7 @@ constexpr int32_t kCommerceDefaultPrinter = 467;
 constexpr int32_t kCommerceSecondDefaultPrinter = 468;
 constexpr int32_t kStationOptionsHighestStation = 12;
 constexpr int32_t kSettingsPagerOptions = 597;
+constexpr int32_t kSettingsCmdLookup = 31;
 constexpr int32_t kSettingsDenominationNames = 260;  // 15 names of 10 bytes
 constexpr int32_t kSettingsDenominationValues = 410; // 15 int16 values in cents
 
@@ -35,6 +36,7 @@ void BuildSampleSettings(CSettings& settings) {
     std::memset(record, 0, CSettings::kSize);
     record[kSettingsMenuCount] = static_cast<uint8_t>(kSampleMenuCount - 1);
     record[kSettingsPagerOptions] |= 0x01; // pager numbers are in use
+    record[kSettingsCmdLookup] = 2;        // the menu offers the CMD lookup
     // The cash counted in drawers: coins and notes, then a roll and cheques
     // counted as amounts.
     for (int32_t i = 0; i < kSampleDenominationCount; ++i) {

@@ -181,6 +181,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
                 waiter.Bytes() + JobProfileRecord::kRoleCode,
                 JobProfileRecord::kSize - JobProfileRecord::kRoleCode);
     SetBits(ownTables, 2320, 0x10);
+    // The bar's waiter keeps running bills.
+    SetBits(ownTables, 156, 0x01);
 
     // The waiter's rights again, and every login reaches the delivery menu.
     JobProfileRecord& delivery = profiles.At(kSampleProfileDeliveryWaiter);

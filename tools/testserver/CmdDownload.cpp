@@ -212,12 +212,12 @@ CFloorPlanTable& SampleFloorPlans() {
 }
 } // namespace
 
-// The sample's room link and club options, sent when the control file says
-// "room-link-on 1" and "club-on 1"; otherwise zeros, as a site without them
-// sends.
+// The sample's room link, on unless the control file says "room-link-on 0",
+// and its club options, sent when it says "club-on 1"; otherwise zeros, as a
+// site without them sends.
 static bool SendSampleRoomLink(CSession& session) {
     RoomLinkConfigRecord config;
-    if (session.Switch("room-link-on", 0) != 0)
+    if (session.Switch("room-link-on", 1) != 0)
         BuildSampleRoomLink(config);
     return session.SendField(config.Bytes(), RoomLinkConfigRecord::kSize);
 }

@@ -6,7 +6,9 @@
 //     amount, reference) and the closed marker.
 //   "GETTABLEBYFACTURE" (0, employee): the int32 invoice number, then the
 //     50-byte reply word (no countdown table before it): "TABLECLOSED" and
-//     the record for a kept invoice or the sample's closed invoice;
+//     the record for a kept invoice or the sample's closed invoice, which
+//     also stands for the other invoices the recall loops list (up to
+//     kSampleClosedInvoiceCount);
 //     "TABLEOCCUPIED" with employee "7" at byte 20 for the invoices of the
 //     switch "invoice-occupied N"; "TABLEOPENED" with workstation "255" at
 //     byte 24 for those of "invoice-opened N"; "TABLEOK", the int32 length and
@@ -79,12 +81,14 @@ std::string Describe(const BillWireRecord& record) {
     return note;
 }
 
-// The sample's closed invoice in its wire form; the switch lines
+// The sample's closed invoice in its wire form, under the number of one of
+// the invoices the recall loops list; the switch lines
 // "closed-invoice-tax T CENTS" change the amounts of its taxes.
-std::vector<uint8_t> SampleClosedRecord(const CSession& session) {
+std::vector<uint8_t> SampleClosedRecord(const CSession& session, int32_t number) {
     auto bill = std::make_unique<CBill>();
     auto wire = std::make_unique<BillWireRecord>();
     BuildSampleClosedBill(*bill);
+    bill->Data().SetBillNumber(number);
     for (const std::string& line : session.SwitchLines("closed-invoice-tax")) {
         std::istringstream in(line);
         int32_t tax = 0;
@@ -181,8 +185,9 @@ bool HandleTableByInvoice(CSession& session) {
     std::vector<uint8_t> record;
     if (kept != KeptInvoices().end()) {
         record = kept->second;
-    } else if (invoice == kSampleClosedInvoice) {
-        record = SampleClosedRecord(session);
+    } else if (invoice >= kSampleClosedInvoice &&
+               invoice < kSampleClosedInvoice + kSampleClosedInvoiceCount) {
+        record = SampleClosedRecord(session, invoice);
     } else {
         return SendWord(session, "", 0, nullptr);
     }
@@ -200,7 +205,7 @@ bool HandleLastInvoices(CSession& session) {
     }
     for (auto it = KeptInvoices().rbegin(); it != KeptInvoices().rend(); ++it)
         invoices.push_back({it->first, PaidAmount(it->second.data())});
-    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord(session).data())});
+    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord(session, kSampleClosedInvoice).data())});
     int64_t count = session.Switch("last-invoices", static_cast<int64_t>(invoices.size()));
     if (count > kSlots) {
         invoices.clear();
