@@ -1,7 +1,9 @@
 #pragma once
 // The headless screen of the fuzzers that run screens: the program's window
 // class, the display, input from scripts and the back buffer, opened once.
-// The program's end (a script used up, a fatal error) is a crash.
+// The program's end (a script used up, a fatal error) is a crash. No frame
+// is looked at, so the back buffer is drawn but never copied to the display:
+// a wait of the script would otherwise copy it at every millisecond.
 #include <cstdlib>
 
 #include "display/Draw.h"
@@ -21,4 +23,5 @@ inline void OpenFuzzScreen(const char16_t* windowClass) {
     const PlatDisplayProperties p = PlatGetDisplayProperties();
     SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
     AllocateBackBuffer();
+    SetBlitTarget([]() -> void* { return nullptr; }, []() -> int32_t { return 1; });
 }
