@@ -11,6 +11,8 @@
 #include "inventory/BarPluTable.h"
 #include "inventory/BarRecords.h"
 #include "inventory/BarSizeTable.h"
+#include "platform/Clock.h"
+#include "platform/Headless.h"
 #include "platform/Png.h"
 #include "printing/BillGolden.h"
 #include "printing/PrintJob.h"
@@ -313,6 +315,13 @@ TEST_F(BarScreens, ManualInventoryReceipt) {
     EXPECT_EQ(g_barConfig.RunManualInventoryReceipt(kSampleManager), 0);
     EXPECT_EQ(Request(0), "GETMANUALINVENTORY section 2 b 0 count 0");
     EXPECT_TRUE(g_messages.empty());
+    // A fixed bar section is asked as stored, -2 included.
+    Start("manual-inventory-count 0\n");
+    JobProfileRecord& profile = g_employeeTable.GetProfileTable().At(kSampleProfileManager);
+    profile.SetUInt8(131, profile.GetUInt8(131) | 0x40);
+    g_employeeTable.GetEmployee(kSampleManager).SetInt16(EmployeeRecord::kBarSection, -2);
+    EXPECT_EQ(g_barConfig.RunManualInventoryReceipt(kSampleManager), 0);
+    EXPECT_EQ(Request(0), "GETMANUALINVENTORY section -2 b 0 count 0");
 }
 
 TEST_F(BarScreens, ShiftKeyAndMemoryCommandsCarryTheirNumbersInTheHeader) {
@@ -477,4 +486,58 @@ TEST_F(BarScreens, ShortBarMemoryFileIsAnInternalError) {
     EXPECT_EQ(g_barConfig.RunRunningBills(12), 0);
     ASSERT_EQ(g_messages.size(), 1u);
     EXPECT_EQ(g_messages[0], Message(398));
+}
+
+namespace {
+
+// The running bills' file rewritten while the screen waits: the first idle
+// pass takes away its running bills, the first pass after the 5-second
+// refresh touches Exit.
+struct FileChanger {
+    static inline std::string path;
+    static inline int64_t changedAt = 0;
+    static inline bool exited = false;
+    static void Feed() {
+        // Each idle pass lets a millisecond pass, as a script's wait does.
+        PlatSleep(1);
+        if (changedAt == 0) {
+            std::vector<uint8_t> file(kBarMemoryFileSize);
+            BuildSampleBarMemory(file.data());
+            for (int32_t i = 0; i < kBarMemoryEntries; ++i)
+                std::memset(file.data() + i * BarMemoryEntry::kSize + 7, 0, 2);
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(file.data()),
+                       static_cast<std::streamsize>(file.size()));
+            changedAt = PlatGetUtcMillis();
+        } else if (!exited && PlatGetUtcMillis() - changedAt > 5000) {
+            exited = true;
+            PlatInjectTap(207, 302);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(BarScreens, RunningBillsShowAFileChangedDuringTheirWait) {
+    Start();
+    std::vector<uint8_t> file(kBarMemoryFileSize);
+    BuildSampleBarMemory(file.data());
+    std::system(("mkdir -p '" + m_share.Join("BARBUFS") + "'").c_str());
+    FileChanger::path = m_share.Join("BARBUFS/1.BUF");
+    FileChanger::changedAt = 0;
+    FileChanger::exited = false;
+    std::ofstream(FileChanger::path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    PlatSetIdleFeeder(&FileChanger::Feed);
+    EXPECT_EQ(g_barConfig.RunRunningBills(1), 1);
+    PlatSetIdleFeeder(nullptr);
+    EXPECT_TRUE(FileChanger::exited);
+    // The names are asked for the first reading only: the second shows the
+    // file without running bills.
+    EXPECT_EQ(Request(0), "GETRUNNINGBILLNAMES count 2");
+    size_t asked = 0;
+    for (const std::string& k : Keywords())
+        asked += k == "GETRUNNINGBILLNAMES" ? 1 : 0;
+    EXPECT_EQ(asked, 1u);
 }
