@@ -541,3 +541,36 @@ TEST_F(BarScreens, RunningBillsShowAFileChangedDuringTheirWait) {
         asked += k == "GETRUNNINGBILLNAMES" ? 1 : 0;
     EXPECT_EQ(asked, 1u);
 }
+
+TEST_F(BarScreens, RecipeOfTheSelectedGroupsItem) {
+    Start();
+    BuildSampleItems(g_itemTable);
+    std::vector<uint8_t> file(kBarMemoryFileSize);
+    BuildSampleBarMemory(file.data());
+    std::system(("mkdir -p '" + m_share.Join("BARBUFS") + "'").c_str());
+    std::ofstream(m_share.Join("BARBUFS/1.BUF"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    // The second group's marker (the manager's house wine), Recipe, the
+    // recipe's Exit, then the screen's Exit.
+    PlatLoadScript("tap 7 84\ntap 135 302\ntap 200 300\n" + kTapBillsExit);
+    EXPECT_EQ(g_barConfig.RunRunningBills(1), 1);
+    bool asked = false;
+    for (const std::string& l : WaitLog(3))
+        if (JsonField(l, "keyword") == "CMDRECETTE") {
+            asked = true;
+            EXPECT_NE(
+                JsonField(l, "note").find("item " + std::to_string(kSampleItemHouseWine) + " "),
+                std::string::npos)
+                << l;
+        }
+    EXPECT_TRUE(asked);
+    // Without the grouping option no group is chosen and there is no Recipe.
+    g_barConfig.GetData()[49] = 0x01;
+    PlatLoadScript("tap 7 84\ntap 135 302\n" + kTapBillsExit);
+    EXPECT_EQ(g_barConfig.RunRunningBills(1), 1);
+    size_t recipes = 0;
+    for (const std::string& k : Keywords())
+        recipes += k == "CMDRECETTE" ? 1 : 0;
+    EXPECT_EQ(recipes, 1u);
+}
