@@ -225,7 +225,8 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
                 if (e.GetGroup() == selected)
                     found = true;
             }
-            if (!found) {
+            // A buffer without order lines has no group to fall back on.
+            if (!found && first != kNoGroup) {
                 selected = first;
                 page = 0;
                 recipeGranted = false;
