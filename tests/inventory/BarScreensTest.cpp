@@ -467,6 +467,19 @@ TEST_F(BarScreens, RunningBillsPageThroughTheBarMemory) {
     ExpectShot("running_bills_page1");
     // Page 0 holds running bills: their names are asked (and not shown).
     EXPECT_EQ(Request(0), "GETRUNNINGBILLNAMES count 2");
+    // A count past 1000 is no names: nothing more is read, the list is the
+    // same.
+    Start("running-bill-names-count 1001\n");
+    PlatLoadScript("shot running_bills_again\n" + kTapBillsExit);
+    EXPECT_EQ(g_barConfig.RunRunningBills(1), 1);
+    EXPECT_EQ(Request(0), "GETRUNNINGBILLNAMES count 1001");
+    std::vector<uint16_t> first;
+    std::vector<uint16_t> again;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(m_shots + "/running_bills.png", &first, &w, &h), 1);
+    ASSERT_EQ(PlatReadPng565(m_shots + "/running_bills_again.png", &again, &w, &h), 1);
+    EXPECT_EQ(first, again);
 }
 
 TEST_F(BarScreens, ShortBarMemoryFileIsAnInternalError) {
