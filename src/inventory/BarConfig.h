@@ -70,7 +70,8 @@ public:
     int32_t RunBarReport(int32_t employee, int32_t kind, int16_t* items, float* quantities,
                          int32_t* merges, int32_t* forced, double* prices, uint8_t* levels,
                          int32_t* flags);
-    // The printout of a received report; 1 when a line was printed.
+    // The printout of a received report; 1 when a line was printed (the
+    // job is ended empty otherwise).
     int32_t PrintBarReport(const BarReportBlock& block, int32_t count, int32_t kind,
                            int32_t employee, int32_t shift);
 

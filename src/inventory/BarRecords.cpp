@@ -40,6 +40,14 @@ int32_t FindBarPluNumber(int32_t code) {
     return -1;
 }
 
+BarPluIndex::BarPluIndex() : m_first(kCodes, -1) {
+    for (int32_t i = CBarPluTable::kCount - 1; i >= 0; --i) {
+        const int32_t number = g_barPlus.GetPluNumber(i);
+        if (number >= 0 && number < kCodes && g_barPlus.IsUsed(i))
+            m_first[static_cast<size_t>(number)] = static_cast<int16_t>(i);
+    }
+}
+
 int32_t GetVolumetricIndex(int32_t code) {
     const int32_t index = code - 10000;
     return index >= 0 && index < CBarSizeTable::kCount ? index : -1;
@@ -73,6 +81,7 @@ BarBalanceOutcome AccumulateBarBalance(const BarReportBlock& block, int32_t coun
                                        int32_t employeeKey, BarBalanceSlots& slots) {
     const bool keys = g_barConfig.HasFlag1() != 0;
     const bool family1 = g_barConfig.IsKindFamily1() != 0;
+    const BarPluIndex plus;
     for (int32_t e = 0; e < count && e < BarReportBlock::kEntries; ++e) {
         const BarReportEntry entry = block.GetEntry(e);
         if (keys && entry.GetKey() != employeeKey)
@@ -87,7 +96,7 @@ BarBalanceOutcome AccumulateBarBalance(const BarReportBlock& block, int32_t coun
         const int32_t size = entry.GetSize();
         const int32_t code = entry.GetProductCode();
         if (code < 10000) {
-            const int32_t i = FindBarPlu(code);
+            const int32_t i = plus.Find(code);
             if (i >= 0 && (g_barPlus.IsActive(i) != 0 || family1)) {
                 const float r = g_barPlus.GetSizeFactor(i, size);
                 if (r != 0) {
@@ -105,9 +114,12 @@ BarBalanceOutcome AccumulateBarBalance(const BarReportBlock& block, int32_t coun
             if (v >= 0)
                 item = g_barSizes.GetSizeItem(v, size);
         }
-        const float quantity = static_cast<float>(
-            static_cast<double>(static_cast<float>(entry.GetPoured() - entry.GetOrdered())) *
-            factor);
+        // The difference of two int32 counts is taken in double: it may not
+        // fit in an int32.
+        const float quantity =
+            static_cast<float>(static_cast<double>(static_cast<float>(
+                                   static_cast<double>(entry.GetPoured()) - entry.GetOrdered())) *
+                               factor);
         if (item == 0)
             continue;
         int32_t j = 0;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // One line of a bar report: what the interface poured and what the terminals
 // ordered of one product and size, at one level, section and operator key.
@@ -55,6 +56,20 @@ int32_t ClampBarReportCount(int32_t count);
 int32_t FindBarPluNumber(int32_t code);
 // The same for a report's product code: codes of 10000 and up name no PLU.
 int32_t FindBarPlu(int32_t code);
+// The first used bar PLU of each report code 0..9999, looked up once for a
+// whole report instead of a scan of the 1,024 PLUs per entry.
+class BarPluIndex {
+public:
+    BarPluIndex();
+    // As FindBarPlu.
+    int32_t Find(int32_t code) const {
+        return code >= 0 && code < kCodes ? m_first[static_cast<size_t>(code)] : -1;
+    }
+
+private:
+    static constexpr int32_t kCodes = 10000;
+    std::vector<int16_t> m_first;
+};
 // The volumetric product 0..99 a code names, or -1.
 int32_t GetVolumetricIndex(int32_t code);
 

@@ -94,8 +94,9 @@ bool AskReportScope(int32_t e, int32_t* section, int32_t* shift) {
 struct ReportLine {
     std::string description;
     std::string size;
-    int32_t poured = 0;
-    int32_t ordered = 0;
+    // Sums of int32 counts, merged in the consolidated pass: 64 bits.
+    int64_t poured = 0;
+    int64_t ordered = 0;
     double valueDiff = 0;
     double valuePoured = 0;
     bool inactive = false;
@@ -106,7 +107,7 @@ struct ReportLine {
 struct Sums {
     double poured = 0;
     double diff = 0;
-    int32_t count = 0;
+    int64_t count = 0;
     void Add(const ReportLine& l, bool comparison) {
         poured += l.valuePoured;
         diff += l.valueDiff;
@@ -117,11 +118,11 @@ struct Sums {
 
 // The value of one entry's quantities at its own size and level; false when
 // the product is neither a known PLU nor a volumetric product.
-bool EntryValues(const BarReportEntry& e, double* diff, double* poured) {
+bool EntryValues(const BarPluIndex& plus, const BarReportEntry& e, double* diff, double* poured) {
     double price = 0;
     const int32_t code = e.GetProductCode();
     if (code < 10000) {
-        const int32_t i = FindBarPlu(code);
+        const int32_t i = plus.Find(code);
         if (i < 0)
             return false;
         price = g_barPlus.GetPrice(i, e.GetSize(), e.GetLevel());
@@ -136,7 +137,7 @@ bool EntryValues(const BarReportEntry& e, double* diff, double* poured) {
     return true;
 }
 
-ReportLine DescribeEntry(const BarReportEntry& e) {
+ReportLine DescribeEntry(const BarPluIndex& plus, const BarReportEntry& e) {
     ReportLine l;
     char text[120];
     std::snprintf(text, sizeof text, "#%ld", static_cast<long>(e.GetProductCode()));
@@ -147,19 +148,19 @@ ReportLine DescribeEntry(const BarReportEntry& e) {
     l.ordered = e.GetOrdered();
     const int32_t code = e.GetProductCode();
     if (code < 10000) {
-        const int32_t i = FindBarPlu(code);
+        const int32_t i = plus.Find(code);
         l.inactive = i < 0 || g_barPlus.IsActive(i) == 0;
         if (i >= 0) {
             l.description = PrintSafeText(g_barPlus.GetName(i), BarPluRecord::kNameSize);
             l.size = PrintSafeText(g_barPlus.GetSizeName(i, e.GetSize()), 98);
-            EntryValues(e, &l.valueDiff, &l.valuePoured);
+            EntryValues(plus, e, &l.valueDiff, &l.valuePoured);
         }
     } else if (GetVolumetricIndex(code) >= 0) {
         const int32_t v = GetVolumetricIndex(code);
         l.volumetric = true;
         l.description = PrintSafeText(g_barSizes.GetName(v), BarSizeRecord::kNameSize);
         l.size = PrintSafeText(g_barSizes.GetSizeName(v, e.GetSize()), 98);
-        EntryValues(e, &l.valueDiff, &l.valuePoured);
+        EntryValues(plus, e, &l.valueDiff, &l.valuePoured);
     } else {
         l.none = true;
     }
@@ -208,7 +209,7 @@ private:
         int32_t i = Next(-1, level, consolidated);
         while (i >= 0) {
             const BarReportEntry entry = m_block.GetEntry(i);
-            ReportLine line = DescribeEntry(entry);
+            ReportLine line = DescribeEntry(m_plus, entry);
             int32_t last = i;
             if (consolidated) {
                 while (last + 1 < m_count) {
@@ -221,7 +222,7 @@ private:
                     line.ordered += n.GetOrdered();
                     double diff = 0;
                     double poured = 0;
-                    if (EntryValues(n, &diff, &poured)) {
+                    if (EntryValues(m_plus, n, &diff, &poured)) {
                         line.valueDiff += diff;
                         line.valuePoured += poured;
                     }
@@ -381,6 +382,7 @@ private:
     }
 
     const BarReportBlock& m_block;
+    const BarPluIndex m_plus;
     int32_t m_count;
     bool m_comparison;
     int32_t m_employee;
@@ -421,7 +423,6 @@ int32_t CBarConfig::PrintBarReport(const BarReportBlock& block, int32_t count, i
                              ClampInt(0, employee, 199), shift);
     if (!printer.Print()) {
         g_printJob.EndJob();
-        ShowMessageRes(kResEmptyReport, -1);
         return 0;
     }
     g_printJob.AppendResText(kResSeparator, 1);
@@ -471,8 +472,12 @@ int32_t CBarConfig::RunBarReport(int32_t employee, int32_t kind, int16_t* items,
         ShowMessageRes(balance ? kResBalanced : kResEmptyReport, -1);
         return 0;
     }
-    if (!balance)
-        return PrintBarReport(*block, count, kind, e, shift);
+    if (!balance) {
+        if (PrintBarReport(*block, count, kind, e, shift) != 0)
+            return 1;
+        ShowMessageRes(kResEmptyReport, -1);
+        return 0;
+    }
 
     // The order screen's queue holds signed ids of the same bits.
     std::unique_ptr<BarBalanceSlots> slots(new (std::nothrow) BarBalanceSlots);
