@@ -84,6 +84,8 @@ public:
     int32_t GetBarSectionForMode(int32_t mode, int32_t index) const;
     int32_t GetMappedBarSection(int32_t mode, int32_t index, int32_t fallback) const;
     int32_t GetBarOptionForMode(int32_t mode) const;
+    // The bar memory commands (empty, bypass) are not offered on this system.
+    int32_t AllowsBarMemoryCommands(int32_t /*mode*/) const { return 0; }
 
     // The device a drawer code of byte 519 names: 0 and 1 the printer's
     // drawers, 2..5 others, -1 none.

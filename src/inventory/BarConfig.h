@@ -7,7 +7,11 @@
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
 
+class BarMemoryEntry;
+class BarReportBlock;
+
 #include <cstdint>
+#include <memory>
 
 // One bar level: its name (the heading of its part of the bar reports) and
 // whether it is active.
@@ -50,24 +54,41 @@ public:
     int32_t GetLevelCount() const;
     // Level 0..3 (clamped).
     BarLevelRecord GetLevel(int32_t level) const;
-    // The running bills of the bar section, shown after an order screen.
-    void RunRunningBills(int32_t section);
-    // The bar report of the employee from the order screen; it may queue
-    // items into the seven given fields of the order's pending-item queue
-    // (100 slots each). Least form until the bar reports are built: shows
-    // "Not available" and queues nothing (BarReport.cpp).
-    // The bar functions of the manager menu (BarFunctions.cpp). Least forms
-    // until the bar commands are built: each shows "Not available" and
-    // returns 0.
-    int32_t RunCloseBarShift(int32_t employee);
-    int32_t RunAssignBarKey(int32_t employee);
-    int32_t RunSetPluInventory(int32_t startInventory);
-    int32_t RunAddBottleInventory();
-    int32_t RunCalibration();
-    int32_t RunManualInventoryReceipt(int32_t employee);
-    int32_t RunBarReport(int32_t employee, int32_t unused, int16_t* items, float* quantities,
+    // The bar memory of a section (0..39) as a list refreshed every 5
+    // seconds (RunningBills.cpp): 1 when left with Exit, 0 when its file
+    // cannot be read.
+    int32_t RunRunningBills(int32_t section);
+    // Puts the current employee's groups of the 200 entries first, when the
+    // employee's profile asks for it: in place, or, with order (200 ints),
+    // only as the new order of the indexes. 0 when entries is null.
+    int32_t MoveEmployeeLinesFirst(BarMemoryEntry* entries, int32_t* order);
+
+    // The bar report (BarReport.cpp): printed (kind 0 comparison, 1 poured
+    // quantities) when the seven arrays are null, else the balance of the
+    // bar added to the order screen's pending-item queue that they are.
+    // 1 when a report was printed.
+    int32_t RunBarReport(int32_t employee, int32_t kind, int16_t* items, float* quantities,
                          int32_t* merges, int32_t* forced, double* prices, uint8_t* levels,
                          int32_t* flags);
+    // The printout of a received report; 1 when a line was printed (the
+    // job is ended empty otherwise).
+    int32_t PrintBarReport(const BarReportBlock& block, int32_t count, int32_t kind,
+                           int32_t employee, int32_t shift);
+
+    // The manager's bar commands and inventory (BarFunctions.cpp); each 1
+    // when its request was made.
+    int32_t RunManualInventoryReceipt(int32_t employee);
+    int32_t RunEmptyBarMemory(int32_t employee);
+    int32_t RunCloseBarShift(int32_t employee);
+    int32_t RunAssignBarKey(int32_t employee);
+    // Mode 0 the current inventory, else the start inventory.
+    int32_t RunSetPluInventory(int32_t mode);
+    int32_t RunAddBottleInventory();
+    int32_t RunCalibration();
+    // A bar PLU position 0..1023 found by its code, or -1.
+    int32_t PickBarPlu(int32_t requireWeighed);
+    // A bar section 0..39, or -1.
+    int32_t AskBarSection();
 
 private:
     int32_t Option(int32_t mask) const { return (m_record.GetUInt8(49) & mask) != 0 ? 1 : 0; }
@@ -77,5 +98,15 @@ private:
 
 // At least one bar PLU is active and named.
 int32_t HasBarPlus();
+
+// The section keypad of the bar commands: All (when offered) gives -1, the
+// button of the section given keeps it, Enter the typed number; false when
+// abandoned.
+bool AskBarSectionByKeypad(bool withAll, int32_t* section);
+
+// The count (clamped, -1 kept) and entries of a "GETBARREPORT" or
+// "GETMANUALINVENTORY" reply; null when the request could not be made.
+std::unique_ptr<BarReportBlock> ReceiveBarEntries(const char* keyword, int32_t a, int32_t b,
+                                                  int32_t* count);
 
 extern CBarConfig g_barConfig;

@@ -44,10 +44,11 @@ protected:
 
 TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
     PutManagerTables();
-    // The special functions open the third page of the functions.
-    const std::string specialFunctions = kGridNextPage + kGridNextPage + GridRow(0);
+    // The special functions open the third page of the functions, after
+    // the beverage control entry has moved them one row down.
+    const std::string specialFunctions = kGridNextPage + kGridNextPage + GridRow(1);
     const std::string openDrawer = GridRow(2);
-    const std::string employeeTransfer = kGridNextPage + GridRow(0);
+    const std::string employeeTransfer = kGridNextPage + GridRow(1);
     const std::string firstTable = TapAt(38, 42);
     const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
     TerminalRun run =
@@ -76,8 +77,9 @@ TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     const std::string reading = GridRow(0);
     const std::string verifyOnScreen = GridRow(3);
     // The floor plan is on: its entry on the second page moves the end of
-    // day to the third page, after the two inventory entries there.
-    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(3);
+    // day to the third page, after the two inventory entries there; the
+    // beverage control on the first page, one row further.
+    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(4);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +

@@ -25,7 +25,9 @@ class TipsFlow : public SampleOrderFlow {};
 
 TEST_F(TipsFlow, ManagerSeesHourlyActivityAndDeclaresTipsForHisTeam) {
     const std::string hourly = GridRow(2) + kGridNextPage + GridRow(0);
-    const std::string tipMenu = kGridNextPage + kGridNextPage + GridRow(6);
+    // The tip menu opens the fourth page (the beverage control is on the
+    // first).
+    const std::string tipMenu = kGridNextPage + kGridNextPage + kGridNextPage + GridRow(0);
     // Declaration, 10.01 adjusted, accepted; the read-only team, accepted.
     const std::string declare = GridRow(0) + "type 1001\n" + TapAt(185, 161) + "key ENTER\n" +
                                 TapAt(119, 302);

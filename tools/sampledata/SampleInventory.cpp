@@ -2,6 +2,7 @@
 
 #include "inventory/BarPluTable.h"
 #include "inventory/BarSizeTable.h"
+#include "sampledata/SampleItems.h"
 #include "sampledata/SamplePricing.h"
 
 #include <cstring>
@@ -20,18 +21,33 @@ struct Product {
     const char* code;
     int32_t item; // the sale item's id
     Pour pours[2];
+    int32_t flags; // 1 active, 2 weighed
 };
 
+// Codes: "VIN" is also the start of "VINR"; the gin is weighed (0.9 g a
+// unit, a 500 g bottle of 70 units) and the rum is not active.
 const Product kProducts[] = {
     {"Bi\xE8re pression",
      "BIE",
      kSampleItemBeer,
-     {{"25 cl", "25", 5.50f, 1.0f}, {"50 cl", "50", 9.00f, 2.0f}}},
+     {{"25 cl", "25", 5.50f, 1.0f}, {"50 cl", "50", 9.00f, 2.0f}},
+     1},
     {"Vin maison",
      "VIN",
      kSampleItemHouseWine,
-     {{"Verre", "VE", 6.00f, 1.0f}, {"Carafe", "CA", 18.00f, 4.0f}}},
+     {{"Verre", "VE", 6.00f, 1.0f}, {"Carafe", "CA", 18.00f, 4.0f}},
+     1},
+    {"Vin rouge",
+     "VINR",
+     kSampleItemHouseWine,
+     {{"Verre", "VE", 7.00f, 0.0f}, {"Carafe", "CA", 21.00f, 0.0f}},
+     1},
+    {"Gin", "GIN", kSampleItemNightCocktail, {{"Dose", "DO", 8.00f, 0.0f}, {"", "", 0, 0}}, 3},
+    {"Rhum", "RHUM", kSampleItemNightCocktail, {{"Dose", "DO", 7.50f, 0.0f}, {"", "", 0, 0}}, 0},
 };
+constexpr int32_t kProductCount = sizeof kProducts / sizeof kProducts[0];
+// The volumetric product of code 10003.
+constexpr int32_t kCocktailProduct = 3;
 
 } // namespace
 
@@ -45,20 +61,30 @@ void BuildSampleBarSizes(CBarSizeTable& table) {
             record.SetSize(s, kProducts[p].pours[s].name, kProducts[p].pours[s].price,
                            kProducts[p].item + 1);
     }
+    BarSizeRecord& cocktail = table.GetProduct(kCocktailProduct);
+    cocktail.SetName("Cocktail maison");
+    cocktail.SetSize(0, "Verre", 8.50f, kSampleItemNightCocktail + 1);
 }
 
 void BuildSampleBarPlus(CBarPluTable& table) {
     std::memset(table.GetData(), 0, CBarPluTable::kDataSize);
-    for (int32_t p = 0; p < 2; ++p) {
+    for (int32_t p = 0; p < kProductCount; ++p) {
         BarPluRecord& record = table.GetPlu(p);
         record.SetName(kProducts[p].name);
         record.SetPluNumber(p + 1);
         record.SetCode(kProducts[p].code);
+        record.SetFlags(kProducts[p].flags);
         for (int32_t s = 0; s < 2; ++s) {
             const Pour& pour = kProducts[p].pours[s];
+            if (pour.shortName[0] == 0)
+                continue;
             record.SetSize(s, pour.shortName, kProducts[p].item + 1, pour.factor);
             for (int32_t level = 0; level < BarPluRecord::kLevelCount; ++level)
                 record.SetPrice(s, level, pour.price);
         }
     }
+    // Inventories count bottles of 70 units; the gin is weighed.
+    for (int32_t p = 0; p < kProductCount; ++p)
+        table.GetPlu(p).SetWeighing((kProducts[p].flags & 2) != 0 ? 9 : 0,
+                                    (kProducts[p].flags & 2) != 0 ? 500 : 0, 70.0f);
 }

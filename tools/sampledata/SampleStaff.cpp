@@ -150,6 +150,11 @@ void BuildSampleStaff(CEmployeeTable& table) {
     manager.SetInt8(137, 1);
     SetBits(manager, 149, 0x20 | 0x80);
     SetBits(manager, 2321, 0x01 | 0x02);
+    // The beverage control: reports, shift, operator key and the bar
+    // inventory by hand (bottles, counts, calibration, receipt), and the
+    // order screen's bar balance.
+    SetBits(manager, 131, 0x01 | 0x02 | 0x04 | 0x80);
+    SetBits(manager, 152, 0x01 | 0x02 | 0x08 | 0x20 | 0x80);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -233,6 +238,9 @@ void BuildSampleStaff(CEmployeeTable& table) {
                           kSampleManagerRecorderCode);
     managerRecord.SetText(EmployeeRecord::kUserPassword, EmployeeRecord::kUserPasswordSize,
                           kSampleManagerRecorderPassword);
+    // He pours at bar section 1 under operator key 2.
+    managerRecord.SetInt16(EmployeeRecord::kBarSection, kSampleManagerBarSection);
+    managerRecord.SetInt16(EmployeeRecord::kBarKey, kSampleManagerBarKey);
     table.GetEmployee(kSampleWaiterWithPassword)
         .SetInt8(EmployeeRecord::kSection, static_cast<int8_t>(kSampleWaiterWithPasswordSection));
     table.GetEmployee(kSampleOtherStation)

@@ -20,7 +20,9 @@
 #include "data/Settings.h"
 #include "link/ByteRecord.h"
 #include "link/Protocol.h"
+#include "inventory/BarRecords.h"
 #include "platform/Registry.h"
+#include "sampledata/SampleBar.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleFloorPlans.h"
 #include "sampledata/SampleItems.h"
@@ -271,6 +273,14 @@ int main(int argc, char** argv) {
     // ever append to it.
     if (!MakeFolder(share + "station") || !WriteRegistry(share) || !WriteImages(share) ||
         !WriteFile(share + "file93.dat", "", 0)) {
+        std::fprintf(stderr, "quorin-sampledata: cannot write into %s\n", share.c_str());
+        return 1;
+    }
+    // The bar memory of section 1, as the back office writes it.
+    std::vector<uint8_t> barMemory(kBarMemoryFileSize);
+    BuildSampleBarMemory(barMemory.data());
+    if (!MakeFolder(share + "BARBUFS") ||
+        !WriteFile(share + "BARBUFS/1.BUF", barMemory.data(), barMemory.size())) {
         std::fprintf(stderr, "quorin-sampledata: cannot write into %s\n", share.c_str());
         return 1;
     }

@@ -14,7 +14,8 @@
 //   "GETAGENDACFG": the agenda block (zeros), the agenda configuration
 //     (table reservations on), the two room types.
 //   "GETCOMMERCE": receipt header, floor-plan header, commerce setup, room
-//     link; "GETDISTRIBUTOR" (the job names, then zeros),
+//     link; "GETDISTRIBUTOR" (the job names, zeros, the bar configuration;
+//     switch "bar-byte OFFSET VALUE" changes one of its bytes),
 //     "GETINVENTORYCFG" (byte 84 = 1: stock by location), "GETINVENTORYPOSCFG"
 //     (zeros).
 //   "GETPRINTER": time slots, time clock, bar PLUs, printer replies, bar
@@ -52,6 +53,7 @@
 #include "printing/PrinterDefinition.h"
 #include "printing/ReceiptHeader.h"
 #include "sampledata/SampleAgenda.h"
+#include "sampledata/SampleBar.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleMembers.h"
@@ -241,8 +243,11 @@ bool HandleGetCommerce(CSession& session) {
 }
 
 bool HandleGetDistributor(CSession& session) {
+    auto bar = std::make_unique<CBarConfig>();
+    BuildSampleBarConfig(*bar);
+    PatchBytes(session, "bar-byte", bar->GetData(), CBarConfig::kSize);
     return SendTable(session, Kept<CDistributorTable, BuildSampleJobNames>()) &&
-           SendZeros(session, CDistributorRecord::kSize) && SendZeros(session, CBarConfig::kSize);
+           SendZeros(session, CDistributorRecord::kSize) && SendRecord(session, *bar);
 }
 
 bool HandleGetInventoryConfig(CSession& session) {

@@ -24,6 +24,14 @@ bool HandleInventoryRecipe(CSession& session);
 bool HandleInventorySearch(CSession& session);
 bool HandleGetPurchase(CSession& session);
 bool HandleAddPurchase(CSession& session);
+// The bar dispensing link (CmdBar.cpp).
+bool HandleGetBarReport(CSession& session);
+bool HandleGetManualInventory(CSession& session);
+bool HandleBarCommand(CSession& session);
+bool HandleAddBottles(CSession& session);
+bool HandleSetPluInventory(CSession& session);
+bool HandleCalibration(CSession& session);
+bool HandleRunningBillNames(CSession& session);
 
 namespace {
 
@@ -54,6 +62,16 @@ constexpr CommandEntry kCommands[] = {
     {"RECHERCHEINV", HandleInventorySearch},
     {"GETACHATINVENTAIRE", HandleGetPurchase},
     {"ADDACHATINVENTAIRE", HandleAddPurchase},
+    {"GETBARREPORT", HandleGetBarReport},
+    {"GETMANUALINVENTORY", HandleGetManualInventory},
+    {"DELBARBUFFER", HandleBarCommand},
+    {"CLOSEBARSHIFT", HandleBarCommand},
+    {"ASSIGNEMPLOYEOP", HandleBarCommand},
+    {"ADDBARPLUBOTTLEINVENTORY", HandleAddBottles},
+    {"SETPLUCURRENTINVENTORY", HandleSetPluInventory},
+    {"SETPLUSTARTINVENTORY", HandleSetPluInventory},
+    {"SETBARPLUINVENTORYCALIBRATION", HandleCalibration},
+    {"GETRUNNINGBILLNAMES", HandleRunningBillNames},
 };
 
 } // namespace
