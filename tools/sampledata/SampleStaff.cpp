@@ -138,6 +138,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // every 60 seconds.
     SetBits(manager, 131, 0x10);
     BuildSampleStatusLayout(manager);
+    // Member PINs: he may change them, also without the old one.
+    SetBits(manager, 118, 0x50);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);

@@ -369,7 +369,9 @@ bool HandleTransferPrepaid(CSession& session) {
 }
 
 // In: code (20), start, end, flags. Own fields (polls only): entries, five
-// figures; the count is the status.
+// figures; the count is the status. The report is the sample's
+// (BuildSampleMemberReport); "member_report_count N" sends N as the count
+// instead (0 empty, -1 illegal data, -2 not found, 1000 the full list).
 bool HandleMemberReport(CSession& session) {
     char code[kCodeSize + 1] = {};
     int32_t start = 0;
@@ -379,14 +381,21 @@ bool HandleMemberReport(CSession& session) {
         !session.ReceiveField(&start, 4) || !session.ReceiveField(&end, 4) ||
         !session.ReceiveField(&flags, 1))
         return false;
+    const int64_t asked = session.Switch("member_report_count", -99);
+    SampleMemberReport sample;
+    BuildSampleMemberReport(sample, asked >= MemberReportEntry::kMaxEntries);
     Outcome o;
     o.hasOwnFields = true;
-    o.status = static_cast<int32_t>(session.Switch("member_report_count", 0));
-    o.own = {std::vector<uint8_t>(kReportSize, 0), std::vector<uint8_t>(8, 0),
-             std::vector<uint8_t>(40, 0), std::vector<uint8_t>(8, 0), std::vector<uint8_t>(8, 0)};
+    o.status = asked == -99 ? sample.count : static_cast<int32_t>(asked);
+    auto bytes = [](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        return std::vector<uint8_t>(b, b + n);
+    };
+    o.own = {sample.entries, bytes(&sample.discount, 8), bytes(sample.taxes, 40),
+             bytes(&sample.purchases, 8), bytes(&sample.startBalance, 8)};
     char note[160];
-    std::snprintf(note, sizeof note, "code %s start %d end %d flags %d",
-                  LastFour(code, kCodeSize).c_str(), start, end, flags);
+    std::snprintf(note, sizeof note, "code %s start %d end %d flags %d count %d",
+                  LastFour(code, kCodeSize).c_str(), start, end, flags, o.status);
     return Answer(session, o, note);
 }
 
