@@ -270,6 +270,14 @@ extern CClubMember g_clubMember;
 const char* FormatSearchResult(const uint8_t* result);
 // The lookup's confirmation of a found member by option byte 8 (1 or more).
 std::string FormatMemberConfirmation(const ClubOptionsRecord& options, const MemberRecord& record);
+// An account payment of tendered on owed: the amount paid into the account
+// and the change. Change is given only where the club asks it (givesChange)
+// and only for what is owed: a member who owes nothing or is in credit has
+// the whole tender paid in.
+double SplitAccountTender(double owed, double tendered, int32_t givesChange, double* change);
+// The expiry stored for a day the file form's picker gave: its last second,
+// local time.
+int32_t GetMemberExpiryTime(int32_t day);
 // Row 0..20 of the member file form: its label and its value as shown.
 std::string FormatMemberFileLabel(int32_t row);
 std::string FormatMemberFileRow(const MemberRecord& record, int32_t row,

@@ -138,6 +138,17 @@ void CClubMember::PrintPaymentReceipt(const MemberRecord& record, int32_t prepai
     g_printJob.EndJob();
 }
 
+double SplitAccountTender(double owed, double tendered, int32_t givesChange, double* change) {
+    *change = 0;
+    // Change only for what is owed: a member in credit, or who owes
+    // nothing, has the whole tender paid into his account.
+    if (givesChange != 0 && owed > 0 && tendered > owed) {
+        *change = RoundMoney(tendered - owed);
+        return owed;
+    }
+    return tendered;
+}
+
 namespace {
 
 class CAccountScreen {
@@ -233,6 +244,7 @@ bool CAccountScreen::Pay(bool prepaid) {
     block->SetSubtotal(static_cast<float>(owed));
     auto bill = std::make_unique<CBill>();
     bill->LoadData(*block);
+    bill->KeepCachedSubtotal();
     const bool givesChange =
         !prepaid && m_club.GetOptions().GetUInt8(ClubOptionsRecord::kPaymentProposesBalance) == 0;
     if (givesChange)
@@ -244,13 +256,8 @@ bool CAccountScreen::Pay(bool prepaid) {
     const int32_t tendered = bill->GetPaymentMode(0);
     if (amount == 0)
         return true;
-    // Change only for what is owed: a member in credit, or who owes
-    // nothing, has the whole tender paid into his account.
     double change = 0;
-    if (givesChange && owed > 0 && amount > owed) {
-        change = RoundMoney(amount - owed);
-        amount = owed;
-    }
+    amount = SplitAccountTender(owed, amount, givesChange ? 1 : 0, &change);
     const int32_t accepted = prepaid ? m_club.PayPrepaid(m_id, amount, current)
                                      : m_club.PayAccount(m_id, amount, current);
     if (accepted != 0) {

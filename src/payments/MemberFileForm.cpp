@@ -102,9 +102,11 @@ const char* LabelOf(int32_t row) {
     return "";
 }
 
+} // namespace
+
 // The last second of the chosen day, local time, so that the member stays
 // valid through the whole of his last day.
-int32_t EndOfDay(int32_t day) {
+int32_t GetMemberExpiryTime(int32_t day) {
     std::time_t t = day;
     std::tm local{};
     localtime_r(&t, &local);
@@ -114,7 +116,6 @@ int32_t EndOfDay(int32_t day) {
     local.tm_isdst = -1;
     return static_cast<int32_t>(std::mktime(&local));
 }
-} // namespace
 
 std::string FormatMemberFileRow(const MemberRecord& r, int32_t row,
                                 CMemberCategoryTable* categories) {
@@ -345,7 +346,7 @@ void CMemberFileForm::EditExpiry() {
     if (answer == kNoneChoice)
         m_record.SetInt32(M::kExpiry, 0);
     else if (answer == kEnter)
-        m_record.SetInt32(M::kExpiry, EndOfDay(picker.GetStartDay()));
+        m_record.SetInt32(M::kExpiry, GetMemberExpiryTime(picker.GetStartDay()));
 }
 
 void CMemberFileForm::EditRow(int32_t typed) {

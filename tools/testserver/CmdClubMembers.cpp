@@ -5,7 +5,8 @@
 // member gets the next id, a code change is kept, one charge per bill.
 // Every request answers with a ticket; done at once unless the control file
 // says otherwise, per keyword:
-//   member_polls KEYWORD N   done after N polls (-1 never)
+//   member_polls KEYWORD N   done after N polls (-1 never; the search and
+//                            the report: 1 by default)
 //   member_done2 KEYWORD     the first poll answers done = 2
 //   member_refuse KEYWORD    status -3 with the message "Refus du club"
 // Notes show member codes and card numbers as their last four characters,
@@ -83,8 +84,11 @@ bool Listed(const CSession& session, const char* name) {
     return false;
 }
 
+// The search and the report bring their own fields only with a poll
+// answer, so by default they are answered on the first poll.
 int64_t PollsFor(const CSession& session) {
-    int64_t polls = 0;
+    const std::string& k = session.Keyword();
+    int64_t polls = k == "RECHERCHEMEMBRE" || k == "RAPPORTPERIODEMEMBRE" ? 1 : 0;
     for (const std::string& line : session.SwitchLines("member_polls")) {
         std::istringstream in(line);
         std::string keyword;
