@@ -69,7 +69,7 @@ void CClubMember::ShowPromoCardStatement(const PromoCardRecord* card, int32_t no
         g_receiptHeader.AppendToJob(&g_printJob);
         g_printJob.AppendText("[LF]");
     }
-    g_printJob.AppendDateTimeLine(-1, 1, 0);
+    g_printJob.AppendDateTimeLine(GetNowSeconds(), 1, 0);
     g_printJob.AppendText("[LF]");
     char number[PromoCardRecord::kCardNumberSize + 1];
     card->CopyCardNumber(number, sizeof number);

@@ -18,6 +18,8 @@
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleMembers.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleTaxes.h"
+#include "catalogue/TaxTable.h"
 #include "staff/StaffTestSupport.h"
 #include "support/RefImage.h"
 
@@ -106,6 +108,12 @@ std::string Spool(const CTempDir& share) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+// The last job's markup.
+std::string JobText() {
+    return std::string(reinterpret_cast<const char*>(g_printJob.GetText()),
+                       static_cast<size_t>(g_printJob.GetTextLength()));
 }
 
 size_t Count(const std::string& text, const std::string& part) {
@@ -419,4 +427,199 @@ TEST_F(MemberScreensFlow, FetchAgainWithoutMemberEndsWithTheIdItHad) {
     PlatLoadScript((kFileButton + kExitButton).c_str());
     ASSERT_NO_THROW(m_member->RunAccountScreen(record, id));
     EXPECT_EQ(id, kSampleMemberId);
+}
+
+namespace {
+
+// The printed markup from its first line that starts with first, to the cut.
+std::string Body(const std::string& spool, const std::string& first) {
+    const size_t at = spool.rfind(first);
+    const size_t end = spool.find("[CUTTER]", at);
+    if (at == std::string::npos || end == std::string::npos)
+        return "(no " + first + " in) " + spool;
+    return spool.substr(at, end + 8 - at);
+}
+
+std::unique_ptr<CClubMember::PeriodReport> SampleReport(bool full) {
+    SampleMemberReport sample;
+    BuildSampleMemberReport(sample, full);
+    auto report = std::make_unique<CClubMember::PeriodReport>();
+    report->count = static_cast<int16_t>(sample.count);
+    std::memcpy(report->entries, sample.entries.data(), sizeof report->entries);
+    report->discount = sample.discount;
+    std::memcpy(report->taxes, sample.taxes, sizeof report->taxes);
+    report->purchases = sample.purchases;
+    report->startBalance = sample.startBalance;
+    return report;
+}
+
+const std::string kMemberLines = "[ST]CODE: M1001[/ST][CR][LF][ST]NOM: Jean Tremblay[/ST][CR][LF]"
+                                 "[ST]Compagnie: Tremblay inc.[/ST][CR][LF][LF]";
+const std::string kColumns =
+    "[LF][CPRESS][ST]Date/Heure     Facture[/ST] Montant[/CPRESS][CR][LF]";
+std::string Entry(const char* when, const char* label, const char* amount) {
+    char text[200];
+    std::snprintf(text, sizeof text, "[CPRESS][ST]%-15s%s[/ST] %s[/CPRESS][CR][LF]", when, label,
+                  amount);
+    return text;
+}
+const std::string kPrepaidLines = Entry("15/12/26 21:00", "**Paiement pr\xE9pay\xE9**", "$15.00") +
+                                  Entry("15/12/26 22:00", "1003 Pr\xE9pay\xE9", "$-6.00");
+const std::string kItemSummary = "[LF][ST]Total pr\xE9pay\xE9=[/ST]$9.00[CR][LF]"
+                                 "[LF][ST]Sommaire des articles[/ST][CR][LF]"
+                                 "[CPRESS][ST]   2.00 Steak frites[/ST][/CPRESS][CR][LF]"
+                                 "[CPRESS][ST]   0.50 Saumon grill\xE9[/ST][/CPRESS][CR][LF]";
+const std::string kEnd = "[LF][ST]- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -[/ST]"
+                         "[CR][LF][CUTTER]";
+
+} // namespace
+
+TEST_F(MemberScreensFlow, ReportKindsPrintTheirParts) {
+    StartWith("");
+    BuildSampleItems(g_itemTable);
+    BuildSampleTaxes(g_taxTable);
+    auto record = std::make_unique<MemberRecord>();
+    ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, record.get(), 1), kSampleMemberId);
+    const auto report = SampleReport(false);
+    const std::string accountLines =
+        Entry("15/12/26 9:00", "1001", "$25.00") +
+        Entry("15/12/26 10:00", "**Paiement**", "$-20.00") +
+        Entry("15/12/26 11:00", "Int\xE9r\xEAts", "$1.50") +
+        Entry("15/12/26 12:00", "Ajustement", "$30.00") +
+        Entry("15/12/26 13:00", "Diff\xE9r\xE9", "$4.00") + Entry("15/12/26 14:00", "1002", "$12.00") +
+        "[CPRESS][ST][  2.00 Steak frites          $40.00][/ST][/CPRESS][CR][LF]"
+        "[CPRESS][ST][  0.50 Saumon grill\xE9          $9.00][/ST][/CPRESS][CR][LF]" +
+        Entry("15/12/26 17:00", "Nettoyage", "$0.50") +
+        Entry("15/12/26 18:00", "T\xE9l\xE9phone", "$2.00") + Entry("15/12/26 19:00", "500", "$7.00") +
+        Entry("15/12/26 20:00", "**Paiement**", "$-10.00") + kPrepaidLines;
+    const std::string totals = "[LF][ST]Total achats=[/ST]$52.00[CR][LF][ST]Escompte=[/ST]$2.00[CR][LF]"
+                               "[ST]TPS=[/ST]$2.50[CR][LF][ST]TVQ=[/ST]$0.00[CR][LF]"
+                               "[ST]Taxe incluse=[/ST]$0.00[CR][LF]"
+                               "[ST]Total pay\xE9=[/ST]$52.50[CR][LF]";
+    // The adjustment mid-list restarts the charges (1002 and the phone) and
+    // the payments (10.00), and the balance starts from it.
+    const std::string balance = "[LF][ST]Solde de d\xE9part=[/ST]$10.00[CR][LF]"
+                                "[ST]**Ajustement**=[/ST]$30.00[CR][LF]"
+                                "[ST]Total factur\xE9=[/ST]$14.00[CR][LF]"
+                                "[ST]Total paiement=[/ST]$10.00[CR][LF]"
+                                "[ST]Solde du compte=[/ST]$34.00[CR][LF]"
+                                "[ST]Solde pr\xE9pay\xE9=[/ST]$0.00[CR][LF]";
+    const std::string period = "[ST]15/12/26 9:00 ~ 16/12/26 9:00[/ST][CR][LF]";
+    const struct {
+        int32_t flags;
+        std::string expected;
+    } cases[] = {
+        {10, kMemberLines + "[ST]Facture:[/ST][CR][LF]" + kColumns + accountLines + totals +
+                 balance + kItemSummary + kEnd},
+        {2, kMemberLines + period + kPrepaidLines + kItemSummary + kEnd},
+        {1, kMemberLines + period + kColumns + accountLines + totals + kItemSummary + kEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        m_share.WriteFile("file93.dat", "");
+        EXPECT_EQ(m_member->AppendPeriodReport(*record, c.flags, 1797325200, 1797411600, *report),
+                  0);
+        EXPECT_EQ(Body(Spool(m_share), "[ST]CODE:"), c.expected);
+    }
+}
+
+TEST_F(MemberScreensFlow, ReportCountsTellWhatTheServerFound) {
+    const struct {
+        int32_t count;
+        std::vector<std::string> messages;
+        bool printed;
+    } cases[] = {
+        {0, {GetResText(441)}, false},
+        {-1, {GetResText(361)}, false},
+        {-2, {GetResText(442)}, false},
+        {1000, {GetResText(458)}, true},
+    };
+    StartWith("");
+    size_t logged = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        // The server reads its control file again at each request.
+        std::ofstream(m_share.Join("control.txt"))
+            << "member_report_count " << c.count << "\n";
+        m_share.WriteFile("file93.dat", "");
+        auto record = std::make_unique<MemberRecord>();
+        ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, record.get(), 1), kSampleMemberId);
+        Messages().clear();
+        PlatLoadScript("key ENTER\n");
+        m_member->PrintPeriodReport(*record, 10);
+        EXPECT_EQ(Messages(), c.messages);
+        const std::string spool = Spool(m_share);
+        EXPECT_EQ(spool.find("CODE:") != std::string::npos, c.printed);
+        if (c.printed) {
+            EXPECT_EQ(Count(spool, "[/ST] $1.00[/CPRESS]"), 1000u);
+            EXPECT_NE(spool.find("$1.00[/CPRESS][CR][LF]. . .[LF]"), std::string::npos);
+        }
+        logged += 3;
+        const std::vector<std::string> log = WaitLog(logged);
+        ASSERT_EQ(log.size(), logged);
+        EXPECT_EQ(JsonField(log[logged - 2], "keyword"), "RAPPORTPERIODEMEMBRE");
+        EXPECT_EQ(SentBytes(log[logged - 2]), 29);
+        EXPECT_EQ(JsonField(log[logged - 1], "keyword"), "GETMEMBREREPORTRESULT");
+    }
+}
+
+TEST_F(MemberScreensFlow, BalanceTicketAndReceiptMarkup) {
+    StartWith("");
+    BuildSamplePaymentModes(g_paymentModes);
+    auto record = std::make_unique<MemberRecord>();
+    ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, record.get(), 1), kSampleMemberId);
+    m_member->PrintBalanceTicket(*record);
+    EXPECT_EQ(Body(Spool(m_share), "[ST]CODE:"),
+              kMemberLines + "[LARGE][ST]Solde: $40.00[/ST][/LARGE][CR][LF][LF][LF]" +
+                  kEnd.substr(4));
+    m_share.WriteFile("file93.dat", "");
+    m_member->PrintPaymentReceipt(*record, 0, 40.0, 10.0);
+    const std::string spool = Spool(m_share);
+    char mode[99];
+    std::snprintf(mode, sizeof mode, "%15.15s", g_paymentModes.GetNameAt(34));
+    const std::string copy = "[LARGE][CENTER][ST]Re\xE7u de paiement[/ST][/CENTER][/LARGE][CR][LF][LF]" +
+                             kMemberLines + mode + "[ST] [/ST]  $40.00   [CR][LF]" +
+                             "      REMISE DE[ST] [/ST]  $10.00   [CR][LF]" +
+                             "          Solde[ST] [/ST]  $40.00   [CR][LF]" + kEnd;
+    EXPECT_EQ(Body(spool, "[LARGE][CENTER][ST]Re\xE7u"), copy);
+    EXPECT_EQ(Count(spool, "[LARGE][CENTER][ST]Re\xE7u"), 2u); // two copies, one job
+}
+
+TEST_F(MemberScreensFlow, PromoCardStatementAndAccumulation) {
+    StartWith("promo_result P404 -1\n");
+    BuildSampleItems(g_itemTable);
+    // The statement as asked: the sample card, then a card not found.
+    PlatLoadScript("type P2026001\nkey ENTER\ntype P404\nkey ENTER\nkey ENTER\n");
+    m_member->ShowPromoCardStatement(nullptr, 0);
+    const std::string expected = "[ST]Carte:P2026001[/ST][CR][LF][LF][ST]Restant:[/ST][CR][LF]"
+                                 "[ST]2 Steak frites[/ST][CR][LF][ST]EXP: 31/12/26[/ST][CR][LF][LF]"
+                                 "[LF][ST]Promo automatique:[/ST][CR][LF]"
+                                 "[ST]3/10 Saumon grill\xE9[/ST][CR][LF]" + kEnd.substr(4);
+    EXPECT_EQ(Body(Spool(m_share), "[ST]Carte:"), expected);
+    m_share.WriteFile("file93.dat", "");
+    Messages().clear();
+    m_member->ShowPromoCardStatement(nullptr, 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{GetResText(384)}));
+    EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
+
+    // No line: opened and closed with nothing sent, nothing printed.
+    m_member->ClearItemLines();
+    EXPECT_EQ(m_member->AccumulatePromoCardPoints("P2026001", 12), 1);
+    EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
+    // The 1,001st line is not kept.
+    for (int32_t i = 0; i < 1001; ++i)
+        m_member->AddItemLine(kSampleItemSteak, 2.7f, 22.0f, 1, 0);
+    EXPECT_EQ(m_member->GetItemLineCount(), 1000);
+    EXPECT_EQ(m_member->AccumulatePromoCardPoints("P2026001", 12), 1);
+    // The statement after an accumulation has no header; the progress grew
+    // by the 2,000 units sent.
+    EXPECT_NE(Spool(m_share).find("[ST]2003/10 Saumon grill\xE9[/ST]"), std::string::npos);
+    const std::vector<std::string> log = WaitLog(4);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(Keywords(4), (Words{"GETCARTEPROMO", "GETCARTEPROMO", "ACCUMULATIONCARTEPROMO",
+                                  "ACCUMULATIONCARTEPROMO"}));
+    EXPECT_EQ(SentBytes(log[2]), 0); // no line: nothing sent
+    EXPECT_EQ(SentBytes(log[3]), 21 + 4 + 1000 * (2 + 2 + 4 + 1) + 1);
+    EXPECT_NE(JsonField(log[0], "note").find("card ...6001 status 0"), std::string::npos);
+    EXPECT_EQ(log[0].find("P2026001"), std::string::npos);
 }
