@@ -288,8 +288,9 @@ double CClubMember::GetPrepaidPayableAmount(const CBill* bill) const {
     if (bill == nullptr || m_summary.expired != 0)
         return 0;
     const double balance = m_summary.prepaidBalance;
+    // A member in debt on his prepaid account has nothing to pay with.
     if ((m_summary.prepaidFlags & 0x02) != 0)
-        return RoundMoney(balance);
+        return balance > 0 ? RoundMoney(balance) : 0;
     double eligible = 0;
     double tipBase = 0;
     double eligibleTipBase = 0;
@@ -319,7 +320,6 @@ double CClubMember::GetPrepaidPayableAmount(const CBill* bill) const {
         eligible += RoundMoney(eligibleTipBase / tipBase * tip);
     if (eligible > balance)
         eligible = balance;
-    // A member in debt on his prepaid account has nothing to pay with.
     if (eligible < 0)
         eligible = 0;
     return RoundMoney(eligible);
