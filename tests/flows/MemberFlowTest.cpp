@@ -93,3 +93,30 @@ TEST_F(MemberFlow, OrderScreenMembersKeyOpensTheLookup) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(NoteOf("GETCLUBMEMBER").find("code ...1001 id 42"), std::string::npos);
 }
+
+TEST_F(MemberFlow, CashierChargesTheBillToAHotelRoom) {
+    // Sophie opens table 12 at the lunch prices; Print opens the settlement
+    // (No to making the bills again); Yes to the room charge, room 214, the
+    // front desk's guest 1, folio 77, Complete for the whole balance, Ok.
+    const std::string script =
+        kCashierLogin + "tap 185 107\nwait 500\ntap 205 98\nwait 500\ntap 185 107\nwait 500\n"
+                        "tap 148 304\nwait 500\ntap 60 185\nwait 500\ntap 30 273\nwait 300\n"
+                        "key ENTER\nwait 300\ntype 214\nkey ENTER\nwait 1500\ntype 1\nkey ENTER\n"
+                        "wait 300\ntype 77\nkey ENTER\nwait 500\ntap 185 107\nwait 300\nkey ENTER\n"
+                        "wait 1500\nshot flow_room_charge\nkey ENTER\nwait 500\n" +
+        kExitCode;
+    TerminalRun run = Run(script, "room-link-on 1\nclub-on 1\nroom_polls 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("flow_room_charge");
+    const std::vector<std::string> exchange = From(Keywords(), "CHECKCHAMBRE");
+    ASSERT_FALSE(exchange.empty());
+    bool polled = false;
+    bool charged = false;
+    for (const std::string& k : exchange) {
+        polled = polled || k == "GETCHAMBRERESULT";
+        charged = charged || k == "CHARGECHAMBRE";
+    }
+    EXPECT_TRUE(polled);
+    EXPECT_TRUE(charged);
+    EXPECT_NE(NoteOf("CHARGECHAMBRE").find("214"), std::string::npos) << "[" << NoteOf("CHARGECHAMBRE") << "]";
+}
