@@ -623,3 +623,59 @@ TEST_F(MemberScreensFlow, PromoCardStatementAndAccumulation) {
     EXPECT_NE(JsonField(log[0], "note").find("card ...6001 status 0"), std::string::npos);
     EXPECT_EQ(log[0].find("P2026001"), std::string::npos);
 }
+
+TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
+    // A hidden button's place does nothing when touched.
+    const struct {
+        const char* name;
+        uint8_t profile118;
+        uint8_t chargeMode; // option byte 77
+        std::string tap;
+        Words sent;
+    } cases[] = {
+        {"File", 0, 37, kFileButton + kExitButton, {"GETCATEGMEMBRES", "GETCLUBMEMBER"}},
+        {"File without 0x04", 0x04, 37, kFileButton, {}},
+        {"Payment without 0x02", 0x02, 37, kPaymentButton, {}},
+        {"Print balance without 0x02", 0x02, 37, kBalanceButton, {}},
+        {"Invoice", 0, 37, "tap 40 273\n", {"RAPPORTPERIODEMEMBRE", "GETMEMBREREPORTRESULT"}},
+        {"Invoice without 0x08", 0x08, 37, "tap 40 273\n", {}},
+        {"Prepaid without a charge mode", 0, 0, "tap 198 216\n", {}},
+    };
+    StartWith("");
+    size_t logged = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileByte(118, c.profile118);
+        Option(ClubOptionsRecord::kChargePayMode, c.chargeMode);
+        auto& record = m_member->GetMemberRecord();
+        ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+        ++logged;
+        int32_t id = kSampleMemberId;
+        PlatLoadScript((c.tap + kExitButton).c_str());
+        ASSERT_NO_THROW(m_member->RunAccountScreen(record, id));
+        const Words all = Keywords(logged + c.sent.size());
+        EXPECT_EQ(Words(all.begin() + static_cast<long>(logged), all.end()), c.sent);
+        logged += c.sent.size();
+    }
+}
+
+TEST_F(MemberScreensFlow, PromoRequestsThatCannotBeOpenedDoNothing) {
+    StartWith("");
+    // A "TESTECHO" held open keeps the link busy: no other request opens.
+    ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
+    auto card = std::make_unique<PromoCardRecord>();
+    PlatLoadScript("type P2026001\nkey ENTER\n");
+    m_member->ShowPromoCardStatement(nullptr, 0);
+    m_member->ClearItemLines();
+    m_member->AddItemLine(kSampleItemSteak, 1, 22, 0, 0);
+    EXPECT_EQ(m_member->AccumulatePromoCardPoints("P2026001", 12), 0);
+    int32_t size = 1;
+    uint8_t byte = 7;
+    g_serverLink->SendBlock(&size, 4);
+    g_serverLink->SendBlock(&byte, 1);
+    g_serverLink->ReceiveBlock(&byte, 1);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Keywords(1), (Words{"TESTECHO"}));
+}
