@@ -4,7 +4,7 @@
 // entry, the lookup's confirmation, the account report of a count and
 // entries the input gives (printed within the job), and a promotion card's
 // statement.
-#include "base/DataFiles.h"
+#include "FuzzDataFolder.h"
 #include "payments/ClubMember.h"
 #include "payments/MemberCategoryTable.h"
 #include "printing/PrintJob.h"
@@ -25,25 +25,17 @@ void Check(bool condition) {
         __builtin_trap();
 }
 
-std::string& Share() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-member-replies-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made != nullptr ? made : "/tmp";
-        std::u16string disk;
-        for (char c : path + "/")
-            disk.push_back(static_cast<char16_t>(c));
-        SetFolders(u"", disk.c_str(), u"");
+const std::string& Share() {
+    static const std::string folder = [] {
+        const std::string made = MakeFuzzDataFolder();
         BuildSampleStaff(g_employeeTable);
-        return path;
+        return made;
     }();
     return folder;
 }
 
 void EmptySpool() {
-    std::FILE* f = std::fopen((Share() + "/file93.dat").c_str(), "wb");
-    if (f != nullptr)
-        std::fclose(f);
+    WriteFuzzFile(Share(), "file93.dat", nullptr, 0);
 }
 
 void CheckJob() {

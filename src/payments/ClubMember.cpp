@@ -34,6 +34,12 @@ const char* Bounded(const char* field, size_t size, size_t limit) {
 }
 } // namespace
 
+std::string ReadMemberText(const MemberRecord& record, size_t offset, size_t size) {
+    char text[100];
+    record.CopyText(offset, size < sizeof text ? size : sizeof text, text, sizeof text);
+    return text;
+}
+
 CClubMember::CClubMember() : m_result(std::make_unique<MemberResultBlock>()) {
     Detach();
 }

@@ -265,6 +265,8 @@ private:
 
 extern CClubMember g_clubMember;
 
+// A text field of a member record, read within its size.
+std::string ReadMemberText(const MemberRecord& record, size_t offset, size_t size);
 // One entry of the lookup's search list from a 73-byte search result, its
 // texts read within their fields (a scratch buffer).
 const char* FormatSearchResult(const uint8_t* result);

@@ -59,12 +59,6 @@ constexpr int32_t kSettlePrepaid = 10;
 
 const auto kCurrent = CEmployeeTable::kCurrent;
 
-std::string Text(const MemberRecord& r, size_t offset, size_t size) {
-    char text[100];
-    r.CopyText(offset, size, text, sizeof text);
-    return text;
-}
-
 void AppendReceiptLine(const char* label, double amount) {
     g_printJob.AppendFormat("%15.15s[ST] [/ST]%8s   [CR][LF]", PrintSafeText(label, 99),
                             FormatMoney(amount, 0, -1));
@@ -81,9 +75,9 @@ void AppendMemberPrintoutHead() {
 }
 
 void AppendMemberLines(const MemberRecord& r) {
-    const std::string code = Text(r, M::kCode, M::kCodeSize);
-    const std::string name = Text(r, M::kName, M::kNameSize);
-    const std::string company = Text(r, M::kCompany, M::kCompanySize);
+    const std::string code = ReadMemberText(r, M::kCode, M::kCodeSize);
+    const std::string name = ReadMemberText(r, M::kName, M::kNameSize);
+    const std::string company = ReadMemberText(r, M::kCompany, M::kCompanySize);
     g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResCode),
                             PrintSafeText(code.c_str(), M::kCodeSize));
     g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResName),
@@ -187,11 +181,11 @@ void CAccountScreen::Build() {
         m_window->DrawText(80, y, 2, ink, value.c_str(), -1, 0, 0);
         y += 19;
     };
-    line(kResCodeLabel, Text(m_record, M::kCode, M::kCodeSize));
-    line(kResNameLabel, Text(m_record, M::kName, M::kNameSize));
+    line(kResCodeLabel, ReadMemberText(m_record, M::kCode, M::kCodeSize));
+    line(kResNameLabel, ReadMemberText(m_record, M::kName, M::kNameSize));
     for (int32_t i = 0; i < 3; ++i)
         line(i == 0 ? kResAddressLabel : 0,
-             Text(m_record, M::kAddress + static_cast<size_t>(i) * M::kAddressLineSize,
+             ReadMemberText(m_record, M::kAddress + static_cast<size_t>(i) * M::kAddressLineSize,
                   M::kAddressLineSize));
     line(kResBalance, FormatMoney(m_record.GetFloat(M::kBalance), 0, -1));
     if (m_club.HasChargePayMode() != 0)
@@ -225,7 +219,7 @@ void CAccountScreen::Build() {
 
 bool CAccountScreen::FetchAgain() {
     char code[M::kCodeSize];
-    std::snprintf(code, sizeof code, "%.19s", Text(m_record, M::kCode, M::kCodeSize).c_str());
+    std::snprintf(code, sizeof code, "%.19s", ReadMemberText(m_record, M::kCode, M::kCodeSize).c_str());
     auto fresh = std::make_unique<MemberRecord>();
     const int32_t id = m_club.FetchMember(code, fresh.get(), 1);
     if (id < 0)

@@ -89,12 +89,6 @@ constexpr Row kRowPlan[kRows] = {
     {1329, Edit::Text, M::kBirthDate, M::kBirthDateSize, 9},
 };
 
-std::string Text(const MemberRecord& r, size_t offset, size_t size) {
-    char text[100];
-    r.CopyText(offset, size, text, sizeof text);
-    return text;
-}
-
 const char* LabelOf(int32_t row) {
     for (int32_t r = row; r >= 0; --r)
         if (kRowPlan[r].label != 0)
@@ -148,7 +142,7 @@ std::string FormatMemberFileRow(const MemberRecord& r, int32_t row,
         break;
     default:
         std::snprintf(text, sizeof text, "%-*.*s", p.shown, p.shown,
-                      Text(r, p.offset, p.size).c_str());
+                      ReadMemberText(r, p.offset, p.size).c_str());
         break;
     }
     return text;

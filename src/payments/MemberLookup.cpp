@@ -41,15 +41,8 @@ constexpr int32_t kCommentSize = 25;
 
 const auto kCurrent = CEmployeeTable::kCurrent;
 
-// A text field of the record, read within its size.
-std::string Field(const MemberRecord& r, size_t offset, size_t size) {
-    char text[100];
-    r.CopyText(offset, size, text, sizeof text);
-    return text;
-}
-
 std::string Comment(const MemberRecord& r, int32_t line) {
-    return Field(r, M::kComments + static_cast<size_t>(line) * kCommentSize, kCommentSize);
+    return ReadMemberText(r, M::kComments + static_cast<size_t>(line) * kCommentSize, kCommentSize);
 }
 } // namespace
 
@@ -135,11 +128,11 @@ const char* FormatSearchResult(const uint8_t* result) {
 std::string FormatMemberConfirmation(const ClubOptionsRecord& options,
                                      const MemberRecord& record) {
     const int32_t kind = options.GetUInt8(ClubOptionsRecord::kLookupConfirmation);
-    const std::string name = Field(record, M::kName, M::kNameSize);
+    const std::string name = ReadMemberText(record, M::kName, M::kNameSize);
     char text[kScratchBufferSize];
     if (kind == 1)
         std::snprintf(text, sizeof text, "%s\r%s\r%s", name.c_str(),
-                      Field(record, M::kAddress, M::kAddressLineSize).c_str(),
+                      ReadMemberText(record, M::kAddress, M::kAddressLineSize).c_str(),
                       Comment(record, 0).c_str());
     else
         std::snprintf(text, sizeof text, GetResText(kResConfirmBalance), name.c_str(),
@@ -190,7 +183,7 @@ int32_t CClubMember::RunLookupScreen(int32_t accountMode, int32_t, int32_t, int3
             RunMemberFileForm(m_record, -1);
             char again[M::kCodeSize];
             std::snprintf(again, sizeof again, "%.19s",
-                          Field(m_record, M::kCode, M::kCodeSize).c_str());
+                          ReadMemberText(m_record, M::kCode, M::kCodeSize).c_str());
             id = FetchMember(again, &m_record, 1);
             if (id < 0)
                 continue;

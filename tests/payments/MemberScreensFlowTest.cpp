@@ -66,6 +66,11 @@ protected:
         PlatSetEndHandler(nullptr);
         PaymentsFlow::TearDown();
     }
+    // Blanks what the link's start left on the screen, so that a box's
+    // picture does not depend on it.
+    static void ClearScreen() {
+        std::memset(GetBackBuffer(), 0, static_cast<size_t>(GetBackBufferSize()));
+    }
     void Option(size_t offset, uint8_t value) { m_member->GetData()[offset] = value; }
     void ProfileByte(size_t offset, uint8_t value) {
         g_employeeTable.GetProfileTable().At(0).SetUInt8(offset, value);
@@ -201,6 +206,7 @@ TEST_F(MemberScreensFlow, UnknownCodeCreatesTheMemberThroughTheForm) {
 
 TEST_F(MemberScreensFlow, LookupScreens) {
     StartWith("");
+    ClearScreen();
     Option(ClubOptionsRecord::kCodeEntry, 0);
     PlatLoadScript(("shot member_lookup_keypad\ntap 185 107\ntype ar\nkey ENTER\n"
                     "shot member_search_list\n" + kFirstFound + "shot member_confirm_balance\n" +
@@ -663,18 +669,12 @@ TEST_F(MemberScreensFlow, PromoRequestsThatCannotBeOpenedDoNothing) {
     StartWith("");
     // A "TESTECHO" held open keeps the link busy: no other request opens.
     ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
-    auto card = std::make_unique<PromoCardRecord>();
     PlatLoadScript("type P2026001\nkey ENTER\n");
     m_member->ShowPromoCardStatement(nullptr, 0);
     m_member->ClearItemLines();
     m_member->AddItemLine(kSampleItemSteak, 1, 22, 0, 0);
     EXPECT_EQ(m_member->AccumulatePromoCardPoints("P2026001", 12), 0);
-    int32_t size = 1;
-    uint8_t byte = 7;
-    g_serverLink->SendBlock(&size, 4);
-    g_serverLink->SendBlock(&byte, 1);
-    g_serverLink->ReceiveBlock(&byte, 1);
-    g_serverLink->CloseRequest();
+    CloseEcho();
     EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Keywords(1), (Words{"TESTECHO"}));
