@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "catalogue/ComboTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
-#include "base/Numbers.h"
-#include "base/Text.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "printing/PrintJob.h"
@@ -69,10 +69,9 @@ void AppendPromoCardLines(const PromoCardRecord& card, int32_t multi) {
     if (autoCode != 0 && autoName != nullptr && autoName[0] != 0) {
         g_printJob.AppendFormat(multi != 0 ? "[ST]%s:[/ST][CR][LF]" : "[LF][ST]%s:[/ST][CR][LF]",
                                 GetStationResText(kResAutomatic));
-        g_printJob.AppendFormat("[ST]%ld/%ld %.24s[/ST][CR][LF]",
-                                static_cast<long>(card.GetAutoFirst()),
-                                static_cast<long>(card.GetAutoSecond()),
-                                PrintSafeText(autoName, kNameField));
+        g_printJob.AppendFormat(
+            "[ST]%ld/%ld %.24s[/ST][CR][LF]", static_cast<long>(card.GetAutoFirst()),
+            static_cast<long>(card.GetAutoSecond()), PrintSafeText(autoName, kNameField));
     }
 }
 

@@ -163,8 +163,8 @@ private:
     MemberRecord& m_record;
     int32_t& m_id;
     std::unique_ptr<CScreenWindow> m_window;
-    std::unique_ptr<CButton> m_exit, m_file, m_payment, m_balance, m_detailed, m_summary,
-        m_invoice, m_items, m_prepaid;
+    std::unique_ptr<CButton> m_exit, m_file, m_payment, m_balance, m_detailed, m_summary, m_invoice,
+        m_items, m_prepaid;
 };
 
 void CAccountScreen::Build() {
@@ -186,7 +186,7 @@ void CAccountScreen::Build() {
     for (int32_t i = 0; i < 3; ++i)
         line(i == 0 ? kResAddressLabel : 0,
              ReadMemberText(m_record, M::kAddress + static_cast<size_t>(i) * M::kAddressLineSize,
-                  M::kAddressLineSize));
+                            M::kAddressLineSize));
     line(kResBalance, FormatMoney(m_record.GetFloat(M::kBalance), 0, -1));
     if (m_club.HasChargePayMode() != 0)
         line(kResPrepaid, FormatMoney(m_record.GetFloat(M::kPrepaidBalance), 0, -1));
@@ -197,9 +197,9 @@ void CAccountScreen::Build() {
                       int32_t textInk) -> std::unique_ptr<CButton> {
         if (!shown)
             return nullptr;
-        auto b = std::make_unique<CButton>(kColumns[column], kRowLines[row], kColumns[column + 1] - 1,
-                                           kRowLines[row + 1] - 1, GetUiColor(fill),
-                                           GetResText(label), GetUiColor(textInk), m_window.get(), 0);
+        auto b = std::make_unique<CButton>(
+            kColumns[column], kRowLines[row], kColumns[column + 1] - 1, kRowLines[row + 1] - 1,
+            GetUiColor(fill), GetResText(label), GetUiColor(textInk), m_window.get(), 0);
         b->FitFontSize(1);
         b->Draw();
         return b;
@@ -219,7 +219,8 @@ void CAccountScreen::Build() {
 
 bool CAccountScreen::FetchAgain() {
     char code[M::kCodeSize];
-    std::snprintf(code, sizeof code, "%.19s", ReadMemberText(m_record, M::kCode, M::kCodeSize).c_str());
+    std::snprintf(code, sizeof code, "%.19s",
+                  ReadMemberText(m_record, M::kCode, M::kCodeSize).c_str());
     auto fresh = std::make_unique<MemberRecord>();
     const int32_t id = m_club.FetchMember(code, fresh.get(), 1);
     if (id < 0)
@@ -231,8 +232,7 @@ bool CAccountScreen::FetchAgain() {
 
 bool CAccountScreen::Pay(bool prepaid) {
     const int32_t current = g_employeeTable.GetCurrent();
-    const double owed =
-        RoundMoney(m_record.GetFloat(prepaid ? M::kPrepaidBalance : M::kBalance));
+    const double owed = RoundMoney(m_record.GetFloat(prepaid ? M::kPrepaidBalance : M::kBalance));
     auto block = std::make_unique<BillDataBlock>();
     block->SetEmployee(static_cast<int16_t>(current));
     block->SetSubtotal(static_cast<float>(owed));

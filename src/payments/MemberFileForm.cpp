@@ -134,7 +134,8 @@ std::string FormatMemberFileRow(const MemberRecord& r, int32_t row,
     case Edit::PriceLevel: {
         const int32_t level = r.GetUInt8(p.offset);
         std::snprintf(text, sizeof text, "%-24.24s",
-                      level == 0 ? GetResText(kResNone) : g_settings.GetPriceLevelName(level - 1, 1));
+                      level == 0 ? GetResText(kResNone)
+                                 : g_settings.GetPriceLevelName(level - 1, 1));
         break;
     }
     case Edit::Expiry:
@@ -164,8 +165,8 @@ namespace {
 class CMemberFileForm {
 public:
     CMemberFileForm(CClubMember& club, MemberRecord& record, int32_t memberId)
-        : m_club(club), m_record(record), m_memberId(memberId),
-          m_first(memberId == -1 ? 1 : 0), m_row(m_first) {}
+        : m_club(club), m_record(record), m_memberId(memberId), m_first(memberId == -1 ? 1 : 0),
+          m_row(m_first) {}
 
     void Run();
 
@@ -205,13 +206,15 @@ void CMemberFileForm::Build() {
         m_window->DrawText(2, y + 1, 2, ink, FormatMemberFileLabel(r).c_str(), -1, 0, 0);
         m_window->DrawText(kValueX, y + 1, 2, ink,
                            FormatMemberFileRow(m_record, r, &m_categories).c_str(), -1, 0, 0);
-        auto area = std::make_unique<CPanel>(0, y, 239, y + kRowHeight - 1, -1, m_window.get(), 0, 0);
+        auto area =
+            std::make_unique<CPanel>(0, y, 239, y + kRowHeight - 1, -1, m_window.get(), 0, 0);
         area->SetActive();
         m_areas.push_back(std::move(area));
     }
     auto button = [&](int32_t x1, int32_t x2, uint32_t label, int32_t fill, int32_t textInk) {
-        auto b = std::make_unique<CButton>(x1, kButtonTop, x2, kButtonBottom, GetUiColor(fill),
-                                           GetResText(label), GetUiColor(textInk), m_window.get(), 0);
+        auto b =
+            std::make_unique<CButton>(x1, kButtonTop, x2, kButtonBottom, GetUiColor(fill),
+                                      GetResText(label), GetUiColor(textInk), m_window.get(), 0);
         b->FitFontSize(1);
         b->Draw();
         return b;
@@ -375,7 +378,7 @@ void CMemberFileForm::EditRow(int32_t typed) {
 
 void CMemberFileForm::StepRow(int32_t delta) {
     const Row& p = kRowPlan[m_row];
-    const int32_t top = p.edit == Edit::Category ? CMemberCategoryTable::kCount - 1
+    const int32_t top = p.edit == Edit::Category     ? CMemberCategoryTable::kCount - 1
                         : p.edit == Edit::PriceLevel ? g_settings.GetPriceLevelCount()
                                                      : -1;
     if (top < 0)

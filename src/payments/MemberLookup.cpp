@@ -125,8 +125,7 @@ const char* FormatSearchResult(const uint8_t* result) {
     return line;
 }
 
-std::string FormatMemberConfirmation(const ClubOptionsRecord& options,
-                                     const MemberRecord& record) {
+std::string FormatMemberConfirmation(const ClubOptionsRecord& options, const MemberRecord& record) {
     const int32_t kind = options.GetUInt8(ClubOptionsRecord::kLookupConfirmation);
     const std::string name = ReadMemberText(record, M::kName, M::kNameSize);
     char text[kScratchBufferSize];

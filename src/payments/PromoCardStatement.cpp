@@ -84,8 +84,7 @@ void CClubMember::ShowPromoCardStatement(const PromoCardRecord* card, int32_t no
 
 int32_t CClubMember::AccumulatePromoCardPoints(const char* cardNumber, int32_t employee) {
     if (g_serverLink == nullptr ||
-        g_serverLink->OpenRequest("ACCUMULATIONCARTEPROMO", static_cast<int16_t>(employee), 0) ==
-            0)
+        g_serverLink->OpenRequest("ACCUMULATIONCARTEPROMO", static_cast<int16_t>(employee), 0) == 0)
         return 0;
     const int32_t n = ClampInt(0, m_itemCount, kMaxItemLines);
     if (n == 0) {

@@ -23,7 +23,8 @@ const std::string kReadDemoCard = "scan 1001\nwait 500\n";
 const std::string kAccountPayment = "tap 120 216\nwait 500\n";
 const std::string kAccountExit = "tap 198 302\nwait 300\n";
 const std::string kClub = "club-on 1\n";
-const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n";
+const std::string kCashierLogin =
+    "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n";
 
 class MemberFlow : public SampleOrderFlow {
 protected:
@@ -59,11 +60,11 @@ std::vector<std::string> From(const std::vector<std::string>& all, const std::st
 
 TEST_F(MemberFlow, MemberButtonOpensTheAccountAndTakesAPayment) {
     std::ofstream(Share() + "/file93.dat").close();
-    TerminalRun run = Run(kCashierLogin + kMemberButton + kReadDemoCard +
-                              "shot flow_member_account\n" + kAccountPayment +
-                              "tap 60 130\nwait 300\ntype 4000\nkey ENTER\nwait 1000\n" +
-                              kAccountExit + kExitCode,
-                          kClub);
+    TerminalRun run =
+        Run(kCashierLogin + kMemberButton + kReadDemoCard + "shot flow_member_account\n" +
+                kAccountPayment + "tap 60 130\nwait 300\ntype 4000\nkey ENTER\nwait 1000\n" +
+                kAccountExit + kExitCode,
+            kClub);
     std::system(("cp " + ShotsFolder() + "/*.png /tmp/members-shots/").c_str());
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_member_account");
@@ -72,8 +73,8 @@ TEST_F(MemberFlow, MemberButtonOpensTheAccountAndTakesAPayment) {
     EXPECT_EQ(std::vector<std::string>(exchange.begin(), exchange.begin() + 4),
               (std::vector<std::string>{"GETCLUBMEMBER", "PAYCLUBMEMBER", "TRANSFERPAYMENT",
                                         "GETCLUBMEMBER"}));
-    EXPECT_NE(NoteOf("PAYCLUBMEMBER").find("id 42 amount 40.00 employee " +
-                                           std::to_string(kSampleCashier)),
+    EXPECT_NE(NoteOf("PAYCLUBMEMBER")
+                  .find("id 42 amount 40.00 employee " + std::to_string(kSampleCashier)),
               std::string::npos)
         << NoteOf("PAYCLUBMEMBER");
     // The card was read, so its code reached the log masked.
@@ -85,9 +86,10 @@ TEST_F(MemberFlow, MemberButtonOpensTheAccountAndTakesAPayment) {
 TEST_F(MemberFlow, OrderScreenMembersKeyOpensTheLookup) {
     // Table 1, the Fonctions page, "Membres": the card read opens the
     // account; Exit goes back to the order, which is left as it came.
-    TerminalRun run = Run(kCashierLogin + "tap 185 107\nwait 500\ntap 45 53\nwait 500\n"
-                                          "tap 185 107\nwait 500\ntap 198 162\nwait 300\n"
-                                          "tap 148 173\nwait 300\n" +
+    TerminalRun run = Run(kCashierLogin +
+                              "tap 185 107\nwait 500\ntap 45 53\nwait 500\n"
+                              "tap 185 107\nwait 500\ntap 198 162\nwait 300\n"
+                              "tap 148 173\nwait 300\n" +
                               kReadDemoCard + kAccountExit + "tap 207 281\nwait 500\n" + kExitCode,
                           kClub);
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -99,11 +101,12 @@ TEST_F(MemberFlow, CashierChargesTheBillToAHotelRoom) {
     // (No to making the bills again); Yes to the room charge, room 214, the
     // front desk's guest 1, folio 77, Complete for the whole balance, Ok.
     const std::string script =
-        kCashierLogin + "tap 185 107\nwait 500\ntap 205 98\nwait 500\ntap 185 107\nwait 500\n"
-                        "tap 148 304\nwait 500\ntap 60 185\nwait 500\ntap 30 273\nwait 300\n"
-                        "key ENTER\nwait 300\ntype 214\nkey ENTER\nwait 1500\ntype 1\nkey ENTER\n"
-                        "wait 300\ntype 77\nkey ENTER\nwait 500\ntap 185 107\nwait 300\nkey ENTER\n"
-                        "wait 1500\nshot flow_room_charge\nkey ENTER\nwait 500\n" +
+        kCashierLogin +
+        "tap 185 107\nwait 500\ntap 205 98\nwait 500\ntap 185 107\nwait 500\n"
+        "tap 148 304\nwait 500\ntap 60 185\nwait 500\ntap 30 273\nwait 300\n"
+        "key ENTER\nwait 300\ntype 214\nkey ENTER\nwait 1500\ntype 1\nkey ENTER\n"
+        "wait 300\ntype 77\nkey ENTER\nwait 500\ntap 185 107\nwait 300\nkey ENTER\n"
+        "wait 1500\nshot flow_room_charge\nkey ENTER\nwait 500\n" +
         kExitCode;
     TerminalRun run = Run(script, "room-link-on 1\nclub-on 1\nroom_polls 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
@@ -118,5 +121,6 @@ TEST_F(MemberFlow, CashierChargesTheBillToAHotelRoom) {
     }
     EXPECT_TRUE(polled);
     EXPECT_TRUE(charged);
-    EXPECT_NE(NoteOf("CHARGECHAMBRE").find("214"), std::string::npos) << "[" << NoteOf("CHARGECHAMBRE") << "]";
+    EXPECT_NE(NoteOf("CHARGECHAMBRE").find("214"), std::string::npos)
+        << "[" << NoteOf("CHARGECHAMBRE") << "]";
 }

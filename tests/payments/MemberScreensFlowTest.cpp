@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
 #include "catalogue/ItemTable.h"
+#include "catalogue/TaxTable.h"
 #include "data/Settings.h"
 #include "payments/ClubMember.h"
 #include "payments/MemberCategoryTable.h"
@@ -19,15 +20,14 @@
 #include "sampledata/SampleMembers.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleTaxes.h"
-#include "catalogue/TaxTable.h"
 #include "staff/StaffTestSupport.h"
 #include "support/RefImage.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -142,26 +142,87 @@ TEST_F(MemberScreensFlow, LookupFindsAttachesOrAsksAgain) {
         std::vector<std::string> keywords;
         std::vector<std::string> messages;
     } cases[] = {
-        {"prefix alone searches by name", 0, 2, 0x01, 0,
-         "key ENTER\ntype ar\nkey ENTER\n" + kFirstFound + kYes, kSamplePinMemberId,
-         {"RECHERCHEMEMBRE", "GETMEMBRESEARCHRESULT", "GETCLUBMEMBER"}, {}},
-        {"a search that finds nobody asks again", 0, 2, 0x01, 0,
-         "key ENTER\ntype zz\nkey ENTER\nkey ESC\n", -1,
-         {"RECHERCHEMEMBRE", "GETMEMBRESEARCHRESULT"}, {}},
-        {"typed code without confirmation", 0, 0, 0x01, 0, "type 1001\nkey ENTER\n",
-         kSampleMemberId, {"GETCLUBMEMBER"}, {}},
-        {"typed code refused where the card must be read", 0, 0, 0x09, 0,
-         "type 1001\nkey ENTER\nkey ENTER\nkey ESC\n", -1, {}, {GetResText(1039)}},
-        {"NO asks again", 0, 1, 0x01, 0, "type 1001\nkey ENTER\n" + kNo + "key ESC\n", -1,
-         {"GETCLUBMEMBER"}, {}},
-        {"YES attaches", 0, 2, 0x01, 0, "type 1001\nkey ENTER\n" + kYes, kSampleMemberId,
-         {"GETCLUBMEMBER"}, {}},
-        {"unknown code without the right", 0, 0, 0x01, 0x20,
-         "type 9999\nkey ENTER\nkey ENTER\nkey ESC\n", -1, {"GETCLUBMEMBER"}, {GetResText(319)}},
-        {"account without the right", 1, 0, 0x01, 0x01,
-         "type 1001\nkey ENTER\nkey ENTER\nkey ESC\n", -1, {"GETCLUBMEMBER"}, {GetResText(319)}},
-        {"account opened", 1, 0, 0x01, 0, "type 1001\nkey ENTER\n" + kExitButton,
-         kSampleMemberId, {"GETCLUBMEMBER"}, {}},
+        {"prefix alone searches by name",
+         0,
+         2,
+         0x01,
+         0,
+         "key ENTER\ntype ar\nkey ENTER\n" + kFirstFound + kYes,
+         kSamplePinMemberId,
+         {"RECHERCHEMEMBRE", "GETMEMBRESEARCHRESULT", "GETCLUBMEMBER"},
+         {}},
+        {"a search that finds nobody asks again",
+         0,
+         2,
+         0x01,
+         0,
+         "key ENTER\ntype zz\nkey ENTER\nkey ESC\n",
+         -1,
+         {"RECHERCHEMEMBRE", "GETMEMBRESEARCHRESULT"},
+         {}},
+        {"typed code without confirmation",
+         0,
+         0,
+         0x01,
+         0,
+         "type 1001\nkey ENTER\n",
+         kSampleMemberId,
+         {"GETCLUBMEMBER"},
+         {}},
+        {"typed code refused where the card must be read",
+         0,
+         0,
+         0x09,
+         0,
+         "type 1001\nkey ENTER\nkey ENTER\nkey ESC\n",
+         -1,
+         {},
+         {GetResText(1039)}},
+        {"NO asks again",
+         0,
+         1,
+         0x01,
+         0,
+         "type 1001\nkey ENTER\n" + kNo + "key ESC\n",
+         -1,
+         {"GETCLUBMEMBER"},
+         {}},
+        {"YES attaches",
+         0,
+         2,
+         0x01,
+         0,
+         "type 1001\nkey ENTER\n" + kYes,
+         kSampleMemberId,
+         {"GETCLUBMEMBER"},
+         {}},
+        {"unknown code without the right",
+         0,
+         0,
+         0x01,
+         0x20,
+         "type 9999\nkey ENTER\nkey ENTER\nkey ESC\n",
+         -1,
+         {"GETCLUBMEMBER"},
+         {GetResText(319)}},
+        {"account without the right",
+         1,
+         0,
+         0x01,
+         0x01,
+         "type 1001\nkey ENTER\nkey ENTER\nkey ESC\n",
+         -1,
+         {"GETCLUBMEMBER"},
+         {GetResText(319)}},
+        {"account opened",
+         1,
+         0,
+         0x01,
+         0,
+         "type 1001\nkey ENTER\n" + kExitButton,
+         kSampleMemberId,
+         {"GETCLUBMEMBER"},
+         {}},
         {"cancel", 0, 0, 0x01, 0, "key ESC\n", -1, {}, {}},
     };
     StartWith("");
@@ -197,8 +258,8 @@ TEST_F(MemberScreensFlow, UnknownCodeCreatesTheMemberThroughTheForm) {
     EXPECT_STREQ(m_member->GetName(), "NOUVEAU");
     EXPECT_STREQ(m_member->GetCode(), "M7777");
     const std::vector<std::string> log = WaitLog(4);
-    EXPECT_EQ(Keywords(4), (Words{"GETCLUBMEMBER", "GETCATEGMEMBRES", "PUTCLUBMEMBER",
-                                  "GETCLUBMEMBER"}));
+    EXPECT_EQ(Keywords(4),
+              (Words{"GETCLUBMEMBER", "GETCATEGMEMBRES", "PUTCLUBMEMBER", "GETCLUBMEMBER"}));
     EXPECT_NE(JsonField(log[2], "note").find("id 100 code ...7777 name NOUVEAU pin none"),
               std::string::npos)
         << JsonField(log[2], "note");
@@ -209,8 +270,8 @@ TEST_F(MemberScreensFlow, LookupScreens) {
     ClearScreen();
     Option(ClubOptionsRecord::kCodeEntry, 0);
     PlatLoadScript(("shot member_lookup_keypad\ntap 185 107\ntype ar\nkey ENTER\n"
-                    "shot member_search_list\n" + kFirstFound + "shot member_confirm_balance\n" +
-                    kNo + "key ESC\n")
+                    "shot member_search_list\n" +
+                    kFirstFound + "shot member_confirm_balance\n" + kNo + "key ESC\n")
                        .c_str());
     EXPECT_EQ(m_member->RunLookupScreen(0, 0, 0, 0), -1);
     EXPECT_TRUE(Shot("member_lookup_keypad"));
@@ -233,7 +294,8 @@ TEST(MemberLookupTexts, ConfirmationBySetting) {
         {1, 0, "Jean Tremblay\r12 rue Principale\rMembre depuis 2010"},
         {2, 0, "Jean Tremblay\rSOLDE: $40.00\rMembre depuis 2010"},
         // Every comment line follows: the first one appears twice.
-        {1, 0x10, "Jean Tremblay\r12 rue Principale\rMembre depuis 2010\rMembre depuis 2010\rTable 7"},
+        {1, 0x10,
+         "Jean Tremblay\r12 rue Principale\rMembre depuis 2010\rMembre depuis 2010\rTable 7"},
     };
     for (const auto& c : cases) {
         ClubOptionsRecord options;
@@ -257,8 +319,8 @@ TEST(MemberFileRows, ShowEachField) {
     r->SetText(M::kName, M::kNameSize, "Jean Tremblay");
     EXPECT_EQ(FormatMemberFileRow(*r, 6, nullptr), "(514)555-0199");
     EXPECT_EQ(FormatMemberFileRow(*r, 10, nullptr), "$250.00");
-    EXPECT_EQ(FormatMemberFileRow(*r, 18, nullptr), std::string(GetResText(324)) +
-                                                        std::string(24 - std::strlen(GetResText(324)), ' '));
+    EXPECT_EQ(FormatMemberFileRow(*r, 18, nullptr),
+              std::string(GetResText(324)) + std::string(24 - std::strlen(GetResText(324)), ' '));
     EXPECT_EQ(FormatMemberFileRow(*r, 1, nullptr), "Jean Tremblay" + std::string(26, ' '));
     // Labels are cut to 8 characters, except the telephone's.
     EXPECT_EQ(FormatMemberFileLabel(10), std::string(GetResText(433)).substr(0, 8) + ":");
@@ -310,7 +372,8 @@ TEST_F(MemberScreensFlow, FileFormEditsSavesAndChangesTheCode) {
     EXPECT_TRUE(Shot("member_file_form"));
     EXPECT_TRUE(Shot("member_price_level"));
     const Words keywords = Keywords(4);
-    EXPECT_EQ(keywords, (Words{"GETCLUBMEMBER", "GETCATEGMEMBRES", "CHGMEMBERID", "PUTCLUBMEMBER"}));
+    EXPECT_EQ(keywords,
+              (Words{"GETCLUBMEMBER", "GETCATEGMEMBRES", "CHGMEMBERID", "PUTCLUBMEMBER"}));
     g_settings.GetData()[599] = 0;
 }
 
@@ -332,19 +395,37 @@ TEST_F(MemberScreensFlow, PinChange) {
         bool saved;
         const char* pinNote;
     } cases[] = {
-        {"confirmation differs", 0x01,
+        {"confirmation differs",
+         0x01,
          "tap 120 302\ntype 4321\nkey ENTER\ntype 4322\nkey ENTER\nkey ENTER\n" + kExitButton,
-         {GetResText(1223)}, false, nullptr},
-        {"empty twice is refused", 0x01,
-         "tap 120 302\nkey ENTER\nkey ENTER\nkey ENTER\n" + kExitButton, {GetResText(154)}, false,
+         {GetResText(1223)},
+         false,
          nullptr},
-        {"None clears the PIN", 0x01, "tap 120 302\ntap 185 107\n" + kExitButton, {}, true,
+        {"empty twice is refused",
+         0x01,
+         "tap 120 302\nkey ENTER\nkey ENTER\nkey ENTER\n" + kExitButton,
+         {GetResText(154)},
+         false,
+         nullptr},
+        {"None clears the PIN",
+         0x01,
+         "tap 120 302\ntap 185 107\n" + kExitButton,
+         {},
+         true,
          "pin none"},
-        {"new PIN", 0x01, "tap 120 302\ntype 4321\nkey ENTER\ntype 4321\nkey ENTER\n" + kExitButton,
-         {}, true, "pin set"},
+        {"new PIN",
+         0x01,
+         "tap 120 302\ntype 4321\nkey ENTER\ntype 4321\nkey ENTER\n" + kExitButton,
+         {},
+         true,
+         "pin set"},
         // Now that he has one, the old PIN is asked first.
-        {"old PIN refused", 0x01, "tap 120 302\ntype 1111\nkey ENTER\nkey ENTER\n" + kExitButton,
-         {GetResText(1220)}, false, nullptr},
+        {"old PIN refused",
+         0x01,
+         "tap 120 302\ntype 1111\nkey ENTER\nkey ENTER\n" + kExitButton,
+         {GetResText(1220)},
+         false,
+         nullptr},
     };
     StartWith("");
     ProfileByte(118, 0x10);
@@ -378,10 +459,9 @@ TEST(MemberPayments, ChangeOnlyForWhatIsOwed) {
         int32_t givesChange;
         double paid, change;
     } cases[] = {
-        {40.00, 50.00, 1, 40.00, 10.00},
-        {40.00, 30.00, 1, 30.00, 0},
-        {40.00, 50.00, 0, 50.00, 0},  // option byte 11 not 0
-        {-5.00, 20.00, 1, 20.00, 0},  // in credit: the whole tender is paid in
+        {40.00, 50.00, 1, 40.00, 10.00}, {40.00, 30.00, 1, 30.00, 0},
+        {40.00, 50.00, 0, 50.00, 0}, // option byte 11 not 0
+        {-5.00, 20.00, 1, 20.00, 0}, // in credit: the whole tender is paid in
         {0.00, 20.00, 1, 20.00, 0},
     };
     for (const auto& c : cases) {
@@ -396,14 +476,15 @@ TEST_F(MemberScreensFlow, AccountPaymentIsSentTransferredAndReceipted) {
     auto& record = m_member->GetMemberRecord();
     ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
     int32_t id = kSampleMemberId;
-    PlatLoadScript(("shot member_account\n" + kPaymentButton + PayCash("4000") + kExitButton).c_str());
+    PlatLoadScript(
+        ("shot member_account\n" + kPaymentButton + PayCash("4000") + kExitButton).c_str());
     ASSERT_NO_THROW(m_member->RunAccountScreen(record, id));
     EXPECT_TRUE(Shot("member_account"));
     EXPECT_EQ(id, kSampleMemberId);
     EXPECT_DOUBLE_EQ(record.GetFloat(M::kBalance), 0.0); // the server's new balance
     const std::vector<std::string> log = WaitLog(4);
-    EXPECT_EQ(Keywords(4), (Words{"GETCLUBMEMBER", "PAYCLUBMEMBER", "TRANSFERPAYMENT",
-                                  "GETCLUBMEMBER"}));
+    EXPECT_EQ(Keywords(4),
+              (Words{"GETCLUBMEMBER", "PAYCLUBMEMBER", "TRANSFERPAYMENT", "GETCLUBMEMBER"}));
     EXPECT_NE(JsonField(log[1], "note").find("id 42 amount 40.00"), std::string::npos);
     // Two copies of the receipt in one job.
     const std::string spool = Spool(m_share);
@@ -461,8 +542,7 @@ std::unique_ptr<CClubMember::PeriodReport> SampleReport(bool full) {
 
 const std::string kMemberLines = "[ST]CODE: M1001[/ST][CR][LF][ST]NOM: Jean Tremblay[/ST][CR][LF]"
                                  "[ST]Compagnie: Tremblay inc.[/ST][CR][LF][LF]";
-const std::string kColumns =
-    "[LF][CPRESS][ST]Date/Heure     Facture[/ST] Montant[/CPRESS][CR][LF]";
+const std::string kColumns = "[LF][CPRESS][ST]Date/Heure     Facture[/ST] Montant[/CPRESS][CR][LF]";
 std::string Entry(const char* when, const char* label, const char* amount) {
     char text[200];
     std::snprintf(text, sizeof text, "[CPRESS][ST]%-15s%s[/ST] %s[/CPRESS][CR][LF]", when, label,
@@ -492,16 +572,19 @@ TEST_F(MemberScreensFlow, ReportKindsPrintTheirParts) {
         Entry("15/12/26 10:00", "**Paiement**", "$-20.00") +
         Entry("15/12/26 11:00", "Int\xE9r\xEAts", "$1.50") +
         Entry("15/12/26 12:00", "Ajustement", "$30.00") +
-        Entry("15/12/26 13:00", "Diff\xE9r\xE9", "$4.00") + Entry("15/12/26 14:00", "1002", "$12.00") +
+        Entry("15/12/26 13:00", "Diff\xE9r\xE9", "$4.00") +
+        Entry("15/12/26 14:00", "1002", "$12.00") +
         "[CPRESS][ST][  2.00 Steak frites          $40.00][/ST][/CPRESS][CR][LF]"
         "[CPRESS][ST][  0.50 Saumon grill\xE9          $9.00][/ST][/CPRESS][CR][LF]" +
         Entry("15/12/26 17:00", "Nettoyage", "$0.50") +
-        Entry("15/12/26 18:00", "T\xE9l\xE9phone", "$2.00") + Entry("15/12/26 19:00", "500", "$7.00") +
+        Entry("15/12/26 18:00", "T\xE9l\xE9phone", "$2.00") +
+        Entry("15/12/26 19:00", "500", "$7.00") +
         Entry("15/12/26 20:00", "**Paiement**", "$-10.00") + kPrepaidLines;
-    const std::string totals = "[LF][ST]Total achats=[/ST]$52.00[CR][LF][ST]Escompte=[/ST]$2.00[CR][LF]"
-                               "[ST]TPS=[/ST]$2.50[CR][LF][ST]TVQ=[/ST]$0.00[CR][LF]"
-                               "[ST]Taxe incluse=[/ST]$0.00[CR][LF]"
-                               "[ST]Total pay\xE9=[/ST]$52.50[CR][LF]";
+    const std::string totals =
+        "[LF][ST]Total achats=[/ST]$52.00[CR][LF][ST]Escompte=[/ST]$2.00[CR][LF]"
+        "[ST]TPS=[/ST]$2.50[CR][LF][ST]TVQ=[/ST]$0.00[CR][LF]"
+        "[ST]Taxe incluse=[/ST]$0.00[CR][LF]"
+        "[ST]Total pay\xE9=[/ST]$52.50[CR][LF]";
     // The adjustment mid-list restarts the charges (1002 and the phone) and
     // the payments (10.00), and the balance starts from it.
     const std::string balance = "[LF][ST]Solde de d\xE9part=[/ST]$10.00[CR][LF]"
@@ -545,8 +628,7 @@ TEST_F(MemberScreensFlow, ReportCountsTellWhatTheServerFound) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         // The server reads its control file again at each request.
-        std::ofstream(m_share.Join("control.txt"))
-            << "member_report_count " << c.count << "\n";
+        std::ofstream(m_share.Join("control.txt")) << "member_report_count " << c.count << "\n";
         m_share.WriteFile("file93.dat", "");
         auto record = std::make_unique<MemberRecord>();
         ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, record.get(), 1), kSampleMemberId);
@@ -583,10 +665,10 @@ TEST_F(MemberScreensFlow, BalanceTicketAndReceiptMarkup) {
     const std::string spool = Spool(m_share);
     char mode[99];
     std::snprintf(mode, sizeof mode, "%15.15s", g_paymentModes.GetNameAt(34));
-    const std::string copy = "[LARGE][CENTER][ST]Re\xE7u de paiement[/ST][/CENTER][/LARGE][CR][LF][LF]" +
-                             kMemberLines + mode + "[ST] [/ST]  $40.00   [CR][LF]" +
-                             "      REMISE DE[ST] [/ST]  $10.00   [CR][LF]" +
-                             "          Solde[ST] [/ST]  $40.00   [CR][LF]" + kEnd;
+    const std::string copy =
+        "[LARGE][CENTER][ST]Re\xE7u de paiement[/ST][/CENTER][/LARGE][CR][LF][LF]" + kMemberLines +
+        mode + "[ST] [/ST]  $40.00   [CR][LF]" + "      REMISE DE[ST] [/ST]  $10.00   [CR][LF]" +
+        "          Solde[ST] [/ST]  $40.00   [CR][LF]" + kEnd;
     EXPECT_EQ(Body(spool, "[LARGE][CENTER][ST]Re\xE7u"), copy);
     EXPECT_EQ(Count(spool, "[LARGE][CENTER][ST]Re\xE7u"), 2u); // two copies, one job
 }
@@ -600,7 +682,8 @@ TEST_F(MemberScreensFlow, PromoCardStatementAndAccumulation) {
     const std::string expected = "[ST]Carte:P2026001[/ST][CR][LF][LF][ST]Restant:[/ST][CR][LF]"
                                  "[ST]2 Steak frites[/ST][CR][LF][ST]EXP: 31/12/26[/ST][CR][LF][LF]"
                                  "[LF][ST]Promo automatique:[/ST][CR][LF]"
-                                 "[ST]3/10 Saumon grill\xE9[/ST][CR][LF]" + kEnd.substr(4);
+                                 "[ST]3/10 Saumon grill\xE9[/ST][CR][LF]" +
+                                 kEnd.substr(4);
     EXPECT_EQ(Body(Spool(m_share), "[ST]Carte:"), expected);
     m_share.WriteFile("file93.dat", "");
     Messages().clear();

@@ -95,14 +95,15 @@ void BuildSamplePromoCard(PromoCardRecord& card) {
         int32_t expiry;
     } rows[] = {
         {kSampleItemSteak + 1, 2, 1798761599}, // 31 December 2026 23:59:59 UTC
-        {64001, 1, 0},                          // division 0
-        {65000, 1, 0},                          // combo 0
-        {70000, 3, 0},                          // names nothing
-        {kSampleItemSalmon + 1, 0, 0},          // nothing left
+        {64001, 1, 0},                         // division 0
+        {65000, 1, 0},                         // combo 0
+        {70000, 3, 0},                         // names nothing
+        {kSampleItemSalmon + 1, 0, 0},         // nothing left
     };
     int32_t r = 0;
     for (const auto& row : rows) {
-        const size_t at = PromoCardRecord::kRowArea + static_cast<size_t>(r++) * PromoCardRecord::kRowSize;
+        const size_t at =
+            PromoCardRecord::kRowArea + static_cast<size_t>(r++) * PromoCardRecord::kRowSize;
         card.SetUInt16(at, static_cast<uint16_t>(row.id));
         card.SetInt16(at + 2, row.remaining);
         card.SetInt32(at + 8, row.expiry);
@@ -151,20 +152,20 @@ void BuildSampleMemberReport(SampleMemberReport& report, bool full) {
         uint16_t kind;
         float quantity;
     } lines[] = {
-        {1001, 25.0f, 0, 0},                     // an invoice, charged
-        {1, -20.0f, 0, 0},                       // a payment
-        {996, 1.5f, 0, 0},                       // interest, charged
-        {994, 30.0f, 0, 0},                      // the adjustment: totals restart
-        {995, 4.0f, 0, 0},                       // deferred, in no total
-        {1002, 12.0f, 0, 0},                     // an invoice, charged
-        {1002, 40.0f, kSampleItemSteak + 1, 2},  // its items
+        {1001, 25.0f, 0, 0},                    // an invoice, charged
+        {1, -20.0f, 0, 0},                      // a payment
+        {996, 1.5f, 0, 0},                      // interest, charged
+        {994, 30.0f, 0, 0},                     // the adjustment: totals restart
+        {995, 4.0f, 0, 0},                      // deferred, in no total
+        {1002, 12.0f, 0, 0},                    // an invoice, charged
+        {1002, 40.0f, kSampleItemSteak + 1, 2}, // its items
         {1002, 9.0f, kSampleItemSalmon + 1, 0.5f},
-        {997, 0.5f, 0, 0},                       // clean-up, in no total
-        {998, 2.0f, 0, 0},                       // phone, charged
-        {500, 7.0f, 0, 0},                       // a code with no label
-        {1, -10.0f, 0, 0},                       // a payment
-        {1, 15.0f, E::kPrepaidLine, 0},          // a prepaid payment
-        {1003, -6.0f, E::kPrepaidLine, 0},       // prepaid spent on a bill
+        {997, 0.5f, 0, 0},                 // clean-up, in no total
+        {998, 2.0f, 0, 0},                 // phone, charged
+        {500, 7.0f, 0, 0},                 // a code with no label
+        {1, -10.0f, 0, 0},                 // a payment
+        {1, 15.0f, E::kPrepaidLine, 0},    // a prepaid payment
+        {1003, -6.0f, E::kPrepaidLine, 0}, // prepaid spent on a bill
     };
     const int32_t first = 1797325200; // 15 December 2026 09:00 UTC
     int32_t n = 0;

@@ -12,11 +12,11 @@ class PromoCardRecord;
 class RoomLinkConfigRecord;
 
 // Members, by id. Codes start with the club's prefix "M".
-constexpr int32_t kSampleMemberId = 42;        // "M1001" Jean Tremblay, owes 40.00, no PIN
-constexpr int32_t kSamplePinMemberId = 43;     // "M1002" Marie Lavoie, PIN "1234"
-constexpr int32_t kSampleExpiredMemberId = 44; // "M1003", expired in 2020
-constexpr int32_t kSampleBlockedMemberId = 45; // "M1004", blocked
-constexpr int32_t kSampleFieldsMemberId = 46;  // "M1005", charge fields of 10 and 5
+constexpr int32_t kSampleMemberId = 42;          // "M1001" Jean Tremblay, owes 40.00, no PIN
+constexpr int32_t kSamplePinMemberId = 43;       // "M1002" Marie Lavoie, PIN "1234"
+constexpr int32_t kSampleExpiredMemberId = 44;   // "M1003", expired in 2020
+constexpr int32_t kSampleBlockedMemberId = 45;   // "M1004", blocked
+constexpr int32_t kSampleFieldsMemberId = 46;    // "M1005", charge fields of 10 and 5
 constexpr int32_t kSampleBadFieldsMemberId = 47; // "M1006", charge fields of 20, 20 and 7
 constexpr const char* kSampleMemberCode = "M1001";
 constexpr const char* kSamplePin = "1234";

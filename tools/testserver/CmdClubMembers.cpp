@@ -65,7 +65,8 @@ Club& TheClub(const CSession& session) {
     if (!club.loaded) {
         club.loaded = true;
         std::vector<SampleMember> sample;
-        BuildSampleMembers(sample, static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
+        BuildSampleMembers(sample,
+                           static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
         for (const SampleMember& m : sample)
             club.members[m.id] = m.record;
     }
@@ -117,8 +118,8 @@ bool SendOwnOrMessage(CSession& session, const Outcome& o, bool own) {
     for (const std::vector<uint8_t>& field : o.own) {
         const int32_t size = static_cast<int32_t>(field.size());
         const bool record = size == static_cast<int32_t>(M::kSize);
-        if (!session.SendSecretField(field.data(), size,
-                                     record ? kRecordSecrets : std::vector<CSession::SecretRange>{}))
+        if (!session.SendSecretField(
+                field.data(), size, record ? kRecordSecrets : std::vector<CSession::SecretRange>{}))
             return false;
     }
     return true;
@@ -253,8 +254,8 @@ std::string ChargeNote(const ChargeIn& c) {
                   "%.2f payment %.2f adjustment %.2f bill %d department %d employee %d text '%s' "
                   "askpin %d",
                   c.member, c.discountNumber, c.subtotal, c.taxes[0], c.taxes[1], c.taxes[2],
-                  c.taxes[3], c.taxes[4], c.discount, c.payment, c.adjustment, c.bill,
-                  c.department, c.employee, c.text, c.askPin);
+                  c.taxes[3], c.taxes[4], c.discount, c.payment, c.adjustment, c.bill, c.department,
+                  c.employee, c.text, c.askPin);
     return note;
 }
 
@@ -283,7 +284,8 @@ bool HandleGetClubMember(CSession& session) {
     o.own.emplace_back(idBytes, idBytes + 4);
     if (found != nullptr)
         o.own.emplace_back(found->Bytes(), found->Bytes() + M::kSize);
-    const std::string pin = found != nullptr && found->GetUInt8(M::kPin) != 0 ? "pin set" : "pin none";
+    const std::string pin =
+        found != nullptr && found->GetUInt8(M::kPin) != 0 ? "pin set" : "pin none";
     return Answer(session, o,
                   "code " + LastFour(code, kCodeSize) + " id " + std::to_string(id) + " " + pin);
 }
@@ -451,8 +453,7 @@ bool HandleChargeClubMember(CSession& session) {
         return false;
     float before[9] = {}; // subtotal, taxes 5, discount, adjustment, payment
     uint8_t flag = 0;
-    if (change && (!session.ReceiveField(&before[0], 4) ||
-                   !session.ReceiveField(&before[1], 20) ||
+    if (change && (!session.ReceiveField(&before[0], 4) || !session.ReceiveField(&before[1], 20) ||
                    !session.ReceiveField(&before[6], 4) || !session.ReceiveField(&before[7], 4) ||
                    !session.ReceiveField(&before[8], 4)))
         return false;

@@ -74,9 +74,9 @@ bool HandlePromoCard(CSession& session) {
     int16_t quantity = 0;
     uint8_t mode = 0;
     uint8_t level = 0;
-    if (!session.ReceiveSecretField(card, kCardSize, kCardRange) || !session.ReceiveField(&item, 2) ||
-        !session.ReceiveField(&quantity, 2) || !session.ReceiveField(&mode, 1) ||
-        !session.ReceiveField(&level, 1))
+    if (!session.ReceiveSecretField(card, kCardSize, kCardRange) ||
+        !session.ReceiveField(&item, 2) || !session.ReceiveField(&quantity, 2) ||
+        !session.ReceiveField(&mode, 1) || !session.ReceiveField(&level, 1))
         return false;
     const int16_t result = ResultOf(session, card);
     session.Note("card " + LastFour(card) + " item " + std::to_string(item) + " quantity " +
@@ -161,8 +161,8 @@ bool HandleAccumulatePromoCard(CSession& session) {
         return false;
     const int16_t status = ResultOf(session, card);
     PromoCardRecord& kept = KeptCard(session, card);
-    std::string note = "card " + LastFour(card) + " employee " + std::to_string(session.A()) +
-                       " lines";
+    std::string note =
+        "card " + LastFour(card) + " employee " + std::to_string(session.A()) + " lines";
     int32_t units = 0;
     for (size_t i = 0; i < count; ++i) {
         char line[64];
