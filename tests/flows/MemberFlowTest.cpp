@@ -65,7 +65,6 @@ TEST_F(MemberFlow, MemberButtonOpensTheAccountAndTakesAPayment) {
                 kAccountPayment + "tap 60 130\nwait 300\ntype 4000\nkey ENTER\nwait 1000\n" +
                 kAccountExit + kExitCode,
             kClub);
-    std::system(("cp " + ShotsFolder() + "/*.png /tmp/members-shots/").c_str());
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_member_account");
     const std::vector<std::string> exchange = From(Keywords(), "GETCLUBMEMBER");
