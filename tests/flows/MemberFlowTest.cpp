@@ -2,7 +2,7 @@
 // taps Member on the main menu, the demo member's card is read, his account
 // opens and she takes his payment in cash, which the club books, the
 // station records and the receipt prints; the order screen's "Membres" key
-// opens the same lookup.
+// opens the same lookup; and a bill is charged to a hotel room.
 #include "SampleOrderFlow.h"
 
 #include "sampledata/SampleMembers.h"
