@@ -486,6 +486,8 @@ TEST_F(MemberScreensFlow, AccountPaymentIsSentTransferredAndReceipted) {
     EXPECT_EQ(Keywords(4),
               (Words{"GETCLUBMEMBER", "PAYCLUBMEMBER", "TRANSFERPAYMENT", "GETCLUBMEMBER"}));
     EXPECT_NE(JsonField(log[1], "note").find("id 42 amount 40.00"), std::string::npos);
+    EXPECT_NE(JsonField(log[2], "note").find("from 34"), std::string::npos)
+        << JsonField(log[2], "note");
     // Two copies of the receipt in one job.
     const std::string spool = Spool(m_share);
     EXPECT_EQ(Count(spool, GetStationResText(439)), 2u) << spool;
@@ -761,4 +763,22 @@ TEST_F(MemberScreensFlow, PromoRequestsThatCannotBeOpenedDoNothing) {
     EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(Keywords(1), (Words{"TESTECHO"}));
+}
+
+TEST_F(MemberScreensFlow, PrepaidPaymentGoesToThePrepaidAccount) {
+    StartWith("");
+    auto& record = m_member->GetMemberRecord();
+    ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+    int32_t id = kSampleMemberId;
+    PlatLoadScript(("tap 198 216\n" + PayCash("2500") + kExitButton).c_str());
+    ASSERT_NO_THROW(m_member->RunAccountScreen(record, id));
+    EXPECT_DOUBLE_EQ(record.GetFloat(M::kPrepaidBalance), 25.0);
+    const std::vector<std::string> log = WaitLog(4);
+    EXPECT_EQ(Keywords(4),
+              (Words{"GETCLUBMEMBER", "PAYPREPAIDCLUBMEMBER", "TRANSFERPAYMENT", "GETCLUBMEMBER"}));
+    EXPECT_NE(JsonField(log[1], "note").find("id 42 amount 25.00"), std::string::npos);
+    EXPECT_NE(JsonField(log[2], "note").find("from 36"), std::string::npos)
+        << JsonField(log[2], "note");
+    // The receipt names the member-charge mode and the new prepaid total.
+    EXPECT_NE(Spool(m_share).find("[ST] [/ST]  $25.00   [CR][LF][LF]"), std::string::npos);
 }
