@@ -50,10 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     data += n;
     size -= n;
 
-    PromoCardReply reply;
-    const size_t r = size < PromoCardReply::kSize ? size : PromoCardReply::kSize;
+    PromoCardRecord reply;
+    const size_t r = size < PromoCardRecord::kSize ? size : PromoCardRecord::kSize;
     std::memcpy(reply.Bytes(), data, r);
-    for (int32_t row = 0; row < PromoCardReply::kRows; ++row)
+    for (int32_t row = 0; row < PromoCardRecord::kRows; ++row)
         Check(GetPromoCodeName(reply.GetRowCode(row)) != nullptr);
     Check(GetPromoCodeName(reply.GetAutoCode()) != nullptr);
     data += r;

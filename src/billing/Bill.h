@@ -82,6 +82,9 @@ public:
     uint8_t* MemberChargeReference() { return m_memberChargeReference; }
     void ClearTipShareCache() { m_tipSharesValid = 0; }
     void ClearSubtotalCache() { m_subtotalValid = 0; }
+    // Takes the block's subtotal as already computed: a bill without lines
+    // that stands for an amount owed (a member's balance).
+    void KeepCachedSubtotal() { m_subtotalValid = 1; }
     void NegateAmounts(int32_t keepRecorderAmount, bool zeroAmounts);
 
     // Lines.

@@ -425,7 +425,7 @@ private:
         case 36:
             Loop(ManagerMenu::PromoCard, [](int32_t c) {
                 if (c == 1)
-                    g_clubMember.ShowPromoCardStatement(0, 0);
+                    g_clubMember.ShowPromoCardStatement(nullptr, 0);
             });
             break;
         case 30:

@@ -627,7 +627,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         break;
     case KeyActionBalancePromoCard:
         if (g_employeeTable.MayUsePromoCard(kCurrent))
-            g_clubMember.ShowPromoCardStatement(0, 0);
+            g_clubMember.ShowPromoCardStatement(nullptr, 0);
         else
             NotAvailable();
         break;

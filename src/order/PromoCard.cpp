@@ -6,11 +6,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/Numbers.h"
+#include "base/Text.h"
 #include "catalogue/ComboTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
+#include "printing/PrintMarkup.h"
 
 namespace {
 
@@ -35,9 +39,45 @@ const char* GetPromoCodeName(uint16_t code) {
     return "";
 }
 
+void AppendPromoCardLines(const PromoCardRecord& card, int32_t multi) {
+    constexpr uint32_t kResExpiry = 390;
+    constexpr uint32_t kResRemaining = 1415;
+    constexpr uint32_t kResAutomatic = 1418;
+    constexpr int32_t kNameField = 25;
+    bool first = true;
+    for (int32_t r = 0; r < PromoCardRecord::kRows; ++r) {
+        const uint16_t code = card.GetRowCode(r);
+        const int16_t count = card.GetRowCount(r);
+        const char* name = GetPromoCodeName(code);
+        if (code == 0 || count <= 0 || name == nullptr || name[0] == 0)
+            continue;
+        if (first) {
+            g_printJob.AppendText("[LF]");
+            g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResRemaining));
+            first = false;
+        }
+        g_printJob.AppendFormat(multi != 0 ? "[LF][ST]%ld %.24s[/ST][CR][LF]"
+                                           : "[ST]%ld %.24s[/ST][CR][LF]",
+                                static_cast<long>(count), PrintSafeText(name, kNameField));
+        const int32_t expiry = card.GetRowExpiry(r);
+        if (IsValidTime(expiry) != 0)
+            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF][LF]", GetStationResText(kResExpiry),
+                                    FormatDate(expiry, 0, 1, 1, 0));
+    }
+    const uint16_t autoCode = card.GetAutoCode();
+    const char* autoName = GetPromoCodeName(autoCode);
+    if (autoCode != 0 && autoName != nullptr && autoName[0] != 0) {
+        g_printJob.AppendFormat(multi != 0 ? "[ST]%s:[/ST][CR][LF]" : "[LF][ST]%s:[/ST][CR][LF]",
+                                GetStationResText(kResAutomatic));
+        g_printJob.AppendFormat(
+            "[ST]%ld/%ld %.24s[/ST][CR][LF]", static_cast<long>(card.GetAutoFirst()),
+            static_cast<long>(card.GetAutoSecond()), PrintSafeText(autoName, kNameField));
+    }
+}
+
 int32_t CheckPromoCard(const char* card, int32_t employee, int32_t order, int32_t item,
                        double quantity, int32_t priceMode, int32_t priceLevel,
-                       PromoCardReply& reply) {
+                       PromoCardRecord& reply) {
     reply.Clear();
     if (g_serverLink == nullptr ||
         g_serverLink->OpenRequest("CHECKITEMCARTEPROMO", static_cast<int16_t>(employee),
@@ -56,14 +96,14 @@ int32_t CheckPromoCard(const char* card, int32_t employee, int32_t order, int32_
     g_serverLink->SendBlock(&level, 1);
     int16_t result = kNoAnswer;
     g_serverLink->ReceiveBlock(&result, 2);
-    g_serverLink->ReceiveBlock(reply.Bytes(), PromoCardReply::kSize);
+    g_serverLink->ReceiveBlock(reply.Bytes(), PromoCardRecord::kSize);
     g_serverLink->CloseRequest();
     return result;
 }
 
 int32_t CheckPromoCardMulti(const char* card, int32_t employee, int32_t order, int32_t n,
                             const int16_t* items, const int16_t* quantities, const uint8_t* modes,
-                            int32_t priceLevel, PromoCardReply& reply, uint8_t* applies) {
+                            int32_t priceLevel, PromoCardRecord& reply, uint8_t* applies) {
     reply.Clear();
     if (n < 1 || n > kMaxLines)
         return kNoAnswer;
@@ -83,7 +123,7 @@ int32_t CheckPromoCardMulti(const char* card, int32_t employee, int32_t order, i
     g_serverLink->SendBlock(&level, 1);
     int16_t result = kNoAnswer;
     g_serverLink->ReceiveBlock(&result, 2);
-    g_serverLink->ReceiveBlock(reply.Bytes(), PromoCardReply::kSize);
+    g_serverLink->ReceiveBlock(reply.Bytes(), PromoCardRecord::kSize);
     g_serverLink->ReceiveBlock(applies, n);
     g_serverLink->CloseRequest();
     return result;

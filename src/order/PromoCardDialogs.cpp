@@ -25,10 +25,7 @@ constexpr uint32_t kResSeparator = 203;
 constexpr uint32_t kResAlreadyFree = 383;
 constexpr uint32_t kResCardNumber = 388;
 constexpr uint32_t kResCard = 389;
-constexpr uint32_t kResExpiry = 390;
 constexpr uint32_t kResUsed = 1414;
-constexpr uint32_t kResRemaining = 1415;
-constexpr uint32_t kResAutomatic = 1418;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kAutoRead = 14;
@@ -58,7 +55,7 @@ bool Refused(int32_t result) {
 
 // The slip of the used lines (quantity and item) and the card's rows.
 void PrintPromoSlip(const char* card, const int32_t* quantities, const int32_t* items, int32_t n,
-                    PromoCardReply& reply, bool multi) {
+                    PromoCardRecord& reply, bool multi) {
     if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 0)
         return;
     g_printJob.AppendText("[RESET]");
@@ -73,35 +70,7 @@ void PrintPromoSlip(const char* card, const int32_t* quantities, const int32_t* 
     for (int32_t i = 0; i < n; ++i)
         g_printJob.AppendFormat("[ST]%ld %.24s[/ST][CR][LF]", static_cast<long>(quantities[i]),
                                 PrintSafeText(g_itemTable.GetName(items[i]), kNameField));
-    bool first = true;
-    for (int32_t r = 0; r < PromoCardReply::kRows; ++r) {
-        const uint16_t code = reply.GetRowCode(r);
-        const int16_t count = reply.GetRowCount(r);
-        const char* name = GetPromoCodeName(code);
-        if (code == 0 || count <= 0 || name == nullptr || name[0] == 0)
-            continue;
-        if (first) {
-            g_printJob.AppendText("[LF]");
-            g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResRemaining));
-            first = false;
-        }
-        g_printJob.AppendFormat(multi ? "[LF][ST]%ld %.24s[/ST][CR][LF]"
-                                      : "[ST]%ld %.24s[/ST][CR][LF]",
-                                static_cast<long>(count), PrintSafeText(name, kNameField));
-        const int32_t expiry = reply.GetRowExpiry(r);
-        if (expiry > 0)
-            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF][LF]", GetStationResText(kResExpiry),
-                                    FormatDate(expiry, 0, 1, 1, 0));
-    }
-    const uint16_t autoCode = reply.GetAutoCode();
-    const char* autoName = GetPromoCodeName(autoCode);
-    if (autoCode != 0 && autoName != nullptr && autoName[0] != 0) {
-        g_printJob.AppendFormat(multi ? "[ST]%s:[/ST][CR][LF]" : "[LF][ST]%s:[/ST][CR][LF]",
-                                GetStationResText(kResAutomatic));
-        g_printJob.AppendFormat(
-            "[ST]%ld/%ld %.24s[/ST][CR][LF]", static_cast<long>(reply.GetAutoFirst()),
-            static_cast<long>(reply.GetAutoSecond()), PrintSafeText(autoName, kNameField));
-    }
+    AppendPromoCardLines(reply, multi ? 1 : 0);
     g_printJob.AppendResText(kResSeparator, 1);
     g_printJob.AppendText("[CUTTER]");
     g_printJob.Render(0);
@@ -132,7 +101,7 @@ int32_t RunPromoCard(COrderDocument& doc, int32_t seat, int32_t line) {
     if (AskCardNumber(card, sizeof card) == 0)
         return 0;
     OrderDataRecord& d = doc.LiveData();
-    PromoCardReply reply;
+    PromoCardRecord reply;
     const float quantity = d.GetLineQuantity(seat, line);
     const int32_t item = d.GetLineItem(seat, line);
     const int32_t result =
@@ -170,7 +139,7 @@ int32_t RunPromoCardAll(COrderDocument& doc, int32_t seat) {
     char card[20] = {};
     if (AskCardNumber(card, sizeof card) == 0)
         return 0;
-    PromoCardReply reply;
+    PromoCardRecord reply;
     uint8_t applies[kMaxLines] = {};
     const int32_t result =
         CheckPromoCardMulti(card, g_employeeTable.GetCurrent(), doc.GetTableNumber(), n, items,

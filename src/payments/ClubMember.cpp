@@ -2,6 +2,12 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/Bill.h"
+#include "catalogue/DiscountTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
+#include "data/Settings.h"
+#include "order/OrderDocument.h"
 
 #include <cstdio>
 #include <cstring>
@@ -27,6 +33,12 @@ const char* Bounded(const char* field, size_t size, size_t limit) {
     return out;
 }
 } // namespace
+
+std::string ReadMemberText(const MemberRecord& record, size_t offset, size_t size) {
+    char text[100];
+    record.CopyText(offset, size < sizeof text ? size : sizeof text, text, sizeof text);
+    return text;
+}
 
 CClubMember::CClubMember() : m_result(std::make_unique<MemberResultBlock>()) {
     Detach();
@@ -243,38 +255,106 @@ int32_t CClubMember::WouldExceedCreditLimit(double amount) const {
     return Is(GetBalance() + amount >= m_summary.creditWarning);
 }
 
-// Member benefits and visitors come with the member screens: until then a
-// member has none.
-int32_t CClubMember::GetBenefitDiscount(int32_t, int32_t) const {
+// Benefits, prepaid share and visitors.
+int32_t CClubMember::GetBenefitDiscount(int32_t day, int32_t period) const {
+    day = ClampInt(0, day, 6);
+    period = ClampInt(0, period, 3);
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        const int32_t number = m_summary.benefitDiscounts[slot];
+        if (number < 1 || number > 29)
+            continue;
+        const int32_t maximum = m_summary.benefitMaxima[slot];
+        if (maximum != 0 && m_summary.benefitUses[slot] >= maximum)
+            continue;
+        if (g_discountTable.IsAvailableOnDay(number - 1, day, period))
+            return number;
+    }
     return 0;
 }
 int32_t CClubMember::IsBenefitMode2() const {
-    return 0;
+    return Is(m_summary.benefitMode == 2);
 }
 int32_t CClubMember::HasBenefitMode() const {
-    return 0;
+    return Is(m_summary.benefitMode != 0);
 }
-int32_t CClubMember::IsBenefitDay(int32_t) const {
-    return 1;
+int32_t CClubMember::IsBenefitDay(int32_t i) const {
+    if (m_summary.benefitMode == 0)
+        return 1;
+    return Is(m_summary.benefitDays[ClampInt(0, i, 4)] != 0);
 }
-int32_t CClubMember::ApplyPriceLevel(COrderDocument&, int32_t) {
-    return 0;
+int32_t CClubMember::ApplyPriceLevel(COrderDocument& order, int32_t bill) {
+    const int32_t level = m_summary.priceLevel;
+    if (level < 1 || level > g_settings.GetPriceLevelCount())
+        return 0;
+    const int32_t before = order.GetBillPriceLevel(bill);
+    order.SetBillPriceLevel(bill, level - 1);
+    return Is(before != level - 1);
 }
-double CClubMember::GetPrepaidPayableAmount(const CBill*) const {
-    return 0;
+double CClubMember::GetPrepaidPayableAmount(const CBill* bill) const {
+    if (bill == nullptr || m_summary.expired != 0)
+        return 0;
+    const double balance = m_summary.prepaidBalance;
+    // A member in debt on his prepaid account has nothing to pay with.
+    if ((m_summary.prepaidFlags & 0x02) != 0)
+        return balance > 0 ? RoundMoney(balance) : 0;
+    double eligible = 0;
+    double tipBase = 0;
+    double eligibleTipBase = 0;
+    CSaleItem item;
+    for (int32_t line = 0; line < BillDataBlock::kLines; ++line) {
+        const double amount = bill->GetLineAmount(line);
+        if (!bill->IsItemLine(line) || amount == 0)
+            continue;
+        g_itemTable.GetItem(bill->GetLineItemId(line), item);
+        if (!item.IsLoaded())
+            continue;
+        const int32_t d = ClampInt(0, item.GetDivision(), 8 * 13 - 1);
+        const bool allowed = (m_summary.prepaidDivisions[d / 8] & (1 << (d % 8))) == 0;
+        if (allowed)
+            eligible += amount;
+        if (item.CountsForTip()) {
+            tipBase += amount;
+            if (allowed)
+                eligibleTipBase += amount;
+        }
+    }
+    const double withTaxes = bill->GetSubtotal(1, 1);
+    const double plain = bill->GetSubtotal(0, 0);
+    eligible = withTaxes != 0 && plain != 0 ? RoundMoney(eligible * withTaxes / plain) : 0;
+    const double tip = bill->GetTipAmount();
+    if (tip != 0 && tipBase != 0 && eligibleTipBase != 0 && (m_summary.prepaidFlags & 0x01) != 0)
+        eligible += RoundMoney(eligibleTipBase / tipBase * tip);
+    if (eligible > balance)
+        eligible = balance;
+    if (eligible < 0)
+        eligible = 0;
+    return RoundMoney(eligible);
 }
 int32_t CClubMember::GetVisitorItem() const {
-    return 0;
+    return m_record.GetUInt16(M::kVisitorItem);
 }
 int32_t CClubMember::HasVisitorPrice() const {
-    return 0;
+    return m_record.GetUInt8(M::kVisitorPriced);
 }
 double CClubMember::GetVisitorPrice() const {
-    return 0;
+    return RoundMoney(m_record.GetFloat(M::kVisitorPrice));
 }
+
+// Promotion-card item lines.
 int32_t CClubMember::ClearItemLines() {
+    m_itemCount = 0;
     return 1;
 }
-int32_t CClubMember::AddItemLine(int32_t, float, float, int32_t, int32_t) {
+int32_t CClubMember::AddItemLine(int32_t itemId, float quantity, float amount, int32_t service,
+                                 int32_t priceLevel) {
+    if (m_itemCount < 0 || m_itemCount >= kMaxItemLines)
+        return 0;
+    const int32_t at = m_itemCount;
+    m_itemIds[at] = static_cast<uint16_t>(itemId);
+    m_itemQuantities[at] = static_cast<int16_t>(quantity);
+    m_itemAmounts[at] = amount;
+    m_itemServices[at] = static_cast<uint8_t>(service);
+    m_itemPriceLevel = static_cast<uint8_t>(priceLevel);
+    ++m_itemCount;
     return 0;
 }

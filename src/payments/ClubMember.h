@@ -4,20 +4,20 @@
 // the member last fetched and the bill totals last charged to the member.
 // Every member operation is a request to the server, which keeps the
 // accounts. One global, g_clubMember. UI thread only.
-//
-// The member screens, promotion cards and member benefits come later: until
-// then RunLookupScreen, AccumulatePromoCardPoints and ShowPromoCardStatement
-// tell the user that they are not available, and the benefit and visitor
-// accessors answer as for a member without benefits.
+// The screens (lookup, file form, account, report) live in their own files
+// and include the widgets; this header includes none.
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
+#include "order/PromoCard.h"
 #include "payments/MemberRecords.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class CBill;
+class CMemberCategoryTable;
 class COrderDocument;
 class MemberRecord;
 
@@ -119,9 +119,31 @@ public:
     double GetFloat285LessBalance() const;
     int32_t WouldExceedCreditLimit(double amount) const;
 
-    // Member screens (not available yet): the chosen member's id, -1 when left.
+    // The member screens. RunLookupScreen finds a member by code or name,
+    // attaches him and returns his id (-1 when the user leaves); in account
+    // mode it opens his account. The file form edits record in place; the
+    // account screen updates memberId whenever it fetches the member again.
     int32_t RunLookupScreen(int32_t accountMode, int32_t unused1, int32_t unused2, int32_t unused3);
-    void ShowPromoCardStatement(int32_t unused1, int32_t unused2);
+    void RunMemberFileForm(MemberRecord& record, int32_t memberId);
+    // The file form's PIN change: the old PIN checked, the new one asked
+    // twice and saved at once.
+    void ChangeMemberPin(MemberRecord& record, int32_t memberId);
+    void RunAccountScreen(MemberRecord& record, int32_t& memberId);
+    // The balance ticket and the payment receipt of the account screen.
+    void PrintBalanceTicket(const MemberRecord& record);
+    void PrintPaymentReceipt(const MemberRecord& record, int32_t prepaid, double amount,
+                             double change);
+    // The account report of flags 0 (summary), 1 (detailed), 2 (items) or
+    // 10 (invoice); AppendPeriodReport writes a received report into the
+    // print job and returns 1 when its 1,000 entries were all used.
+    void PrintPeriodReport(const MemberRecord& record, int32_t flags);
+    struct PeriodReport;
+    int32_t AppendPeriodReport(const MemberRecord& record, int32_t flags, int32_t start,
+                               int32_t end, const PeriodReport& report);
+
+    // The promotion card's statement: asked and fetched when card is null,
+    // else printed from card.
+    void ShowPromoCardStatement(const PromoCardRecord* card, int32_t noHeader);
 
     // Benefits, prepaid share and visitors.
     int32_t GetBenefitDiscount(int32_t day, int32_t period) const;
@@ -139,6 +161,7 @@ public:
     int32_t AddItemLine(int32_t itemId, float quantity, float amount, int32_t service,
                         int32_t priceLevel);
     int32_t AccumulatePromoCardPoints(const char* cardNumber, int32_t employee);
+    int32_t GetItemLineCount() const { return m_itemCount; }
 
     // The member PIN (MemberPin.cpp). Both map the 6 bytes into the PIN
     // scratch and return it; VerifyMemberPin gives 1 when accepted or not
@@ -228,8 +251,36 @@ private:
     float m_chargedTaxes[5] = {};
     float m_chargedSubtotal = 0;
     uint8_t m_chargedFlag = 0;
+    // The item lines of a promotion-card accumulation.
+    static constexpr int32_t kMaxItemLines = 1000;
+    uint16_t m_itemIds[kMaxItemLines] = {};
+    int16_t m_itemQuantities[kMaxItemLines] = {};
+    float m_itemAmounts[kMaxItemLines] = {};
+    uint8_t m_itemServices[kMaxItemLines] = {};
+    uint8_t m_itemPriceLevel = 0;
+    int16_t m_itemCount = 0;
     std::unique_ptr<MemberResultBlock> m_result;
     char m_message[kMessageSize + 1] = {};
 };
 
 extern CClubMember g_clubMember;
+
+// A text field of a member record, read within its size.
+std::string ReadMemberText(const MemberRecord& record, size_t offset, size_t size);
+// One entry of the lookup's search list from a 73-byte search result, its
+// texts read within their fields (a scratch buffer).
+const char* FormatSearchResult(const uint8_t* result);
+// The lookup's confirmation of a found member by option byte 8 (1 or more).
+std::string FormatMemberConfirmation(const ClubOptionsRecord& options, const MemberRecord& record);
+// An account payment of tendered on owed: the amount paid into the account
+// and the change. Change is given only where the club asks it (givesChange)
+// and only for what is owed: a member who owes nothing or is in credit has
+// the whole tender paid in.
+double SplitAccountTender(double owed, double tendered, int32_t givesChange, double* change);
+// The expiry stored for a day the file form's picker gave: its last second,
+// local time.
+int32_t GetMemberExpiryTime(int32_t day);
+// Row 0..20 of the member file form: its label and its value as shown.
+std::string FormatMemberFileLabel(int32_t row);
+std::string FormatMemberFileRow(const MemberRecord& record, int32_t row,
+                                CMemberCategoryTable* categories);

@@ -352,14 +352,3 @@ int32_t CClubMember::VoidPrepaid(int32_t memberId, double amount, int32_t billNu
                nullptr, false};
     return RunRequest(x);
 }
-
-// The member screens and promotion cards come later.
-int32_t CClubMember::RunLookupScreen(int32_t, int32_t, int32_t, int32_t) {
-    ShowMessageRes(kResNotAvailable, 0);
-    return -1;
-}
-
-int32_t CClubMember::AccumulatePromoCardPoints(const char*, int32_t) {
-    ShowMessageRes(kResNotAvailable, 0);
-    return 0;
-}

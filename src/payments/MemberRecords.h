@@ -16,7 +16,7 @@ public:
     static constexpr size_t kNameSize = 40;
     static constexpr size_t kAddress = 61; // 3 x 25
     static constexpr size_t kAddressLineSize = 25;
-    static constexpr size_t kEmail = 136;   // 40
+    static constexpr size_t kEmail = 136; // 40
     static constexpr size_t kEmailSize = 40;
     static constexpr size_t kWebPage = 176; // 40
     static constexpr size_t kGrade = 216;   // 20
@@ -92,6 +92,12 @@ static_assert(MemberSearchResult::kSize * MemberSearchResult::kMaxResults == 365
 class MemberReportEntry : public CByteRecord<18> {
 public:
     static constexpr int32_t kMaxEntries = 1000;
+    static constexpr size_t kCode = 0;      // int32: 1 payment, 994..998, 1000+ invoice
+    static constexpr size_t kAmount = 4;    // float
+    static constexpr size_t kKind = 8;      // uint16: 0 account, item + 1, 65535 prepaid
+    static constexpr size_t kQuantity = 10; // float
+    static constexpr size_t kTime = 14;     // int32
+    static constexpr int32_t kPrepaidLine = 65535;
 };
 static_assert(MemberReportEntry::kSize == 18);
 static_assert(MemberReportEntry::kSize * MemberReportEntry::kMaxEntries == 18000);

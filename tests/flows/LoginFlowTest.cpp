@@ -321,8 +321,8 @@ TEST_F(LoginFlow, QuickServiceOpensOrderFifty) {
     // The menu's Quick service button opens order 50 (asking its name, with
     // the lunch price mode at noon); its Exit releases it and, with auto
     // exit, Marie is logged out. Quick service at the login takes the same
-    // action for her at once. A button not built yet (Member) shows "Not
-    // available" and opens nothing.
+    // action for her at once. Member opens its code box, which Enter with
+    // nothing typed leaves.
     const char* tz = std::getenv("TZ");
     const std::string savedTz = tz != nullptr ? tz : "";
     setenv("TZ", "UTC", 1);

@@ -101,7 +101,8 @@ TEST_F(PromoCardFlow, PromoCardMakesLinesFree) {
     EXPECT_TRUE(IsFree(0, 1));
     EXPECT_FALSE(IsFree(0, 2));
     EXPECT_EQ(g_orderDoc.ScreenArea().promoCardUsed, 1);
-    EXPECT_EQ(Note(5), "card 12 [CUTTER] item 30 quantity 2 mode 0 level 0 result 0");
+    // The server's notes show a card number as its last four characters.
+    EXPECT_EQ(Note(5), "card ...TER] item 30 quantity 2 mode 0 level 0 result 0");
     EXPECT_EQ(Slip(), "[ST]Card:12 (CUTTER][/ST][CR][LF][LF][ST]Used:[/ST][CR][LF]"
                       "[ST]2 Item30[/ST][CR][LF][LF][ST]Remaining:[/ST][CR][LF]"
                       "[ST]3 Item32[/ST][CR][LF][LF][ST]Automatic promo:[/ST][CR][LF]"

@@ -42,15 +42,6 @@ protected:
         bill->ClearSubtotalCache();
         return bill;
     }
-    // Ends the "TESTECHO" request a test held open.
-    static void CloseEcho() {
-        int32_t size = 1;
-        uint8_t byte = 7;
-        g_serverLink->SendBlock(&size, 4);
-        g_serverLink->SendBlock(&byte, 1);
-        g_serverLink->ReceiveBlock(&byte, 1);
-        g_serverLink->CloseRequest();
-    }
     std::unique_ptr<CClubMember> m_member;
 };
 

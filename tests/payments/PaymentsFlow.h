@@ -60,6 +60,15 @@ protected:
             total += size;
         return total;
     }
+    // Ends the "TESTECHO" request a test held open to keep the link busy.
+    static void CloseEcho() {
+        int32_t size = 1;
+        uint8_t byte = 7;
+        g_serverLink->SendBlock(&size, 4);
+        g_serverLink->SendBlock(&byte, 1);
+        g_serverLink->ReceiveBlock(&byte, 1);
+        g_serverLink->CloseRequest();
+    }
     // The texts of the message boxes shown since the test began.
     static std::vector<std::string>& Messages() {
         static std::vector<std::string> shown;

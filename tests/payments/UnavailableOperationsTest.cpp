@@ -72,12 +72,3 @@ TEST_F(UnavailableOperations, SaleWithoutCardEntrySendsNothing) {
          false},
     });
 }
-
-TEST_F(UnavailableOperations, MemberScreensAndPromoCardsFailAndSaySo) {
-    CClubMember member;
-    Expect({
-        {"RunLookupScreen", [&] { return member.RunLookupScreen(0, 0, 0, 0); }, -1, true},
-        {"AccumulatePromoCardPoints", [&] { return member.AccumulatePromoCardPoints("77", 1); }, 0,
-         true},
-    });
-}

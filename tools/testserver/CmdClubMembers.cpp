@@ -5,7 +5,8 @@
 // member gets the next id, a code change is kept, one charge per bill.
 // Every request answers with a ticket; done at once unless the control file
 // says otherwise, per keyword:
-//   member_polls KEYWORD N   done after N polls (-1 never)
+//   member_polls KEYWORD N   done after N polls (-1 never; the search and
+//                            the report: 1 by default)
 //   member_done2 KEYWORD     the first poll answers done = 2
 //   member_refuse KEYWORD    status -3 with the message "Refus du club"
 // Notes show member codes and card numbers as their last four characters,
@@ -64,7 +65,8 @@ Club& TheClub(const CSession& session) {
     if (!club.loaded) {
         club.loaded = true;
         std::vector<SampleMember> sample;
-        BuildSampleMembers(sample, static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
+        BuildSampleMembers(sample,
+                           static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
         for (const SampleMember& m : sample)
             club.members[m.id] = m.record;
     }
@@ -83,8 +85,11 @@ bool Listed(const CSession& session, const char* name) {
     return false;
 }
 
+// The search and the report bring their own fields only with a poll
+// answer, so by default they are answered on the first poll.
 int64_t PollsFor(const CSession& session) {
-    int64_t polls = 0;
+    const std::string& k = session.Keyword();
+    int64_t polls = k == "RECHERCHEMEMBRE" || k == "RAPPORTPERIODEMEMBRE" ? 1 : 0;
     for (const std::string& line : session.SwitchLines("member_polls")) {
         std::istringstream in(line);
         std::string keyword;
@@ -113,8 +118,8 @@ bool SendOwnOrMessage(CSession& session, const Outcome& o, bool own) {
     for (const std::vector<uint8_t>& field : o.own) {
         const int32_t size = static_cast<int32_t>(field.size());
         const bool record = size == static_cast<int32_t>(M::kSize);
-        if (!session.SendSecretField(field.data(), size,
-                                     record ? kRecordSecrets : std::vector<CSession::SecretRange>{}))
+        if (!session.SendSecretField(
+                field.data(), size, record ? kRecordSecrets : std::vector<CSession::SecretRange>{}))
             return false;
     }
     return true;
@@ -249,8 +254,8 @@ std::string ChargeNote(const ChargeIn& c) {
                   "%.2f payment %.2f adjustment %.2f bill %d department %d employee %d text '%s' "
                   "askpin %d",
                   c.member, c.discountNumber, c.subtotal, c.taxes[0], c.taxes[1], c.taxes[2],
-                  c.taxes[3], c.taxes[4], c.discount, c.payment, c.adjustment, c.bill,
-                  c.department, c.employee, c.text, c.askPin);
+                  c.taxes[3], c.taxes[4], c.discount, c.payment, c.adjustment, c.bill, c.department,
+                  c.employee, c.text, c.askPin);
     return note;
 }
 
@@ -279,7 +284,8 @@ bool HandleGetClubMember(CSession& session) {
     o.own.emplace_back(idBytes, idBytes + 4);
     if (found != nullptr)
         o.own.emplace_back(found->Bytes(), found->Bytes() + M::kSize);
-    const std::string pin = found != nullptr && found->GetUInt8(M::kPin) != 0 ? "pin set" : "pin none";
+    const std::string pin =
+        found != nullptr && found->GetUInt8(M::kPin) != 0 ? "pin set" : "pin none";
     return Answer(session, o,
                   "code " + LastFour(code, kCodeSize) + " id " + std::to_string(id) + " " + pin);
 }
@@ -369,7 +375,9 @@ bool HandleTransferPrepaid(CSession& session) {
 }
 
 // In: code (20), start, end, flags. Own fields (polls only): entries, five
-// figures; the count is the status.
+// figures; the count is the status. The report is the sample's
+// (BuildSampleMemberReport); "member_report_count N" sends N as the count
+// instead (0 empty, -1 illegal data, -2 not found, 1000 the full list).
 bool HandleMemberReport(CSession& session) {
     char code[kCodeSize + 1] = {};
     int32_t start = 0;
@@ -379,14 +387,21 @@ bool HandleMemberReport(CSession& session) {
         !session.ReceiveField(&start, 4) || !session.ReceiveField(&end, 4) ||
         !session.ReceiveField(&flags, 1))
         return false;
+    const int64_t asked = session.Switch("member_report_count", -99);
+    SampleMemberReport sample;
+    BuildSampleMemberReport(sample, asked >= MemberReportEntry::kMaxEntries);
     Outcome o;
     o.hasOwnFields = true;
-    o.status = static_cast<int32_t>(session.Switch("member_report_count", 0));
-    o.own = {std::vector<uint8_t>(kReportSize, 0), std::vector<uint8_t>(8, 0),
-             std::vector<uint8_t>(40, 0), std::vector<uint8_t>(8, 0), std::vector<uint8_t>(8, 0)};
+    o.status = asked == -99 ? sample.count : static_cast<int32_t>(asked);
+    auto bytes = [](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        return std::vector<uint8_t>(b, b + n);
+    };
+    o.own = {sample.entries, bytes(&sample.discount, 8), bytes(sample.taxes, 40),
+             bytes(&sample.purchases, 8), bytes(&sample.startBalance, 8)};
     char note[160];
-    std::snprintf(note, sizeof note, "code %s start %d end %d flags %d",
-                  LastFour(code, kCodeSize).c_str(), start, end, flags);
+    std::snprintf(note, sizeof note, "code %s start %d end %d flags %d count %d",
+                  LastFour(code, kCodeSize).c_str(), start, end, flags, o.status);
     return Answer(session, o, note);
 }
 
@@ -438,8 +453,7 @@ bool HandleChargeClubMember(CSession& session) {
         return false;
     float before[9] = {}; // subtotal, taxes 5, discount, adjustment, payment
     uint8_t flag = 0;
-    if (change && (!session.ReceiveField(&before[0], 4) ||
-                   !session.ReceiveField(&before[1], 20) ||
+    if (change && (!session.ReceiveField(&before[0], 4) || !session.ReceiveField(&before[1], 20) ||
                    !session.ReceiveField(&before[6], 4) || !session.ReceiveField(&before[7], 4) ||
                    !session.ReceiveField(&before[8], 4)))
         return false;

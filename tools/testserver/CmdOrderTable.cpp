@@ -19,6 +19,8 @@ bool HandleDeleteSavedOrder(CSession& session);
 bool HandleLastRound(CSession& session);
 bool HandlePromoCard(CSession& session);
 bool HandlePromoCardMulti(CSession& session);
+bool HandleGetPromoCard(CSession& session);
+bool HandleAccumulatePromoCard(CSession& session);
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr CommandEntry kCommands[] = {
     {"BALANCEINQUIRY", HandleBalanceInquiry},
     {"CHECKITEMCARTEPROMO", HandlePromoCard},
     {"CHECKITEMCARTEPROMOMULTI", HandlePromoCardMulti},
+    {"GETCARTEPROMO", HandleGetPromoCard},
+    {"ACCUMULATIONCARTEPROMO", HandleAccumulatePromoCard},
     {"CLEARSERVICERAPIDEECRANCUISINE", HandleKitchenClear},
     {"DELETESAVEORDER", HandleDeleteSavedOrder},
     {"GETLASTORDER", HandleLastRound},
