@@ -89,22 +89,9 @@ protected:
         return true;
     }
 
-    bool Save() override {
-        if (!IsNew()) {
-            m_record.SetKind(ReservationRecord::kTablePeriod);
-            return SaveOrTell(m_id);
-        }
-        WriteBackMember();
-        m_record.SetKind(ReservationRecord::kTablePeriod);
-        if (!SaveOrTell(-1))
-            return false;
-        if (m_config.PrintsTicketOnCreate() && g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 1)
-            PrintTicket();
-        return true;
-    }
+    bool Save() override { return SaveWithTicket(ReservationRecord::kTablePeriod); }
 
-private:
-    void PrintTicket() {
+    void PrintTicket() override {
         AppendTicketHead();
         const int32_t start = m_record.GetStartTime();
         g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResPersons),
@@ -117,6 +104,7 @@ private:
         AppendTicketTail();
     }
 
+private:
     int32_t m_period;
     int32_t m_persons;
     int32_t m_table;
