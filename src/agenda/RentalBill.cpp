@@ -7,6 +7,7 @@
 
 #include "base/Numbers.h"
 #include "billing/BillDataBlock.h"
+#include "billing/SettlementHelpers.h"
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
 #include "catalogue/DiscountTable.h"
@@ -304,6 +305,10 @@ int32_t CRentalTable::InvoiceRental() {
     const int32_t result = RunSettlementScreen(*copy, 1, 0, 0, 0.0);
     const int32_t employee = g_employeeTable.GetCurrent();
     bool closed = false;
+    // What the settlement took stays with the rental, from which the bill is
+    // built again below and which is saved at the end.
+    if (result == kSettleAllCash || result == kSettleDone)
+        SavePaymentLines(*copy, 1, 0);
     if (result == kSettleAllCash) {
         if (copy->GetSubtotal(0, 0) != 0) {
             g_employeeTable.OpenCashDrawer(employee, -1);

@@ -9,7 +9,10 @@
 #include "catalogue/DiscountTable.h"
 #include "catalogue/TaxTable.h"
 #include "sampledata/SampleStaff.h"
+#include "platform/Clock.h"
 #include "staff/EmployeeTable.h"
+#include "support/ParisZone.h"
+#include "widgets/CalendarFields.h"
 
 #include <cstring>
 #include <memory>
@@ -229,6 +232,34 @@ TEST_F(RentalBill, DiscountsOfKindThreeAndCappedChangeRateOrTaxes) {
         EXPECT_FLOAT_EQ(bill->Data().GetTaxAmount(0), c.tax) << c.what;
         EXPECT_DOUBLE_EQ(bill->GetFixedDiscount(), static_cast<double>(0.10f)) << c.what;
     }
+}
+
+TEST_F(RentalBill, ElapsedTimeIsADifferenceOfUtcSecondsAcrossTheDaylightChange) {
+    ParisZone zone;
+    // 01:30 to 03:30 on the clocks of 29 March 2026 is one hour: 10.00 by
+    // the hour without slots.
+    m_rentals->GetItem(0).SetSlot(0, 0.0f, 0.0f, "");
+    m_rentals->GetItem(0).SetSlot(1, 0.0f, 0.0f, "");
+    RentalRecord record;
+    record.SetStart(static_cast<int32_t>(MakeLocalTime(2026, 3, 29, 1, 30, 0)));
+    record.SetEnd(static_cast<int32_t>(MakeLocalTime(2026, 3, 29, 3, 30, 0)));
+    record.SetRentalNumber(1);
+    Hold(record);
+    EXPECT_EQ(m_rentals->GetElapsedSeconds(0), 3600);
+    const CBill* bill = m_rentals->BuildRentalBill();
+    ASSERT_NE(bill, nullptr);
+    EXPECT_FLOAT_EQ(bill->Data().GetLineQuantity(0), 1.0f);
+    EXPECT_DOUBLE_EQ(m_rentals->ComputeCharge(0, 1.0, 0), 10.0);
+    // Running since 23:00 the evening before: 2:05 at 01:07:40, in steps of
+    // five minutes.
+    RentalRecord running;
+    running.SetStart(static_cast<int32_t>(MakeLocalTime(2026, 3, 28, 23, 0, 0)));
+    running.SetRentalNumber(1);
+    Hold(running);
+    PlatSetUtcMillis(MakeLocalTime(2026, 3, 29, 1, 7, 40) * 1000 + 100);
+    const int32_t minutes = m_rentals->GetElapsedSeconds(0) / 60;
+    EXPECT_EQ(minutes / 60, 2);
+    EXPECT_EQ(minutes % 60, 5);
 }
 
 } // namespace
