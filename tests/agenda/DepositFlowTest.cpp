@@ -1,0 +1,151 @@
+// A reservation's cash deposit against the test server: taken through the
+// deposit paid-in (its invoice number and record), then voided, which asks
+// first and records the negative paid-in that gives it back; both paid-ins
+// refer to the reservation's number.
+#include "../billing/BillTestSupport.h"
+#include "agenda/AgendaConfig.h"
+#include "agenda/ReservationRecord.h"
+#include "base/DataFiles.h"
+#include "billing/PaymentModeTable.h"
+#include "data/IdStore.h"
+#include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
+#include "sampledata/SampleAgenda.h"
+#include "sampledata/SampleBilling.h"
+#include "staff/JobProfileTable.h"
+#include "support/ServerLog.h"
+#include "support/TempDir.h"
+#include "widgets/DialogScreen.h"
+#include "flows/LinkFixture.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCashCell = "tap 60 130\n";
+constexpr const char* kAcceptCell = "tap 148 302\n";
+constexpr const char* kYes = "key ENTER\n";
+
+std::string ServerBinary() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
+    for (int i = 0; i < 3 && path.rfind('/') != std::string::npos; ++i)
+        path.resize(path.rfind('/'));
+    return path + "/tools/testserver/quorin-testserver";
+}
+
+class DepositFlow : public DialogScreen {
+protected:
+    void SetUp() override {
+        DialogScreen::SetUp();
+        std::u16string disk;
+        for (char c : m_share.Path() + "/")
+            disk.push_back(static_cast<char16_t>(c));
+        SetFolders(u"", disk.c_str(), u"station");
+        m_share.MakeFolder("station");
+        m_share.WriteFile("station/trxpaym.dat", std::string(18, '\0'));
+        m_share.WriteFile("file93.dat", "");
+        SetMasterStationSource(nullptr);
+        ResetBillTables(m_items);
+        BuildSamplePaymentModes(g_paymentModes);
+        // Cash asks its amount.
+        g_paymentModes.Record(kSampleModeCash).SetUInt8(PaymentModeRecord::kDefaultAmount, 0);
+        g_orderDoc.Clear();
+        g_idStore.SavePendingPayment(0, 0);
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 1; // may settle
+        profile[JobProfileRecord::kRoleCode] = 1;
+        BuildSampleAgendaConfig(g_agendaConfig);
+        g_printJob.SetEnabled(1);
+        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+        g_printJob.SetDefaultPrinter(1);
+        g_printJob.ResetText(nullptr);
+        ASSERT_TRUE(m_server.Start(ServerBinary(),
+                                   {"--port", "0", "--share", m_share.Path(), "--data-folder",
+                                    "station", "--log", m_share.Join("server.log"),
+                                    "--max-seconds", "120"},
+                                   ""));
+        g_serverLink = new CServerLink;
+        g_serverLink->Initialize(5);
+    }
+    void TearDown() override {
+        delete g_serverLink;
+        g_serverLink = nullptr;
+        m_server.Stop();
+        g_printJob.SetEnabled(0);
+        g_printJob.ResetText(nullptr);
+        std::memset(g_agendaConfig.GetData(), 0, CAgendaConfig::kSize);
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 0;
+        profile[JobProfileRecord::kRoleCode] = 0;
+        ResetBillTables(m_items);
+        DialogScreen::TearDown();
+    }
+
+    // The note of every "AJOUTEFACTURE", once count of them are logged.
+    std::vector<std::string> PaidIns(size_t count) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < 300; ++i) {
+            out.clear();
+            for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
+                if (JsonField(line, "keyword") == "AJOUTEFACTURE")
+                    out.push_back(JsonField(line, "note"));
+            if (out.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return out;
+    }
+
+    CTempDir m_share;
+    CTestServerProcess m_server;
+    std::vector<int32_t> m_items;
+};
+
+} // namespace
+
+TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
+    ReservationRecord record;
+    record.SetKind(ReservationRecord::kTablePeriod);
+    record.SetName("ROUX");
+    int32_t hidden = 0;
+    // Cash, 20.00, accepted and confirmed.
+    Script(std::string(kCashCell) + "type 2000\nkey ENTER\n" + kAcceptCell + kYes);
+    RunCall([&] {
+        g_agendaConfig.RunDeposit(&record, 0, &hidden);
+        return 0;
+    });
+    EXPECT_FLOAT_EQ(record.GetDeposit(), 20.0f);
+    EXPECT_EQ(record.GetDepositMode(), kSampleModeCash);
+    EXPECT_EQ(record.GetDepositBill(), kSampleNextInvoice);
+    // The reservation was numbered for the paid-in, which refers to it.
+    EXPECT_EQ(record.GetNumber(), 1001);
+    // Exit is hidden while a deposit is taken.
+    EXPECT_EQ(hidden, 1);
+    std::vector<std::string> paidIns = PaidIns(1);
+    ASSERT_EQ(paidIns.size(), 1u);
+    EXPECT_EQ(paidIns[0].rfind("bill " + std::to_string(kSampleNextInvoice) +
+                                   " slots 33:-20.00:1001 0:20.00:0",
+                               0),
+              0u)
+        << paidIns[0];
+
+    // The void asks first; the cash is given back by a negative paid-in.
+    Script(kYes);
+    RunCall([&] {
+        g_agendaConfig.RunDeposit(&record, 1, &hidden);
+        return 0;
+    });
+    EXPECT_FLOAT_EQ(record.GetDeposit(), 0.0f);
+    EXPECT_EQ(hidden, 1);
+    paidIns = PaidIns(2);
+    ASSERT_EQ(paidIns.size(), 2u);
+    EXPECT_NE(paidIns[1].find("slots 33:20.00:1001 0:-20.00:0"), std::string::npos) << paidIns[1];
+}
