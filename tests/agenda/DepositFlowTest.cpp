@@ -1,12 +1,14 @@
 // A reservation's cash deposit against the test server: taken through the
 // deposit paid-in (its invoice number and record), then voided, which asks
 // first and records the negative paid-in that gives it back; both paid-ins
-// refer to the reservation's number.
+// refer to the reservation's number. The settlement finds a deposit by the
+// reservation's number and pays with it.
 #include "../billing/BillTestSupport.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
 #include "base/DataFiles.h"
 #include "billing/PaymentModeTable.h"
+#include "billing/SettlementScreen.h"
 #include "data/IdStore.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
@@ -19,6 +21,7 @@
 #include "widgets/DialogScreen.h"
 #include "flows/LinkFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -148,4 +151,28 @@ TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
     paidIns = PaidIns(2);
     ASSERT_EQ(paidIns.size(), 2u);
     EXPECT_NE(paidIns[1].find("slots 33:20.00:1001 0:-20.00:0"), std::string::npos) << paidIns[1];
+}
+
+TEST_F(DepositFlow, SettlementFindsTheDepositByNumberAndPaysWithIt) {
+    g_agendaConfig.GetData()[146] = 2; // the deposit lookup, asked
+    std::unique_ptr<CBill> bill = NewBill();
+    SetLine(*bill, 0, 0x0101, 1, 30, BillDataBlock::kNonItemLine);
+    bill->Data().SetBillNumber(4321);
+    // Deposit, the number 101 (DUPONT's 20.00), YES to its use; then cash
+    // for the rest.
+    Script("tap 206 245\ntype 101\nkey ENTER\nkey ENTER\n" +
+           std::string(kCashCell) + "type 1000\nkey ENTER\nkey ENTER\n");
+    const int32_t result =
+        RunCall([&] { return RunSettlementScreen(*bill, 0, 0, 0, 1000000000.0); });
+    EXPECT_EQ(result, kSettleDone);
+    EXPECT_EQ(bill->GetPaymentMode(0), CPaymentModeTable::kDepositMode);
+    EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), 20.0f);
+    std::vector<std::string> keywords;
+    for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
+        keywords.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
+    ASSERT_GE(keywords.size(), 2u);
+    EXPECT_NE(std::find(keywords.begin(), keywords.end(), "GETRESERVATIONBYNUMBER key 0 101 id 0"),
+              keywords.end());
+    EXPECT_NE(std::find(keywords.begin(), keywords.end(), "MARKRESERVATIONDEPOSIT id 0"),
+              keywords.end());
 }
