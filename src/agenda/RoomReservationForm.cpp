@@ -51,7 +51,8 @@ protected:
         // The stay as chosen on the grid, for new and stored reservations.
         m_record.SetPersons(ClampInt(1, m_stay.GetPersons(), kMostPersons));
         m_record.SetPlace(m_stay.GetPriceLevel());
-        m_record.SetCourse(m_stay.GetRoomType());
+        // A room type from outside is held to the table's 0..99.
+        m_record.SetCourse(ClampInt(0, m_stay.GetRoomType(), CRoomTypeTable::kCount - 1));
         m_record.SetStartTime(m_stay.GetArrival());
         m_record.SetEndTime(m_stay.GetDeparture());
         m_record.SetStartSlot(m_stay.GetArrivalPart());

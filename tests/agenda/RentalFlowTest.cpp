@@ -356,3 +356,18 @@ TEST_F(RentalInvoiceFlow, InvoiceWithoutItsNumberIsNeitherPrintedNorSettled) {
     EXPECT_EQ(AsRecord(LoggedFieldBytes(WaitLog(3)[2], "in", 0)).GetEnd(),
               kSampleRunningStart + 5100);
 }
+
+TEST_F(RentalInvoiceFlow, InvoiceNumberRefusedByTheServerEndsTheTerminal) {
+    // "refuse NUMEROFACTURES" answers that keyword alone as a refused
+    // station: the other requests go through, the invoice number is the
+    // link's fatal refusal, before anything is printed.
+    ASSERT_TRUE(StartWith("refuse NUMEROFACTURES\n"));
+    StartLink(5);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    ChildOutcome refused = RunInChild([] { g_rentals.InvoiceRental(); });
+    EXPECT_EQ(refused.status, 255) << refused.stderrText;
+    EXPECT_NE(refused.stderrText.find("link: fatal: ACCESS DENIED"), std::string::npos)
+        << refused.stderrText;
+    EXPECT_TRUE(Spooled().empty());
+    EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 1", "NUMEROFACTURES 1"}));
+}

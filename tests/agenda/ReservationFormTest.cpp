@@ -719,3 +719,20 @@ TEST_F(RoomForms, StoredStayTakesTheRequestsDatesAndKeepsItsTelephone) {
     EXPECT_EQ(stored.GetEndTime(), LocalNoon(m_noon, 3));
     EXPECT_TRUE(g_messages.empty());
 }
+
+TEST_F(RoomForms, RoomTypeOfTheRequestIsHeldToTheTableAndExitSendsNothing) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    RoomStayEntry stay = Stay(250, m_noon, 0, LocalNoon(m_noon, 1), 0, -1, 1);
+    stay.SetPhone("5145550000");
+    PlatLoadScript(kSave + kNo);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 1);
+    const std::string saved = Note(WaitLog(3).at(2));
+    EXPECT_NE(saved.find("course 99 start"), std::string::npos) << saved;
+    // Exit leaves at once: only the opening exchange was made.
+    PlatLoadScript(kExit);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 0);
+    const std::vector<std::string> keywords = Keywords(4);
+    EXPECT_EQ(keywords.size(), 4u);
+    EXPECT_EQ(keywords.back(), "GETRESERVATIONCHAMBRE");
+}
