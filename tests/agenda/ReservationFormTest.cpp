@@ -15,6 +15,7 @@
 #include "base/Numbers.h"
 #include "data/CommerceSetup.h"
 #include "display/Font.h"
+#include "platform/Clock.h"
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
 #include "sampledata/SampleAgenda.h"
@@ -735,4 +736,20 @@ TEST_F(RoomForms, RoomTypeOfTheRequestIsHeldToTheTableAndExitSendsNothing) {
     const std::vector<std::string> keywords = Keywords(4);
     EXPECT_EQ(keywords.size(), 4u);
     EXPECT_EQ(keywords.back(), "GETRESERVATIONCHAMBRE");
+}
+
+TEST_F(RoomForms, GridLeavesAfterAMinuteWithoutTheServer) {
+    ASSERT_TRUE(StartServer());
+    CServerLink* link = StartLink(5);
+    // While another request is open no request can be opened.
+    ASSERT_EQ(link->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript(kOk);
+    const uint32_t before = PlatGetTickCount();
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    EXPECT_GE(PlatGetTickCount() - before, 60000u);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Erreur de communication");
+    int32_t size = 0;
+    link->SendBlock(&size, sizeof size);
+    link->CloseRequest();
 }
