@@ -753,3 +753,29 @@ TEST_F(RoomForms, GridLeavesAfterAMinuteWithoutTheServer) {
     link->SendBlock(&size, sizeof size);
     link->CloseRequest();
 }
+
+TEST_F(RoomForms, ElevenRoomTypesMakeTwoRowPages) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    std::memset(g_roomTypes.GetData(), 0, CRoomTypeTable::kDataSize);
+    // Defined in reverse code order: the rows are sorted by code, so the
+    // eleventh row (alone on page 2) is type 0, "R10".
+    for (int32_t t = 0; t < 11; ++t) {
+        char code[8];
+        std::snprintf(code, sizeof code, "R%02d", static_cast<int>(10 - t));
+        g_roomTypes.GetType(t).SetTexts(code, "");
+    }
+    const std::string kRowsUp = "tap 140 300\n";
+    const std::string kRowsDown = "tap 166 300\n";
+    // Up is not there on page 1: the first row stays type 10 ("R00"). Down
+    // shows page 2, whose only row is type 0; down is then not there.
+    PlatLoadScript(kRowsUp + GridRow(0) + kStayExit + kRowsDown + GridRow(0) + kStayExit +
+                   kRowsDown + GridRow(0) + kStayExit + kGridExit);
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    std::vector<std::string> types;
+    // Seven grid cycles and three stay editors.
+    for (const std::string& line : WaitLog(10))
+        if (JsonField(line, "keyword") == "GETMAXRESERVATIONDATECHAMBRE")
+            types.push_back(JsonField(line, "a"));
+    EXPECT_EQ(types, (std::vector<std::string>{"10", "0", "0"}));
+}
