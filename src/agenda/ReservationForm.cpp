@@ -39,6 +39,7 @@ constexpr uint32_t kResDashes = 203;
 constexpr uint32_t kResBy = 244;
 constexpr uint32_t kResSave = 376;
 constexpr uint32_t kResName = 913;
+constexpr uint32_t kResTelephone = 471;
 constexpr uint32_t kResEmail = 1119;
 constexpr uint32_t kResBirthDate = 1120;
 constexpr uint32_t kResRemark = 1126;
@@ -171,6 +172,16 @@ void CReservationForm::ReleaseHold(const char* keyword) {
 void CReservationForm::AddRow(const Row& row) {
     if (m_rowCount < kMaxRows)
         m_rows[m_rowCount++] = row;
+}
+
+void CReservationForm::AddContactRows() {
+    using R = ReservationRecord;
+    AddRow({.id = 1,
+            .editor = Editor::Phone,
+            .labelRes = kResTelephone,
+            .offset = R::kPhone,
+            .limit = 10});
+    AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
 }
 
 void CReservationForm::AddGuestRows(int32_t firstId) {

@@ -93,6 +93,8 @@ protected:
     // Releases the period or start this station held.
     static void ReleaseHold(const char* keyword);
     void AddRow(const Row& row);
+    // The telephone and name rows (ids 1 and 2) that every form starts with.
+    void AddContactRows();
     // The three address lines, the remark, the e-mail and the birth date,
     // with ids from firstId on, as every form shows them.
     void AddGuestRows(int32_t firstId);

@@ -20,8 +20,6 @@ namespace {
 
 constexpr uint32_t kResRoomTicket = 304;
 constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResName = 913;
 constexpr uint32_t kResFrom = 746;
 constexpr uint32_t kResTo = 624;
 constexpr uint32_t kResDate = 1116;
@@ -81,13 +79,7 @@ protected:
     }
 
     void AddRows() override {
-        using R = ReservationRecord;
-        AddRow({.id = 1,
-                .editor = Editor::Phone,
-                .labelRes = kResTelephone,
-                .offset = R::kPhone,
-                .limit = 10});
-        AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+        AddContactRows();
         AddRow({.id = 3, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 4});
         AddGuestRows(4);
     }

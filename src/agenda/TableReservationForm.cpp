@@ -15,8 +15,6 @@
 namespace {
 
 constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResName = 913;
 constexpr uint32_t kResDate = 1116;
 constexpr uint32_t kResTicketDate = 1136;
 constexpr uint32_t kResPeriod = 1141;
@@ -63,13 +61,7 @@ protected:
     }
 
     void AddRows() override {
-        using R = ReservationRecord;
-        AddRow({.id = 1,
-                .editor = Editor::Phone,
-                .labelRes = kResTelephone,
-                .offset = R::kPhone,
-                .limit = 10});
-        AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+        AddContactRows();
         AddRow({.id = 3, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 3});
         AddGuestRows(4);
         if (m_config.GetTablePlanNumber() > 0)

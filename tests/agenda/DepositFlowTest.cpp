@@ -21,7 +21,6 @@
 #include "widgets/DialogScreen.h"
 #include "flows/LinkFixture.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -92,14 +91,15 @@ protected:
         DialogScreen::TearDown();
     }
 
-    // The note of every "AJOUTEFACTURE", once count of them are logged.
-    std::vector<std::string> PaidIns(size_t count) const {
+    // "KEYWORD note" of every logged request of keyword (all when empty),
+    // once count of them are logged (or after three seconds).
+    std::vector<std::string> Logged(const std::string& keyword, size_t count) const {
         std::vector<std::string> out;
         for (int i = 0; i < 300; ++i) {
             out.clear();
             for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
-                if (JsonField(line, "keyword") == "AJOUTEFACTURE")
-                    out.push_back(JsonField(line, "note"));
+                if (keyword.empty() || JsonField(line, "keyword") == keyword)
+                    out.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
             if (out.size() >= count)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -132,9 +132,9 @@ TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
     EXPECT_EQ(record.GetNumber(), 1001);
     // Exit is hidden while a deposit is taken.
     EXPECT_EQ(hidden, 1);
-    std::vector<std::string> paidIns = PaidIns(1);
+    std::vector<std::string> paidIns = Logged("AJOUTEFACTURE", 1);
     ASSERT_EQ(paidIns.size(), 1u);
-    EXPECT_EQ(paidIns[0].rfind("bill " + std::to_string(kSampleNextInvoice) +
+    EXPECT_EQ(paidIns[0].rfind("AJOUTEFACTURE bill " + std::to_string(kSampleNextInvoice) +
                                    " slots 33:-20.00:1001 0:20.00:0",
                                0),
               0u)
@@ -148,7 +148,7 @@ TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
     });
     EXPECT_FLOAT_EQ(record.GetDeposit(), 0.0f);
     EXPECT_EQ(hidden, 1);
-    paidIns = PaidIns(2);
+    paidIns = Logged("AJOUTEFACTURE", 2);
     ASSERT_EQ(paidIns.size(), 2u);
     EXPECT_NE(paidIns[1].find("slots 33:20.00:1001 0:-20.00:0"), std::string::npos) << paidIns[1];
 }
@@ -167,12 +167,10 @@ TEST_F(DepositFlow, SettlementFindsTheDepositByNumberAndPaysWithIt) {
     EXPECT_EQ(result, kSettleDone);
     EXPECT_EQ(bill->GetPaymentMode(0), CPaymentModeTable::kDepositMode);
     EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), 20.0f);
-    std::vector<std::string> keywords;
-    for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
-        keywords.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
-    ASSERT_GE(keywords.size(), 2u);
-    EXPECT_NE(std::find(keywords.begin(), keywords.end(), "GETRESERVATIONBYNUMBER key 0 101 id 0"),
-              keywords.end());
-    EXPECT_NE(std::find(keywords.begin(), keywords.end(), "MARKRESERVATIONDEPOSIT id 0"),
-              keywords.end());
+    const std::vector<std::string> found = Logged("GETRESERVATIONBYNUMBER", 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "GETRESERVATIONBYNUMBER key 0 101 id 0");
+    const std::vector<std::string> marked = Logged("MARKRESERVATIONDEPOSIT", 1);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], "MARKRESERVATIONDEPOSIT id 0");
 }
