@@ -19,7 +19,7 @@
 #include "support/ServerLog.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
-#include "flows/LinkFixture.h"
+#include "agenda/ShareServer.h"
 
 #include <chrono>
 #include <cstring>
@@ -34,27 +34,13 @@ constexpr const char* kCashCell = "tap 60 130\n";
 constexpr const char* kAcceptCell = "tap 148 302\n";
 constexpr const char* kYes = "key ENTER\n";
 
-std::string ServerBinary() {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    std::string path(self, n > 0 ? static_cast<size_t>(n) : 0);
-    for (int i = 0; i < 3 && path.rfind('/') != std::string::npos; ++i)
-        path.resize(path.rfind('/'));
-    return path + "/tools/testserver/quorin-testserver";
-}
-
 class DepositFlow : public DialogScreen {
 protected:
     void SetUp() override {
         DialogScreen::SetUp();
-        std::u16string disk;
-        for (char c : m_share.Path() + "/")
-            disk.push_back(static_cast<char16_t>(c));
-        SetFolders(u"", disk.c_str(), u"station");
-        m_share.MakeFolder("station");
-        m_share.WriteFile("station/trxpaym.dat", std::string(18, '\0'));
-        m_share.WriteFile("file93.dat", "");
-        SetMasterStationSource(nullptr);
+        ASSERT_TRUE(m_server.Start());
+        m_server.Share().WriteFile("station/trxpaym.dat", std::string(18, '\0'));
+        m_server.Share().WriteFile("file93.dat", "");
         ResetBillTables(m_items);
         BuildSamplePaymentModes(g_paymentModes);
         // Cash asks its amount.
@@ -69,17 +55,8 @@ protected:
         g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
         g_printJob.SetDefaultPrinter(1);
         g_printJob.ResetText(nullptr);
-        ASSERT_TRUE(m_server.Start(ServerBinary(),
-                                   {"--port", "0", "--share", m_share.Path(), "--data-folder",
-                                    "station", "--log", m_share.Join("server.log"),
-                                    "--max-seconds", "120"},
-                                   ""));
-        g_serverLink = new CServerLink;
-        g_serverLink->Initialize(5);
     }
     void TearDown() override {
-        delete g_serverLink;
-        g_serverLink = nullptr;
         m_server.Stop();
         g_printJob.SetEnabled(0);
         g_printJob.ResetText(nullptr);
@@ -97,7 +74,7 @@ protected:
         std::vector<std::string> out;
         for (int i = 0; i < 300; ++i) {
             out.clear();
-            for (const std::string& line : ReadCompleteLogLines(m_share.Join("server.log")))
+            for (const std::string& line : m_server.LogLines())
                 if (keyword.empty() || JsonField(line, "keyword") == keyword)
                     out.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
             if (out.size() >= count)
@@ -107,8 +84,7 @@ protected:
         return out;
     }
 
-    CTempDir m_share;
-    CTestServerProcess m_server;
+    CShareServer m_server;
     std::vector<int32_t> m_items;
 };
 
