@@ -58,6 +58,13 @@ constexpr ResourceString kStrings[] = {
     {1175, "Aucun d\xE9p\xF4t\rsur cette r\xE9servation\nNo deposit\ron this reservation"},
     {1209, "Erreur de communication\nCommunication error"},
     {1237, "Chambre\nRoom"},
+    {1238, "Nb pers.\nNb. pers."},
+    {1240, "D\xE9" "but p\xE9riode\nStart fragment"},
+    {1241, "Fin p\xE9riode\nEnd fragment"},
+    {1242, "Fin\nEnd"},
+    {1243, "Chambre\nRoom"},
+    {1244, "Date fin max.\nMax. end date"},
+    {1245, "Changer\rchambre\nChange\rroom"},
     {1376, "Via le WEB\nVia the WEB"},
 };
 static_assert(IsSortedById(kStrings));

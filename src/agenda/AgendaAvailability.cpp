@@ -19,13 +19,15 @@ constexpr uint32_t kResCommunicationError = 1209;
 constexpr uint32_t kGiveUpMs = 60000;
 constexpr uint32_t kRetryPauseMs = 100;
 
+} // namespace
+
 // Opens the request, again and again until it opens or the minute is over
-// (then message 1209). True when open.
-bool OpenPatiently(const char* keyword) {
+// (then message 1209).
+bool OpenPatiently(const char* keyword, int16_t a, int16_t b) {
     if (g_serverLink == nullptr)
         return false;
     const uint32_t started = PlatGetTickCount();
-    while (g_serverLink->OpenRequest(keyword, 0, 0) == 0) {
+    while (g_serverLink->OpenRequest(keyword, a, b) == 0) {
         if (PlatGetTickCount() - started >= kGiveUpMs) {
             ShowMessageRes(kResCommunicationError, -1);
             return false;
@@ -34,8 +36,6 @@ bool OpenPatiently(const char* keyword) {
     }
     return true;
 }
-
-} // namespace
 
 bool FetchTablePeriods(int32_t day, int16_t* booked) {
     if (!OpenPatiently("GETTABLEPERIODS"))

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kResTelephone = 471;
 constexpr uint32_t kResName = 913;
 constexpr uint32_t kResDate = 1116;
 constexpr uint32_t kResStart = 1117;
@@ -105,12 +104,7 @@ protected:
 
     void AddRows() override {
         using R = ReservationRecord;
-        AddRow({.id = 1,
-                .editor = Editor::Phone,
-                .labelRes = kResTelephone,
-                .offset = R::kPhone,
-                .limit = 10});
-        AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+        AddContactRows();
         if (m_config.AsksOtherPlayers() != 0)
             for (int32_t n = 0; n < 3; ++n)
                 AddRow({.id = 3 + n,

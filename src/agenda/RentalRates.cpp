@@ -13,6 +13,7 @@ constexpr int32_t kSlots = RentalItemRecord::kSlotCount;
 constexpr int32_t kTaxes = 5;
 // Less extra time than this is none.
 constexpr double kLeastExtraHours = 0.01;
+constexpr double kMostExtraHours = 596523.0; // INT32_MAX seconds, in whole hours
 
 } // namespace
 
@@ -75,9 +76,12 @@ double CRentalTable::GetExtraHours(int32_t position, double hours, int32_t level
     if (slot == -1)
         return hours;
     const double extra = hours - GetSlotThreshold(position, slot, level);
-    if (extra < kLeastExtraHours)
+    // A threshold the server sent as anything (NaN, beyond every duration)
+    // gives no extra time, or at most what 32-bit seconds hold.
+    if (!(extra >= kLeastExtraHours))
         return 0;
-    const int32_t seconds = static_cast<int32_t>(extra * 3600);
+    const int32_t seconds = extra < kMostExtraHours ? static_cast<int32_t>(extra * 3600)
+                                                    : static_cast<int32_t>(kMostExtraHours * 3600);
     const int32_t minutes = (seconds + 1) / 60;
     return minutes / 60.0;
 }

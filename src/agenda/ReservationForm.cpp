@@ -39,6 +39,7 @@ constexpr uint32_t kResDashes = 203;
 constexpr uint32_t kResBy = 244;
 constexpr uint32_t kResSave = 376;
 constexpr uint32_t kResName = 913;
+constexpr uint32_t kResTelephone = 471;
 constexpr uint32_t kResEmail = 1119;
 constexpr uint32_t kResBirthDate = 1120;
 constexpr uint32_t kResRemark = 1126;
@@ -173,6 +174,16 @@ void CReservationForm::AddRow(const Row& row) {
         m_rows[m_rowCount++] = row;
 }
 
+void CReservationForm::AddContactRows() {
+    using R = ReservationRecord;
+    AddRow({.id = 1,
+            .editor = Editor::Phone,
+            .labelRes = kResTelephone,
+            .offset = R::kPhone,
+            .limit = 10});
+    AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+}
+
 void CReservationForm::AddGuestRows(int32_t firstId) {
     using R = ReservationRecord;
     AddRow({.id = firstId,
@@ -284,7 +295,7 @@ void CReservationForm::DrawRows(CScreenWindow& window, int32_t top, int32_t rowH
     const int32_t text = GetUiColor(474);
     const int32_t fill = GetUiColor(475);
     for (int32_t i = 0; i < m_rowCount; ++i) {
-        const int32_t y = top + (i + 2) * rowHeight;
+        const int32_t y = top + (i + GetHeaderLines()) * rowHeight;
         const Row& row = m_rows[i];
         window.DrawText(kLabelX, y, kFont, text, RowLabel(row), -1, 0, 0);
         if (i == m_selected)
@@ -298,6 +309,7 @@ int32_t CReservationForm::RunPass() {
     const int32_t gridRows = GetGridRows();
     const int32_t rowHeight = (kListBottom - kListTop) / gridRows;
     const int32_t firstLine = kListTop + GetFirstLineOffset();
+    const int32_t headerLines = GetHeaderLines();
     bool openEditor = false;
     int32_t typed = 0;
     bool exitTouched = false, voidTouched = false, saveTouched = false, depositTouched = false;
@@ -312,7 +324,7 @@ int32_t CReservationForm::RunPass() {
             rows[i] = std::make_unique<CButton>(3, kListTop + i * rowHeight, 236,
                                                 kListTop + (i + 1) * rowHeight, GetUiColor(475), "",
                                                 0, &window, 0);
-            if (i >= 2)
+            if (i >= headerLines)
                 rows[i]->SetActive();
         }
         DrawHeader(window, firstLine, rowHeight);
@@ -344,10 +356,10 @@ int32_t CReservationForm::RunPass() {
         EnableArrowKeys(1);
         WaitForInput(1, 0);
 
-        for (int32_t i = 2; i < gridRows && i < kMaxRows; ++i)
+        for (int32_t i = headerLines; i < gridRows && i < kMaxRows; ++i)
             if (rows[i]->IsClicked() != 0) {
-                if (i - 2 < m_rowCount) {
-                    m_selected = i - 2;
+                if (i - headerLines < m_rowCount) {
+                    m_selected = i - headerLines;
                     openEditor = true;
                 }
                 break;
@@ -549,6 +561,19 @@ bool CReservationForm::SaveOrTell(int32_t id) {
     // (and a deposit already taken) would be on no reservation.
     ShowMessageRes(kResInternalError, -1);
     return false;
+}
+
+bool CReservationForm::SaveWithTicket(int32_t kind) {
+    m_record.SetKind(kind);
+    if (!IsNew())
+        return SaveOrTell(m_id);
+    WriteBackMember();
+    m_record.SetKind(kind);
+    if (!SaveOrTell(-1))
+        return false;
+    if (m_config.PrintsTicketOnCreate() && g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 1)
+        PrintTicket();
+    return true;
 }
 
 void CReservationForm::FetchMemberAtOpen() {

@@ -57,9 +57,11 @@ protected:
     virtual void PrepareNew() = 0;
     // Fields set for every reservation once it is open.
     virtual void PrepareOpened() = 0;
-    // Grid rows of the screen (two header lines included) and the offset of
+    // Grid rows of the screen (the header lines included) and the offset of
     // the first line's centre below the list's top.
     virtual int32_t GetGridRows() const = 0;
+    // The header lines above the field rows.
+    virtual int32_t GetHeaderLines() const { return 2; }
     virtual int32_t GetFirstLineOffset() const = 0;
     virtual void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) = 0;
     // Adds the kind's field rows in display order.
@@ -91,6 +93,8 @@ protected:
     // Releases the period or start this station held.
     static void ReleaseHold(const char* keyword);
     void AddRow(const Row& row);
+    // The telephone and name rows (ids 1 and 2) that every form starts with.
+    void AddContactRows();
     // The three address lines, the remark, the e-mail and the birth date,
     // with ids from firstId on, as every form shows them.
     void AddGuestRows(int32_t firstId);
@@ -101,6 +105,12 @@ protected:
     // Saves the record under id; a save that could not be sent is told with
     // "Internal error" (398) and answers false.
     bool SaveOrTell(int32_t id);
+    // The save of a form of one reservation: a stored one under its id; a
+    // new one after the member write-back, then its ticket when the option
+    // asks for one. False when the save could not be sent.
+    bool SaveWithTicket(int32_t kind);
+    // The ticket of a new reservation, on the job begun for it.
+    virtual void PrintTicket() {}
     // The member lookup by the telephone at open, and the write-back of a
     // new reservation's guest data at save.
     void FetchMemberAtOpen();

@@ -3,6 +3,7 @@
 // day's table list; the user picks one to open it, or asks a new one.
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
+#include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -31,7 +32,6 @@ constexpr int32_t kNewLine = -99;
 constexpr int32_t kPhoneSearch = 9998;
 constexpr int32_t kDayList = 9999;
 constexpr int32_t kListCodes = 9000;
-constexpr int32_t kStayCount = 100;
 constexpr uint32_t kPollMs = 1000;
 // The web agenda's answer is awaited at most this long, so that a server
 // that never finishes cannot hold the list for ever.
@@ -140,18 +140,11 @@ uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t 
         std::memcpy(phone, telephone, strnlen(telephone, 10));
 
     if (kind == kRooms) {
-        if (g_serverLink == nullptr ||
-            g_serverLink->OpenRequest("GETRESERVATIONSCHAMBRE", 0, static_cast<int16_t>(index)) ==
-                0)
+        std::vector<RoomStayEntry> stays(kRoomStayCount);
+        const int32_t count =
+            FetchRoomStays(0, static_cast<int16_t>(index), time, phone, stays.data(), false);
+        if (count < 0)
             return nullptr;
-        std::vector<RoomStayEntry> stays(kStayCount);
-        int32_t count = 0;
-        g_serverLink->SendBlock(&time, sizeof time);
-        g_serverLink->SendBlock(phone, sizeof phone);
-        g_serverLink->ReceiveBlock(&count, sizeof count);
-        g_serverLink->ReceiveBlock(stays.data(), kStayCount * RoomStayEntry::kSize);
-        g_serverLink->CloseRequest();
-        count = ClampInt(0, count, kStayCount);
         CPickList list(static_cast<int32_t>(kResReservations), 1, 10);
         for (int32_t i = 0; i < count; ++i) {
             const RoomStayEntry& s = stays[static_cast<size_t>(i)];

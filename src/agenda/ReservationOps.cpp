@@ -5,6 +5,7 @@
 // plan, and a room stay moved to another room type.
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
+#include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -303,31 +304,14 @@ int32_t CAgendaConfig::PickTable(int32_t day, int32_t period, int32_t /*spare*/,
 
 int32_t CAgendaConfig::ChangeRoomType(const RoomStayEntry& stay, int32_t roomType) {
     roomType = ClampInt(0, roomType, 99);
-    if (g_serverLink == nullptr ||
-        g_serverLink->OpenRequest("GETMAXRESERVATIONDATECHAMBRE", static_cast<int16_t>(roomType),
-                                  static_cast<int16_t>(stay.GetArrivalPart())) == 0)
-        return 0;
-    const int32_t arrival = stay.GetArrival();
-    const int32_t id = stay.GetReservationId();
-    g_serverLink->SendBlock(&arrival, sizeof arrival);
-    g_serverLink->SendBlock(&id, sizeof id);
-    int32_t limit = 0;
-    int16_t limitPart = 0;
-    g_serverLink->ReceiveBlock(&limit, sizeof limit);
-    g_serverLink->ReceiveBlock(&limitPart, sizeof limitPart);
-    g_serverLink->CloseRequest();
-    if (limit < stay.GetDeparture() ||
-        (limit == stay.GetDeparture() && limitPart < stay.GetDeparturePart()))
+    int32_t limitDay = 0;
+    int32_t limitPart = 0;
+    if (!FetchRoomLimit(stay, roomType, &limitDay, &limitPart) ||
+        !StayFits(stay, limitDay, limitPart))
         return 0;
     ReservationRecord record;
     int32_t reservation = -1;
-    if (g_serverLink->OpenRequest("GETRESERVATIONCHAMBRE", 0, 0) == 0)
-        return 0;
-    g_serverLink->SendBlock(stay.Bytes(), RoomStayEntry::kSize);
-    g_serverLink->ReceiveBlock(&reservation, sizeof reservation);
-    g_serverLink->ReceiveBlock(record.Bytes(), ReservationRecord::kSize);
-    g_serverLink->CloseRequest();
-    if (reservation == -1)
+    if (!FetchRoomReservation(stay, &reservation, &record) || reservation == -1)
         return 0;
     record.SetCourse(roomType);
     // The caller learns whether the move was saved.

@@ -93,6 +93,11 @@ public:
     // The price of the stay, rounded to cents; the room type and price level
     // are clamped and written back into the stay.
     double ComputeStayPrice(RoomStayEntry& stay);
+    // The popup that checks a stay picked on the room grid against the date
+    // up to which its room type is free (RoomStayEditor.cpp); the stay is
+    // changed in place. 1 when accepted, 0 for Exit, without a stay or when
+    // the server could not be asked.
+    int32_t EditRoomStay(RoomStayEntry* stay);
 
 private:
     RoomTypeRecord m_records[kCount];

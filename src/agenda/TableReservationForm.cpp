@@ -15,8 +15,6 @@
 namespace {
 
 constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResName = 913;
 constexpr uint32_t kResDate = 1116;
 constexpr uint32_t kResTicketDate = 1136;
 constexpr uint32_t kResPeriod = 1141;
@@ -63,13 +61,7 @@ protected:
     }
 
     void AddRows() override {
-        using R = ReservationRecord;
-        AddRow({.id = 1,
-                .editor = Editor::Phone,
-                .labelRes = kResTelephone,
-                .offset = R::kPhone,
-                .limit = 10});
-        AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+        AddContactRows();
         AddRow({.id = 3, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 3});
         AddGuestRows(4);
         if (m_config.GetTablePlanNumber() > 0)
@@ -89,22 +81,9 @@ protected:
         return true;
     }
 
-    bool Save() override {
-        if (!IsNew()) {
-            m_record.SetKind(ReservationRecord::kTablePeriod);
-            return SaveOrTell(m_id);
-        }
-        WriteBackMember();
-        m_record.SetKind(ReservationRecord::kTablePeriod);
-        if (!SaveOrTell(-1))
-            return false;
-        if (m_config.PrintsTicketOnCreate() && g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 1)
-            PrintTicket();
-        return true;
-    }
+    bool Save() override { return SaveWithTicket(ReservationRecord::kTablePeriod); }
 
-private:
-    void PrintTicket() {
+    void PrintTicket() override {
         AppendTicketHead();
         const int32_t start = m_record.GetStartTime();
         g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResPersons),
@@ -117,6 +96,7 @@ private:
         AppendTicketTail();
     }
 
+private:
     int32_t m_period;
     int32_t m_persons;
     int32_t m_table;

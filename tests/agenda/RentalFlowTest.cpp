@@ -7,6 +7,11 @@
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/RentalTable.h"
+#include "billing/PaymentModeTable.h"
+#include "catalogue/TaxTable.h"
+#include "printing/PrintJob.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleStaff.h"
 #include "display/Font.h"
 #include "display/MessageBox.h"
 #include "sampledata/SampleAgenda.h"
@@ -251,4 +256,118 @@ TEST_F(RentalScreenFlow, TwentyFiveItemsMakeTwoPagesThatWrapBothWays) {
     EXPECT_EQ(m_rentals->ShowRentalScreen(), -1);
     ExpectShot("rentals_page2");
     EXPECT_EQ(Requests(3).size(), 3u);
+}
+
+namespace {
+
+// The invoicing of the running sample rental (1), its item priced as the
+// sample's rate item (10.00 an hour, slot 0 15.00 from 1 hour, slot 1 40.00
+// from 4 hours), with the sample's payment modes and a spooling printer.
+class RentalInvoiceFlow : public RentalScreenFlow {
+protected:
+    void SetUp() override {
+        RentalScreenFlow::SetUp();
+        BuildSampleStaff(g_employeeTable);
+        g_employeeTable.SetCurrent(kSampleCashier);
+        BuildSamplePaymentModes(g_paymentModes);
+        std::memset(g_taxTable.GetData(), 0, CTaxTable::kDataSize);
+        m_share.WriteFile("file93.dat", "");
+        m_share.WriteFile("station/trxpaym.dat", std::string(18, '\0'));
+        g_printJob.SetEnabled(1);
+        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+        g_printJob.SetDefaultPrinter(1);
+        g_printJob.ResetText(nullptr);
+        RentalItemRecord& item = g_rentals.GetItem(kSampleRunningRental);
+        item.SetName("Pedalo");
+        for (int32_t level = 0; level < RentalItemRecord::kHourlyRateLevels; ++level)
+            item.SetHourlyRate(level, 10.0f);
+        item.SetSlot(0, 15.0f, 1.0f, "1 heure");
+        item.SetSlot(1, 40.0f, 4.0f, "Demi-journee");
+    }
+    // The server's clock, which every answer sets here, 1 h 25 after the
+    // start: 19.17.
+    bool StartAtInvoiceTime() {
+        return StartWith("server-time " + std::to_string(kSampleRunningStart + 5100) + "\n");
+    }
+    void TearDown() override {
+        std::memset(g_rentals.GetData(), 0, CRentalTable::kItemsSize);
+        g_printJob.SetEnabled(0);
+        g_printJob.ResetText(nullptr);
+        RentalScreenFlow::TearDown();
+    }
+    std::string Spooled() const { return m_share.ReadFile("file93.dat"); }
+};
+
+} // namespace
+
+TEST_F(RentalInvoiceFlow, InvoicePrintsTheRentalLineAndIsPaidInCash) {
+    ASSERT_TRUE(StartAtInvoiceTime());
+    StartLink(5);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    const CBill* bill = g_rentals.BuildRentalBill();
+    ASSERT_NE(bill, nullptr);
+    EXPECT_DOUBLE_EQ(bill->GetSubtotal(0, 0), 19.17);
+    // Cash, 20.00 typed; the receipts question answered NO.
+    PlatLoadScript("tap 60 130\ntype 2000\nkey ENTER\nkey ENTER\n");
+    EXPECT_EQ(g_rentals.InvoiceRental(), 0);
+    EXPECT_EQ(g_rentals.GetCurrentIndex(), CRentalTable::kNoneHeld);
+    const std::vector<std::string> log = WaitLog(3);
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(JsonField(log[1], "keyword"), "NUMEROFACTURES");
+    EXPECT_EQ(JsonField(log[1], "a"), "1");
+    const std::string last = WaitLog(99).back();
+    EXPECT_EQ(JsonField(last, "keyword"), "PUTLOCATION");
+    const RentalRecord saved = AsRecord(LoggedFieldBytes(last, "in", 0));
+    EXPECT_EQ(saved.GetEnd(), kSampleRunningStart + 5100);
+    EXPECT_GT(saved.GetInvoiceNumber(), 1000);
+    EXPECT_EQ(saved.IsClosed(), 1);
+    EXPECT_FLOAT_EQ(saved.GetPaymentAmount(0), 20.0f);
+    // The bill went to the spool with its rental line: the slot, then the
+    // 25 minutes beyond it by the hour.
+    const std::string spool = Spooled();
+    EXPECT_NE(spool.find("Pedalo"), std::string::npos);
+    EXPECT_NE(spool.find("1 heure"), std::string::npos);
+    EXPECT_NE(spool.find("0:25 @ $10.00/h"), std::string::npos);
+    // The change of 20.00 on 19.17 was shown.
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_NE(g_messages[0].find("Remise = $0.83"), std::string::npos) << g_messages[0];
+}
+
+TEST_F(RentalInvoiceFlow, InvoiceWithoutItsNumberIsNeitherPrintedNorSettled) {
+    ASSERT_TRUE(StartAtInvoiceTime());
+    CServerLink* link = StartLink(5);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    // While another request is open no request can be opened.
+    ASSERT_EQ(link->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(g_rentals.InvoiceRental(), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Erreur interne");
+    EXPECT_TRUE(Spooled().empty());
+    // The end is kept; the save could not go either, so the rental is held
+    // until it can.
+    EXPECT_EQ(g_rentals.GetCurrent().GetEnd(), kSampleRunningStart + 5100);
+    EXPECT_EQ(g_rentals.GetCurrentIndex(), kSampleRunningRental);
+    int32_t size = 0;
+    link->SendBlock(&size, sizeof size);
+    link->CloseRequest();
+    EXPECT_EQ(g_rentals.SaveRental(), 1);
+    EXPECT_EQ(Requests(3), (Keywords{"GETLOCATION 1", "TESTECHO 0", "PUTLOCATION 1"}));
+    EXPECT_EQ(AsRecord(LoggedFieldBytes(WaitLog(3)[2], "in", 0)).GetEnd(),
+              kSampleRunningStart + 5100);
+}
+
+TEST_F(RentalInvoiceFlow, InvoiceNumberRefusedByTheServerEndsTheTerminal) {
+    // "refuse NUMEROFACTURES" answers that keyword alone as a refused
+    // station: the other requests go through, the invoice number is the
+    // link's fatal refusal, before anything is printed.
+    ASSERT_TRUE(StartWith("refuse NUMEROFACTURES\n"));
+    StartLink(5);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    ChildOutcome refused = RunInChild([] { g_rentals.InvoiceRental(); });
+    EXPECT_EQ(refused.status, 255) << refused.stderrText;
+    EXPECT_NE(refused.stderrText.find("link: fatal: ACCESS DENIED"), std::string::npos)
+        << refused.stderrText;
+    EXPECT_TRUE(Spooled().empty());
+    EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 1", "NUMEROFACTURES 1"}));
 }

@@ -10,9 +10,12 @@
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
 #include "agenda/ReservationRecord.h"
+#include "agenda/RoomRequests.h"
+#include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
 #include "data/CommerceSetup.h"
 #include "display/Font.h"
+#include "platform/Clock.h"
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
 #include "sampledata/SampleAgenda.h"
@@ -359,6 +362,7 @@ TEST_F(ReservationForms, HubAsksTheKindOnlyWhenTwoAreOpen) {
     StartLink(5);
     // Tables and golf: the question, Table, then Exit in the date picker.
     ClearScreen();
+    g_agendaConfig.GetData()[150] = 0x03;
     PlatLoadScript("shot agenda_kind\ntap 60 185\ntap 206 300\n");
     g_agendaConfig.ShowAgenda(-1, -1, 0);
     ExpectShot("agenda_kind");
@@ -487,3 +491,291 @@ TEST_F(ReservationForms, ArrivalIsConfirmedByTheReservedNumberOrATypedOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Taps of the stay editor, the room grid and the room form.
+const std::string kStayAccept = "tap 177 278\n";
+const std::string kStayExit = "tap 62 278\n";
+const std::string kStayPersons = "tap 120 148\n";
+std::string GridRow(int32_t r) {
+    return "tap 30 " + std::to_string(45 + 24 * r + 12) + "\n";
+}
+// The first row's bar in column c.
+std::string GridBar(int32_t c) {
+    return "tap " + std::to_string(63 + 43 * c + 21) + " 57\n";
+}
+const std::string kChangeRoom = "tap 39 300\n";
+const std::string kColumnsForward = "tap 114 300\n";
+const std::string kGridExit = "tap 207 300\n";
+
+RoomStayEntry Stay(int32_t type, int32_t arrival, int32_t arrivalPart, int32_t departure,
+                   int32_t departurePart, int32_t id, int32_t persons) {
+    RoomStayEntry stay;
+    stay.SetRoomType(type);
+    stay.SetArrival(arrival, arrivalPart);
+    stay.SetDeparture(departure, departurePart);
+    stay.SetReservationId(id);
+    stay.SetPersons(persons);
+    return stay;
+}
+
+// The room forms on the sample's two room types and its stays (GAGNON in a
+// Standard the night of 28-29 March 2026), two day parts "Matin", "Soir".
+class RoomForms : public ReservationForms {
+protected:
+    void SetUp() override {
+        ReservationForms::SetUp();
+        BuildSampleRoomTypes(g_roomTypes);
+        m_noon = static_cast<int32_t>(MakeLocalTime(2026, 3, 28, 12, 0, 0));
+    }
+    void TearDown() override {
+        std::memset(g_roomTypes.GetData(), 0, CRoomTypeTable::kDataSize);
+        ReservationForms::TearDown();
+    }
+    void Control(const std::string& switches) const {
+        std::ofstream(m_share.Join("control.txt")) << switches;
+    }
+    int32_t m_noon = 0;
+};
+
+} // namespace
+
+TEST_F(RoomForms, StayEditorOpensWithTheNextDayAndRefusesADepartureBeyondTheLimit) {
+    ASSERT_TRUE(StartWith("room-limit 0 0 0\n"));
+    StartLink(5);
+    // No departure yet: the next day 12:00, across the change to daylight
+    // time; 0 persons become 1. The limit is the arrival's morning: "*".
+    RoomStayEntry stay = Stay(0, m_noon, 1, 0, 0, -1, 0);
+    ClearScreen();
+    PlatLoadScript("shot room_stay\n" + kStayAccept + kOk + kStayPersons + "type 0\nkey ENTER\n" +
+                   kOk + kStayPersons + "type 3\nkey ENTER\n" + kStayExit);
+    EXPECT_EQ(g_roomTypes.EditRoomStay(&stay), 0);
+    ExpectShot("room_stay");
+    EXPECT_EQ(stay.GetDeparture(), 1774778400);
+    EXPECT_EQ(stay.GetDeparturePart(), 1);
+    EXPECT_EQ(stay.GetPersons(), 3);
+    ASSERT_EQ(g_messages.size(), 2u);
+    EXPECT_EQ(g_messages[0].rfind("Date fin max.\r", 0), 0u) << g_messages[0];
+    EXPECT_EQ(g_messages[0].substr(g_messages[0].size() - 6), " Matin") << g_messages[0];
+    const std::vector<std::string> log = WaitLog(4);
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "GETMAXRESERVATIONDATECHAMBRE");
+    EXPECT_EQ(JsonField(log[0], "a"), "0");
+    EXPECT_EQ(JsonField(log[0], "b"), "1");
+    EXPECT_EQ(Note(log[0]), "type 0 arrival " + std::to_string(m_noon) + " part 1 id -1 limit " +
+                                std::to_string(m_noon) + " part 0");
+    EXPECT_TRUE(g_roomTypes.EditRoomStay(nullptr) == 0);
+}
+
+TEST_F(RoomForms, StayFitsUpToTheLimitTheServerGives) {
+    ASSERT_TRUE(StartServer({"--control", m_share.Join("control.txt")}));
+    StartLink(5);
+    struct Case {
+        const char* limit;
+        int32_t days;
+        int32_t part;
+        int32_t accepted;
+    };
+    const Case cases[] = {
+        {"room-limit 0 3 1\n", 3, 1, 1},
+        {"room-limit 0 3 1\n", 3, 2, 0},
+        {"room-limit 0 3 1\n", 2, 3, 1},
+        {"room-limit 0 none\n", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Control(c.limit);
+        g_messages.clear();
+        RoomStayEntry stay = Stay(0, m_noon, 1, LocalNoon(m_noon, c.days), c.part, -1, 2);
+        PlatLoadScript(kStayAccept + (c.accepted != 0 ? "" : kOk + kStayExit));
+        EXPECT_EQ(g_roomTypes.EditRoomStay(&stay), c.accepted) << c.limit << c.days << c.part;
+        EXPECT_EQ(g_messages.size(), c.accepted != 0 ? 0u : 1u) << c.limit << c.days << c.part;
+    }
+}
+
+TEST_F(RoomForms, GridShowsTheStaysAndGivesTheAcceptedStay) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // Superieure is the second row (codes STD, SUP); the stay editor
+    // accepts its next-day stay.
+    PlatLoadScript("shot room_grid\n" + GridRow(1) + kStayAccept);
+    const uint8_t* slot =
+        g_agendaConfig.ShowRoomGrid(static_cast<int32_t>(MakeLocalTime(2026, 3, 28, 0, 0, 0)));
+    ExpectShot("room_grid");
+    ASSERT_NE(slot, nullptr);
+    RoomStayEntry picked;
+    std::memcpy(picked.Bytes(), slot, RoomStayEntry::kSize);
+    EXPECT_EQ(picked.GetRoomType(), 1);
+    EXPECT_EQ(picked.GetArrival(), m_noon);
+    EXPECT_EQ(picked.GetArrivalPart(), 0);
+    EXPECT_EQ(picked.GetDeparture(), 1774778400);
+    EXPECT_EQ(picked.GetReservationId(), -1);
+    const std::vector<std::string> log = WaitLog(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "GETRESERVATIONSCHAMBRE");
+    EXPECT_EQ(Note(log[0]), "day " + std::to_string(m_noon) + " part 0 count 2");
+    EXPECT_EQ(JsonField(log[1], "keyword"), "GETMAXRESERVATIONDATECHAMBRE");
+}
+
+TEST_F(RoomForms, GridOfOneDayPartAsksForNoonOfEachLocalDay) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    g_agendaConfig.GetData()[142] = 0x01; // only "Matin"
+    PlatLoadScript(kColumnsForward + kGridExit);
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon - 12 * 3600), nullptr);
+    const std::vector<std::string> log = WaitLog(2);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(Note(log[0]), "day " + std::to_string(m_noon) + " part 0 count 2");
+    // Four days on, 1 April 12:00 daylight time, not 4 x 86,400 s later.
+    const int32_t april1 = static_cast<int32_t>(MakeLocalTime(2026, 4, 1, 12, 0, 0));
+    EXPECT_EQ(april1, m_noon + 4 * 86400 - 3600);
+    EXPECT_EQ(Note(log[1]), "day " + std::to_string(april1) + " part 0 count 1");
+}
+
+TEST_F(RoomForms, ChangeRoomMovesTheChosenStay) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // Change room, GAGNON's bar (column 1 of the first row), then the
+    // Superieure row; Exit.
+    PlatLoadScript(kChangeRoom + GridBar(1) + "shot room_grid_change\n" + GridRow(1) + kGridExit);
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    ExpectShot("room_grid_change");
+    EXPECT_EQ(Keywords(7), (std::vector<std::string>{
+                               "GETRESERVATIONSCHAMBRE", "GETRESERVATIONSCHAMBRE",
+                               "GETRESERVATIONSCHAMBRE", "GETMAXRESERVATIONDATECHAMBRE",
+                               "GETRESERVATIONCHAMBRE", "PUTRESERVATION",
+                               "GETRESERVATIONSCHAMBRE"}));
+    const std::string saved = Note(WaitLog(7)[5]);
+    EXPECT_NE(saved.find("id 100 number 201 kind 2"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("course 1 start " + std::to_string(m_noon)), std::string::npos) << saved;
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(RoomForms, ChangeRoomThatTheLimitRefusesIsNotAvailable) {
+    ASSERT_TRUE(StartWith("room-limit 1 none\n"));
+    StartLink(5);
+    PlatLoadScript(kChangeRoom + GridBar(1) + GridRow(1) + kOk + kGridExit);
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    const std::vector<std::string> keywords = Keywords(5);
+    EXPECT_EQ(keywords.at(3), "GETMAXRESERVATIONDATECHAMBRE");
+    EXPECT_EQ(keywords.at(4), "GETRESERVATIONSCHAMBRE");
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Non disponible");
+}
+
+TEST_F(RoomForms, NewRoomReservationIsSavedAsKindTwoAndPrintsItsStay) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    RoomStayEntry stay = Stay(1, m_noon, 0, LocalNoon(m_noon, 2), 1, -1, 2);
+    stay.SetPhone("5145550000");
+    // Row 1 is the name; Save, and no deposit.
+    PlatLoadScript("tap 120 " + std::to_string(31 + 19 * 4 + 9) +
+                   "\ntype Tremblay\nkey ENTER\nshot room_form\n" + kSave + kNo);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 1);
+    ExpectShot("room_form");
+    EXPECT_EQ(Keywords(3), (std::vector<std::string>{"GETRESERVATIONCHAMBRE",
+                                                     "GETRESERVATIONNUMBER", "PUTRESERVATION"}));
+    const std::string saved = Note(WaitLog(3)[2]);
+    EXPECT_NE(saved.find("number 1001 kind 2 status 0 persons 2 place 0 course 1 start " +
+                         std::to_string(m_noon)),
+              std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("end " + std::to_string(LocalNoon(m_noon, 2)) + " slots 0 1"),
+              std::string::npos)
+        << saved;
+    const std::vector<std::string> tickets = Tickets();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_EQ(tickets[0], kHeader +
+                              "[LARGE][CENTER][ST]R\xC9SERVATION[/ST][/CENTER][/LARGE][CR][LF]"
+                              "[LARGE][CENTER][ST]#32801001[/ST][/LARGE][/CENTER][CR][LF][LF]"
+                              "[ST]D\xE9p\xF4t:$0.00[/ST][CR][LF]"
+                              "[ST]Nom:TREMBLAY[/ST][CR][LF]"
+                              "[ST]Nb pers.: 2[/ST][CR][LF]"
+                              "[ST]De:Sam., 28 Mars 2026 Matin[/ST][CR][LF]"
+                              "[ST]A:Lun., 30 Mars 2026 Soir[/ST][CR][LF]"
+                              "[ST]Chambre:Sup\xE9rieure[/ST][CR][LF][LF]" +
+                              kTail);
+}
+
+TEST_F(RoomForms, StoredStayTakesTheRequestsDatesAndKeepsItsTelephone) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    // GAGNON's stay (id 100) asked with other dates, another telephone and
+    // too many persons: the stored telephone stays, the rest follows.
+    RoomStayEntry stay = Stay(0, LocalNoon(m_noon, 1), 0, LocalNoon(m_noon, 3), 1, 100, 12000);
+    stay.SetPhone("9999999999");
+    PlatLoadScript(kSave + kNo);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 1);
+    EXPECT_EQ(Keywords(2), (std::vector<std::string>{"GETRESERVATIONCHAMBRE", "PUTRESERVATION"}));
+    const std::string saved = Note(WaitLog(2)[1]);
+    EXPECT_NE(saved.find("id 100 number 201 kind 2 status 0 persons 9999 place 0 course 0 start " +
+                         std::to_string(LocalNoon(m_noon, 1))),
+              std::string::npos)
+        << saved;
+    int32_t id = 0;
+    ReservationRecord stored;
+    ASSERT_TRUE(FetchRoomReservation(stay, &id, &stored));
+    EXPECT_EQ(id, 100);
+    EXPECT_EQ(std::string(stored.GetPhone()), "5555550201");
+    EXPECT_EQ(stored.GetEndTime(), LocalNoon(m_noon, 3));
+    EXPECT_TRUE(g_messages.empty());
+}
+
+TEST_F(RoomForms, RoomTypeOfTheRequestIsHeldToTheTableAndExitSendsNothing) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    RoomStayEntry stay = Stay(250, m_noon, 0, LocalNoon(m_noon, 1), 0, -1, 1);
+    stay.SetPhone("5145550000");
+    PlatLoadScript(kSave + kNo);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 1);
+    const std::string saved = Note(WaitLog(3).at(2));
+    EXPECT_NE(saved.find("course 99 start"), std::string::npos) << saved;
+    // Exit leaves at once: only the opening exchange was made.
+    PlatLoadScript(kExit);
+    EXPECT_EQ(g_agendaConfig.EditRoomReservation(stay), 0);
+    const std::vector<std::string> keywords = Keywords(4);
+    EXPECT_EQ(keywords.size(), 4u);
+    EXPECT_EQ(keywords.back(), "GETRESERVATIONCHAMBRE");
+}
+
+TEST_F(RoomForms, GridLeavesAfterAMinuteWithoutTheServer) {
+    ASSERT_TRUE(StartServer());
+    CServerLink* link = StartLink(5);
+    // While another request is open no request can be opened.
+    ASSERT_EQ(link->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript(kOk);
+    const uint32_t before = PlatGetTickCount();
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    EXPECT_GE(PlatGetTickCount() - before, 60000u);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], "Erreur de communication");
+    int32_t size = 0;
+    link->SendBlock(&size, sizeof size);
+    link->CloseRequest();
+}
+
+TEST_F(RoomForms, ElevenRoomTypesMakeTwoRowPages) {
+    ASSERT_TRUE(StartServer());
+    StartLink(5);
+    std::memset(g_roomTypes.GetData(), 0, CRoomTypeTable::kDataSize);
+    // Defined in reverse code order: the rows are sorted by code, so the
+    // eleventh row (alone on page 2) is type 0, "R10".
+    for (int32_t t = 0; t < 11; ++t) {
+        char code[8];
+        std::snprintf(code, sizeof code, "R%02d", static_cast<int>(10 - t));
+        g_roomTypes.GetType(t).SetTexts(code, "");
+    }
+    const std::string kRowsUp = "tap 140 300\n";
+    const std::string kRowsDown = "tap 166 300\n";
+    // Up is not there on page 1: the first row stays type 10 ("R00"). Down
+    // shows page 2, whose only row is type 0; down is then not there.
+    PlatLoadScript(kRowsUp + GridRow(0) + kStayExit + kRowsDown + GridRow(0) + kStayExit +
+                   kRowsDown + GridRow(0) + kStayExit + kGridExit);
+    EXPECT_EQ(g_agendaConfig.ShowRoomGrid(m_noon), nullptr);
+    std::vector<std::string> types;
+    // Seven grid cycles and three stay editors.
+    for (const std::string& line : WaitLog(10))
+        if (JsonField(line, "keyword") == "GETMAXRESERVATIONDATECHAMBRE")
+            types.push_back(JsonField(line, "a"));
+    EXPECT_EQ(types, (std::vector<std::string>{"10", "0", "0"}));
+}

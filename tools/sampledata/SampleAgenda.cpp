@@ -4,7 +4,10 @@
 #include "agenda/RentalRecords.h"
 #include "agenda/RentalTable.h"
 #include "agenda/ReservationRecord.h"
+#include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
+
+#include <ctime>
 
 #include <cstring>
 
@@ -56,7 +59,7 @@ void BuildSampleRentalItems(CRentalTable& table) {
 void BuildSampleAgendaConfig(CAgendaConfig& config) {
     uint8_t* r = config.GetData();
     std::memset(r, 0, CAgendaConfig::kSize);
-    r[kAgendaKindsByte] = 0x03;
+    r[kAgendaKindsByte] = 0x07;
     auto put16 = [r](int32_t offset, int32_t v) {
         const int16_t w = static_cast<int16_t>(v);
         std::memcpy(r + offset, &w, sizeof w);
@@ -83,6 +86,14 @@ void BuildSampleAgendaConfig(CAgendaConfig& config) {
         r[662 + i] = i == kSampleUnlimitedStart ? 255 : 3;
         r[762 + i] = static_cast<uint8_t>(1 + i % 6);
     }
+    // Rooms: two day parts, two price levels (the first by default).
+    r[142] = 0x03;
+    std::memcpy(r + 114, "Matin", 5);
+    std::memcpy(r + 121, "Soir", 4);
+    std::memcpy(r + 960, "Regulier", 8);
+    std::memcpy(r + 985, "Corporatif", 10);
+    r[1210] = 0x03;
+    r[1211] = 0x01;
 }
 
 void BuildSampleReservations(ReservationRecord* records) {
@@ -127,14 +138,55 @@ void BuildSampleRoomTypes(CRoomTypeTable& table) {
         const char* description;
         float nightly;
         float extra;
+        uint8_t colour;
     };
-    static const Type kTypes[] = {{"STD", "Standard", 95.00f, 15.00f},
-                                  {"SUP", "Sup\xE9rieure", 140.00f, 20.00f}};
+    static const Type kTypes[] = {{"STD", "Standard", 95.00f, 15.00f, 10},
+                                  {"SUP", "Sup\xE9rieure", 140.00f, 20.00f, 12}};
     for (int32_t i = 0; i < 2; ++i) {
         RoomTypeRecord& type = table.GetType(i);
         type.SetTexts(kTypes[i].code, kTypes[i].description);
         for (int32_t level = 0; level < RoomTypeRecord::kPriceLevels; ++level)
             type.SetRates(level, kTypes[i].nightly, kTypes[i].extra);
         type.SetIncludedPersons(2);
+        type.SetUInt8(RoomTypeRecord::kColourOffset, kTypes[i].colour);
+    }
+}
+
+void BuildSampleRoomStays(ReservationRecord* records) {
+    struct Stay {
+        int32_t number;
+        const char* name;
+        const char* phone;
+        int32_t year, month, day, nights;
+        int32_t arrivalPart, departurePart;
+        int32_t type;
+        int32_t persons;
+    };
+    static const Stay kStays[kSampleRoomStayCount] = {
+        {201, "GAGNON", "5555550201", 2026, 3, 28, 1, 1, 0, 0, 2},
+        {202, "ROY", "5555550202", 2026, 12, 16, 2, 0, 1, 1, 3},
+    };
+    for (int32_t i = 0; i < kSampleRoomStayCount; ++i) {
+        const Stay& s = kStays[i];
+        ReservationRecord& r = records[i];
+        r.Clear();
+        r.SetNumber(s.number);
+        r.SetName(s.name);
+        r.SetPhone(s.phone);
+        r.SetKind(ReservationRecord::kRoom);
+        struct tm local {};
+        local.tm_year = s.year - 1900;
+        local.tm_mon = s.month - 1;
+        local.tm_mday = s.day;
+        local.tm_hour = 12;
+        local.tm_isdst = -1;
+        const int32_t arrival = static_cast<int32_t>(mktime(&local));
+        r.SetStartTime(arrival);
+        r.SetStartSlot(s.arrivalPart);
+        r.SetEndTime(LocalNoon(arrival, s.nights));
+        r.SetEndSlot(s.departurePart);
+        r.SetCourse(s.type);
+        r.SetPersons(s.persons);
+        r.SetCreatedAt(arrival - 7 * 86400);
     }
 }

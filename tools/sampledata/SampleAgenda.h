@@ -24,8 +24,9 @@ void BuildSampleRentalRecords(RentalRecord* records);
 // "Court de tennis" by the hour (6.00 and 20.00); the others undefined.
 void BuildSampleRentalItems(CRentalTable& table);
 
-// The agenda configuration of the "GETAGENDACFG" reply: table reservations
-// and golf starts on, rooms off. Table periods: closed until 12:00, lunch at
+// The agenda configuration of the "GETAGENDACFG" reply: table reservations,
+// golf starts and rooms on (day parts "Matin" and "Soir", price levels
+// "Regulier" by default and "Corporatif"). Table periods: closed until 12:00, lunch at
 // 12:00 and 13:30, closed from 15:00, dinner at 19:00, 20:00 and 21:00, the
 // closing slot at 22:00; 20 persons a period, overlap window 60 minutes.
 // Golf: two courses, eight starts from 08:00 every 10 minutes, letters A..H,
@@ -52,5 +53,14 @@ constexpr int32_t kSampleReservationCount = 3;
 void BuildSampleReservations(ReservationRecord* records);
 constexpr int32_t kSampleReservationDay = 1797379200; // 16 December 2026 00:00 UTC
 // Two room types: "STD" Standard (95.00 a night, 15.00 per extra person,
-// two persons included) and "SUP" Superieure (140.00, 20.00, two persons).
+// two persons included, palette colour 10) and "SUP" Superieure (140.00,
+// 20.00, two persons, colour 12).
 void BuildSampleRoomTypes(CRoomTypeTable& table);
+// The room stays the server keeps from id 100 on, as room reservations:
+// number 201 "GAGNON" 5555550201, 2 persons in a Standard from 28 March 2026
+// "Soir" to 29 March "Matin" (12:00 local days); number 202 "ROY"
+// 5555550202, 3 persons in a Superieure from 16 December 2026 "Matin" to 18
+// December "Soir".
+constexpr int32_t kSampleRoomStayCount = 2;
+constexpr int32_t kSampleRoomStayFirstId = 100;
+void BuildSampleRoomStays(ReservationRecord* records);

@@ -18,6 +18,9 @@ bool HandleFindReservationTable(CSession& session);
 bool HandleFindReservationGolf(CSession& session);
 bool HandleUnlockReservation(CSession& session);
 bool HandleArrivedPersons(CSession& session);
+bool HandleRoomStays(CSession& session);
+bool HandleRoomReservation(CSession& session);
+bool HandleRoomLimit(CSession& session);
 
 namespace {
 
@@ -39,6 +42,9 @@ constexpr CommandEntry kCommands[] = {
     {"UNLOCKTABLEPERIODS", HandleUnlockReservation},
     {"UNLOCKGOLFSTARTS", HandleUnlockReservation},
     {"NBPERSONNERESERVATION", HandleArrivedPersons},
+    {"GETRESERVATIONSCHAMBRE", HandleRoomStays},
+    {"GETRESERVATIONCHAMBRE", HandleRoomReservation},
+    {"GETMAXRESERVATIONDATECHAMBRE", HandleRoomLimit},
 };
 
 } // namespace

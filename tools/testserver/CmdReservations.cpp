@@ -20,10 +20,24 @@
 //   "UNLOCKTABLEPERIODS" / "UNLOCKGOLFSTARTS": logged "unlocked".
 //   "NBPERSONNERESERVATION" (persons, 0): the int32 id of the reservation
 //     whose persons arrived; logged.
+// Room stays are the stored room reservations (kind 2), the sample's from
+// id 100 on; a save that changes a stay's room type (Course) moves it.
+//   "GETRESERVATIONSCHAMBRE" (part, 0): the grid's column 0 day and 11 zero
+//     bytes; the stays not ended before that day, logged with day and part.
+//     (0, index): the list's day and telephone; the stays of the telephone.
+//     Then the count and 100 stays of 72 bytes.
+//   "GETRESERVATIONCHAMBRE": the 72-byte stay; the id and the record of its
+//     reservation id, or -1 and a blank record.
+//   "GETMAXRESERVATIONDATECHAMBRE" (room type, arrival part): the arrival and
+//     the id; the limit day (12:00) and part: switch "room-limit TYPE DAYS
+//     PART" (days after the arrival's day) or "room-limit TYPE none" (day 0),
+//     else the next stay of the type arriving from then on, else 60 days on.
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
 #include "agenda/ReservationRecord.h"
+#include "agenda/RoomRequests.h"
+#include "agenda/RoomTypeTable.h"
 #include "base/Numbers.h"
 #include "sampledata/SampleAgenda.h"
 
@@ -48,6 +62,10 @@ struct ReservationStore {
         for (int32_t i = 0; i < kSampleReservationCount; ++i)
             records[i] = sample[i];
         BuildSampleAgendaConfig(config);
+        ReservationRecord stays[kSampleRoomStayCount];
+        BuildSampleRoomStays(stays);
+        for (int32_t i = 0; i < kSampleRoomStayCount; ++i)
+            records[kSampleRoomStayFirstId + i] = stays[i];
     }
 };
 
@@ -64,11 +82,11 @@ std::string Describe(int32_t id, const ReservationRecord& r) {
     char text[300];
     std::snprintf(text, sizeof text,
                   "id %d number %d kind %d status %d persons %d place %d course %d start %d "
-                  "deposit %.2f mode %d bill %d closed %d",
+                  "deposit %.2f mode %d bill %d closed %d end %d slots %d %d",
                   id, r.GetNumber(), r.GetKind(), static_cast<int>(r.GetStatus()), r.GetPersons(),
                   r.GetPlace(), r.GetCourse(), r.GetStartTime(),
                   static_cast<double>(r.GetDeposit()), r.GetDepositMode(), r.GetDepositBill(),
-                  r.GetDepositClosed());
+                  r.GetDepositClosed(), r.GetEndTime(), r.GetStartSlot(), r.GetEndSlot());
     return text;
 }
 
@@ -386,4 +404,117 @@ bool HandleArrivedPersons(CSession& session) {
         return false;
     session.Note("persons " + std::to_string(session.A()) + " id " + std::to_string(id));
     return true;
+}
+
+namespace {
+
+RoomStayEntry StayOf(int32_t id, const ReservationRecord& r) {
+    RoomStayEntry stay;
+    stay.SetPhone(r.GetPhone());
+    stay.SetGuestName(r.GetName());
+    stay.SetRoomType(r.GetCourse());
+    stay.SetPriceLevel(r.GetPlace());
+    stay.SetArrival(r.GetStartTime(), r.GetStartSlot());
+    stay.SetDeparture(r.GetEndTime(), r.GetEndSlot());
+    stay.SetReservationId(id);
+    stay.SetPersons(r.GetPersons());
+    return stay;
+}
+
+bool IsRoomStay(const ReservationRecord& r) {
+    return IsLive(r) && r.GetKind() == ReservationRecord::kRoom;
+}
+
+} // namespace
+
+bool HandleRoomStays(CSession& session) {
+    int32_t day = 0;
+    char phone[11] = {};
+    if (!session.ReceiveField(&day, sizeof day) || !session.ReceiveField(phone, sizeof phone))
+        return false;
+    phone[10] = 0;
+    const bool grid = session.B() == 0 && phone[0] == 0;
+    std::vector<RoomStayEntry> stays(kRoomStayCount);
+    int32_t count = 0;
+    for (const auto& [id, r] : Store().records) {
+        if (count >= kRoomStayCount || !IsRoomStay(r))
+            continue;
+        const bool listed = grid ? r.GetEndTime() >= day
+                                 : std::strncmp(r.GetPhone(), phone, 10) == 0;
+        if (listed)
+            stays[static_cast<size_t>(count++)] = StayOf(id, r);
+    }
+    if (grid)
+        session.Note("day " + std::to_string(day) + " part " + std::to_string(session.A()) +
+                     " count " + std::to_string(count));
+    else
+        session.Note("index " + std::to_string(session.B()) + " phone " + phone + " count " +
+                     std::to_string(count));
+    return session.SendField(&count, sizeof count) &&
+           session.SendField(stays.data(), kRoomStayCount * RoomStayEntry::kSize);
+}
+
+bool HandleRoomReservation(CSession& session) {
+    RoomStayEntry stay;
+    if (!session.ReceiveField(stay.Bytes(), RoomStayEntry::kSize))
+        return false;
+    int32_t id = stay.GetReservationId();
+    ReservationRecord record;
+    auto it = Store().records.find(id);
+    if (id < 0 || it == Store().records.end() || it->second.GetKind() != ReservationRecord::kRoom)
+        id = -1;
+    else
+        record = it->second;
+    session.Note("stay " + std::to_string(stay.GetReservationId()) + " id " + std::to_string(id) +
+                 " type " + std::to_string(stay.GetRoomType()) + " arrival " +
+                 std::to_string(stay.GetArrival()) + " departure " +
+                 std::to_string(stay.GetDeparture()));
+    return session.SendField(&id, sizeof id) &&
+           session.SendField(record.Bytes(), ReservationRecord::kSize);
+}
+
+bool HandleRoomLimit(CSession& session) {
+    int32_t arrival = 0;
+    int32_t id = 0;
+    if (!session.ReceiveField(&arrival, sizeof arrival) || !session.ReceiveField(&id, sizeof id))
+        return false;
+    const int32_t type = ClampInt(0, session.A(), 99);
+    const int32_t part = session.B();
+    int32_t limit = LocalNoon(arrival, 60);
+    int16_t limitPart = 3;
+    bool switched = false;
+    for (const std::string& line : session.SwitchLines("room-limit")) {
+        std::istringstream in(line);
+        long wanted = -1;
+        std::string days;
+        long switchedPart = 0;
+        if (!(in >> wanted >> days) || wanted != type)
+            continue;
+        switched = true;
+        if (days == "none") {
+            limit = 0;
+            limitPart = 0;
+        } else if (in >> switchedPart) {
+            limit = LocalNoon(arrival, std::atoi(days.c_str()));
+            limitPart = static_cast<int16_t>(switchedPart);
+        }
+    }
+    if (!switched)
+        for (const auto& [key, r] : Store().records) {
+            if (key == id || !IsRoomStay(r) || r.GetCourse() != type)
+                continue;
+            const bool later = r.GetStartTime() > arrival ||
+                               (r.GetStartTime() == arrival && r.GetStartSlot() >= part);
+            const bool sooner = r.GetStartTime() < limit ||
+                                (r.GetStartTime() == limit && r.GetStartSlot() < limitPart);
+            if (later && sooner) {
+                limit = r.GetStartTime();
+                limitPart = static_cast<int16_t>(r.GetStartSlot());
+            }
+        }
+    session.Note("type " + std::to_string(type) + " arrival " + std::to_string(arrival) +
+                 " part " + std::to_string(part) + " id " + std::to_string(id) + " limit " +
+                 std::to_string(limit) + " part " + std::to_string(limitPart));
+    return session.SendField(&limit, sizeof limit) &&
+           session.SendField(&limitPart, sizeof limitPart);
 }

@@ -23,7 +23,12 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
     int64_t n = 0;
     bool isNumber = ParseInt(value, &n);
     if (name == "refuse") {
-        access = isNumber && n == 0 ? 0 : 1;
+        // "refuse KEYWORD" refuses that keyword alone; a number or nothing
+        // refuses the station.
+        if (!isNumber && value != "1" && !value.empty())
+            refusedKeywords.push_back(value);
+        else
+            access = isNumber && n == 0 ? 0 : 1;
         return true;
     }
     if (!isNumber)

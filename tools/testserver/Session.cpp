@@ -306,7 +306,11 @@ void CSession::Exchange(int32_t connectionNumber) {
                     if (m_faults.stallSeconds > 0)
                         std::this_thread::sleep_for(std::chrono::seconds(m_faults.stallSeconds));
                     CReplyHeader reply;
-                    reply.SetAccess(m_faults.access);
+                    int32_t access = m_faults.access;
+                    for (const std::string& refused : m_faults.refusedKeywords)
+                        if (refused == m_keyword)
+                            access = 1;
+                    reply.SetAccess(access);
                     int64_t now = static_cast<int64_t>(std::time(nullptr)) + m_faults.clockOffset;
                     reply.SetServerTime(m_faults.hasServerTime ? m_faults.serverTime
                                                                : static_cast<int32_t>(now));

@@ -41,6 +41,7 @@ void PrintHelp() {
                 "  --max-seconds N     stop by itself after N seconds (default 600)\n"
                 "Fault switches:\n"
                 "  --refuse            access 1: the server refuses the station\n"
+                "                      (control line \"refuse KEYWORD\": that keyword alone)\n"
                 "  --version N         answer protocol version N\n"
                 "  --flags N           server flags (1 disk short, 2 invoice dump)\n"
                 "  --clock-offset N    server time N seconds off the host clock\n"

@@ -1,0 +1,152 @@
+// A reservation's cash deposit against the test server: taken through the
+// deposit paid-in (its invoice number and record), then voided, which asks
+// first and records the negative paid-in that gives it back; both paid-ins
+// refer to the reservation's number. The settlement finds a deposit by the
+// reservation's number and pays with it.
+#include "../billing/BillTestSupport.h"
+#include "agenda/AgendaConfig.h"
+#include "agenda/ReservationRecord.h"
+#include "base/DataFiles.h"
+#include "billing/PaymentModeTable.h"
+#include "billing/SettlementScreen.h"
+#include "data/IdStore.h"
+#include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "printing/PrintJob.h"
+#include "sampledata/SampleAgenda.h"
+#include "sampledata/SampleBilling.h"
+#include "staff/JobProfileTable.h"
+#include "support/ServerLog.h"
+#include "support/TempDir.h"
+#include "widgets/DialogScreen.h"
+#include "agenda/ShareServer.h"
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr const char* kCashCell = "tap 60 130\n";
+constexpr const char* kAcceptCell = "tap 148 302\n";
+constexpr const char* kYes = "key ENTER\n";
+
+class DepositFlow : public DialogScreen {
+protected:
+    void SetUp() override {
+        DialogScreen::SetUp();
+        ASSERT_TRUE(m_server.Start());
+        m_server.Share().WriteFile("station/trxpaym.dat", std::string(18, '\0'));
+        m_server.Share().WriteFile("file93.dat", "");
+        ResetBillTables(m_items);
+        BuildSamplePaymentModes(g_paymentModes);
+        // Cash asks its amount.
+        g_paymentModes.Record(kSampleModeCash).SetUInt8(PaymentModeRecord::kDefaultAmount, 0);
+        g_orderDoc.Clear();
+        g_idStore.SavePendingPayment(0, 0);
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 1; // may settle
+        profile[JobProfileRecord::kRoleCode] = 1;
+        BuildSampleAgendaConfig(g_agendaConfig);
+        g_printJob.SetEnabled(1);
+        g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
+        g_printJob.SetDefaultPrinter(1);
+        g_printJob.ResetText(nullptr);
+    }
+    void TearDown() override {
+        m_server.Stop();
+        g_printJob.SetEnabled(0);
+        g_printJob.ResetText(nullptr);
+        std::memset(g_agendaConfig.GetData(), 0, CAgendaConfig::kSize);
+        uint8_t* profile = g_employeeTable.GetProfileTable().GetRecord(0);
+        profile[30] = 0;
+        profile[JobProfileRecord::kRoleCode] = 0;
+        ResetBillTables(m_items);
+        DialogScreen::TearDown();
+    }
+
+    // "KEYWORD note" of every logged request of keyword (all when empty),
+    // once count of them are logged (or after three seconds).
+    std::vector<std::string> Logged(const std::string& keyword, size_t count) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < 300; ++i) {
+            out.clear();
+            for (const std::string& line : m_server.LogLines())
+                if (keyword.empty() || JsonField(line, "keyword") == keyword)
+                    out.push_back(JsonField(line, "keyword") + " " + JsonField(line, "note"));
+            if (out.size() >= count)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return out;
+    }
+
+    CShareServer m_server;
+    std::vector<int32_t> m_items;
+};
+
+} // namespace
+
+TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
+    ReservationRecord record;
+    record.SetKind(ReservationRecord::kTablePeriod);
+    record.SetName("ROUX");
+    int32_t hidden = 0;
+    // Cash, 20.00, accepted and confirmed.
+    Script(std::string(kCashCell) + "type 2000\nkey ENTER\n" + kAcceptCell + kYes);
+    RunCall([&] {
+        g_agendaConfig.RunDeposit(&record, 0, &hidden);
+        return 0;
+    });
+    EXPECT_FLOAT_EQ(record.GetDeposit(), 20.0f);
+    EXPECT_EQ(record.GetDepositMode(), kSampleModeCash);
+    EXPECT_EQ(record.GetDepositBill(), kSampleNextInvoice);
+    // The reservation was numbered for the paid-in, which refers to it.
+    EXPECT_EQ(record.GetNumber(), 1001);
+    // Exit is hidden while a deposit is taken.
+    EXPECT_EQ(hidden, 1);
+    std::vector<std::string> paidIns = Logged("AJOUTEFACTURE", 1);
+    ASSERT_EQ(paidIns.size(), 1u);
+    EXPECT_EQ(paidIns[0].rfind("AJOUTEFACTURE bill " + std::to_string(kSampleNextInvoice) +
+                                   " slots 33:-20.00:1001 0:20.00:0",
+                               0),
+              0u)
+        << paidIns[0];
+
+    // The void asks first; the cash is given back by a negative paid-in.
+    Script(kYes);
+    RunCall([&] {
+        g_agendaConfig.RunDeposit(&record, 1, &hidden);
+        return 0;
+    });
+    EXPECT_FLOAT_EQ(record.GetDeposit(), 0.0f);
+    EXPECT_EQ(hidden, 1);
+    paidIns = Logged("AJOUTEFACTURE", 2);
+    ASSERT_EQ(paidIns.size(), 2u);
+    EXPECT_NE(paidIns[1].find("slots 33:20.00:1001 0:-20.00:0"), std::string::npos) << paidIns[1];
+}
+
+TEST_F(DepositFlow, SettlementFindsTheDepositByNumberAndPaysWithIt) {
+    g_agendaConfig.GetData()[146] = 2; // the deposit lookup, asked
+    std::unique_ptr<CBill> bill = NewBill();
+    SetLine(*bill, 0, 0x0101, 1, 30, BillDataBlock::kNonItemLine);
+    bill->Data().SetBillNumber(4321);
+    // Deposit, the number 101 (DUPONT's 20.00), YES to its use; then cash
+    // for the rest.
+    Script("tap 206 245\ntype 101\nkey ENTER\nkey ENTER\n" +
+           std::string(kCashCell) + "type 1000\nkey ENTER\nkey ENTER\n");
+    const int32_t result =
+        RunCall([&] { return RunSettlementScreen(*bill, 0, 0, 0, 1000000000.0); });
+    EXPECT_EQ(result, kSettleDone);
+    EXPECT_EQ(bill->GetPaymentMode(0), CPaymentModeTable::kDepositMode);
+    EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), 20.0f);
+    const std::vector<std::string> found = Logged("GETRESERVATIONBYNUMBER", 1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], "GETRESERVATIONBYNUMBER key 0 101 id 0");
+    const std::vector<std::string> marked = Logged("MARKRESERVATIONDEPOSIT", 1);
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], "MARKRESERVATIONDEPOSIT id 0");
+}
