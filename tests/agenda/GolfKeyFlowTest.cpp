@@ -53,10 +53,9 @@ TEST_F(GolfKeyFlow, GolfKeyBooksItsStartAndAddsTheGreenFees) {
     EXPECT_EQ(lines[0].item, kSampleGreenFeeItem - 1);
     EXPECT_EQ(lines[0].quantity, 2.0f);
     // The form saved the group of two on start 0 before the screen went on.
-    std::string saved;
-    for (const std::string& line : m_server.LogLines())
-        if (JsonField(line, "keyword") == "PUTRESERVATION")
-            saved = JsonField(line, "note");
+    const std::vector<std::string> log = m_server.WaitLogKeyword("PUTRESERVATION");
+    ASSERT_FALSE(log.empty());
+    const std::string saved = JsonField(log.back(), "note");
     EXPECT_NE(saved.find("kind 0 status 0 persons 2 place 0"), std::string::npos) << saved;
     EXPECT_TRUE(OrderMessages::Texts().empty());
 }

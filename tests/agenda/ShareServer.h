@@ -39,6 +39,14 @@ public:
     std::vector<std::string> LogLines() const {
         return ReadCompleteLogLines(m_share.Join("server.log"));
     }
+    // The log up to the first request of keyword, once the server has
+    // written it: a request's line follows the end of its exchange, so it
+    // can come after the terminal has moved on.
+    std::vector<std::string> WaitLogKeyword(const std::string& keyword) const {
+        return WaitLogMarker(m_share.Join("server.log"), [&keyword](const std::string& line) {
+            return JsonField(line, "keyword") == keyword;
+        });
+    }
 
 private:
     CTempDir m_share;
