@@ -10,6 +10,10 @@ else
 CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=RelWithDebInfo
 endif
 JOBS ?= $(shell nproc)
+# Tests run twice as many at once as there are cores: about half of a test's
+# time is spent waiting on its server, its clock or its child programs, so
+# that many keep the cores busy (on two cores the suite takes half the time).
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 .PHONY: all bootstrap configure build test run launcher bench fuzz clean
 
@@ -25,7 +29,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	@cd $(BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan-system-libs.supp ctest --output-on-failure -j $(JOBS) --timeout 300
+	@cd $(BUILD) && LSAN_OPTIONS=suppressions=$(CURDIR)/tests/support/lsan-system-libs.supp ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 run: build
 	@DEMO=$(DEMO) bash scripts/run-demo $(BUILD)
