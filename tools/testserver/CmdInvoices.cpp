@@ -15,7 +15,8 @@
 //     an order in its received form (a zero header and one line of item 12
 //     in seat 0) for those of "invoice-open N"; an empty word for any other.
 //     The switch "closed-invoice-tax T CENTS" stores tax T of the sample's
-//     closed invoice as CENTS / 100 (an invoice sold under another rate).
+//     closed invoice as CENTS / 100 (an invoice sold under another rate);
+//     "closed-invoice-member ID" makes it carry club member ID.
 //   "ADDREDISTRIBUEE" (owner, last): invoice number, 400-byte table, value,
 //     department, trainee flag; every field in the note.
 //   "ADDCANCELLED" (employee, value): bill number, table number, sub-kind,
@@ -96,6 +97,10 @@ std::vector<uint8_t> SampleClosedRecord(const CSession& session, int32_t number)
         if (in >> tax >> cents)
             bill->Data().SetTaxAmount(tax, static_cast<float>(cents) / 100.0f);
     }
+    // "closed-invoice-member ID": the bill carries club member ID.
+    const int32_t member = static_cast<int32_t>(session.Switch("closed-invoice-member", -1));
+    if (member >= 0)
+        bill->Data().SetMemberNumber(member + 1);
     CBill::ConvertWireRecord(*bill, *wire, 0);
     return std::vector<uint8_t>(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
 }
