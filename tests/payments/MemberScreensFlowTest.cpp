@@ -7,6 +7,8 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
+#include "catalogue/ComboTable.h"
+#include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/TaxTable.h"
 #include "data/Settings.h"
@@ -18,6 +20,7 @@
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleMembers.h"
+#include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleTaxes.h"
 #include "staff/StaffTestSupport.h"
@@ -713,6 +716,65 @@ TEST_F(MemberScreensFlow, PromoCardStatementAndAccumulation) {
     EXPECT_EQ(SentBytes(log[3]), 21 + 4 + 1000 * (2 + 2 + 4 + 1) + 1);
     EXPECT_NE(JsonField(log[0], "note").find("card ...6001 status 0"), std::string::npos);
     EXPECT_EQ(log[0].find("P2026001"), std::string::npos);
+}
+
+TEST_F(MemberScreensFlow, PromoCardStatementOfARecordNamesEachReward) {
+    StartWith("promo_result P404 -1\n");
+    BuildSampleItems(g_itemTable);
+    // The division and combo tables are the run's: put them back after.
+    const std::vector<uint8_t> divisions(g_divisionTable.GetData(),
+                                         g_divisionTable.GetData() + CDivisionTable::kDataSize);
+    const std::vector<uint8_t> combos(g_comboTable.GetData(),
+                                      g_comboTable.GetData() + CComboTable::kDataSize);
+    BuildSampleDivisions(g_divisionTable);
+    BuildSampleCombos(g_comboTable);
+    const std::string division = g_divisionTable.GetName(0);
+    const std::string combo = g_comboTable.GetName(0);
+    ASSERT_FALSE(division.empty());
+    ASSERT_FALSE(combo.empty());
+    PromoCardRecord sample;
+    BuildSamplePromoCard(sample);
+    PromoCardRecord bare;
+    bare.Clear();
+    bare.SetText(PromoCardRecord::kCardNumber, PromoCardRecord::kCardNumberSize, "P77");
+    const std::string card = "[ST]Carte:P2026001[/ST][CR][LF]";
+    const struct {
+        const char* name;
+        const PromoCardRecord* record;
+        std::string expected;
+    } cases[] = {
+        // Item, division and combo named; id 70000 and a count of 0 print
+        // nothing; an expiry only where it is a time.
+        {"every kind of reward", &sample,
+         card + "[LF][ST]Restant:[/ST][CR][LF][ST]2 Steak frites[/ST][CR][LF]"
+                "[ST]EXP: 31/12/26[/ST][CR][LF][LF]"
+                "[ST]1 " + division.substr(0, 24) + "[/ST][CR][LF]"
+                "[ST]1 " + combo.substr(0, 24) + "[/ST][CR][LF]"
+                "[LF][ST]Promo automatique:[/ST][CR][LF]"
+                "[ST]3/10 Saumon grill\xE9[/ST][CR][LF]" + kEnd.substr(4)},
+        // No counter and no automatic promotion: the card line, then the
+        // dashed line.
+        {"no counter", &bare, "[ST]Carte:P77[/ST][CR][LF]" + kEnd.substr(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_share.WriteFile("file93.dat", "");
+        m_member->ShowPromoCardStatement(c.record, 1);
+        EXPECT_EQ(Body(Spool(m_share), "[ST]Carte:"), c.expected);
+    }
+    std::memcpy(g_divisionTable.GetData(), divisions.data(), divisions.size());
+    std::memcpy(g_comboTable.GetData(), combos.data(), combos.size());
+
+    // An accumulation on a card the server does not know: refused with its
+    // message, nothing printed.
+    m_share.WriteFile("file93.dat", "");
+    Messages().clear();
+    m_member->ClearItemLines();
+    m_member->AddItemLine(kSampleItemSteak, 1.0f, 22.0f, 1, 0);
+    PlatLoadScript("key ENTER\n"); // the message waits for a key
+    EXPECT_EQ(m_member->AccumulatePromoCardPoints("P404", 12), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{GetResText(384)}));
+    EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
 }
 
 TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
