@@ -86,6 +86,15 @@ protected:
             return false;
         return MatchesRefImage(pixels.data(), width, height, "payments", name.c_str());
     }
+    // The sample member fetched under the given rights (profile byte 118)
+    // and member charge mode (option byte 77), for the account screen.
+    MemberRecord& FetchUnderRights(uint8_t profile118, uint8_t chargeMode) {
+        ProfileByte(118, profile118);
+        Option(ClubOptionsRecord::kChargePayMode, chargeMode);
+        auto& record = m_member->GetMemberRecord();
+        EXPECT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+        return record;
+    }
     std::unique_ptr<CClubMember> m_member;
     int32_t m_enabled = 0;
     int32_t m_kind = 0;
@@ -798,10 +807,7 @@ TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
     size_t logged = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProfileByte(118, c.profile118);
-        Option(ClubOptionsRecord::kChargePayMode, c.chargeMode);
-        auto& record = m_member->GetMemberRecord();
-        ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+        auto& record = FetchUnderRights(c.profile118, c.chargeMode);
         ++logged;
         int32_t id = kSampleMemberId;
         PlatLoadScript((c.tap + kExitButton).c_str());
@@ -809,6 +815,61 @@ TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
         const Words all = Keywords(logged + c.sent.size());
         EXPECT_EQ(Words(all.begin() + static_cast<long>(logged), all.end()), c.sent);
         logged += c.sent.size();
+    }
+}
+
+TEST_F(MemberScreensFlow, AccountButtonsDrawnPerRight) {
+    // The eight cells of the grid: a hidden button leaves its cell as the
+    // screen without any button (no account right at all, bit 0x01) shows
+    // it; a drawn one changes it.
+    const struct {
+        const char* name;
+        int32_t column, row;
+    } cells[] = {
+        {"File", 0, 0},     {"Payment", 1, 0}, {"Prepaid", 2, 0},  {"Print balance", 0, 1},
+        {"Detailed", 1, 1}, {"Summary", 2, 1}, {"Invoice", 0, 2}, {"Items", 1, 2},
+    };
+    const struct {
+        const char* name;
+        uint8_t profile118;
+        uint8_t chargeMode; // option byte 77
+        std::vector<bool> shown;
+    } cases[] = {
+        {"every right", 0, 37, {true, true, true, true, true, true, true, true}},
+        {"without 0x04", 0x04, 37, {false, true, true, true, true, true, true, true}},
+        {"without 0x02", 0x02, 37, {true, false, false, false, true, true, true, true}},
+        {"without 0x08", 0x08, 37, {true, true, true, true, false, false, false, false}},
+        {"without a charge mode", 0, 0, {true, true, false, true, true, true, true, true}},
+    };
+    constexpr int32_t kColumns[4] = {3, 80, 159, 236};
+    constexpr int32_t kRowLines[4] = {202, 231, 259, 288};
+    StartWith("");
+    const auto shoot = [&](uint8_t profile118, uint8_t chargeMode) {
+        auto& record = FetchUnderRights(profile118, chargeMode);
+        int32_t id = kSampleMemberId;
+        ClearScreen();
+        PlatLoadScript(("shot account_rights\n" + kExitButton).c_str());
+        EXPECT_NO_THROW(m_member->RunAccountScreen(record, id));
+        std::vector<uint16_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        EXPECT_EQ(PlatReadPng565(m_share.Join("account_rights.png"), &pixels, &width, &height), 1);
+        pixels.resize(240 * 320);
+        return pixels;
+    };
+    const std::vector<uint16_t> bare = shoot(0x01, 37);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint16_t> pixels = shoot(c.profile118, c.chargeMode);
+        for (size_t k = 0; k < std::size(cells); ++k) {
+            const auto& cell = cells[k];
+            bool drawn = false;
+            for (int32_t y = kRowLines[cell.row]; y < kRowLines[cell.row + 1]; ++y)
+                for (int32_t x = kColumns[cell.column]; x < kColumns[cell.column + 1]; ++x)
+                    drawn = drawn || pixels[static_cast<size_t>(y * 240 + x)] !=
+                                         bare[static_cast<size_t>(y * 240 + x)];
+            EXPECT_EQ(drawn, c.shown[k]) << cell.name;
+        }
     }
 }
 
