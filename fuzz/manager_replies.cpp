@@ -37,14 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto departments = std::make_unique<CDepartmentTable>();
     volatile size_t sink = 0;
 
-    // "BIGREADING": each block's 200 rows and totals, as the statistics table.
+    // "BIGREADING": one block's 200 rows and totals, as the statistics table;
+    // the input's last byte picks the block, so that every block is reached
+    // over the inputs without filling four tables for each.
     ReadingRecord* buffer = reading->GetReadingRecord();
     Lay(buffer->Bytes(), ReadingRecord::kSize, data, size);
     const BigReadingRecord big(*buffer);
     sink = sink + static_cast<size_t>(big.GetStatus() & 1);
     using Block = BigReadingRecord::Block;
-    for (Block block : {BigReadingRecord::kSalesPerEmployee, BigReadingRecord::kUnitsPerEmployee,
-                        BigReadingRecord::kHourlyActivity, BigReadingRecord::kHourlyUnits}) {
+    const Block blocks[] = {BigReadingRecord::kSalesPerEmployee, BigReadingRecord::kUnitsPerEmployee,
+                            BigReadingRecord::kHourlyActivity, BigReadingRecord::kHourlyUnits};
+    {
+        const Block block = blocks[size > 0 ? data[size - 1] & 3 : 0];
         reading->StartTable("Label", {"a", "b", "c", "d", "e", "f", "g", "h", "i"});
         for (int32_t r = -1; r <= BigReadingRecord::kRows; ++r) {
             const char* c[9];

@@ -7,6 +7,8 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
+#include "catalogue/ComboTable.h"
+#include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/TaxTable.h"
 #include "data/Settings.h"
@@ -18,6 +20,7 @@
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleMembers.h"
+#include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleTaxes.h"
 #include "staff/StaffTestSupport.h"
@@ -82,6 +85,15 @@ protected:
         if (PlatReadPng565(m_share.Join(name + ".png"), &pixels, &width, &height) != 1)
             return false;
         return MatchesRefImage(pixels.data(), width, height, "payments", name.c_str());
+    }
+    // The sample member fetched under the given rights (profile byte 118)
+    // and member charge mode (option byte 77), for the account screen.
+    MemberRecord& FetchUnderRights(uint8_t profile118, uint8_t chargeMode) {
+        ProfileByte(118, profile118);
+        Option(ClubOptionsRecord::kChargePayMode, chargeMode);
+        auto& record = m_member->GetMemberRecord();
+        EXPECT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+        return record;
     }
     std::unique_ptr<CClubMember> m_member;
     int32_t m_enabled = 0;
@@ -715,6 +727,65 @@ TEST_F(MemberScreensFlow, PromoCardStatementAndAccumulation) {
     EXPECT_EQ(log[0].find("P2026001"), std::string::npos);
 }
 
+TEST_F(MemberScreensFlow, PromoCardStatementOfARecordNamesEachReward) {
+    StartWith("promo_result P404 -1\n");
+    BuildSampleItems(g_itemTable);
+    // The division and combo tables are the run's: put them back after.
+    const std::vector<uint8_t> divisions(g_divisionTable.GetData(),
+                                         g_divisionTable.GetData() + CDivisionTable::kDataSize);
+    const std::vector<uint8_t> combos(g_comboTable.GetData(),
+                                      g_comboTable.GetData() + CComboTable::kDataSize);
+    BuildSampleDivisions(g_divisionTable);
+    BuildSampleCombos(g_comboTable);
+    const std::string division = g_divisionTable.GetName(0);
+    const std::string combo = g_comboTable.GetName(0);
+    ASSERT_FALSE(division.empty());
+    ASSERT_FALSE(combo.empty());
+    PromoCardRecord sample;
+    BuildSamplePromoCard(sample);
+    PromoCardRecord bare;
+    bare.Clear();
+    bare.SetText(PromoCardRecord::kCardNumber, PromoCardRecord::kCardNumberSize, "P77");
+    const std::string card = "[ST]Carte:P2026001[/ST][CR][LF]";
+    const struct {
+        const char* name;
+        const PromoCardRecord* record;
+        std::string expected;
+    } cases[] = {
+        // Item, division and combo named; id 70000 and a count of 0 print
+        // nothing; an expiry only where it is a time.
+        {"every kind of reward", &sample,
+         card + "[LF][ST]Restant:[/ST][CR][LF][ST]2 Steak frites[/ST][CR][LF]"
+                "[ST]EXP: 31/12/26[/ST][CR][LF][LF]"
+                "[ST]1 " + division.substr(0, 24) + "[/ST][CR][LF]"
+                "[ST]1 " + combo.substr(0, 24) + "[/ST][CR][LF]"
+                "[LF][ST]Promo automatique:[/ST][CR][LF]"
+                "[ST]3/10 Saumon grill\xE9[/ST][CR][LF]" + kEnd.substr(4)},
+        // No counter and no automatic promotion: the card line, then the
+        // dashed line.
+        {"no counter", &bare, "[ST]Carte:P77[/ST][CR][LF]" + kEnd.substr(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_share.WriteFile("file93.dat", "");
+        m_member->ShowPromoCardStatement(c.record, 1);
+        EXPECT_EQ(Body(Spool(m_share), "[ST]Carte:"), c.expected);
+    }
+    std::memcpy(g_divisionTable.GetData(), divisions.data(), divisions.size());
+    std::memcpy(g_comboTable.GetData(), combos.data(), combos.size());
+
+    // An accumulation on a card the server does not know: refused with its
+    // message, nothing printed.
+    m_share.WriteFile("file93.dat", "");
+    Messages().clear();
+    m_member->ClearItemLines();
+    m_member->AddItemLine(kSampleItemSteak, 1.0f, 22.0f, 1, 0);
+    PlatLoadScript("key ENTER\n"); // the message waits for a key
+    EXPECT_EQ(m_member->AccumulatePromoCardPoints("P404", 12), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{GetResText(384)}));
+    EXPECT_EQ(Spool(m_share).find("Carte:"), std::string::npos);
+}
+
 TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
     // A hidden button's place does nothing when touched.
     const struct {
@@ -736,10 +807,7 @@ TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
     size_t logged = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ProfileByte(118, c.profile118);
-        Option(ClubOptionsRecord::kChargePayMode, c.chargeMode);
-        auto& record = m_member->GetMemberRecord();
-        ASSERT_EQ(m_member->FetchMember(kSampleMemberCode, &record, 1), kSampleMemberId);
+        auto& record = FetchUnderRights(c.profile118, c.chargeMode);
         ++logged;
         int32_t id = kSampleMemberId;
         PlatLoadScript((c.tap + kExitButton).c_str());
@@ -747,6 +815,61 @@ TEST_F(MemberScreensFlow, AccountButtonsFollowTheRights) {
         const Words all = Keywords(logged + c.sent.size());
         EXPECT_EQ(Words(all.begin() + static_cast<long>(logged), all.end()), c.sent);
         logged += c.sent.size();
+    }
+}
+
+TEST_F(MemberScreensFlow, AccountButtonsDrawnPerRight) {
+    // The eight cells of the grid: a hidden button leaves its cell as the
+    // screen without any button (no account right at all, bit 0x01) shows
+    // it; a drawn one changes it.
+    const struct {
+        const char* name;
+        int32_t column, row;
+    } cells[] = {
+        {"File", 0, 0},     {"Payment", 1, 0}, {"Prepaid", 2, 0},  {"Print balance", 0, 1},
+        {"Detailed", 1, 1}, {"Summary", 2, 1}, {"Invoice", 0, 2}, {"Items", 1, 2},
+    };
+    const struct {
+        const char* name;
+        uint8_t profile118;
+        uint8_t chargeMode; // option byte 77
+        std::vector<bool> shown;
+    } cases[] = {
+        {"every right", 0, 37, {true, true, true, true, true, true, true, true}},
+        {"without 0x04", 0x04, 37, {false, true, true, true, true, true, true, true}},
+        {"without 0x02", 0x02, 37, {true, false, false, false, true, true, true, true}},
+        {"without 0x08", 0x08, 37, {true, true, true, true, false, false, false, false}},
+        {"without a charge mode", 0, 0, {true, true, false, true, true, true, true, true}},
+    };
+    constexpr int32_t kColumns[4] = {3, 80, 159, 236};
+    constexpr int32_t kRowLines[4] = {202, 231, 259, 288};
+    StartWith("");
+    const auto shoot = [&](uint8_t profile118, uint8_t chargeMode) {
+        auto& record = FetchUnderRights(profile118, chargeMode);
+        int32_t id = kSampleMemberId;
+        ClearScreen();
+        PlatLoadScript(("shot account_rights\n" + kExitButton).c_str());
+        EXPECT_NO_THROW(m_member->RunAccountScreen(record, id));
+        std::vector<uint16_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        EXPECT_EQ(PlatReadPng565(m_share.Join("account_rights.png"), &pixels, &width, &height), 1);
+        pixels.resize(240 * 320);
+        return pixels;
+    };
+    const std::vector<uint16_t> bare = shoot(0x01, 37);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint16_t> pixels = shoot(c.profile118, c.chargeMode);
+        for (size_t k = 0; k < std::size(cells); ++k) {
+            const auto& cell = cells[k];
+            bool drawn = false;
+            for (int32_t y = kRowLines[cell.row]; y < kRowLines[cell.row + 1]; ++y)
+                for (int32_t x = kColumns[cell.column]; x < kColumns[cell.column + 1]; ++x)
+                    drawn = drawn || pixels[static_cast<size_t>(y * 240 + x)] !=
+                                         bare[static_cast<size_t>(y * 240 + x)];
+            EXPECT_EQ(drawn, c.shown[k]) << cell.name;
+        }
     }
 }
 
