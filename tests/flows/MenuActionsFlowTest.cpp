@@ -11,6 +11,7 @@
 #include "sampledata/SampleStaff.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -251,6 +252,7 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
         std::string taps;
         std::string control;
         std::string request; // the first request of the action
+        int dated = 0;       // 1: it shows the date or clock times: no reference image
     };
     const Case cases[] = {
         {"Table", kSampleWaiterPin, TapMenuButton(marie, kChoiceTable), "", ""},
@@ -261,7 +263,7 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
         {"Take-out", kSampleWaiterPin, TapMenuButton(marie, kChoiceTakeOut), "",
          "GETEMPLOYETABLES 1 "},
         {"Member", kSampleWaiterPin, TapMenuButton(marie, kChoiceMember), "", ""},
-        {"Rentals", kSampleWaiterPin, TapMenuButton(marie, kChoiceRentals), "", ""},
+        {"Rentals", kSampleWaiterPin, TapMenuButton(marie, kChoiceRentals), "", "", 1},
         {"Running bill", kSampleWaiterWithPasswordPin, TapMenuButton(paul, kChoiceRunningBill), "",
          "GETEMPLOYETABLES 3 "},
         {"Invoice", kSampleCashierPin, TapMenuButton(invoices, kChoiceInvoice),
@@ -282,8 +284,8 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
         {"Deliveries", kSampleDeliveryWaiterPin, TapMenuButton(dispatch, kChoiceDeliveries),
          "delivery-byte 23 2\n", "GETEMPLOYETABLES 0 -3"},
         {"Dispatch", kSampleDeliveryWaiterPin, TapMenuButton(dispatch, kChoiceDispatch),
-         "delivery-byte 23 2\n", ""},
-        {"Requisition", kSampleManagerPin, TapMenuButton(kManager, 201), "", ""},
+         "delivery-byte 23 2\n", "", 1},
+        {"Requisition", kSampleManagerPin, TapMenuButton(kManager, 201), "", "", 1},
     };
     const auto pixels = [this](const std::string& name) {
         std::vector<uint16_t> out;
@@ -294,17 +296,26 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // "walk_take_out" for "Take-out".
+        std::string shot = "walk_";
+        for (const char* p = c.what; *p != 0; ++p)
+            shot += std::isalpha(static_cast<unsigned char>(*p)) != 0
+                        ? static_cast<char>(std::tolower(static_cast<unsigned char>(*p)))
+                        : '_';
         const auto words = RunRequests("shot walk_login\n" + Login(c.pin) + "shot walk_menu\n" +
-                                           c.taps + "wait 500\nshot walk\n",
+                                           c.taps + "wait 500\nshot " + shot + "\n",
                                        c.control);
         EXPECT_EQ(m_run.status, 3) << m_run.errors;
         if (!c.request.empty()) {
             EXPECT_EQ(Find(words, c.request), 0) << Joined(words);
         }
-        // The action's screen, neither the menu again nor the login.
-        const auto shown = pixels("walk");
+        // The action's screen, neither the menu again nor the login, and
+        // no "Non disponible" box over it (its reference image).
+        const auto shown = pixels(shot);
         EXPECT_TRUE(shown != pixels("walk_menu"));
         EXPECT_TRUE(shown != pixels("walk_login"));
+        if (c.dated == 0)
+            ExpectShot(shot, "app");
     }
 }
 

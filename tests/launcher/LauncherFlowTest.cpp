@@ -98,6 +98,20 @@ TEST_F(LauncherFlowTest, CopiesTheProgramAndStartsItInTheShareFolderWithItsArgum
     EXPECT_EQ(m_dir.ReadFile("launcher.err"), "");
 }
 
+TEST_F(LauncherFlowTest, ProgramTheShareCannotGiveStartsTheOldLocalCopy) {
+    WriteSettings(m_dir.Join("share"));
+    ASSERT_EQ(RunLauncher(), 0) << m_dir.ReadFile("launcher.err");
+    ASSERT_NE(StandInReport(), "");
+    // The copy fails without a word and the local program from the first
+    // run is started as before.
+    ASSERT_EQ(unlink(m_dir.Join("standin.txt").c_str()), 0);
+    ASSERT_EQ(unlink(m_dir.Join("share/BackOffice/QuorinBO.exe").c_str()), 0);
+    EXPECT_EQ(RunLauncher(), 0) << m_dir.ReadFile("launcher.err");
+    EXPECT_EQ(StandInReport(), "arg -WS\narg " + m_dir.Join("QuorinWS") + "\ncwd " +
+                                   m_dir.Join("share/BackOffice") + "\n");
+    EXPECT_EQ(m_dir.ReadFile("launcher.err"), "");
+}
+
 TEST_F(LauncherFlowTest, FailuresShowTheirMessageAndEndWithTheirStatus) {
     const struct {
         const char* what;
