@@ -4,6 +4,7 @@
 // templates), then every accessor with indexes taken from the input, a recipe
 // reply expanded into the requisition, and the purchase's totals and line
 // queries as its screen makes them.
+#include "base/Numbers.h"
 #include "inventory/InventoryConfig.h"
 #include "inventory/InventoryGroupTable.h"
 #include "inventory/InventoryLocationTable.h"
@@ -88,6 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (PurchaseBlockOf(line) == which)
                 sink += Length(block->GetName(PurchaseSlotOf(line)));
     }
+
+    // The point-of-sale stock as its screen formats it.
+    PosInventoryItemRecord stock;
+    Lay(stock, data, size);
+    sink += Length(CInventoryConfig::FormatQuantity(stock.GetQuantity())) +
+            Length(FormatMoney(static_cast<double>(stock.GetCost()) * stock.GetQuantity(), 0, -1)) +
+            static_cast<size_t>(stock.GetMinimum() ^ stock.GetMaximum());
 
     auto sheet = std::make_unique<SpecialInventoryReply>();
     Lay(*sheet, data, size);
