@@ -1,5 +1,6 @@
 // Fuzzes what the bar link reads from outside: a "GETBARREPORT" reply (its
-// count and block) through the bar balance and the printout, a
+// count and block) through the bar balance and the printout, the same block
+// as a "GETMANUALINVENTORY" reply through its receipt, a
 // "GETRUNNINGBILLNAMES" reply, and a bar memory file through the reordering
 // and the running bills' line texts; over the sample's bar tables, with the
 // bar configuration's option byte, kind and the employee from the input.
@@ -80,8 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AccumulateBarBalance(*block, clamped, employee, *slots);
     for (int32_t j = 1; j < BarBalanceSlots::kSlots; ++j)
         Check(slots->items[j - 1] != 0 || slots->items[j] == 0);
-    if (clamped > 0)
+    // The top bit of byte 7 prints the block as the manual inventory receipt
+    // in place of the report.
+    const bool receipt = (data[7] & 0x80) != 0;
+    if (clamped > 0 && !receipt)
         g_barConfig.PrintBarReport(*block, clamped, kind, employee, data[7] >> 1);
+    Check(g_printJob.GetTextLength() >= 0 && g_printJob.GetTextLength() <= CPrintJob::kTextSize);
+    // The receipt prints every line: only the entries the input holds and
+    // one of zeros after them (the rest print alike).
+    const int32_t held = static_cast<int32_t>((size - kHead) / BarReportEntry::kSize) + 1;
+    if (clamped > 0 && receipt)
+        g_barConfig.PrintManualInventoryReceipt(*block, clamped < held ? clamped : held, employee,
+                                                data[7] >> 1);
     Check(g_printJob.GetTextLength() >= 0 && g_printJob.GetTextLength() <= CPrintJob::kTextSize);
 
     // The same bytes as the running bills' names.

@@ -1,13 +1,16 @@
 // Fuzzes the inventory replies: the same bytes laid over every reply record
 // and table (item, requisition, search entries, query block, purchase,
 // point-of-sale stock, location sheet; suppliers, locations, groups and
-// templates), then every accessor with indexes taken from the input, and the
-// purchase's totals and line queries as its screen makes them.
+// templates), then every accessor with indexes taken from the input, a recipe
+// reply expanded into the requisition, and the purchase's totals and line
+// queries as its screen makes them.
+#include "base/Numbers.h"
 #include "inventory/InventoryConfig.h"
 #include "inventory/InventoryGroupTable.h"
 #include "inventory/InventoryLocationTable.h"
 #include "inventory/PurchaseLines.h"
 #include "inventory/RequisitionIndexTable.h"
+#include "inventory/RequisitionLines.h"
 #include "inventory/SupplierTable.h"
 
 #include <cstring>
@@ -46,6 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RequisitionRecord requisition;
     Lay(requisition, data, size);
     sink += static_cast<size_t>(requisition.GetLineItem(at) + requisition.GetRecipeItem(at));
+    // A "GETRECETTEITEM" reply (count, 40 items, 40 quantities) expanded
+    // into that requisition, its count taken raw.
+    RecipeIngredients recipe;
+    const std::vector<uint8_t> reply = Padded(data, size, 4 + sizeof recipe.items +
+                                                              sizeof recipe.quantities);
+    std::memcpy(&recipe.count, reply.data(), 4);
+    std::memcpy(recipe.items, reply.data() + 4, sizeof recipe.items);
+    std::memcpy(recipe.quantities, reply.data() + 4 + sizeof recipe.items,
+                sizeof recipe.quantities);
+    sink += static_cast<size_t>(ExpandRecipe(requisition, at, 1.0f, recipe));
 
     RequisitionSearchEntry entry;
     Lay(entry, data, size);
@@ -76,6 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (PurchaseBlockOf(line) == which)
                 sink += Length(block->GetName(PurchaseSlotOf(line)));
     }
+
+    // The point-of-sale stock as its screen formats it.
+    PosInventoryItemRecord stock;
+    Lay(stock, data, size);
+    sink += Length(CInventoryConfig::FormatQuantity(stock.GetQuantity())) +
+            Length(FormatMoney(static_cast<double>(stock.GetCost()) * stock.GetQuantity(), 0, -1)) +
+            static_cast<size_t>(stock.GetMinimum() ^ stock.GetMaximum());
 
     auto sheet = std::make_unique<SpecialInventoryReply>();
     Lay(*sheet, data, size);

@@ -78,6 +78,9 @@ public:
     // The manager's bar commands and inventory (BarFunctions.cpp); each 1
     // when its request was made.
     int32_t RunManualInventoryReceipt(int32_t employee);
+    // The receipt of a received "GETMANUALINVENTORY" reply (count clamped).
+    void PrintManualInventoryReceipt(const BarReportBlock& block, int32_t count, int32_t employee,
+                                     int32_t section);
     int32_t RunEmptyBarMemory(int32_t employee);
     int32_t RunCloseBarShift(int32_t employee);
     int32_t RunAssignBarKey(int32_t employee);

@@ -159,8 +159,15 @@ int32_t CBarConfig::RunManualInventoryReceipt(int32_t employee) {
         ReceiveBarEntries("GETMANUALINVENTORY", section, 0, &count);
     if (!block || count <= 0)
         return 0;
+    PrintManualInventoryReceipt(*block, count, e, section);
+    return 1;
+}
+
+void CBarConfig::PrintManualInventoryReceipt(const BarReportBlock& block, int32_t count,
+                                             int32_t employee, int32_t section) {
+    const int32_t e = Clamped(employee);
     if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 0)
-        return 1;
+        return;
     g_printJob.AppendText("[RESET]");
     g_receiptHeader.AppendToJob(&g_printJob);
     g_printJob.AppendText("[LF]");
@@ -175,7 +182,7 @@ int32_t CBarConfig::RunManualInventoryReceipt(int32_t employee) {
                             "-------------------[/ST][/CPRESS][/CENTER][CR][LF]",
                             GetStationResText(kResSection), static_cast<long>(section));
     for (int32_t i = 0; i < count; ++i) {
-        const BarReportEntry entry = block->GetEntry(i);
+        const BarReportEntry entry = block.GetEntry(i);
         const int32_t plu = FindBarPluNumber(entry.GetProductCode());
         char description[120];
         if (plu >= 0)
@@ -191,7 +198,6 @@ int32_t CBarConfig::RunManualInventoryReceipt(int32_t employee) {
     g_printJob.AppendText("[CUTTER]");
     g_printJob.Render(0);
     g_printJob.EndJob();
-    return 1;
 }
 
 int32_t CBarConfig::RunEmptyBarMemory(int32_t employee) {

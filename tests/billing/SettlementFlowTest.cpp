@@ -382,6 +382,22 @@ TEST_F(PaidOutFlow, BooksTheCashRecordsTheExpenseAndPrintsItsSlip) {
     EXPECT_EQ(markup.find("TOTAL"), std::string::npos); // no taxes apart
 }
 
+TEST_F(PaidOutFlow, SupplierIsPickedFromTheServersList) {
+    StartServer("");
+    g_employeeTable.GetProfileTable().GetRecord(0)[JobProfileRecord::kRoleCode] = 1;
+    SetSettingsByte(30, 1); // paid-outs name their supplier
+    // The list is sorted and skips the unnamed supplier: Boucherie Martin,
+    // Cave Dupont, Metro. Cave Dupont (3), 20.00, YES.
+    Script("tap 60 56\ntype 2000\nkey ENTER\nkey ENTER\n");
+    EXPECT_EQ(RunCall([&] { return RunPaidOut(nullptr, 38, nullptr, -99, -1); }), 1);
+    SetSettingsByte(30, 0);
+    std::string transfer;
+    for (const auto& line : Log(2))
+        if (JsonField(line, "keyword") == "TRANSFERPAYMENT")
+            transfer = JsonField(line, "note");
+    EXPECT_EQ(transfer.substr(0, 30), "a 3 b 0 from 0 to 38 amount 20");
+}
+
 TEST_F(PaidOutFlow, TraineeIsSimulatedWithTheBanner) {
     StartServer("");
     Script("type 1500\ntap 185 107\nkey ENTER\n"); // Negative, then YES

@@ -111,6 +111,7 @@ protected:
         std::memset(g_barPlus.GetData(), 0, CBarPluTable::kDataSize);
         std::memset(g_barSizes.GetData(), 0, CBarSizeTable::kDataSize);
         ResetEmployees();
+        EmptyItemTable();
         InventoryFlow::TearDown();
     }
     void ExpectShot(const std::string& name) const {

@@ -19,6 +19,8 @@
 #include "widgets/MessagePanel.h"
 
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -276,6 +278,34 @@ TEST_F(InventoryFlow, PosStockChangesAreSentAndFetchedAgain) {
     EXPECT_EQ(JsonField(log[2], "keyword"), "GETINVENTAIREPOSITEM");
     EXPECT_EQ(JsonField(log[3], "keyword"), "PURCHASEINVENTAIREPOSITEM");
     EXPECT_NE(JsonField(log[3], "note").find("value 2.5000 price 30.0000"), std::string::npos);
+
+    // The other four changes: each sends the item's id and its value, then
+    // fetches the stock again.
+    struct Case {
+        const char* keyword;
+        std::function<int32_t()> send;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"MXINVENTAIREPOSITEM", [&] { return pos.SetMaximum(40); }, " value 40"},
+        {"COSTINVENTAIREPOSITEM", [&] { return pos.SetCost(3.25f); }, " value 3.2500"},
+        {"ADJUSTINVENTAIREPOSITEM", [&] { return pos.AdjustQuantity(10.0f); }, " value 10.0000"},
+        {"RETURNINVENTAIREPOSITEM", [&] { return pos.RecordReturn(1.0f); }, " value 1.0000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.send(), 1) << c.keyword;
+    const std::vector<std::string> all = WaitLog(7 + 2 * std::size(cases));
+    ASSERT_EQ(all.size(), 7 + 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string& change = all[7 + 2 * i];
+        EXPECT_EQ(JsonField(change, "keyword"), cases[i].keyword);
+        EXPECT_EQ(JsonField(change, "note"),
+                  "item " + std::to_string(kSampleItemSteak) + cases[i].note);
+        EXPECT_EQ(JsonField(all[8 + 2 * i], "keyword"), "GETINVENTAIREPOSITEM");
+    }
+    EXPECT_EQ(pos.GetStock().GetMaximum(), 40);
+    EXPECT_EQ(pos.GetStock().GetCost(), 3.25f);
+    EXPECT_EQ(pos.GetStock().GetQuantity(), 9.0f); // 10 set, 1 returned
 }
 
 namespace {

@@ -87,6 +87,7 @@ protected:
         FreeFonts();
         g_printJob.SetEnabled(m_printEnabled);
         ResetEmployees();
+        EmptyItemTable();
         InventoryFlow::TearDown();
     }
     JobProfileRecord& Profile() { return g_employeeTable.GetProfileTable().At(kProfile); }

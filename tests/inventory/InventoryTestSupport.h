@@ -1,11 +1,13 @@
 #pragma once
 // The fixture of the inventory flows: the test server with the sample's
 // stock, the link in this process, the messages shown recorded as text.
+#include "catalogue/ItemTable.h"
 #include "flows/LinkFixture.h"
 
 #include "inventory/InventoryConfig.h"
 #include "widgets/MessagePanel.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,13 @@ public:
     int32_t IsPanelClicked() override { return 0; }
     void KeepOnScreen() override {}
 };
+
+// Empties the sale items a screen test built, so that the next test draws
+// its screens over the catalogue it starts with.
+inline void EmptyItemTable() {
+    std::memset(g_itemTable.GetData(), 0, CItemTable::kItemAreaSize);
+    std::memset(g_itemTable.GetIndexEntry(0), 0, CItemTable::kIndexAreaSize);
+}
 
 class InventoryFlow : public LinkFlow {
 protected:
