@@ -76,9 +76,12 @@ public:
         setenv("TZ", "UTC", 1);
         setenv("DRAVINQUORIN_TRACE", "1", 1);
         tzset();
+        // A screen test run earlier in the same program closes the display
+        // and frees the back buffer: they are opened again here.
         static bool started = false;
-        if (started)
+        if (started && GetBackBuffer() != nullptr)
             return;
+        const bool first = !started;
         started = true;
         PlatUseHeadless();
         std::u16string className = u"LinkFlow";
@@ -92,7 +95,8 @@ public:
         const PlatDisplayProperties p = PlatGetDisplayProperties();
         SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
         AllocateBackBuffer();
-        g_statusBanner = new CStatusBanner;
+        if (first)
+            g_statusBanner = new CStatusBanner;
     }
 
     void SetUp() override {

@@ -191,3 +191,103 @@ TEST(EftContext, AttachmentsAreFreedUnlessTheyAreTheContextsOwn) {
     // An allocated attachment is freed (a sanitizer build would report a leak).
     EXPECT_EQ(context->ReleaseAttachment(new uint8_t[563000]), 1);
 }
+
+// The reply, the pre-authorisation found by reference and the batch balance
+// as the server writes them: raw bytes at their offsets, read back through
+// the records.
+TEST(EftRecords, ReplyPreAuthAndBalanceFieldsAtTheirOffsets) {
+    EftReplyRecord reply;
+    uint8_t* r = reply.Bytes();
+    const int32_t type = 5, bill = 1234, employee = 17, mode = 7, present = 1, size = 600,
+                  id = 70000, station = 3;
+    const int16_t code = 55, status = -3;
+    const double amount = 12.5, completed = 10.25;
+    std::memcpy(r + 0, &type, 4);
+    std::memcpy(r + 103, &amount, 8);
+    std::memcpy(r + 111, &bill, 4);
+    std::memcpy(r + 115, &employee, 4);
+    std::memcpy(r + 119, &mode, 4);
+    std::memset(r + 123, 'U', 25); // the authorisation fills its field
+    std::memcpy(r + 148, &present, 4);
+    std::memcpy(r + 152, &size, 4);
+    std::memcpy(r + 156, &id, 4);
+    std::memset(r + 161, 'R', 26);
+    r[187] = 0;
+    r[191] = 1;
+    std::memcpy(r + 196, &code, 2);
+    r[199] = 1;
+    std::memcpy(r + 214, &status, 2);
+    std::memset(r + 217, 'M', 99);
+    std::memcpy(r + 316, &station, 4);
+    std::memcpy(r + 363, &completed, 8);
+    std::memset(r + 383, 'C', 163);
+    r[546] = 0x34;
+    r[547] = 0x12;
+    EXPECT_EQ(reply.GetType(), 5);
+    EXPECT_EQ(reply.GetRequestId(), 70000);
+    EXPECT_EQ(reply.GetStatus(), -3);
+    EXPECT_EQ(reply.IsAccepted(), 0);
+    EXPECT_EQ(reply.HasPosPad(), 1);
+    EXPECT_EQ(reply.GetInt16(EftReplyRecord::kResponseCode), 55);
+    EXPECT_EQ(reply.GetInt32(EftReplyRecord::kBillNumber), 1234);
+    EXPECT_EQ(reply.GetInt32(EftReplyRecord::kEmployee), 17);
+    EXPECT_EQ(reply.GetListedMode(), 7);
+    EXPECT_EQ(reply.GetInt32(EftReplyRecord::kAttachmentPresent), 1);
+    EXPECT_EQ(reply.GetInt32(EftReplyRecord::kAttachmentSize), 600);
+    EXPECT_EQ(reply.GetInt32(EftReplyRecord::kWorkstation), 3);
+    EXPECT_EQ(reply.GetUInt16(EftReplyRecord::kTerminalNumber), 0x1234);
+    // A completion counts its completed amount.
+    EXPECT_EQ(reply.GetCountedAmount(), 10.25);
+    EXPECT_EQ(reply.GetDouble(EftReplyRecord::kAmount), 12.5);
+    // Texts that fill their fields are read within them.
+    char text[200];
+    reply.CopyAuthNumber(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(25, 'U'));
+    reply.CopyReference(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(26, 'R'));
+    reply.CopyMessage(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(99, 'M'));
+    reply.CopyClosingText(text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string(163, 'C'));
+    // The terminal's own mode, when it set one, lists the transaction.
+    r[187] = 9;
+    EXPECT_EQ(reply.GetListedMode(), 9);
+
+    EftPreAuthRecord preAuth;
+    uint8_t* p = preAuth.Bytes();
+    const float preAmount = 45.5f;
+    const int32_t preBill = 4321;
+    const int16_t trx = -1;
+    p[0] = 200;
+    p[1] = 4;
+    std::memcpy(p + 27, &preAmount, 4);
+    std::memcpy(p + 31, &preBill, 4);
+    std::memcpy(p + 60, &trx, 2);
+    EXPECT_EQ(preAuth.GetUInt8(EftPreAuthRecord::kEmployee), 200);
+    EXPECT_EQ(preAuth.GetUInt8(EftPreAuthRecord::kWorkstation), 4);
+    EXPECT_EQ(preAuth.GetFloat(EftPreAuthRecord::kAmount), 45.5f);
+    EXPECT_EQ(preAuth.GetInt32(EftPreAuthRecord::kBillNumber), 4321);
+    EXPECT_EQ(preAuth.GetInt16(EftPreAuthRecord::kTransactionId), -1);
+    std::memset(p + 35, 'F', 25);
+    preAuth.CopyText(EftPreAuthRecord::kReference, EftPreAuthRecord::kReferenceSize, text,
+                     sizeof text);
+    EXPECT_EQ(std::string(text), std::string(25, 'F'));
+
+    // Each balance entry: an int32 count, its double amount 4 bytes on.
+    EftBalanceSummary balance;
+    const size_t entries[] = {0, 12, 24, 36, 48, 60, 84};
+    for (size_t i = 0; i < 7; ++i) {
+        const int32_t count = static_cast<int32_t>(i) + 1;
+        const double total = 10.0 * count;
+        std::memcpy(balance.Bytes() + entries[i], &count, 4);
+        std::memcpy(balance.Bytes() + entries[i] + 4, &total, 8);
+    }
+    const size_t named[] = {EftBalanceSummary::kIncomplete,     EftBalanceSummary::kCreditPurchases,
+                            EftBalanceSummary::kCreditReturns,  EftBalanceSummary::kDebitPurchases,
+                            EftBalanceSummary::kDebitReturns,   EftBalanceSummary::kTotal,
+                            EftBalanceSummary::kHostTotal};
+    for (size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(balance.Count(named[i]), static_cast<int32_t>(i) + 1) << i;
+        EXPECT_EQ(balance.Amount(named[i]), 10.0 * (static_cast<double>(i) + 1)) << i;
+    }
+}

@@ -170,3 +170,55 @@ TEST_F(EftEngineFlow, BatchCloseWithoutRecordsReadsTheBalanceOnlyWhenPolled) {
         EXPECT_EQ(m_eft->GetReplyAttachment().data, nullptr);
     }
 }
+
+TEST_F(EftEngineFlow, AttachmentsAreReadOnlyFromFinalRepliesOfAcceptedSizes) {
+    const struct {
+        const char* name;
+        const char* switches;
+        int32_t operation;
+        int32_t receipt; // receipt bytes joined
+    } cases[] = {
+        // The running reply announces 26 bytes and sends none; the final one
+        // sends them.
+        {"status 0 reads nothing", "eft_polls 1\neft_attach_size 26\n", CEftContext::kOpReceiptCopy,
+         26},
+        {"size 0", "eft_receipt 40\neft_attach_size 0\n", CEftContext::kOpReceiptCopy, 0},
+        {"size -1", "eft_receipt 40\neft_attach_size -1\n", CEftContext::kOpReceiptCopy, 0},
+        {"size 100,000", "eft_receipt 40\neft_attach_size 100000\n", CEftContext::kOpReceiptCopy,
+         0},
+        {"list of 1001 records", "eft_attach_size 1001\n", 42, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith(c.switches);
+        m_eft->ResetForOperation(1);
+        EftRequestRecord request;
+        request.SetInt32(EftRequestRecord::kOperation, c.operation);
+        EftReplyRecord reply;
+        EXPECT_EQ(m_eft->SendEftRequest(&request, &reply), 1);
+        EXPECT_EQ(m_eft->GetReceiptLength(), c.receipt);
+        EXPECT_EQ(m_eft->GetReplyAttachment().data, nullptr);
+        // The link is still in step: the next receipt arrives whole.
+        std::ofstream(m_share.Join("control.txt")) << "eft_receipt 30\n";
+        EXPECT_EQ(Send(&reply), 1);
+        EXPECT_EQ(m_eft->GetReceiptLength(), c.receipt + (c.receipt > 0 ? 4 : 0) + 30);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(EftEngineFlow, QueryThatCannotOpenIsAnInternalErrorAndSendsNothing) {
+    StartWith("");
+    // Another request held open: "EFTQUERY" cannot open.
+    ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript("key ENTER\n");
+    EftReplyRecord reply;
+    EXPECT_EQ(Send(&reply), 0);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0], GetResText(398));
+    EXPECT_EQ(m_eft->GetReplyAttachment().data, nullptr);
+    int32_t size = 0;
+    g_serverLink->SendBlock(&size, sizeof size);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(Keywords(1), (Words{"TESTECHO"}));
+}

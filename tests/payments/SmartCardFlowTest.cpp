@@ -602,6 +602,19 @@ TEST_F(SmartCardFlow, VoidOfAMissingTransactionAndTheOperatorsNo) {
     }
 }
 
+TEST_F(SmartCardFlow, QueryThatCannotOpenIsAnInternalErrorAndSendsNothing) {
+    StartWith("");
+    // Another request held open: "SMARTCARDCHARGEQUERY" cannot open.
+    ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(m_eft->ReprintLastSmartCardTrx(), 0);
+    EXPECT_EQ(g_messages, (Words{GetResText(398)}));
+    int32_t size = 0;
+    g_serverLink->SendBlock(&size, sizeof size);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(Keywords(1), (Words{"TESTECHO"}));
+}
+
 TEST_F(SmartCardFlow, SilentInterfaceAsksWhetherToKeepWaiting) {
     {
         SCOPED_TRACE("NO after 180 s");

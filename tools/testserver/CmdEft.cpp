@@ -6,7 +6,8 @@
 // Control lines: eft_answer approve|decline|message|noid|mac; eft_polls N
 // (-1 never final); eft_question -4|-5; eft_receipt N (receipt bytes);
 // eft_first_id N; eft_terminal_mode N; eft_message_length N;
-// eft_attach_size N (the size field, whatever is sent); eft_lock N;
+// eft_attach_size N (the size field, whatever is sent; running replies
+// carry it too, with nothing behind); eft_lock N;
 // eft_batch_records N; eft_close_question; eft_store_type N and
 // eft_store_pospad 1 (the type and POS-pad flag of the transactions kept).
 #include "Session.h"
@@ -301,6 +302,13 @@ bool Respond(CSession& session, int32_t id) {
             --p.pollsLeft;
         EftReplyRecord running;
         running.SetInt32(EftReplyRecord::kRequestId, id);
+        // A forced size also marks a running reply as attaching, though
+        // nothing follows it: the terminal reads attachments only when final.
+        const int64_t forced = session.Switch("eft_attach_size", -2);
+        if (forced != -2) {
+            running.SetInt32(EftReplyRecord::kAttachmentPresent, 1);
+            running.SetInt32(EftReplyRecord::kAttachmentSize, static_cast<int32_t>(forced));
+        }
         return SendReply(session, running);
     }
     const EftRequestRecord request = p.request;
