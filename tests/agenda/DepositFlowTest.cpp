@@ -176,7 +176,8 @@ TEST_F(DepositFlow, SettlementFindsTheDepositByTelephoneAndTellsItsRefusals) {
         std::string sent; // the lookup as logged
         const char* message;
     };
-    // The telephone keypad starts with the area code 555.
+    // The telephone keypad starts with the area code 555. Once DUPONT's
+    // deposit is used, its re-use is answered NO.
     const Case cases[] = {
         {std::string(kTelephone) + "type 5550101\nkey ENTER\n" + kYes, true,
          "key 1 5555550101 id 0", nullptr},
@@ -185,6 +186,7 @@ TEST_F(DepositFlow, SettlementFindsTheDepositByTelephoneAndTellsItsRefusals) {
          "e"},
         {std::string(kTelephone) + "type 5550102\nkey ENTER\n" + kYes, false,
          "key 1 5555550102 id 1", "Aucun d\xE9p\xF4t\rsur cette r\xE9servation"},
+        {"type 101\nkey ENTER\nkey ESC\n", false, "key 0 101 id 0", nullptr},
     };
     size_t lookups = 0;
     for (const Case& c : cases) {
