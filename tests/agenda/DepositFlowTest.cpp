@@ -2,7 +2,8 @@
 // deposit paid-in (its invoice number and record), then voided, which asks
 // first and records the negative paid-in that gives it back; both paid-ins
 // refer to the reservation's number. The settlement finds a deposit by the
-// reservation's number and pays with it.
+// reservation's number or its telephone and pays with it; the refusals are
+// told, except in the lookup by the member's code, which is quiet.
 #include "../billing/BillTestSupport.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
@@ -15,11 +16,15 @@
 #include "printing/PrintJob.h"
 #include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleMembers.h"
 #include "staff/JobProfileTable.h"
 #include "support/ServerLog.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
+#include "agenda/RecordedMessages.h"
 #include "agenda/ShareServer.h"
+#include "payments/ClubMember.h"
+#include "payments/MemberRecords.h"
 
 #include <chrono>
 #include <cstring>
@@ -33,6 +38,11 @@ namespace {
 constexpr const char* kCashCell = "tap 60 130\n";
 constexpr const char* kAcceptCell = "tap 148 302\n";
 constexpr const char* kYes = "key ENTER\n";
+constexpr const char* kDepositCell = "tap 206 245\n";
+// The telephone button of the reservation number's keypad.
+constexpr const char* kTelephone = "tap 186 107\n";
+// The whole 30.00 of the test bill in cash.
+constexpr const char* kAllInCash = "tap 60 130\ntype 3000\nkey ENTER\nkey ENTER\n";
 
 class DepositFlow : public DialogScreen {
 protected:
@@ -51,6 +61,7 @@ protected:
         profile[30] = 1; // may settle
         profile[JobProfileRecord::kRoleCode] = 1;
         BuildSampleAgendaConfig(g_agendaConfig);
+        RecordMessages();
         g_printJob.SetEnabled(1);
         g_printJob.SetPrinterKind(CPrintJob::kKindSpool, 0);
         g_printJob.SetDefaultPrinter(1);
@@ -58,6 +69,8 @@ protected:
     }
     void TearDown() override {
         m_server.Stop();
+        SetMessagePanelMaker(nullptr);
+        g_clubMember.SetFromRecord(MemberRecord{}, -1);
         g_printJob.SetEnabled(0);
         g_printJob.ResetText(nullptr);
         std::memset(g_agendaConfig.GetData(), 0, CAgendaConfig::kSize);
@@ -82,6 +95,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return out;
+    }
+
+    // The test bill of 30.00, settled with the script; its result.
+    int32_t Settle(CBill& bill, const std::string& script) {
+        SetLine(bill, 0, 0x0101, 1, 30, BillDataBlock::kNonItemLine);
+        bill.Data().SetBillNumber(4321);
+        Script(script);
+        return RunCall([&] { return RunSettlementScreen(bill, 0, 0, 0, 1000000000.0); });
     }
 
     CShareServer m_server;
@@ -132,15 +153,11 @@ TEST_F(DepositFlow, CashDepositIsTakenThroughThePaidInAndVoidedByANegativeOne) {
 TEST_F(DepositFlow, SettlementFindsTheDepositByNumberAndPaysWithIt) {
     g_agendaConfig.GetData()[146] = 2; // the deposit lookup, asked
     std::unique_ptr<CBill> bill = NewBill();
-    SetLine(*bill, 0, 0x0101, 1, 30, BillDataBlock::kNonItemLine);
-    bill->Data().SetBillNumber(4321);
     // Deposit, the number 101 (DUPONT's 20.00), YES to its use; then cash
     // for the rest.
-    Script("tap 206 245\ntype 101\nkey ENTER\nkey ENTER\n" +
-           std::string(kCashCell) + "type 1000\nkey ENTER\nkey ENTER\n");
-    const int32_t result =
-        RunCall([&] { return RunSettlementScreen(*bill, 0, 0, 0, 1000000000.0); });
-    EXPECT_EQ(result, kSettleDone);
+    EXPECT_EQ(Settle(*bill, std::string(kDepositCell) + "type 101\nkey ENTER\nkey ENTER\n" +
+                                kCashCell + "type 1000\nkey ENTER\nkey ENTER\n"),
+              kSettleDone);
     EXPECT_EQ(bill->GetPaymentMode(0), CPaymentModeTable::kDepositMode);
     EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), 20.0f);
     const std::vector<std::string> found = Logged("GETRESERVATIONBYNUMBER", 1);
@@ -149,4 +166,66 @@ TEST_F(DepositFlow, SettlementFindsTheDepositByNumberAndPaysWithIt) {
     const std::vector<std::string> marked = Logged("MARKRESERVATIONDEPOSIT", 1);
     ASSERT_EQ(marked.size(), 1u);
     EXPECT_EQ(marked[0], "MARKRESERVATIONDEPOSIT id 0");
+}
+
+TEST_F(DepositFlow, SettlementFindsTheDepositByTelephoneAndTellsItsRefusals) {
+    g_agendaConfig.GetData()[146] = 2; // the deposit lookup, asked
+    struct Case {
+        std::string key;  // what is typed after Deposit
+        bool paid;        // DUPONT's 20.00 taken
+        std::string sent; // the lookup as logged
+        const char* message;
+    };
+    // The telephone keypad starts with the area code 555. Once DUPONT's
+    // deposit is used, its re-use is answered NO.
+    const Case cases[] = {
+        {std::string(kTelephone) + "type 5550101\nkey ENTER\n" + kYes, true,
+         "key 1 5555550101 id 0", nullptr},
+        {"type 999\nkey ENTER\n" + std::string(kYes), false, "key 0 999 id -1",
+         "R\xE9servation non trouv\xE9"
+         "e"},
+        {std::string(kTelephone) + "type 5550102\nkey ENTER\n" + kYes, false,
+         "key 1 5555550102 id 1", "Aucun d\xE9p\xF4t\rsur cette r\xE9servation"},
+        {"type 101\nkey ENTER\nkey ESC\n", false, "key 0 101 id 0", nullptr},
+    };
+    size_t lookups = 0;
+    for (const Case& c : cases) {
+        RecordedMessages().clear();
+        std::unique_ptr<CBill> bill = NewBill();
+        const std::string rest =
+            c.paid ? "tap 60 130\ntype 1000\nkey ENTER\nkey ENTER\n" : kAllInCash;
+        EXPECT_EQ(Settle(*bill, kDepositCell + c.key + rest), kSettleDone) << c.sent;
+        EXPECT_EQ(bill->GetPaymentMode(0), c.paid ? CPaymentModeTable::kDepositMode
+                                                  : static_cast<int32_t>(kSampleModeCash))
+            << c.sent;
+        EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), c.paid ? 20.0f : 30.0f) << c.sent;
+        const std::vector<std::string> found = Logged("GETRESERVATIONBYNUMBER", ++lookups);
+        ASSERT_EQ(found.size(), lookups);
+        EXPECT_EQ(found.back(), "GETRESERVATIONBYNUMBER " + c.sent);
+        EXPECT_EQ(RecordedMessages(), c.message == nullptr ? std::vector<std::string>{}
+                                                           : std::vector<std::string>{c.message})
+            << c.sent;
+    }
+    EXPECT_EQ(Logged("MARKRESERVATIONDEPOSIT", 1),
+              std::vector<std::string>{"MARKRESERVATIONDEPOSIT id 0"});
+}
+
+TEST_F(DepositFlow, MembersCodeLooksTheDepositUpQuietly) {
+    // The lookup is made for a member's bill as the settlement opens, by the
+    // member's code taken as a telephone: a reservation not found is not told.
+    g_agendaConfig.GetData()[146] = 3;
+    MemberRecord member;
+    std::memcpy(member.Bytes() + MemberRecord::kCode, kSampleMemberCode,
+                std::strlen(kSampleMemberCode));
+    g_clubMember.SetFromRecord(member, kSampleMemberId);
+    std::unique_ptr<CBill> bill = NewBill();
+    bill->Data().SetMemberNumber(kSampleMemberId + 1);
+    EXPECT_EQ(Settle(*bill, kAllInCash), kSettleDone);
+    EXPECT_EQ(bill->GetPaymentMode(0), static_cast<int32_t>(kSampleModeCash));
+    EXPECT_EQ(Logged("GETRESERVATIONBYNUMBER", 1),
+              std::vector<std::string>{"GETRESERVATIONBYNUMBER key 1 " +
+                                       std::string(kSampleMemberCode) + " id -1"});
+    // Only the member charge's wait notice is shown.
+    EXPECT_EQ(RecordedMessages(),
+              std::vector<std::string>{"Communication en cours\run instant svp."});
 }

@@ -21,6 +21,8 @@
 #include "sampledata/SampleAgenda.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
+#include "staff/EmployeeTablesScreen.h"
+#include "staff/JobProfileTable.h"
 #include "support/ParisZone.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/IconLibrary.h"
@@ -98,6 +100,16 @@ protected:
         return StartServer({"--control", m_share.Join("control.txt")});
     }
     std::string Note(const std::string& line) const { return JsonField(line, "note"); }
+    // 11:00 on the sample reservations' day in Paris, on the server and the
+    // terminal.
+    static constexpr int32_t kArrivalsMorning = kSampleReservationDay + 10 * 3600;
+    bool StartAtArrivals() {
+        if (!StartWith("server-time " + std::to_string(kArrivalsMorning) + "\n"))
+            return false;
+        StartLink(5);
+        PlatSetUtcMillis(static_cast<int64_t>(kArrivalsMorning) * 1000);
+        return true;
+    }
     // The plain screen behind a box, whatever an earlier test left there.
     static void ClearScreen() { CScreenWindow window(0, 1, 0, 0); }
     // The keywords of the log from line from on.
@@ -451,12 +463,10 @@ TEST_F(ReservationForms, GolfKeyOfTheOrderScreenBooksItsStartAndHandsBackTheGree
 }
 
 TEST_F(ReservationForms, ArrivalIsConfirmedByTheReservedNumberOrATypedOne) {
-    // 11:00 on the sample day in Paris; no look-back: the arrivals from
-    // midnight, DUPONT (4 persons, id 0) first.
-    const int32_t now = kSampleReservationDay + 10 * 3600;
-    ASSERT_TRUE(StartWith("server-time " + std::to_string(now) + "\n"));
-    StartLink(5);
-    PlatSetUtcMillis(static_cast<int64_t>(now) * 1000);
+    // No look-back: the arrivals from midnight, DUPONT (4 persons, id 0)
+    // first.
+    const int32_t now = kArrivalsMorning;
+    ASSERT_TRUE(StartAtArrivals());
     const std::string kFirst = "tap 120 25\n";
     const std::string kCancel = "tap 103 292\n";
     // The reserved number's button; a typed 0 refused, then 3; Cancel.
@@ -488,6 +498,43 @@ TEST_F(ReservationForms, ArrivalIsConfirmedByTheReservedNumberOrATypedOne) {
     log = WaitLog(7);
     ASSERT_EQ(log.size(), 7u);
     EXPECT_EQ(JsonField(log[6], "keyword"), "TESTECHO");
+}
+
+TEST_F(ReservationForms, TablesViewConfirmRecordsAnArrivalWhenOfferedToTheHost) {
+    // The tables view's Confirm opens the arrivals from midnight; DUPONT's
+    // reserved 4 are sent. Without the confirmation option, or for a host
+    // who may not use the table agenda, Confirm is not there.
+    ASSERT_TRUE(StartAtArrivals());
+    const std::string kConfirm = "tap 32 303\n";
+    const std::string kViewExit = "tap 206 303\n";
+    struct Case {
+        uint8_t option;
+        uint8_t agendaRights;
+        bool offered;
+    };
+    const Case cases[] = {{1, 0x00, true}, {0, 0x00, false}, {1, 0x01, false}};
+    JobProfileRecord& profile = const_cast<JobProfileRecord&>(
+        *g_employeeTable.GetProfile(g_employeeTable.GetCurrent()));
+    const uint8_t rights = profile.GetUInt8(151);
+    size_t logged = 0;
+    for (const Case& c : cases) {
+        g_agendaConfig.GetData()[109] = c.option;
+        profile.SetUInt8(151, static_cast<uint8_t>((rights & ~0x01) | c.agendaRights));
+        PlatLoadScript(kConfirm + (c.offered ? "tap 120 25\ntap 186 107\n" : "") + kViewExit);
+        int32_t autoExit = 0;
+        CEmployeeTablesScreen view("Tables", g_employeeTable.GetCurrent());
+        EXPECT_EQ(view.Run(&autoExit, 0, 0, nullptr), -1);
+        const std::vector<std::string> keywords = Keywords(logged + (c.offered ? 3 : 1), logged);
+        logged += keywords.size();
+        std::vector<std::string> expected = {"GETEMPLOYETABLES"};
+        if (c.offered)
+            expected = {"GETEMPLOYETABLES", "GETTABLEPERIODDETAIL", "NBPERSONNERESERVATION"};
+        EXPECT_EQ(keywords, expected) << int(c.option) << " " << int(c.agendaRights);
+    }
+    profile.SetUInt8(151, rights);
+    const std::vector<std::string> log = WaitLog(logged);
+    EXPECT_EQ(Note(log[2]), "persons 4 id 0");
+    EXPECT_TRUE(g_messages.empty());
 }
 
 } // namespace
