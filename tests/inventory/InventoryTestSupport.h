@@ -3,9 +3,11 @@
 // stock, the link in this process, the messages shown recorded as text.
 #include "flows/LinkFixture.h"
 
+#include "catalogue/ItemTable.h"
 #include "inventory/InventoryConfig.h"
 #include "widgets/MessagePanel.h"
 
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,10 @@ protected:
     }
     void TearDown() override {
         SetMessagePanelMaker(nullptr);
+        // Tests that show items fill the catalogue; the next test's screens
+        // would list them too.
+        std::memset(g_itemTable.GetData(), 0, CItemTable::kItemAreaSize);
+        std::memset(g_itemTable.GetIndexEntry(0), 0, CItemTable::kIndexAreaSize);
         LinkFlow::TearDown();
     }
     bool StartWith(const std::string& switches) {
