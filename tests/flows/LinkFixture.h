@@ -72,22 +72,22 @@ struct ChildOutcome {
 
 class LinkFlow : public ::testing::Test {
 public:
+    // The link draws its status lines on the headless screen and the program
+    // window. Screen tests of the same program release theirs after each
+    // test, so every suite builds its own and releases it when it ends: the
+    // whole test program then runs in one process as each test runs alone.
     static void SetUpTestSuite() {
         setenv("TZ", "UTC", 1);
         setenv("DRAVINQUORIN_TRACE", "1", 1);
         tzset();
-        // A screen test run earlier in the same program closes the display
-        // and frees the back buffer: they are opened again here.
-        static bool started = false;
-        if (started && GetBackBuffer() != nullptr)
-            return;
-        const bool first = !started;
-        started = true;
         PlatUseHeadless();
+        // An end handler a screen test installed throws into its own fixture.
+        PlatSetEndHandler(nullptr);
         std::u16string className = u"LinkFlow";
         for (char c : std::to_string(getpid()))
             className.push_back(static_cast<char16_t>(c));
         static std::u16string keep = className;
+        PlatResetWindowing();
         PlatRegisterWindowClass(keep.c_str(), MainWindowProc);
         g_mainWindow = PlatCreateWindow(keep.c_str(), u"", 0, 0, 0, 240, 320);
         PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
@@ -95,8 +95,18 @@ public:
         const PlatDisplayProperties p = PlatGetDisplayProperties();
         SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
         AllocateBackBuffer();
-        if (first)
+        if (g_statusBanner == nullptr)
             g_statusBanner = new CStatusBanner;
+    }
+
+    static void TearDownTestSuite() {
+        delete g_statusBanner;
+        g_statusBanner = nullptr;
+        PlatCloseInput();
+        PlatCloseDisplay();
+        FreeBackBuffer();
+        PlatResetWindowing();
+        g_mainWindow = 0;
     }
 
     void SetUp() override {

@@ -39,6 +39,9 @@ protected:
     }
     void TearDown() override {
         SetMessagePanelMaker(nullptr);
+        // Tests that show items fill the catalogue; the next test's screens
+        // would list them too.
+        EmptyItemTable();
         LinkFlow::TearDown();
     }
     bool StartWith(const std::string& switches) {
