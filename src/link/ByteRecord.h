@@ -39,7 +39,7 @@ public:
     // The text field at offset, cut to its size - 1 characters by a NUL in its
     // last byte (the field's own terminator, as the record keeps it).
     char* TerminatedText(size_t offset, size_t size) {
-        if (size == 0 || offset + size > N) {
+        if (size == 0 || !Fits(offset, size)) {
             static char s_empty[1];
             s_empty[0] = 0;
             return s_empty;
@@ -53,16 +53,16 @@ public:
         if (out == nullptr || outSize == 0)
             return;
         size_t n = 0;
-        if (offset + size <= N)
+        if (Fits(offset, size))
             while (n < size && n + 1 < outSize && m_bytes[offset + n] != 0)
                 ++n;
-        std::memcpy(out, m_bytes + (offset + size <= N ? offset : 0), n);
+        std::memcpy(out, m_bytes + (Fits(offset, size) ? offset : 0), n);
         out[n] = 0;
     }
     // Stores text into the field at offset, zero-filled behind it; at most
     // size - 1 characters so that the field stays terminated.
     void SetText(size_t offset, size_t size, const char* text) {
-        if (size == 0 || offset + size > N)
+        if (size == 0 || !Fits(offset, size))
             return;
         std::memset(m_bytes + offset, 0, size);
         size_t n = text == nullptr ? 0 : std::strlen(text);
@@ -72,14 +72,17 @@ public:
     bool IsTextEmpty(size_t offset) const { return GetUInt8(offset) == 0; }
 
 private:
+    // The field lies inside the record; an offset computed from a negative
+    // index wraps to a huge value, which offset + size would wrap back.
+    static constexpr bool Fits(size_t offset, size_t size) { return offset <= N && size <= N - offset; }
     template <typename T> T Get(size_t offset) const {
         T value{};
-        if (offset + sizeof(T) <= N)
+        if (Fits(offset, sizeof(T)))
             std::memcpy(&value, m_bytes + offset, sizeof(T));
         return value;
     }
     template <typename T> void Set(size_t offset, T value) {
-        if (offset + sizeof(T) <= N)
+        if (Fits(offset, sizeof(T)))
             std::memcpy(m_bytes + offset, &value, sizeof(T));
     }
 

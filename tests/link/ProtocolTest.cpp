@@ -140,3 +140,33 @@ TEST_F(AddressFileRead, AShortFileLeavesNoUninitialisedAddressOrPort) {
     std::memcpy(portBytes, &port, 2);
     EXPECT_EQ(portBytes[0] << 8 | portBytes[1], kDefaultServerPort);
 }
+
+// A field offset computed from a negative index wraps to a huge value: such
+// fields are outside the record, to read, write and copy, and the bytes
+// around them stay as they were.
+TEST(ByteRecordBounds, OffsetsThatWrapAreOutside) {
+    struct Guarded {
+        uint8_t before[8];
+        CByteRecord<16> record;
+        uint8_t after[8];
+    } g;
+    std::memset(&g, 0x5A, sizeof g);
+    const size_t minusOne = static_cast<size_t>(-1);
+    for (size_t offset : {minusOne, minusOne - 2, size_t{13}, size_t{16}}) {
+        g.record.SetInt32(offset, 0x01020304);
+        EXPECT_EQ(g.record.GetInt32(offset), 0) << offset;
+        g.record.SetText(offset, 4, "abc");
+        char out[8] = "x";
+        g.record.CopyText(offset, 4, out, sizeof out);
+        EXPECT_STREQ(out, "") << offset;
+        EXPECT_STREQ(g.record.TerminatedText(offset, 4), "") << offset;
+    }
+    g.record.SetUInt8(minusOne, 7);
+    for (uint8_t b : g.before)
+        EXPECT_EQ(b, 0x5A);
+    for (uint8_t b : g.after)
+        EXPECT_EQ(b, 0x5A);
+    // The last field that fits is still read and written.
+    g.record.SetInt32(12, 0x01020304);
+    EXPECT_EQ(g.record.GetInt32(12), 0x01020304);
+}
