@@ -260,6 +260,44 @@ TEST_F(InventoryFlow, NegativeSearchCountListsNothing) {
     EXPECT_TRUE(g_messages.empty());
 }
 
+TEST_F(InventoryFlow, SearchCountsBeyondTheReplyListItsFiveHundred) {
+    // The list's page buttons and its rows (one column of 10).
+    const std::string next = "tap 119 302\n";
+    const std::string exit = "tap 197 302\n";
+    const auto row = [](int r) {
+        return "tap 119 " + std::to_string(15 + static_cast<int>((r + 0.5f) * 27.3f)) + "\n";
+    };
+    // Fifty Nexts: the last one finds no page beyond the 50th.
+    std::string lastPage;
+    for (int page = 0; page < 50; ++page)
+        lastPage += next;
+    const struct {
+        const char* what;
+        int32_t count;
+        std::string script;
+        int32_t chosen;
+    } cases[] = {
+        {"600: the first entry is the match", 600, row(0), kSampleFlourItem},
+        // The 500th entry, sent empty, is the last row of the 50th page.
+        {"600: 500 entries listed", 600, lastPage + row(9) + exit, 0},
+        {"500: 500 entries listed", 500, lastPage + row(9) + exit, 0},
+        {"499: the last row is empty", 499, lastPage + row(9) + exit, -1},
+    };
+    // The server's log runs on over its restarts: one line a case.
+    size_t line = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(StartWith("inventory-search-count " + std::to_string(c.count) + "\n"));
+        StartLink(5);
+        PlatLoadScript(c.script);
+        EXPECT_EQ(m_config.SearchItemsByCode("FAR"), c.chosen);
+        const std::string note = Note(line++);
+        EXPECT_NE(note.find("count " + std::to_string(c.count)), std::string::npos) << note;
+        EXPECT_TRUE(g_messages.empty());
+        m_server.Stop();
+    }
+}
+
 TEST_F(InventoryFlow, PosStockChangesAreSentAndFetchedAgain) {
     ASSERT_TRUE(StartServer());
     StartLink(5);

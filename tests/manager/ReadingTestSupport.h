@@ -12,6 +12,7 @@
 
 #include "billing/PaymentModeTable.h"
 #include "catalogue/PriceModeTable.h"
+#include "display/InputWait.h"
 #include "manager/Reading.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SamplePricing.h"
@@ -76,3 +77,36 @@ inline ::testing::AssertionResult MatchesManagerGolden(const std::string& markup
                                                        const std::string& name) {
     return MatchesTimeClockGolden(markup, "../../manager/" + name);
 }
+
+// A script line that leaves a screen idle long enough for its idle link
+// check (30 s without input).
+const std::string kIdle = "wait 31000\n";
+
+// While alive, the idle link check of a screen takes the link in turns:
+// the first kIdle opens a request of its own and holds it, so that the
+// screen's next request cannot be opened; the next kIdle lets it go.
+class IdleLinkHold {
+public:
+    IdleLinkHold() { SetIdleLinkCheck(Toggle); }
+    ~IdleLinkHold() {
+        SetIdleLinkCheck(nullptr);
+        Release();
+    }
+    // Lets a request still held go, once the screen is over.
+    static void Release() {
+        if (g_serverLink != nullptr && g_serverLink->IsRequestOpen() != 0)
+            g_serverLink->CloseRequest();
+    }
+    IdleLinkHold(const IdleLinkHold&) = delete;
+    IdleLinkHold& operator=(const IdleLinkHold&) = delete;
+
+private:
+    static void Toggle() {
+        if (g_serverLink == nullptr)
+            return;
+        if (g_serverLink->IsRequestOpen() == 0)
+            g_serverLink->OpenRequest("TESTECHO", 1, 2);
+        else
+            Release();
+    }
+};

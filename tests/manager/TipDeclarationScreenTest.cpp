@@ -176,6 +176,64 @@ TEST_F(TipScreens, DeclarationThatCannotBeFetched) {
     EXPECT_TRUE(RecordingButton::Texts().empty());
 }
 
+TEST_F(TipScreens, DeclarationThatCannotBeSavedSaysSo) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    g_settings.GetData()[130] = 1;
+    IdleLinkHold hold;
+    const struct {
+        const char* what;
+        std::string after; // once the message is gone, back on the screen
+        std::string put;
+        bool slip;
+    } cases[] = {
+        {"cancelled after the message", kCancel, "none", false},
+        {"accepted again with the link free", kIdle + kAccept,
+         "employee 2 sales 200.00 nocontrib 20.00 cash 5.00 charged 0.00 out 0.00 declared 0 "
+         "discount 0.00",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Puts();
+        const size_t sentBefore = KeywordsSent().size();
+        const int32_t spooled = SpooledRecords();
+        RecordingButton::Texts().clear();
+        EXPECT_EQ(Declare(kSampleCashier, Type("500") + kAdd + kIdle + kAccept + kAccept + c.after),
+                  1);
+        hold.Release();
+        EXPECT_EQ(RecordingButton::Texts(), std::vector<std::string>{"Internal error"});
+        EXPECT_EQ(LastPut(), c.put);
+        EXPECT_EQ(SpooledRecords() > spooled, c.slip) << "a slip only for a declaration sent";
+        const std::vector<std::string> sent = KeywordsSent();
+        std::vector<std::string> expected{"GETDECLARATION"};
+        if (c.slip)
+            expected.push_back("PUTDECLARATION");
+        EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(sentBefore),
+                                           sent.end()),
+                  expected);
+    }
+}
+
+TEST_F(TipScreens, TeamThatCannotBeSavedSaysSo) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    IdleLinkHold hold;
+    CReading reading;
+    const size_t sentBefore = KeywordsSent().size();
+    RecordingButton::Texts().clear();
+    Script(Tap(40, 15) + kAccept + kIdle + kTeamSave + kAccept);
+    EXPECT_EQ(RunCall([&] { return reading.RunTipTeam(kSampleWaiter, 1); }), 1);
+    hold.Release();
+    EXPECT_EQ(RecordingButton::Texts(), std::vector<std::string>{"Internal error"});
+    const std::vector<std::string> sent = KeywordsSent();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<std::ptrdiff_t>(sentBefore),
+                                       sent.end()),
+              (std::vector<std::string>{"GETTIPTEAMSETUPS", "GETTIPTEAM"}));
+    // The server still keeps the team with its three members.
+    Script(kTeamSave);
+    EXPECT_EQ(RunCall([&] { return reading.RunTipTeam(kSampleWaiter, 0); }), 1);
+    EXPECT_EQ(ListTipTeamMembers(reading.GetTipTeamRecord(), true).members.size(), 3u);
+}
+
 TEST_F(TipScreens, TeamMembersAndShares) {
     TipTeamRecord team;
     for (int32_t g = 0; g < 3; ++g)

@@ -272,6 +272,21 @@ TEST_F(WorkTeamScreen, TeamsAsTheServerSendsThem) {
     }
 }
 
+TEST_F(WorkTeamScreen, AssignmentThatCannotBeOpenedKeepsTheScreen) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    Profile().SetUInt8(27, 0x2F);
+    IdleLinkHold hold;
+    RecordingButton::Texts().clear();
+    // The first Save cannot open its request; the screen stays, and the
+    // second Save, with the link free again, sends the team once.
+    Run(kIdle + kTapSave + "shot team_assignment\n" + kIdle + kTapSave);
+    ExpectShotIn("manager", "team_assignment");
+    EXPECT_TRUE(RecordingButton::Texts().empty());
+    const std::vector<std::string> notes = Saved();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("operator 5 count 3 members 0 2 6 ", 0), 0u) << notes[0];
+}
+
 TEST_F(WorkTeamScreen, FailedAssignmentAndUnopenedRequests) {
     StartServer("assign-failed 1\n", LocalTime(2026, 12, 15, 12, 0));
     Profile().SetUInt8(27, 0x2F);

@@ -31,6 +31,12 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
             access = isNumber && n == 0 ? 0 : 1;
         return true;
     }
+    if (name == "drop") {
+        if (isNumber || value.empty())
+            return false;
+        droppedKeywords.push_back(value);
+        return true;
+    }
     if (!isNumber)
         return false;
     if (name == "access")

@@ -12,6 +12,9 @@ struct FaultSwitches {
     int32_t access = 0;         // 1 refuses the station
     // Keywords answered with access 1 as if the station were refused.
     std::vector<std::string> refusedKeywords;
+    // Keywords not answered at all: the connection closes after the request
+    // header, before any reply header, as if the server could not be reached.
+    std::vector<std::string> droppedKeywords;
     int32_t version = 600070;   // the protocol version answered
     int32_t flags = 0;          // server flags of the reply header
     int64_t clockOffset = 0;    // seconds added to the server time

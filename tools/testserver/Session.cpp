@@ -300,7 +300,17 @@ void CSession::Exchange(int32_t connectionNumber) {
                 m_station = header.GetStationNumber();
                 m_headerHex = Hex(header.Bytes(), CRequestHeader::kSize);
                 const CommandEntry* command = FindCommand(keyword);
-                if (command == nullptr) {
+                bool dropped = false;
+                for (const std::string& name : m_faults.droppedKeywords)
+                    dropped = dropped || name == m_keyword;
+                if (dropped) {
+                    // Closed at once, not after the finisher's queue: the
+                    // terminal sees the link end where the reply header was due.
+                    PlatSocketClose(m_socket);
+                    m_socket = kNoSocket;
+                    m_broken = true;
+                    result = "dropped";
+                } else if (command == nullptr) {
                     result = "unknown_keyword";
                 } else {
                     if (m_faults.stallSeconds > 0)

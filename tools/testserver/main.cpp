@@ -42,6 +42,8 @@ void PrintHelp() {
                 "Fault switches:\n"
                 "  --refuse            access 1: the server refuses the station\n"
                 "                      (control line \"refuse KEYWORD\": that keyword alone)\n"
+                "  --drop KEYWORD      that keyword is not answered: closed after its request\n"
+                "                      header, before any reply header (also a control line)\n"
                 "  --version N         answer protocol version N\n"
                 "  --flags N           server flags (1 disk short, 2 invoice dump)\n"
                 "  --clock-offset N    server time N seconds off the host clock\n"
