@@ -472,16 +472,9 @@ void CClientForm::EditText(int32_t f, int32_t typed) {
     const FieldPlace& p = kFields[f];
     char title[120];
     std::snprintf(title, sizeof title, "%s=>", LabelOf(f));
-    CTextEntryBox box(title);
-    box.SetMaxLength(p.size);
-    if (typed != 0) {
-        const char text[2] = {static_cast<char>(typed), 0};
-        box.SetText(text);
-    }
-    if (box.Run() != kEnter)
+    char value[99];
+    if (!CTextEntryBox::EnterFormText(title, p.size, typed, value, sizeof value))
         return;
-    char value[100];
-    std::snprintf(value, sizeof value, "%.98s", box.GetText());
     c.Record().SetText(p.offset, p.fieldSize, value);
     s.changed = true;
 }

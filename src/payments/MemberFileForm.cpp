@@ -229,17 +229,9 @@ void CMemberFileForm::Build() {
 void CMemberFileForm::EditText(const Row& p, int32_t typed) {
     char title[120];
     Title(LabelOf(m_row), title, sizeof title);
-    CTextEntryBox box(title);
-    box.SetMaxLength(p.shown);
-    if (typed != 0) {
-        const char text[2] = {static_cast<char>(typed), 0};
-        box.SetText(text);
-    }
-    if (box.Run() != kEnter)
-        return;
-    char value[100];
-    std::snprintf(value, sizeof value, "%.98s", box.GetText());
-    m_record.SetText(p.offset, p.size, value);
+    char value[99];
+    if (CTextEntryBox::EnterFormText(title, p.shown, typed, value, sizeof value))
+        m_record.SetText(p.offset, p.size, value);
 }
 
 void CMemberFileForm::EditCode(int32_t typed) {

@@ -206,3 +206,17 @@ int32_t CTextEntryBox::Run() {
         m_text[0] = '\0';
     return EndRun(result);
 }
+
+bool CTextEntryBox::EnterFormText(const char* title, int32_t maxLength, int32_t typed, char* out,
+                                  size_t outSize) {
+    CTextEntryBox box(title);
+    box.SetMaxLength(maxLength);
+    if (typed != 0) {
+        const char text[2] = {static_cast<char>(typed), 0};
+        box.SetText(text);
+    }
+    if (box.Run() != 13 || out == nullptr || outSize == 0)
+        return false;
+    std::snprintf(out, outSize, "%s", box.GetText());
+    return true;
+}

@@ -2,6 +2,7 @@
 // The modal text entry box: a text field and an on-screen keyboard in the
 // lower part of the screen, taking touches, typed keys and scanned or swiped
 // characters.
+#include <cstddef>
 #include <cstdint>
 
 #include "widgets/DialogBox.h"
@@ -23,6 +24,13 @@ public:
     // 13 accepted, 27 cancelled (text emptied), 14 filled by a card read,
     // 0 when the screen copy cannot be allocated.
     int32_t Run();
+
+    // A form field's entry: the box titled title, at most maxLength
+    // characters, started with the key the user typed on the form (0: empty).
+    // On Enter the text (at most outSize - 1 characters) is copied into out
+    // and true returned.
+    static bool EnterFormText(const char* title, int32_t maxLength, int32_t typed, char* out,
+                              size_t outSize);
 
 private:
     void Init(const char* title);
