@@ -1,6 +1,7 @@
-// The card printouts as markup: the incomplete pre-authorisations, the
-// batch transactions list, the batch balance and the batch close, printed
-// into a spool of the test's share.
+// The card printouts as markup: the incomplete pre-authorisations (and a
+// negative count of them from the terminal), the batch transactions list,
+// the batch balance and the batch close, printed into a spool of the test's
+// share.
 #include "EftFlowFixture.h"
 
 #include "base/Text.h"
@@ -240,6 +241,42 @@ TEST_F(EftPrintout, IncompleteListForEveryoneOrOneEmployee) {
         EXPECT_EQ(m_eft->PrintIncompleteList(c.filter, c.count, records.data()), 1);
         EXPECT_EQ(Body(Station(946)),
                   Title(Station(946)) + "[CR][LF]" + c.from + c.entries + End());
+    }
+}
+
+TEST_F(EftPrintout, NegativeIncompleteCountListsNothing) {
+    for (const char* count : {"-1", "-2147483648"}) {
+        SCOPED_TRACE(count);
+        TearDown();
+        SetUp();
+        std::remove(LogPath().c_str());
+        StartWith(std::string("eft_first_id 40\neft_incomplete_count ") + count + "\n");
+        // A pre-authorisation kept by the terminal: its record is in the
+        // reply's block, behind a count that says there is none.
+        m_eft->ParseCardSwipe("4111111111111111=2812101", -1);
+        ASSERT_EQ(m_eft->PreAuthorize(kSampleManager, 50, 0, 1001, kSampleModeCredit, 0, 0), 1);
+        g_employeeTable.SetCurrent(kSampleManager);
+
+        // The list is empty: a tap where the first entry would be completes
+        // nothing (ESC would leave a completion started by mistake), then Exit.
+        PlatLoadScript("tap 60 28\nkey ESC\ntap 198 302\n");
+        m_eft->CompletePreAuthFromList();
+        // The report shows "Empty report" and prints nothing.
+        g_messages.clear();
+        g_printJob.ResetText(nullptr);
+        PlatLoadScript("key ENTER\n");
+        EXPECT_EQ(m_eft->PrintIncompletePreAuths(-99), 0);
+        EXPECT_EQ(g_messages, (std::vector<std::string>{GetResText(441)}));
+        EXPECT_EQ(Body(Station(946)).rfind("(no", 0), 0u);
+
+        // The link read the reply whole: the next request, with the true
+        // count, prints the pre-authorisation.
+        std::ofstream(m_share.Join("control.txt")) << "eft_first_id 40\n";
+        g_printJob.ResetText(nullptr);
+        EXPECT_EQ(m_eft->PrintIncompletePreAuths(-99), 1);
+        EXPECT_NE(Body(Station(946)).find(Station(808) + ":R40[/ST]"), std::string::npos);
+        EXPECT_EQ(Keywords(4), (Words{"EFTQUERY", "GETEFTINCOMPLETETRX", "GETEFTINCOMPLETETRX",
+                                      "GETEFTINCOMPLETETRX"}));
     }
 }
 

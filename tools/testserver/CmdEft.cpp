@@ -9,7 +9,9 @@
 // eft_attach_size N (the size field, whatever is sent; running replies
 // carry it too, with nothing behind); eft_lock N;
 // eft_batch_records N; eft_close_question; eft_store_type N and
-// eft_store_pospad 1 (the type and POS-pad flag of the transactions kept).
+// eft_store_pospad 1 (the type and POS-pad flag of the transactions kept);
+// eft_incomplete_count N (the count "GETEFTINCOMPLETETRX" sends, whatever
+// records follow).
 #include "Session.h"
 
 #include "base/DataFiles.h"
@@ -439,6 +441,7 @@ bool HandleEftIncomplete(CSession& session) {
         std::memcpy(block.data() + static_cast<size_t>(count) * 60, r.Bytes(), 60);
         ++count;
     }
+    count = static_cast<int32_t>(session.Switch("eft_incomplete_count", count));
     session.Note("filter " + std::to_string(session.A()) + " count " + std::to_string(count));
     return session.SendField(&count, 4) && session.SendField(block.data(), 60000);
 }

@@ -8,7 +8,8 @@
 // final); sc_question -4|-5; sc_status N (the final status); sc_receipt N
 // (receipt bytes); sc_text_length N (the length field, whatever is sent);
 // sc_first_id N; sc_card_answer 0|1; sc_balance_present 0|1; sc_partial
-// AMOUNT (a payment approved for at most that); sc_trx_missing.
+// AMOUNT (a payment approved for at most that); sc_trx_missing;
+// sc_store_mode N (the payment mode kept with approved transactions).
 #include "Session.h"
 
 #include "base/DataFiles.h"
@@ -322,8 +323,13 @@ bool SendFinal(CSession& session, const Request& request, int32_t id) {
         reply.SetInt32(Reply::kTextLength,
                        forced >= 0 ? static_cast<int32_t>(forced) : static_cast<int32_t>(receipt.size()));
     }
-    if (approved && status != -4 && status != -5)
-        state.approved[id] = reply;
+    if (approved && status != -4 && status != -5) {
+        Reply& kept = state.approved[id];
+        kept = reply;
+        if (!session.SwitchLines("sc_store_mode").empty())
+            kept.SetInt32(Reply::kPaymentMode,
+                          static_cast<int32_t>(session.Switch("sc_store_mode", 0)));
+    }
     if (!SendReply(session, reply))
         return false;
     // The text follows only when the station reads it.
