@@ -26,10 +26,13 @@ bool RequestStatusScreen(int32_t employee, const StatusScreenLayout& layout,
 namespace {
 
 // The name at a position of the table; a position outside it names nothing.
-const char* NameOrEmpty(CRecordTable& table, int32_t position) {
+// The name the layout gives by its number (1 = the first position); empty
+// outside the table. The number comes from the profile record: any value.
+const char* NameOfNumber(CRecordTable& table, int32_t number) {
+    const int64_t position = int64_t{number} - 1;
     if (position < table.GetFirst() || position >= table.GetEnd())
         return "";
-    return table.GetNameAt(position);
+    return table.GetNameAt(static_cast<int32_t>(position));
 }
 
 } // namespace
@@ -59,10 +62,10 @@ StatusLine FormatStatusLine(int32_t i, const char* label, const StatusScreenLayo
         std::snprintf(text, sizeof text, "%.14s", label);
         break;
     case 9:
-        std::snprintf(text, sizeof text, "%.24s", NameOrEmpty(g_statusNames, layout.first[i] - 1));
+        std::snprintf(text, sizeof text, "%.24s", NameOfNumber(g_statusNames, layout.first[i]));
         break;
     case 10:
-        std::snprintf(text, sizeof text, "%.24s", NameOrEmpty(departments, layout.first[i] - 1));
+        std::snprintf(text, sizeof text, "%.24s", NameOfNumber(departments, layout.first[i]));
         break;
     case 11:
         std::snprintf(text, sizeof text, "%.24s", FormatDate(figures.counts[i], 1, 1, 1, 0));

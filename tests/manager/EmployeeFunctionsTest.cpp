@@ -123,6 +123,8 @@ TEST_F(EmployeeFunctions, StatusLinesByKind) {
         {10, 0, "", "[Workstation]", false}, // the table's own entry before position 0
         {10, 41, "", "", false},
         {9, 300, "", "", false},
+        {9, INT32_MIN, "", "", false}, // a damaged profile: no name, no overflow
+        {10, INT32_MIN, "", "", false},
         {0, 0, "x", "", false},
         {13, 0, "x", "", false},
     };
