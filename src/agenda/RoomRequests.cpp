@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int32_t kLastRoomType = 99;
+constexpr int32_t kMaxDays = 36525;
 
 // a before b, by day then part.
 bool Before(int32_t dayA, int32_t partA, int32_t dayB, int32_t partB) {
@@ -25,7 +26,9 @@ int32_t LocalNoon(int32_t t, int32_t days) {
     const time_t when = t;
     struct tm local {};
     localtime_r(&when, &local);
-    local.tm_mday += days;
+    // A count of days from the server is any int32: held to a hundred years
+    // either way, which keeps the day of the month from overflowing.
+    local.tm_mday += days < -kMaxDays ? -kMaxDays : (days > kMaxDays ? kMaxDays : days);
     local.tm_hour = 12;
     local.tm_min = 0;
     local.tm_sec = 0;

@@ -28,6 +28,9 @@ TEST_F(RoomDays, NoonMovesByCalendarDaysAcrossTheDaylightChange) {
     EXPECT_EQ(LocalNoon(static_cast<int32_t>(MakeLocalTime(2026, 3, 29, 0, 30, 0))), 1774778400);
     EXPECT_EQ(LocalNoon(1774778400, -1), march28);
     EXPECT_EQ(LocalNoon(march28, 4), Noon(4, 1));
+    // A server's day count of any size moves at most a hundred years.
+    EXPECT_EQ(LocalNoon(march28, INT32_MAX), LocalNoon(march28, 36525));
+    EXPECT_EQ(LocalNoon(march28, INT32_MIN), LocalNoon(march28, -36525));
 }
 
 TEST_F(RoomDays, ColumnsFollowTheDayPartsByFloorDivision) {
