@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "billing/Bill.h"
 #include "billing/BillDataBlock.h"
@@ -23,15 +24,11 @@ void Check(bool condition) {
         __builtin_trap();
 }
 
+// The spool folder (no trailing '/').
 std::string& Share() {
     static std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-bill-print-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made != nullptr ? made : "/tmp";
-        std::u16string disk;
-        for (char c : path + "/")
-            disk.push_back(static_cast<char16_t>(c));
-        SetFolders(u"", disk.c_str(), u"");
+        std::string path = MakeFuzzDataFolder();
+        path.pop_back();
         return path;
     }();
     return folder;

@@ -3,6 +3,7 @@
 // packed again (first input byte even), and the payment-mode section of a
 // divers.dat of any size, loaded and read through every accessor, with the
 // rest of the input as a card text (first byte odd).
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
@@ -82,16 +83,7 @@ int32_t ReadPaymentModes(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // pre-authorisations as the "GETEFTINCOMPLETETRX" reply brings them (a count
 // and 60,000 bytes), over payment-mode names and employees the input fills.
 // The job's text stays within the job.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "billing/PaymentModeTable.h"
 #include "payments/EftContext.h"
@@ -24,15 +25,11 @@ void Check(bool condition) {
         __builtin_trap();
 }
 
+// The spool folder (no trailing '/').
 std::string& Share() {
     static std::string folder = [] {
-        char pattern[] = "/tmp/fuzz-eft-printouts-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        std::string path = made != nullptr ? made : "/tmp";
-        std::u16string disk;
-        for (char c : path + "/")
-            disk.push_back(static_cast<char16_t>(c));
-        SetFolders(u"", disk.c_str(), u"");
+        std::string path = MakeFuzzDataFolder();
+        path.pop_back();
         BuildSampleStaff(g_employeeTable);
         return path;
     }();

@@ -2,6 +2,7 @@
 // plan numbers each followed by a plan, cut wherever the input ends) and
 // "plntable.dat" of any size; then reads every plan accessor over the plans
 // the input reached.
+#include "FuzzDataFolder.h"
 #include "base/DataFiles.h"
 #include "tables/FloorPlanTable.h"
 
@@ -58,16 +59,7 @@ uint32_t ReadPlan(const FloorPlanRecord& plan) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/quorin-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        std::abort();
-    g_folder = std::string(pattern) + "/";
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
-    std::u16string disk(g_folder.begin(), g_folder.end());
-    SetFolders(u"", disk.c_str(), u"");
+    g_folder = MakeFuzzDataFolder();
     return 0;
 }
 
