@@ -22,14 +22,9 @@ void MakeFolders(const std::string& folder) {
             mkdir(folder.substr(0, pos).c_str(), 0755);
 }
 
-// The source tree: $QUORIN_SOURCE_DIR, else the tree this file was compiled from.
-std::string SourceFolder() {
-    const char* value = std::getenv("QUORIN_SOURCE_DIR");
-    if (value != nullptr && *value != 0)
-        return value;
-    std::string file = __FILE__;
-    size_t at = file.rfind("/tests/support/");
-    return at != std::string::npos ? file.substr(0, at) : std::string(".");
+std::string Parent(const std::string& path) {
+    size_t at = path.rfind('/');
+    return at != std::string::npos ? path.substr(0, at) : std::string(".");
 }
 
 std::string Hex(uint16_t value) {
@@ -40,16 +35,31 @@ std::string Hex(uint16_t value) {
 
 } // namespace
 
+std::string TestSourceFolder() {
+    const char* value = std::getenv("QUORIN_SOURCE_DIR");
+    if (value != nullptr && *value != 0)
+        return value;
+    std::string file = __FILE__;
+    size_t at = file.rfind("/tests/support/");
+    return at != std::string::npos ? file.substr(0, at) : std::string(".");
+}
+
 std::string TestOutputFolder() {
     return EnvOr("QUORIN_TEST_OUTPUT", "/tmp/quorin-test-output");
 }
 
 ::testing::AssertionResult MatchesRefImage(const uint16_t* frame, int32_t width, int32_t height,
                                            const std::string& folder, const std::string& name) {
-    std::string refFolder = SourceFolder() + "/tests/ref_imgs/" + folder;
-    std::string refPath = refFolder + "/" + name + ".png";
+    return MatchesImageFile(frame, width, height,
+                            TestSourceFolder() + "/tests/ref_imgs/" + folder + "/" + name + ".png",
+                            TestOutputFolder() + "/" + folder + "/" + name + "_err.png");
+}
+
+::testing::AssertionResult MatchesImageFile(const uint16_t* frame, int32_t width, int32_t height,
+                                            const std::string& refPath,
+                                            const std::string& errPath) {
     if (EnvOr("UPDATE_REF_IMAGES", "0") == "1") {
-        MakeFolders(refFolder);
+        MakeFolders(Parent(refPath));
         if (PlatWritePng565(refPath, frame, width, height) == 0)
             return ::testing::AssertionFailure() << "cannot write " << refPath;
         return ::testing::AssertionSuccess();
@@ -61,10 +71,8 @@ std::string TestOutputFolder() {
         return ::testing::AssertionFailure()
                << "reference image missing or unreadable: " << refPath
                << " (run with UPDATE_REF_IMAGES=1 to create it, then look at it)";
-    std::string outFolder = TestOutputFolder() + "/" + folder;
-    std::string errPath = outFolder + "/" + name + "_err.png";
     auto writeErr = [&] {
-        MakeFolders(outFolder);
+        MakeFolders(Parent(errPath));
         PlatWritePng565(errPath, frame, width, height);
     };
     if (refWidth != width || refHeight != height) {
