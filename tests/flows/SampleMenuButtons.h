@@ -36,6 +36,9 @@ struct SampleMenu {
     // Bytes patched as the flow's control file patches the download.
     std::vector<std::pair<int32_t, uint8_t>> settingsBytes;
     std::vector<std::pair<int32_t, uint8_t>> deliveryBytes;
+    // Bytes of the employee's job profile, as the flow patches the station's
+    // copy of the profiles.
+    std::vector<std::pair<int32_t, uint8_t>> profileBytes;
 };
 
 // The sample's records that decide which entries the employee's menus
@@ -60,6 +63,10 @@ inline void LoadSampleMenuState(const SampleMenu& menu) {
         g_settings.GetData()[at] = byte;
     for (const auto& [at, byte] : menu.deliveryBytes)
         g_deliverySettings.GetData()[at] = byte;
+    JobProfileRecord& profile = g_employeeTable.GetProfileTable().At(
+        g_employeeTable.GetEmployee(menu.employee).GetUInt8(EmployeeRecord::kProfileNumber));
+    for (const auto& [at, byte] : menu.profileBytes)
+        profile.SetUInt8(static_cast<size_t>(at), byte);
     g_employeeTable.SetCurrent(menu.employee);
 }
 
