@@ -113,6 +113,9 @@ TEST_F(ManagerMenuTest, SampleManagerIsOfferedHisFunctions) {
     EXPECT_EQ(Codes(ManagerMenu::Operator), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(Codes(ManagerMenu::Void), (std::vector<int32_t>{1, 2}));
     // "Carte promo" holds the statement of a card.
+    const ManagerMenuEntries top = GetManagerMenuEntries(ManagerMenu::Top);
+    ASSERT_EQ(top.entries[top.count - 2].code, 36);
+    EXPECT_EQ(top.entries[top.count - 2].labelResId, 351);
     EXPECT_EQ(Codes(ManagerMenu::PromoCard), (std::vector<int32_t>{1}));
 }
 
