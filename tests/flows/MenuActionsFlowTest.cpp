@@ -344,10 +344,10 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
                         ? static_cast<char>(std::tolower(static_cast<unsigned char>(*p)))
                         : '_';
         PatchProfile(c.profile, true);
-        const auto words = RunRequests("shot walk_login\n" + Login(c.pin) + c.prelude +
-                                           "shot walk_menu\n" + c.taps + "wait 500\nshot " + shot +
-                                           "\n",
-                                       c.control);
+        const auto words =
+            RunRequests("shot walk_login\n" + Login(c.pin) + c.prelude + "shot walk_menu\n" +
+                            c.taps + "wait 500\nshot " + shot + "\n",
+                        c.control);
         PatchProfile(c.profile, false);
         EXPECT_EQ(m_run.status, 3) << m_run.errors;
         if (!c.request.empty() && c.prelude.empty()) {
