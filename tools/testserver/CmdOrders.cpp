@@ -38,8 +38,8 @@
 #include "order/OrderWire.h"
 #include "sampledata/SampleMembers.h"
 #include "sampledata/SampleOrders.h"
-#include "sampledata/SampleStaff.h"
 #include "sampledata/SamplePricing.h"
+#include "sampledata/SampleStaff.h"
 #include "tables/VoidLogRecord.h"
 
 #include <cstdio>
