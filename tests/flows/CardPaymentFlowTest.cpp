@@ -189,9 +189,9 @@ TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
     EXPECT_EQ(spool.find("4111111111111111"), std::string::npos);
 }
 
-// The reader's burst of a swipe: track 1, then track 2.
-const std::string kSwipe = "type %B4111111111111111^CLIENT/TEST^2812101000000000?;"
-                           "4111111111111111=2812101000?\n";
+// The card reader's track 1, as the reader sends it: a label of characters
+// (typed, its "%" would be the left-arrow key).
+const std::string kSwipe = "scan %B4111111111111111^CLIENT/TEST^2812101000000000?\n";
 
 TEST_F(CardPaymentFlow, CashierSettlesTheWaitersTableAfterSheIsRefused) {
     // Marie's table 15 holds two colas on the server. She opens it and
@@ -239,8 +239,8 @@ TEST_F(CardPaymentFlow, CashierSettlesTheWaitersTableAfterSheIsRefused) {
     ASSERT_EQ(saves.size(), 2u);
     EXPECT_EQ(saves[0].find("paid"), std::string::npos) << saves[0];
     EXPECT_NE(saves[1].find("paid 0{7:5.00}{7:1.93}"), std::string::npos) << saves[1];
-    // Two purchases by the cashier for the bill Marie printed. The swipe is
-    // read from its track 2: the script types "%" as the left-arrow key.
+    // Two purchases by the cashier for the bill Marie printed: the typed card
+    // with its manual mark, then the track 1 read.
     const std::string bill = " bill " + std::to_string(kSampleNextInvoice) + " ";
     const std::string cashierNo = "employee " + std::to_string(kSampleCashier) + " ";
     ASSERT_EQ(eft.size(), 2u);
