@@ -265,13 +265,15 @@ TEST_F(CardPaymentFlow, CashierSettlesTheWaitersTableAfterSheIsRefused) {
     EXPECT_NE(spool.find("Credit[ST] [/ST]   $1.93"), std::string::npos);
     EXPECT_EQ(spool.find("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
 
-    // Neither the number, as text or as the log's hex, nor the expiry, in
-    // the server log, the traces or the spool.
+    // Neither the number nor the expiry (typed "=1228", swiped "^2812"), as
+    // text or as the log's hex, nor the holder's name, in the server log,
+    // the traces or the spool.
     const std::string log = m_dir.ReadFile("server.log");
     EXPECT_NE(run.errors.find("request EFTQUERY"), std::string::npos);
     for (const std::string& secret :
          {std::string("4111111111111111"), std::string("34313131313131313131313131313131"),
-          std::string("1228"), std::string("2812"), std::string("CLIENT/TEST")}) {
+          std::string("=1228"), std::string("3d31323238"), std::string("^2812"),
+          std::string("5e32383132"), std::string("CLIENT/TEST")}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
         EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret;
         EXPECT_EQ(spool.find(secret), std::string::npos) << secret;
