@@ -500,6 +500,7 @@ int32_t CEmployeeTablesScreen::RunGrid(int32_t* autoExit, int32_t takeOut) {
             tables[k] =
                 std::make_unique<CButton>(c * 70 + 4, r * 30 + 15, c * 70 + 74, r * 30 + 45,
                                           look.fill, look.label, GetPaletteColor(0), this, 0);
+            tables[k]->FitFontSize(kSmallestEntrySize);
             tables[k]->Draw();
             if (!look.choosable)
                 tables[k]->SetVisible(0);
