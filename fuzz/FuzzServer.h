@@ -41,9 +41,17 @@ public:
         std::memcpy(block.data(), bytes, static_cast<size_t>(count));
         return Move(block.data(), static_cast<int32_t>(block.size()), true);
     }
+    // A block of zeros, sent from one zeroed buffer: the bulk tables of a
+    // download are megabytes of them.
     bool SendZeros(int32_t count) {
-        std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)), 0);
-        return Move(block.data(), static_cast<int32_t>(block.size()), true);
+        static uint8_t zeros[64 * 1024];
+        for (int32_t left = BlockWireSize(count); left > 0;) {
+            const int32_t piece = left < int32_t(sizeof zeros) ? left : int32_t(sizeof zeros);
+            if (!Move(zeros, piece, true))
+                return false;
+            left -= piece;
+        }
+        return true;
     }
     bool Receive(void* bytes, int32_t count) {
         std::vector<uint8_t> block(static_cast<size_t>(BlockWireSize(count)));

@@ -372,6 +372,53 @@ int32_t GetTextWidth(const char* text, int32_t size) {
     return width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(width);
 }
 
+TextInk GetTextInk(const char* text, int32_t size) {
+    TextInk ink{-1, -1};
+    if (text == nullptr) {
+        return ink;
+    }
+    const Cell cell = NormaliseSize(size);
+    const int32_t glyphRows = cell.font->rowCount;
+    const int64_t sampled = cell.font->sampledCols;
+    int64_t px = 0;
+    int64_t left = INT64_MAX;
+    int64_t right = -1;
+    for (const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+         *bytes != 0 && *bytes != 10 && *bytes != 13; ++bytes) {
+        if (*bytes == 8) {
+            if (px > cell.size + 3) {
+                px -= cell.size + 3;
+            }
+            continue;
+        }
+        // The glyph columns that any of the drawn rows sets.
+        const uint16_t* masks = cell.font->masks[g_charMap[*bytes]];
+        uint32_t columns = 0;
+        for (int32_t r = 0; r < cell.rows; ++r) {
+            columns |= masks[r * glyphRows / cell.rows];
+        }
+        // Cell column c shows glyph column c * sampled / cols, so glyph
+        // column g covers the cell columns from ceil(g * cols / sampled) to
+        // the next one's start; at small sizes some glyph columns get none.
+        for (uint32_t m = columns; m != 0; m &= m - 1) {
+            const int64_t g = std::countr_zero(m);
+            const int64_t from = (g * cell.cols + sampled - 1) / sampled;
+            int64_t to = ((g + 1) * cell.cols + sampled - 1) / sampled - 1;
+            to = to < cell.cols - 1 ? to : cell.cols - 1;
+            if (from <= to) {
+                left = px + from < left ? px + from : left;
+                right = px + to > right ? px + to : right;
+            }
+        }
+        px += cell.advance;
+    }
+    if (right >= 0) {
+        ink.left = left > INT32_MAX ? INT32_MAX : static_cast<int32_t>(left);
+        ink.right = right > INT32_MAX ? INT32_MAX : static_cast<int32_t>(right);
+    }
+    return ink;
+}
+
 int32_t GetTextHeight(int32_t size) {
     return NormaliseSize(size).size + 4;
 }

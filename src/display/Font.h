@@ -46,6 +46,15 @@ int32_t DrawTextCentered(const char* text, int32_t centreX, int32_t centreY, int
                          int32_t background, int32_t size);
 // Every byte counts, line breaks included.
 int32_t GetTextWidth(const char* text, int32_t size);
+// The columns, counted from the pen start, of the leftmost and the rightmost
+// pixel a one-line horizontal text sets at size, sampled as it is drawn;
+// both -1 when it sets none. The line ends at a line break. GetTextWidth
+// counts whole cells, spacing included; this is the part that shows.
+struct TextInk {
+    int32_t left;
+    int32_t right;
+};
+TextInk GetTextInk(const char* text, int32_t size);
 int32_t GetTextHeight(int32_t size); // normalised size + 4
 
 void GetTextEndPosition(int32_t* x, int32_t* y);

@@ -64,13 +64,17 @@ void CheckBattery() {
     }
 }
 
+// Blackens every other pixel of a rectangle within the screen, in a
+// checkerboard (x and y of the same parity), straight in the back buffer.
 void DimPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     DisableClip();
+    uint16_t* buffer = GetBackBuffer();
+    if (buffer == nullptr)
+        return;
     for (int32_t yy = y1; yy < y2; ++yy) {
-        for (int32_t xx = x1; xx < x2; ++xx) {
-            if ((xx & 1) == (yy & 1))
-                PutPixel(xx, yy, 0);
-        }
+        uint16_t* row = buffer + yy * kScreenWidth;
+        for (int32_t xx = x1 + ((x1 ^ yy) & 1); xx < x2; xx += 2)
+            row[xx] = 0;
     }
 }
 

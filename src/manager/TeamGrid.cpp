@@ -14,6 +14,10 @@ std::unique_ptr<CButton> MakeTeamMemberButton(int32_t i, const char* label, CPan
                                        3 + static_cast<int32_t>(static_cast<float>(row + 1) * h),
                                        GetUiColor(288), label, GetUiColor(289), parent, 0);
     b->SetTextAlign(1);
+    // A member's name that its cell would cut ("%s\r%ld%%" keeps the whole
+    // name on one line) is drawn smaller; the small font's one-to-one size
+    // is the least.
+    b->FitFontSize(3);
     b->Draw();
     return b;
 }

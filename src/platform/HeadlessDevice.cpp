@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "platform/Clock.h"
 #include "platform/Headless.h"
@@ -15,6 +17,34 @@
 
 namespace {
 PlatIdleFeeder g_idleFeeder = nullptr;
+
+// Appends line to the control file DRAVINQUORIN_CONTROL names. The file is
+// replaced in one step (a new copy renamed over it), so that the server,
+// which reads it whole at each connection, never reads half a line.
+bool AppendControlLine(const std::string& line) {
+    const char* path = std::getenv("DRAVINQUORIN_CONTROL");
+    if (path == nullptr || *path == 0)
+        return false;
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream whole;
+        if (in)
+            whole << in.rdbuf();
+        content = whole.str();
+    }
+    if (!content.empty() && content.back() != '\n')
+        content += '\n';
+    content += line + "\n";
+    const std::string copy = std::string(path) + ".new";
+    {
+        std::ofstream out(copy, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out.flush())
+            return false;
+    }
+    return std::rename(copy.c_str(), path) == 0;
+}
 } // namespace
 
 void PlatSetIdleFeeder(PlatIdleFeeder feeder) {
@@ -155,6 +185,10 @@ bool CHeadlessDevice::Deliver(const ScriptLine& line) {
     case ScriptAction::Shot:
         if (!PlatWriteScreenshot(PlatGetShotsFolder() + "/" + line.text + ".png"))
             PlatTrace("input script: cannot write the screenshot %s", line.text.c_str());
+        return false;
+    case ScriptAction::Control:
+        if (!AppendControlLine(line.text))
+            PlatTrace("input script: cannot add to the control file (DRAVINQUORIN_CONTROL)");
         return false;
     case ScriptAction::Battery:
         PlatForcePowerStatus(line.value == 1   ? PowerOverride::Low

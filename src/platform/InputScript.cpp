@@ -153,6 +153,16 @@ bool CInputScript::ParseLine(const std::string& rawLine, ScriptLine* out) {
         out->text = line.substr(pos);
         return !out->text.empty();
     }
+    if (command == "control") {
+        // The rest of the line up to its comment, without the blanks around.
+        out->action = ScriptAction::Control;
+        out->text = line.substr(pos, line.find('#', pos) - pos);
+        while (!out->text.empty() && IsBlank(out->text.front()))
+            out->text.erase(0, 1);
+        while (!out->text.empty() && IsBlank(out->text.back()))
+            out->text.pop_back();
+        return !out->text.empty();
+    }
     return false;
 }
 

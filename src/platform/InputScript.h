@@ -1,21 +1,23 @@
 #pragma once
 // The headless input script: one event a line, '#' starts a comment.
 //   tap X Y | key NAME|CODE | type TEXT | scan LABEL | wait MS | shot NAME
-//   battery low|critical|ok
+//   battery low|critical|ok | control LINE
+// "control" appends LINE to the file DRAVINQUORIN_CONTROL names: the test
+// server's control file, so that a script moves its clock or its switches.
 // Load skips lines that do not parse (and traces them); the strict loads,
 // for the script file a program runs from, refuse the whole script instead.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-enum class ScriptAction { Tap, Key, Type, Scan, Wait, Shot, Battery };
+enum class ScriptAction { Tap, Key, Type, Scan, Wait, Shot, Battery, Control };
 
 struct ScriptLine {
     ScriptAction action;
     int32_t x;        // tap
     int32_t y;        // tap
     int32_t value;    // key code, wait milliseconds, battery level (0 ok, 1 low, 2 critical)
-    std::string text; // type text, scanned label, shot name
+    std::string text; // type text, scanned label, shot name, control line
 };
 
 class CInputScript {

@@ -341,6 +341,7 @@ int32_t CEmployeeTablesScreen::RunList(int32_t takeOut, int32_t view, char* name
                 3 + static_cast<int32_t>(static_cast<float>(c + 1) * kColumnWidth),
                 15 + static_cast<int32_t>(static_cast<float>(r + 1) * kRowHeight), fill, label,
                 GetPaletteColor(0), this, 0);
+            entries[k]->FitFontSize(kSmallestEntrySize);
             entries[k]->Draw();
             if (elsewhere)
                 entries[k]->SetVisible(0);

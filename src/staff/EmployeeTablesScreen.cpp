@@ -229,20 +229,35 @@ template <typename Make> void SortEntries(TableEntryList& list, Make make) {
             return keys[static_cast<size_t>(a)] < keys[static_cast<size_t>(b)];
         });
     }
+    // Each key's rank in the ascending order, equal keys sharing one: the
+    // exchange sort compares ranks as it would compare keys.
+    std::vector<int32_t> rank(static_cast<size_t>(n));
     bool distinct = true;
-    for (int32_t i = 1; i < n && distinct; ++i)
-        distinct = keys[static_cast<size_t>(order[static_cast<size_t>(i - 1)])] <
-                   keys[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    int32_t r = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const size_t at = static_cast<size_t>(order[static_cast<size_t>(i)]);
+        if (i > 0) {
+            const size_t before = static_cast<size_t>(order[static_cast<size_t>(i - 1)]);
+            if (keys[before] < keys[at])
+                ++r;
+            else
+                distinct = false;
+        }
+        rank[at] = r;
+    }
     if (!distinct) {
+        // The exchange sort moves ranks and positions only; the entries are
+        // then put in the order it left once.
+        for (int32_t i = 0; i < n; ++i)
+            order[static_cast<size_t>(i)] = i;
         for (int32_t i = 0; i < n; ++i) {
-            for (int32_t j = i; j < n; ++j) {
-                if (keys[static_cast<size_t>(j)] < keys[static_cast<size_t>(i)]) {
-                    std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
-                    list.Swap(i, j);
+            for (int32_t j = i + 1; j < n; ++j) {
+                if (rank[static_cast<size_t>(j)] < rank[static_cast<size_t>(i)]) {
+                    std::swap(rank[static_cast<size_t>(i)], rank[static_cast<size_t>(j)]);
+                    std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(j)]);
                 }
             }
         }
-        return;
     }
     // Each column is put in order through one small buffer.
     const auto permute = [&order, n](auto* column) {
@@ -485,6 +500,7 @@ int32_t CEmployeeTablesScreen::RunGrid(int32_t* autoExit, int32_t takeOut) {
             tables[k] =
                 std::make_unique<CButton>(c * 70 + 4, r * 30 + 15, c * 70 + 74, r * 30 + 45,
                                           look.fill, look.label, GetPaletteColor(0), this, 0);
+            tables[k]->FitFontSize(kSmallestEntrySize);
             tables[k]->Draw();
             if (!look.choosable)
                 tables[k]->SetVisible(0);

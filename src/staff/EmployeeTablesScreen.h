@@ -110,6 +110,10 @@ public:
 
 private:
     static constexpr int32_t kStay = -100000;
+    // An entry's label wider than its button at the window's size (an
+    // owner's name of eleven letters, a delivery number with its "billed"
+    // status) is drawn smaller, down to this size, instead of losing its end.
+    static constexpr int32_t kSmallestEntrySize = 3;
 
     bool IsShownInGrid(int32_t i, int32_t takeOut, bool manager) const;
 

@@ -262,18 +262,67 @@ int32_t CButton::FindLabelSplit(int32_t iw, int32_t size) const {
     return b != 2 && n > b + 1 && b != 0 ? b : -1;
 }
 
-int32_t CButton::FitFontSize(int32_t smallest) {
-    // The label area of a plain button: the inner area as Draw leaves it.
-    const int32_t iw = innerWidth;
-    while (fontSize > smallest) {
-        const int32_t split = FindLabelSplit(iw, fontSize);
-        const int32_t n = int32_t(std::strlen(label));
-        const int32_t advance = GetTextWidth("0", fontSize);
-        const int32_t widest = split < 0 ? n : (split > n - split - 1 ? split : n - split - 1);
-        if (widest * advance < iw)
-            break;
-        --fontSize;
+void CButton::SplitLabel(int32_t split, char (&first)[kLabelSize], char (&second)[100]) const {
+    std::snprintf(first, sizeof first, "%-.*s", split, label);
+    std::snprintf(second, sizeof second, "%-.99s", label + split + 1);
+}
+
+int32_t CButton::LabelAreaWidth() const {
+    if (image == nullptr)
+        return innerWidth;
+    switch (imageMode) {
+    case kImageFill:
+        return -1;
+    case kImageLeft:
+        return innerWidth - int32_t(innerWidth / 2.5);
+    case kImageCheck:
+        return innerWidth - 9;
+    default:
+        return innerWidth;
     }
+}
+
+bool CButton::LabelFits(int32_t iw, int32_t size) const {
+    if (textAlign != 0 && textAlign != 1)
+        return true;
+    const int32_t split = FindLabelSplit(iw, size);
+    char first[kLabelSize];
+    char second[100];
+    const char* lines[2] = {label, nullptr};
+    if (split >= 0) {
+        SplitLabel(split, first, second);
+        lines[0] = first;
+        lines[1] = second;
+    }
+    for (const char* line : lines) {
+        if (line == nullptr)
+            continue;
+        const TextInk ink = GetTextInk(line, size);
+        if (ink.right < 0)
+            continue;
+        // Where DrawLabel puts the line's pen: a centred line starts at half
+        // the area less half its measured width, never left of the area; a
+        // left-aligned line and a single line too wide to centre start at 0.
+        const int32_t tw = GetTextWidth(line, size);
+        int32_t start = 0;
+        if (textAlign == 0 && (split >= 0 || tw < iw)) {
+            start = iw / 2 - tw / 2;
+            start = start < 0 ? 0 : start;
+        }
+        // The label area's clip takes columns 0 to iw, both included.
+        if (int64_t{start} + ink.left < 0 || int64_t{start} + ink.right > iw)
+            return false;
+    }
+    return true;
+}
+
+int32_t CButton::FitFontSize(int32_t smallest) {
+    const int32_t iw = LabelAreaWidth();
+    if (iw < 0)
+        return fontSize;
+    const int32_t floor = smallest < 0 ? 0 : smallest;
+    while (fontSize > floor && !LabelFits(iw, fontSize))
+        --fontSize;
     return fontSize;
 }
 
@@ -287,10 +336,8 @@ void CButton::DrawLabel(int32_t iw, int32_t ih) {
 
     char first[kLabelSize];
     char second[100];
-    if (splitLine) {
-        std::snprintf(first, sizeof first, "%-.*s", split, text);
-        std::snprintf(second, sizeof second, "%-.99s", text + split + 1);
-    }
+    if (splitLine)
+        SplitLabel(split, first, second);
     if (textAlign == 1) {
         if (splitLine) {
             DrawTextCentred(0, int32_t(hh * 0.7) - 1, fontSize, textColour, first, -1, 0);

@@ -32,8 +32,10 @@ public:
     void WipeLabel();
     int32_t SetTextAlign(int32_t align);
     int32_t SetFontSize(int32_t size);
-    // Lowers the font size, down to smallest at most, until every line of the
-    // label fits the label area; returns the size kept.
+    // Lowers the font size, down to smallest at most (and never below 0),
+    // until every line of the label, placed as Draw places it, shows all its
+    // pixels inside the label area; a label that fits keeps its size.
+    // Returns the size kept.
     int32_t FitFontSize(int32_t smallest);
     int32_t SetImage(CImage* image, int32_t mode);
     int32_t SetCheckImage(int32_t ticked);
@@ -59,6 +61,12 @@ private:
     // The index of the character the label is split at in a label area iw
     // wide at font size, or -1 when it stays on one line.
     int32_t FindLabelSplit(int32_t iw, int32_t size) const;
+    // The two lines of a label split at index split.
+    void SplitLabel(int32_t split, char (&first)[kLabelSize], char (&second)[100]) const;
+    // The width Draw leaves to the label once the image has taken its part,
+    // or -1 when the image fills the button and no label is drawn.
+    int32_t LabelAreaWidth() const;
+    bool LabelFits(int32_t iw, int32_t size) const;
 
     int32_t fontSize = kDefaultFontSize;
     int32_t imageMode = kImageFill;

@@ -14,6 +14,9 @@
 namespace {
 constexpr int32_t kResYes = 190;
 constexpr int32_t kResNo = 191;
+// The smallest size an answer label is taken down to; below it the small
+// font loses glyph columns.
+constexpr int32_t kSmallestAnswerSize = 3;
 } // namespace
 
 int32_t CompareNoCase(const char* a, const char* b) {
@@ -124,6 +127,10 @@ int32_t CMessageBox::Run() {
         auto button = std::make_unique<CButton>(
             static_cast<int32_t>(centre - w / 2), 55 + extra, static_cast<int32_t>(centre + w / 2),
             85 + extra, GetUiColor(25), m_labels[i], GetUiColor(26), this, 0);
+        // With three answers and more a long answer such as "DETAILLEE" is
+        // wider than its button at the box's size: it takes a smaller size
+        // instead of losing its end; an answer that shows whole keeps it.
+        button->FitFontSize(kSmallestAnswerSize);
         button->Draw();
         buttons.push_back(std::move(button));
     }

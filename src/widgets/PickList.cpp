@@ -116,6 +116,9 @@ int CPickList::Run(int showWhenEmpty) {
             entry->SetTextAlign(1);
             if (m_images[index] != nullptr)
                 entry->SetImage(m_images[index], 1);
+            // An entry that its cell would cut takes a smaller size, down to
+            // the small font's one-to-one size; one that shows whole keeps it.
+            entry->FitFontSize(3);
             entry->Draw();
             entries.push_back(std::move(entry));
             entryIndexes.push_back(index);

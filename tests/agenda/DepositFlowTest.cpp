@@ -2,8 +2,9 @@
 // deposit paid-in (its invoice number and record), then voided, which asks
 // first and records the negative paid-in that gives it back; both paid-ins
 // refer to the reservation's number. The settlement finds a deposit by the
-// reservation's number or its telephone and pays with it; the refusals are
-// told, except in the lookup by the member's code, which is quiet.
+// reservation's number or its telephone and pays with it; the refusals (a
+// reservation of another day among them, on the server's clock) are told,
+// except in the lookup by the member's code, which is quiet.
 #include "../billing/BillTestSupport.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationRecord.h"
@@ -228,4 +229,53 @@ TEST_F(DepositFlow, MembersCodeLooksTheDepositUpQuietly) {
     // Only the member charge's wait notice is shown.
     EXPECT_EQ(RecordedMessages(),
               std::vector<std::string>{"Communication en cours\run instant svp."});
+}
+
+TEST_F(DepositFlow, SettlementRefusesTheDepositOfAReservationOfAnotherDay) {
+    // Deposits are limited to the day: a reservation more than a day ahead
+    // of the station's clock, which the server's reply header sets, is
+    // refused with its message and its deposit is not marked.
+    g_agendaConfig.GetData()[146] = 2; // the deposit lookup, asked
+    g_agendaConfig.GetData()[149] = 1; // deposits of the day only
+    ReservationRecord sample[kSampleReservationCount];
+    BuildSampleReservations(sample);
+    const int32_t dinner = sample[0].GetStartTime(); // DUPONT's, 20.00 deposit
+    struct Case {
+        const char* name;
+        int32_t clock;   // the server's time
+        std::string key; // what is typed after Deposit
+        bool paid;       // DUPONT's 20.00 taken
+    };
+    const std::string byNumber = "type 101\nkey ENTER\n" + std::string(kYes);
+    const std::string byTelephone =
+        std::string(kTelephone) + "type 5550101\nkey ENTER\n" + std::string(kYes);
+    const Case cases[] = {
+        {"a whole day ahead, by number", dinner - 86400, byNumber, false},
+        {"the day before at noon, by telephone", dinner - 86400 - 7 * 3600, byTelephone, false},
+        {"a second less than a day ahead", dinner - 86399, byNumber, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_server.Stop();
+        ASSERT_TRUE(m_server.Start({"--server-time", std::to_string(c.clock)}));
+        RecordedMessages().clear();
+        const size_t lookups = Logged("GETRESERVATIONBYNUMBER", 0).size();
+        const size_t marks = Logged("MARKRESERVATIONDEPOSIT", 0).size();
+        const size_t echoes = Logged("TESTECHO", 0).size();
+        std::unique_ptr<CBill> bill = NewBill();
+        const std::string rest =
+            c.paid ? "tap 60 130\ntype 1000\nkey ENTER\nkey ENTER\n" : kAllInCash;
+        EXPECT_EQ(Settle(*bill, kDepositCell + c.key + rest), kSettleDone);
+        EXPECT_EQ(bill->GetPaymentMode(0), c.paid ? CPaymentModeTable::kDepositMode
+                                                  : static_cast<int32_t>(kSampleModeCash));
+        EXPECT_FLOAT_EQ(bill->GetPaymentAmount(0), c.paid ? 20.0f : 30.0f);
+        EXPECT_EQ(RecordedMessages(), c.paid ? std::vector<std::string>{}
+                                             : std::vector<std::string>{"Mauvaise date"});
+        // The server logs in the order of the connections: once an echo
+        // sent after the settlement is logged, so is every request of it.
+        Echo(*g_serverLink, "TESTECHO", 0, 0, Pattern(4));
+        ASSERT_EQ(Logged("TESTECHO", echoes + 1).size(), echoes + 1);
+        EXPECT_EQ(Logged("GETRESERVATIONBYNUMBER", 0).size(), lookups + 1);
+        EXPECT_EQ(Logged("MARKRESERVATIONDEPOSIT", 0).size(), marks + (c.paid ? 1 : 0));
+    }
 }

@@ -7,6 +7,7 @@
 #include "agenda/RecordedMessages.h"
 
 #include "agenda/RentalTable.h"
+#include "base/Numbers.h"
 #include "billing/PaymentModeTable.h"
 #include "catalogue/TaxTable.h"
 #include "printing/PrintJob.h"
@@ -370,4 +371,26 @@ TEST_F(RentalInvoiceFlow, InvoiceNumberRefusedByTheServerEndsTheTerminal) {
         << refused.stderrText;
     EXPECT_TRUE(Spooled().empty());
     EXPECT_EQ(Requests(2), (Keywords{"GETLOCATION 1", "NUMEROFACTURES 1"}));
+}
+
+TEST_F(RentalInvoiceFlow, ScriptsControlLineMovesTheServersClockAndTheChargeOn) {
+    // The server's clock stands at the rental's start: the first hour's
+    // price. A script's control line moves it 85 minutes on; the screen's
+    // next request brings that time here, and the charge follows it.
+    const std::string control = m_share.Join("control.txt");
+    ASSERT_TRUE(StartWith("server-time " + std::to_string(kSampleRunningStart) + "\n"));
+    StartLink(5);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    EXPECT_DOUBLE_EQ(g_rentals.BuildRentalBill()->GetSubtotal(0, 0), 15.0);
+    ASSERT_EQ(g_rentals.SaveRental(), 1);
+    setenv("DRAVINQUORIN_CONTROL", control.c_str(), 1);
+    PlatLoadScript("control advance 5100\ntap 40 33\ntap 206 300\n");
+    EXPECT_EQ(g_rentals.ShowRentalScreen(), -1);
+    unsetenv("DRAVINQUORIN_CONTROL");
+    EXPECT_EQ(m_share.ReadFile("control.txt"),
+              "server-time " + std::to_string(kSampleRunningStart) + "\nadvance 5100\n");
+    EXPECT_GE(GetNowSeconds(), kSampleRunningStart + 5100);
+    EXPECT_LT(GetNowSeconds(), kSampleRunningStart + 5160);
+    ASSERT_EQ(g_rentals.OpenRental(kSampleRunningRental), 1);
+    EXPECT_DOUBLE_EQ(g_rentals.BuildRentalBill()->GetSubtotal(0, 0), 19.17);
 }

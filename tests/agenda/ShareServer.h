@@ -10,21 +10,24 @@
 #include "support/TempDir.h"
 
 #include <string>
+#include <vector>
 
 class CShareServer {
 public:
-    // False when the server did not start.
-    bool Start() {
+    // False when the server did not start; extra are more switches of the
+    // server (e.g. its clock).
+    bool Start(const std::vector<std::string>& extra = {}) {
         std::u16string disk;
         for (char c : m_share.Path() + "/")
             disk.push_back(static_cast<char16_t>(c));
         SetFolders(u"", disk.c_str(), u"station");
         m_share.MakeFolder("station");
         SetMasterStationSource(nullptr);
-        if (!m_server.Start(BuildFolder() + "/tools/testserver/quorin-testserver",
-                            {"--port", "0", "--share", m_share.Path(), "--data-folder", "station",
-                             "--log", m_share.Join("server.log"), "--max-seconds", "120"},
-                            ""))
+        std::vector<std::string> args = {"--port", "0", "--share", m_share.Path(),
+                                         "--data-folder", "station", "--log",
+                                         m_share.Join("server.log"), "--max-seconds", "120"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        if (!m_server.Start(BuildFolder() + "/tools/testserver/quorin-testserver", args, ""))
             return false;
         g_serverLink = new CServerLink;
         g_serverLink->Initialize(5);

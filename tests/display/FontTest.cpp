@@ -439,6 +439,38 @@ TEST_F(FontTest, WidthCountsEveryByteAndHeightIsTheSizePlusFour) {
     EXPECT_EQ(GetTextHeight(-4), 4);
 }
 
+TEST_F(FontTest, InkSpanIsWhereTheDrawnTextSetsPixels) {
+    // Every size, both fonts, sampled sizes that drop glyph columns, spacing
+    // factors, narrow and wide last letters, leading blanks and accents.
+    const char* texts[] = {"DETAILLEE", "Marie Blanc", "17 Factur\xe9", "il", " I ", "Wj", "1"};
+    const int32_t sizes[] = {0, 1, 2, 3, 4, 5, 6, 9, 13, 20, 105, 1002};
+    for (const char* text : texts) {
+        for (int32_t size : sizes) {
+            // The drawing itself stops at the screen's right edge.
+            if (2 + GetTextWidth(text, size) > 220)
+                continue;
+            SCOPED_TRACE(std::string(text) + " at " + std::to_string(size));
+            Clear();
+            DrawGlyphText(text, 2, 100, kInk, -1, 0, size);
+            int32_t left = -1;
+            int32_t right = -1;
+            for (const auto& p : OfColour(kInk)) {
+                left = left < 0 || p.first < left ? p.first : left;
+                right = p.first > right ? p.first : right;
+            }
+            const TextInk ink = GetTextInk(text, size);
+            EXPECT_EQ(ink.left + 2, left);
+            EXPECT_EQ(ink.right + 2, right);
+            EXPECT_LE(ink.right, GetTextWidth(text, size) - 1);
+        }
+    }
+    // Nothing set, and a line break ends the measured line.
+    EXPECT_EQ(GetTextInk("   ", 5).right, -1);
+    EXPECT_EQ(GetTextInk("", 5).left, -1);
+    EXPECT_EQ(GetTextInk(nullptr, 5).left, -1);
+    EXPECT_EQ(GetTextInk("AB\rCDEF", 5).right, GetTextInk("AB", 5).right);
+}
+
 TEST_F(FontTest, CentredTextCentresItsMeasuredBox) {
     EXPECT_EQ(DrawTextCentered("AB", 120, 100, kInk, kBack, 5), 9);
     EXPECT_EQ(Touched(), Box(112, 96, 127, 104));

@@ -138,6 +138,16 @@ TEST(DimScreen, CheckerboardMatchesDimRectOfTheWholeScreen) {
     EXPECT_EQ(buffer[2 + 2 * 240], 0);
     EXPECT_EQ(buffer[3 + 3 * 240], 0);
     EXPECT_EQ(buffer[4 + 4 * 240], 0xFFFF);
+    // A rectangle that starts on an odd column starts the checkerboard on the
+    // next one in an even row.
+    std::fill(buffer, buffer + 240 * 320, uint16_t(0xFFFF));
+    DimRect(3, 2, 6, 4);
+    EXPECT_EQ(buffer[3 + 2 * 240], 0xFFFF);
+    EXPECT_EQ(buffer[4 + 2 * 240], 0);
+    EXPECT_EQ(buffer[5 + 2 * 240], 0xFFFF);
+    EXPECT_EQ(buffer[3 + 3 * 240], 0);
+    EXPECT_EQ(buffer[5 + 3 * 240], 0);
+    EXPECT_EQ(buffer[6 + 3 * 240], 0xFFFF);
     DisableClip();
     FreeBackBuffer();
 }

@@ -9,6 +9,7 @@
 #include "SampleOrderFlow.h"
 
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleOrders.h"
 #include "sampledata/SampleStaff.h"
 
 #include <string>
@@ -186,6 +187,97 @@ TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
     EXPECT_NE(spool.find("abcdefghijklmnopqrstuvwxyz[LF]abcdefghijklmnopqrstuvwxyz"),
               std::string::npos);
     EXPECT_EQ(spool.find("4111111111111111"), std::string::npos);
+}
+
+// The card reader's track 1, as the reader sends it: a label of characters
+// (typed, its "%" would be the left-arrow key).
+const std::string kSwipe = "scan %B4111111111111111^CLIENT/TEST^2812101000000000?\n";
+
+TEST_F(CardPaymentFlow, CashierSettlesTheWaitersTableAfterSheIsRefused) {
+    // Marie's table 15 holds two colas on the server. She opens it and
+    // prints its bill, but she may not settle: a payment mode gets the
+    // refusal. Sophie, the cashier, logs in by her number and password,
+    // picks table 15 in the tables view (the floor plan is off: table 15 is
+    // on no plan) and pays 5.00 by the typed card and the rest by the swipe.
+    m_dir.WriteFile("share/file93.dat", "");
+    m_trace = true;
+    const std::string marie = kWaiterLogin + "type 15\nkey ENTER\nwait 500\n" + TapAt(148, 304) +
+                              "wait 500\n" + TapAt(60, 159) +
+                              "wait 300\nshot card_waiter_refused\nkey ENTER\nwait 300\n" +
+                              TapAt(205, 302) + "wait 500\n";
+    const std::string cashier = "type " + std::to_string(kSampleCashier + 1) +
+                                "\nkey ENTER\nwait 300\nshot card_cashier_password\ntype " +
+                                std::string(kSampleCashierPassword) + "\nkey ENTER\nwait 300\n" +
+                                TapAt(185, 107) + "wait 500\n" + TapAt(185, 37) + "wait 500\n" +
+                                TapAt(185, 107) + "wait 500\n" + TapAt(148, 304) + "wait 500\n";
+    const std::string typedCard = TapAt(205, 215) + "wait 300\n" + TapAt(60, 159) +
+                                  "wait 500\ntype 4111111111111111\nkey ENTER\nwait 300\n"
+                                  "shot card_table_expiry\ntype 1228\nkey ENTER\nwait 300\n"
+                                  "type 500\nkey ENTER\nwait 300\n" +
+                                  TapAt(182, 185) + "wait 3000\nshot card_table_paid\n";
+    const std::string swipedRest = kSwipe + "wait 500\n" + TapAt(185, 107) + "wait 300\n" +
+                                   TapAt(182, 185) + "wait 3000\n" + TapAt(182, 185) +
+                                   "wait 1000\nkey ESC\nwait 300\n";
+    TerminalRun run = Run(marie + cashier + typedCard + swipedRest + kExitCode,
+                          "order-sample 115\ncommerce-byte 469 0\neft_receipt 26\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ExpectShot("card_waiter_refused");
+    ExpectShot("card_cashier_password");
+    ExpectShot("card_table_expiry");
+    ExpectShot("card_table_paid");
+
+    std::vector<std::string> eft;
+    std::vector<std::string> saves;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "EFTQUERY")
+            eft.push_back(r.note);
+        if (r.keyword == "PUTTABLEUNLOCK" && r.a == kSampleColasTable)
+            saves.push_back(r.note);
+    }
+    // Marie's save carries no payment; the cashier's carries both, on the
+    // sample's credit mode.
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_EQ(saves[0].find("paid"), std::string::npos) << saves[0];
+    EXPECT_NE(saves[1].find("paid 0{7:5.00}{7:1.93}"), std::string::npos) << saves[1];
+    // Two purchases by the cashier for the bill Marie printed: the typed card
+    // with its manual mark, then the track 1 read.
+    const std::string bill = " bill " + std::to_string(kSampleNextInvoice) + " ";
+    const std::string cashierNo = "employee " + std::to_string(kSampleCashier) + " ";
+    ASSERT_EQ(eft.size(), 2u);
+    EXPECT_EQ(eft[0].rfind("op 1 card 1111 manual amount 5.00 5.00 second 0.00" + bill + cashierNo +
+                               "mode 7 ",
+                           0),
+              0u)
+        << eft[0];
+    EXPECT_EQ(eft[1].rfind("op 1 card 1111 amount 1.93 1.93 second 0.00" + bill + cashierNo +
+                               "mode 7 ",
+                           0),
+              0u)
+        << eft[1];
+
+    // The settled table bill is in the spool with both card payments; the
+    // terminal sent its receipts, but a table bill does not print them (only
+    // a quick-service bill on a terminal with its receipt option, or a
+    // closed bill's reprint, does).
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_NE(spool.find("FACTURE #" + std::to_string(kSampleNextInvoice)), std::string::npos);
+    EXPECT_NE(spool.find("Credit[ST] [/ST]   $5.00"), std::string::npos);
+    EXPECT_NE(spool.find("Credit[ST] [/ST]   $1.93"), std::string::npos);
+    EXPECT_EQ(spool.find("abcdefghijklmnopqrstuvwxyz"), std::string::npos);
+
+    // Neither the number nor the expiry (typed "=1228", swiped "^2812"), as
+    // text or as the log's hex, nor the holder's name, in the server log,
+    // the traces or the spool.
+    const std::string log = m_dir.ReadFile("server.log");
+    EXPECT_NE(run.errors.find("request EFTQUERY"), std::string::npos);
+    for (const std::string& secret :
+         {std::string("4111111111111111"), std::string("34313131313131313131313131313131"),
+          std::string("=1228"), std::string("3d31323238"), std::string("^2812"),
+          std::string("5e32383132"), std::string("CLIENT/TEST")}) {
+        EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(run.errors.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(spool.find(secret), std::string::npos) << secret;
+    }
 }
 
 } // namespace

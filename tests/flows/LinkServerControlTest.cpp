@@ -1,11 +1,16 @@
 // Flow tests of the test server's own behaviour that the link's tests rely
-// on: fault switches written into its control file while it runs, and a
-// keyword it does not know.
+// on: fault switches written into its control file while it runs, its clock,
+// and a keyword it does not know.
 #include "LinkFixture.h"
 
+#include "base/Numbers.h"
+
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -23,6 +28,12 @@ protected:
             out << text;
         }
         ASSERT_EQ(std::rename(temporary.c_str(), ControlPath().c_str()), 0);
+    }
+
+    // The terminal's clock once an echo's reply header has set it.
+    int32_t ClockAfterEcho() {
+        Echo(*g_serverLink, "TESTECHO", 0, 0, Pattern(4));
+        return GetNowSeconds();
     }
 
     // An echo request in a forked child; its outcome.
@@ -88,6 +99,49 @@ TEST_F(LinkServerControl, ControlFileOverlaysTheCommandLine) {
     ChildOutcome again = EchoInChild();
     EXPECT_NE(again.stderrText.find("link: fatal: CHECK SERVER'S"), std::string::npos)
         << again.stderrText;
+}
+
+TEST_F(LinkServerControl, AdvanceLinesMoveTheFixedClockOnAndAddUp) {
+    const int32_t noon = 1797422400; // 16 December 2026 12:00 UTC
+    WriteControl("server-time " + std::to_string(noon) + "\n");
+    ASSERT_TRUE(StartServer({"--control", ControlPath()}));
+    StartLink(5);
+    EXPECT_EQ(ClockAfterEcho(), noon);
+    // A line appended moves the clock on once: the file is read again as a
+    // whole, and the advance it held already is not counted twice.
+    WriteControl("server-time " + std::to_string(noon) + "\nadvance 5100\n");
+    EXPECT_EQ(ClockAfterEcho(), noon + 5100);
+    EXPECT_EQ(ClockAfterEcho(), noon + 5100);
+    WriteControl("server-time " + std::to_string(noon) + "\nadvance 5100\nadvance -100\n");
+    EXPECT_EQ(ClockAfterEcho(), noon + 5000);
+    // The advances go with the lines: without them the clock is fixed again.
+    WriteControl("server-time " + std::to_string(noon) + "\n");
+    EXPECT_EQ(ClockAfterEcho(), noon);
+}
+
+TEST_F(LinkServerControl, ClockStartedAtAGivenTimeRunsOnWithTheHostClock) {
+    // The demo's clock: noon at the start, then the host's seconds, moved on
+    // by an advance from the command line and one from the control file.
+    const int32_t noon = 1797422400;
+    const auto host = [] { return static_cast<int32_t>(std::time(nullptr)); };
+    const int32_t offset = noon - host();
+    WriteControl("");
+    ASSERT_TRUE(StartServer({"--clock-offset", std::to_string(offset), "--advance", "60",
+                             "--control", ControlPath()}));
+    StartLink(5);
+    int32_t before = host();
+    int32_t clock = ClockAfterEcho();
+    EXPECT_GE(clock, before + offset + 60);
+    EXPECT_LE(clock, host() + offset + 60);
+    // The terminal's own clock hardly moves here (it is virtual): what it
+    // is given after three seconds is the server's clock running on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    EXPECT_GE(ClockAfterEcho(), clock + 2);
+    WriteControl("advance 5100\n");
+    before = host();
+    clock = ClockAfterEcho();
+    EXPECT_GE(clock, before + offset + 5160);
+    EXPECT_LE(clock, host() + offset + 5160);
 }
 
 TEST_F(LinkServerControl, UnknownKeywordIsLoggedAndTheConnectionClosed) {

@@ -1,8 +1,12 @@
 // The manager functions through the real program on the sample share: the
 // manager logs in, opens Functions, opens his drawer from the special
-// functions and hands Marie's table 15 over to Paul.
+// functions and hands Marie's table 15 over to Paul; he verifies his shift
+// and closes the day; he prints a promotion card's statement.
+#include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
+#include "app/MenuPass.h"
+#include "sampledata/SampleMembers.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleStaffScreens.h"
 
@@ -16,7 +20,8 @@ namespace {
 const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
 const std::string kFunctionsButton = TapAt(185, 134);
 const std::string kGridExit = TapAt(198, 302);
-const std::string kGridNextPage = TapAt(120, 302);
+// His functions' entries are found by their code (SampleMenuButtons.h).
+const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
 
 std::string GridRow(int n) {
     return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
@@ -44,11 +49,9 @@ protected:
 
 TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
     PutManagerTables();
-    // The special functions open the third page of the functions, after
-    // the beverage control entry has moved them one row down.
-    const std::string specialFunctions = kGridNextPage + kGridNextPage + GridRow(1);
+    const std::string specialFunctions = TapFunctionsEntry(kManager, 11);
     const std::string openDrawer = GridRow(2);
-    const std::string employeeTransfer = kGridNextPage + GridRow(1);
+    const std::string employeeTransfer = TapFunctionsEntry(kManager, 6);
     const std::string firstTable = TapAt(38, 42);
     const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
     TerminalRun run =
@@ -74,12 +77,9 @@ TEST_F(ManagerFlow, ManagerOpensHisDrawerAndTransfersATable) {
 }
 
 TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
-    const std::string reading = GridRow(0);
+    const std::string reading = TapFunctionsEntry(kManager, 1);
     const std::string verifyOnScreen = GridRow(3);
-    // The floor plan is on: its entry on the second page moves the end of
-    // day to the third page, after the two inventory entries there; the
-    // beverage control on the first page, one row further.
-    const std::string endOfDay = kGridNextPage + kGridNextPage + GridRow(4);
+    const std::string endOfDay = TapFunctionsEntry(kManager, 12);
     // Marie's shift is still open: it is closed without print, then the day.
     const std::string noPrint = TapAt(196, 191);
     TerminalRun run = Run(kManagerLogin + kFunctionsButton + reading + verifyOnScreen +
@@ -100,6 +100,26 @@ TEST_F(ManagerFlow, ManagerVerifiesHisShiftOnScreenAndClosesTheDay) {
     EXPECT_EQ(sent, (std::vector<std::string>{"READING 1 " + me, "CLOSEWHICHDAY 0 0",
                                               "CLOSETHEDAY 0 0", "READING 0 " + marie,
                                               "CLOSETHEDAY 0 0"}));
+}
+
+TEST_F(ManagerFlow, ManagerPrintsAPromotionCardStatementFromHisFunctions) {
+    // "Carte promo", then its statement entry: the card typed is fetched
+    // and its statement spooled; Exit, Exit back to his menu.
+    const std::string statement = TapFunctionsEntry(kManager, 36) + "wait 300\n" + GridRow(0) +
+                                  "wait 300\ntype " + kSamplePromoCard + "\nkey ENTER\nwait 500\n";
+    TerminalRun run = Run(kManagerLogin + kFunctionsButton + statement + kGridExit + kGridExit +
+                              "key ESC\n" + kExitCode,
+                          "");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> promo;
+    for (const LoggedRequest& r : Log())
+        if (r.keyword.find("CARTEPROMO") != std::string::npos)
+            promo.push_back(r.keyword + " " + r.note);
+    // The log names the card by its last four characters only.
+    EXPECT_EQ(promo, (std::vector<std::string>{"GETCARTEPROMO card ...6001 status 0"}));
+    const std::string spool = m_dir.ReadFile("share/file93.dat");
+    EXPECT_NE(spool.find("Carte:" + std::string(kSamplePromoCard)), std::string::npos) << spool;
+    EXPECT_NE(spool.find("Restant:"), std::string::npos) << spool;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The main menu's actions through the real program on the sample share: the
 // delivery lists (Not paid, To deliver, Void, Deliveries), the running
 // bills, the room check, a closed invoice voided from the manager functions
-// and from the order screen's invoices, and a walk over every menu value.
+// and from the order screen's invoices, and a walk over every menu value
+// and shortcut.
 // Keypad buttons are found by their menu value (SampleMenuButtons.h), so
 // that buttons added to a menu do not move the taps.
 #include "SampleMenuButtons.h"
@@ -97,6 +98,21 @@ protected:
             EXPECT_NE(words[save].find("unlocked"), std::string::npos) << words[save];
             at = static_cast<size_t>(save) + 1;
         }
+    }
+
+    // The menu's profile bytes written into the station's copy of the
+    // profiles, or the sample's own values put back.
+    void PatchProfile(const SampleMenu* menu, bool patched) {
+        if (menu == nullptr)
+            return;
+        BuildSampleStaff(g_employeeTable);
+        const int32_t profile =
+            g_employeeTable.GetEmployee(menu->employee).GetUInt8(EmployeeRecord::kProfileNumber);
+        for (const auto& [at, byte] : menu->profileBytes)
+            PatchStationByte("emplcfg.dat", int64_t{profile} * JobProfileRecord::kSize + at,
+                             patched ? byte
+                                     : g_employeeTable.GetProfileTable().At(profile).GetUInt8(
+                                           static_cast<size_t>(at)));
     }
 
     TerminalRun m_run;
@@ -246,6 +262,19 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
     SampleMenu dispatch = kLuc;
     dispatch.deliveryBytes = {{23, 2}};
     const SampleMenu paul{kSampleWaiterWithPassword, kServiceTables, {}, {}};
+    // The manager with the requisition-transfer right (profile byte 132 = 2):
+    // Requisition transfer takes the keypad's eighth place, Requisition
+    // after it is left out.
+    SampleMenu transfers = kManager;
+    transfers.profileBytes = {{132, 2}};
+    // Last number offers again the telephone typed in an earlier pass of
+    // Delivery (the sample client's), once its client form is left.
+    const std::string typedPhone = TapMenuButton(marie, kChoiceDelivery) +
+                                   "wait 300\ntype 5550187\nkey ENTER\nwait 500\n" +
+                                   TapAt(210, 305) + "wait 300\n";
+    // The requisition search without new requisitions: Search, then the
+    // marked requisition 102 of the list, loaded for its transfer.
+    const std::string searchAndPick = "wait 300\n" + TapAt(30, 300) + "wait 500\n" + TapAt(100, 56);
     struct Case {
         const char* what;
         const char* pin;
@@ -253,6 +282,12 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
         std::string control;
         std::string request; // the first request of the action
         int dated = 0;       // 1: it shows the date or clock times: no reference image
+        // Passes before the menu's shot that the action builds on; the
+        // action repeats the request the prelude made.
+        std::string prelude = "";
+        // Profile bytes of that menu's employee, in the station's copy of
+        // the profiles for this case only.
+        const SampleMenu* profile = nullptr;
     };
     const Case cases[] = {
         {"Table", kSampleWaiterPin, TapMenuButton(marie, kChoiceTable), "", ""},
@@ -285,6 +320,12 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
          "delivery-byte 23 2\n", "GETEMPLOYETABLES 0 -3"},
         {"Dispatch", kSampleDeliveryWaiterPin, TapMenuButton(dispatch, kChoiceDispatch),
          "delivery-byte 23 2\n", "", 1},
+        {"Last number", kSampleWaiterPin, TapShortcut(kShortcutLastNumber), "delivery-byte 71 1\n",
+         "CHECKCLIENT", 0, typedPhone},
+        {"Auto exit", kSampleWaiterPin, TapShortcut(kShortcutAutoExit),
+         "stamp settings 2\nsettings-byte 193 1\n", ""},
+        {"Requisition transfer", kSampleManagerPin, TapMenuButton(transfers, 200) + searchAndPick,
+         "", "RECHERCHEREQUISITION", 0, "", &transfers},
         {"Requisition", kSampleManagerPin, TapMenuButton(kManager, 201), "", "", 1},
     };
     const auto pixels = [this](const std::string& name) {
@@ -302,12 +343,19 @@ TEST_F(MenuActionsFlow, WalksEveryMenuAction) {
             shot += std::isalpha(static_cast<unsigned char>(*p)) != 0
                         ? static_cast<char>(std::tolower(static_cast<unsigned char>(*p)))
                         : '_';
-        const auto words = RunRequests("shot walk_login\n" + Login(c.pin) + "shot walk_menu\n" +
-                                           c.taps + "wait 500\nshot " + shot + "\n",
-                                       c.control);
+        PatchProfile(c.profile, true);
+        const auto words =
+            RunRequests("shot walk_login\n" + Login(c.pin) + c.prelude + "shot walk_menu\n" +
+                            c.taps + "wait 500\nshot " + shot + "\n",
+                        c.control);
+        PatchProfile(c.profile, false);
         EXPECT_EQ(m_run.status, 3) << m_run.errors;
-        if (!c.request.empty()) {
+        if (!c.request.empty() && c.prelude.empty()) {
             EXPECT_EQ(Find(words, c.request), 0) << Joined(words);
+        } else if (!c.request.empty()) {
+            const std::ptrdiff_t first = Find(words, c.request);
+            ASSERT_GE(first, 0) << Joined(words);
+            EXPECT_GE(Find(words, c.request, static_cast<size_t>(first) + 1), 0) << Joined(words);
         }
         // The action's screen, neither the menu again nor the login, and
         // no "Non disponible" box over it (its reference image).

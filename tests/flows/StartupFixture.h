@@ -189,7 +189,10 @@ protected:
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
             setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
-            unsetenv("DRAVINQUORIN_TRACE");
+            if (m_trace)
+                setenv("DRAVINQUORIN_TRACE", "1", 1);
+            else
+                unsetenv("DRAVINQUORIN_TRACE");
             FILE* err = std::freopen(errors.c_str(), "w", stderr);
             (void)err;
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -261,6 +264,8 @@ protected:
 
     CTempDir m_dir;
     CFlowServer m_server;
+    // The terminal writes its traces to the errors of the run.
+    bool m_trace = false;
 };
 
 // The reference image of tests/ref_imgs/flows/<name>.png as pixels (empty

@@ -2,8 +2,10 @@
 // sample share: the manager opens Functions, Global reading and Hourly
 // activity, then declares tips for his team; the declaration reaches the
 // server and its slip the share's spool.
+#include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
+#include "app/MenuPass.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleStaffScreens.h"
 
@@ -16,6 +18,8 @@ const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\n
 const std::string kFunctionsButton = TapAt(185, 134);
 const std::string kGridExit = TapAt(198, 302);
 const std::string kGridNextPage = TapAt(120, 302);
+// His functions' entries are found by their code (SampleMenuButtons.h).
+const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
 
 std::string GridRow(int n) {
     return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
@@ -24,10 +28,9 @@ std::string GridRow(int n) {
 class TipsFlow : public SampleOrderFlow {};
 
 TEST_F(TipsFlow, ManagerSeesHourlyActivityAndDeclaresTipsForHisTeam) {
-    const std::string hourly = GridRow(2) + kGridNextPage + GridRow(0);
-    // The tip menu opens the fourth page (the beverage control is on the
-    // first).
-    const std::string tipMenu = kGridNextPage + kGridNextPage + kGridNextPage + GridRow(0);
+    // Global reading, its second page, Hourly activity.
+    const std::string hourly = TapFunctionsEntry(kManager, 3) + kGridNextPage + GridRow(0);
+    const std::string tipMenu = TapFunctionsEntry(kManager, 15);
     // Declaration, 10.01 adjusted, accepted; the read-only team, accepted.
     const std::string declare = GridRow(0) + "type 1001\n" + TapAt(185, 161) + "key ENTER\n" +
                                 TapAt(119, 302);

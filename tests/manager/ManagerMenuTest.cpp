@@ -106,12 +106,17 @@ TEST_F(ManagerMenuTest, FloorPlanEntryNamesWhatItWillDo) {
 TEST_F(ManagerMenuTest, SampleManagerIsOfferedHisFunctions) {
     g_employeeTable.SetCurrent(kSampleManager);
     EXPECT_EQ(Codes(ManagerMenu::Top),
-              (std::vector<int32_t>{1, 2, 3, 35, 4, 5, 29, 6, 7, 9, 8, 25, 19, 11, 24, 20, 12, 13,
-                                    14, 15, 26, 28, 30}));
+              (std::vector<int32_t>{1,  2,  3,  35, 4,  5,  29, 6,  7,  9,  8,  25,
+                                    19, 11, 24, 20, 12, 13, 14, 15, 26, 28, 36, 30}));
     EXPECT_EQ(Codes(ManagerMenu::SpecialFunctions),
               (std::vector<int32_t>{11, 12, 1, 8, 9, 10, 2, 3, 13}));
     EXPECT_EQ(Codes(ManagerMenu::Operator), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(Codes(ManagerMenu::Void), (std::vector<int32_t>{1, 2}));
+    // "Carte promo" holds the statement of a card.
+    const ManagerMenuEntries top = GetManagerMenuEntries(ManagerMenu::Top);
+    ASSERT_EQ(top.entries[top.count - 2].code, 36);
+    EXPECT_EQ(top.entries[top.count - 2].labelResId, 351);
+    EXPECT_EQ(Codes(ManagerMenu::PromoCard), (std::vector<int32_t>{1}));
 }
 
 TEST_F(ManagerMenuTest, MenuEmployeeIsCurrentWhileItRuns) {

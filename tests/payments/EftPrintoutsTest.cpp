@@ -306,7 +306,9 @@ TEST_F(EftPrintout, BatchClosePrintsBalanceAndListInOneJob) {
         const uint32_t device = m_eft->GetDeviceNumber();
         const std::string body = Body(Terminal(device));
         EXPECT_EQ(body.rfind(Title(Terminal(device)) + Title(Station(1203)), 0), 0u) << body;
-        EXPECT_NE(body.find(AmountLine(1201, 2, "$35.00")), std::string::npos) << body;
+        // The batch also holds the card payment of the sample's closed
+        // invoice, taken before the run.
+        EXPECT_NE(body.find(AmountLine(1201, 3, "$55.00")), std::string::npos) << body;
         const size_t list = body.find(Title(Station(1072)));
         EXPECT_EQ(list != std::string::npos, c.list) << body;
         if (c.list)

@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,6 +59,11 @@ TEST(InputScriptParse, LinesOfEveryKind) {
         {"battery critical", true, ScriptAction::Battery, 0, 0, 2, ""},
         {"battery ok", true, ScriptAction::Battery, 0, 0, 0, ""},
         {"battery empty", false, ScriptAction::Battery, 0, 0, 0, ""},
+        {"control advance 5100", true, ScriptAction::Control, 0, 0, 0, "advance 5100"},
+        {"control\trefuse  PUTLOCATION  # once", true, ScriptAction::Control, 0, 0, 0,
+         "refuse  PUTLOCATION"},
+        {"control", false, ScriptAction::Control, 0, 0, 0, ""},
+        {"control   # nothing", false, ScriptAction::Control, 0, 0, 0, ""},
         {"# a comment", false, ScriptAction::Tap, 0, 0, 0, ""},
         {"", false, ScriptAction::Tap, 0, 0, 0, ""},
         {"jump 1", false, ScriptAction::Tap, 0, 0, 0, ""},
@@ -201,6 +209,31 @@ TEST_F(HeadlessDelivery, ScanQueuesLabelsAndBatteryForcesPower) {
         EXPECT_EQ(status.batteryFlag, flag);
     }
     EXPECT_EQ(g_endCalls, 0);
+}
+
+TEST_F(HeadlessDelivery, ControlLinesAreAppendedToTheControlFileAtOnce) {
+    const std::string path = "/tmp/quorin-script-control-" + std::to_string(getpid());
+    {
+        std::ofstream out(path);
+        out << "server-time 1797422400"; // no line end
+    }
+    setenv("DRAVINQUORIN_CONTROL", path.c_str(), 1);
+    PlatLoadScript("control advance 5100\ncontrol advance 60\nkey ENTER\n");
+    // Not an input event: the key comes in the same pass.
+    std::vector<PlatMessage> got = Yield();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wParam, 13u);
+    std::ifstream in(path);
+    const std::string content((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "server-time 1797422400\nadvance 5100\nadvance 60\n");
+    // Without a control file named the line is dropped and the script goes on.
+    unsetenv("DRAVINQUORIN_CONTROL");
+    PlatLoadScript("control advance 1\nkey ESC\n");
+    got = Yield();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wParam, 27u);
+    unlink(path.c_str());
 }
 
 TEST_F(HeadlessDelivery, NoScriptIsUsedUpAtOnce) {

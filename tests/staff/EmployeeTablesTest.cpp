@@ -513,32 +513,37 @@ TEST_F(EmployeeTables, ThreeEntryReplyThroughTheLink) {
     EXPECT_EQ(lines[0].find("\"dir\":\"in\""), std::string::npos);
 }
 
-TEST(EmployeeTableEntries, SortOfDistinctKeysMatchesTheExchangeSort) {
-    auto list = std::make_unique<TableEntryList>();
-    auto reference = std::make_unique<TableEntryList>();
-    uint32_t seed = 12345;
-    const auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return static_cast<int32_t>((seed >> 16) & 0x7fff);
-    };
-    // 1,001 distinct keys in a scrambled order, each entry's columns derived
-    // from its position.
-    for (int32_t i = 0; i < 1001; ++i)
-        list->key[i] = static_cast<int16_t>(i * 7 - 3000);
-    for (int32_t i = 1000; i > 0; --i)
-        std::swap(list->key[i], list->key[next() % (i + 1)]);
-    list->count = 1001;
-    for (int32_t i = 0; i < 1001; ++i) {
-        list->employee[i] = static_cast<int16_t>(i);
-        list->minutes[i] = static_cast<uint8_t>(i);
-        list->extra2[i] = static_cast<int16_t>(-i);
-        std::snprintf(list->name[i], 10, "N%d", i);
+TEST(EmployeeTableEntries, SortsMatchTheExchangeSortForDistinctAndRepeatedKeys) {
+    // Distinct keys take the sorted order; repeated ones (and opposite
+    // signs, equal by size) the exchange sort's own order of equal keys.
+    for (const int32_t distinctKeys : {1001, 13, 2}) {
+        SCOPED_TRACE(distinctKeys);
+        auto list = std::make_unique<TableEntryList>();
+        auto reference = std::make_unique<TableEntryList>();
+        uint32_t seed = 12345;
+        const auto next = [&seed] {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int32_t>((seed >> 16) & 0x7fff);
+        };
+        // 1,001 keys in a scrambled order, each entry's columns derived from
+        // its position.
+        for (int32_t i = 0; i < 1001; ++i)
+            list->key[i] = static_cast<int16_t>(((i % distinctKeys) * 7 - 3000) * (i % 2 == 0 ? 1 : -1));
+        for (int32_t i = 1000; i > 0; --i)
+            std::swap(list->key[i], list->key[next() % (i + 1)]);
+        list->count = 1001;
+        for (int32_t i = 0; i < 1001; ++i) {
+            list->employee[i] = static_cast<int16_t>(i);
+            list->minutes[i] = static_cast<uint8_t>(i);
+            list->extra2[i] = static_cast<int16_t>(-i);
+            std::snprintf(list->name[i], 10, "N%d", i);
+        }
+        *reference = *list;
+        for (int32_t i = 0; i < reference->count; ++i)
+            for (int32_t j = i; j < reference->count; ++j)
+                if (std::abs(reference->key[i]) > std::abs(reference->key[j]))
+                    reference->Swap(i, j);
+        list->SortByAbsoluteKey();
+        EXPECT_EQ(std::memcmp(list.get(), reference.get(), sizeof(TableEntryList)), 0);
     }
-    *reference = *list;
-    for (int32_t i = 0; i < reference->count; ++i)
-        for (int32_t j = i; j < reference->count; ++j)
-            if (std::abs(reference->key[i]) > std::abs(reference->key[j]))
-                reference->Swap(i, j);
-    list->SortByAbsoluteKey();
-    EXPECT_EQ(std::memcmp(list.get(), reference.get(), sizeof(TableEntryList)), 0);
 }

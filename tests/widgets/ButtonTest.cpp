@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "display/Colours.h"
+#include "display/Draw.h"
+#include "display/Font.h"
 #include "display/InputWaitFixture.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -93,40 +95,91 @@ TEST_F(ButtonTest, LabelLinesFollowTheBreakOrTheNearestSpace) {
     }
 }
 
-TEST_F(ButtonTest, FittedFontKeepsEveryLabelLineWhole) {
+TEST_F(ButtonTest, FittingKeepsALabelThatShowsWholeAndShrinksOneThatIsCut) {
     const uint16_t ink = uint16_t(MakeRgb565(255, 0, 0));
     struct Case {
         const char* label;
-        int32_t size; // the size kept, the smallest allowed being 3
+        int32_t width; // of the button; its label area is 6 narrower
+        int32_t size;
+        bool check;                     // a check-box button, left-aligned after its image
+        std::vector<std::string> lines; // as drawn at size
+        bool fits;
     } cases[] = {
-        {"OK", 5},             // fits as it is
-        {"Tous\rcomptant", 3}, // a word wider than the cell at sizes 5 and 4
-        {"Annuler\rpaiement", 3},
-        {"Carte de temps", 3},       // split after "de": "Carte de" fits at 3 only
-        {"ABCDEFGHIJKLMNOPQRST", 3}, // never fits: the smallest size, cut
+        // The third answer of a three-button question box: the last E is cut
+        // at 5 and the word shows whole at 4.
+        {"DETAILLEE", 70, 5, false, {"DETAILLEE"}, false},
+        {"DETAILLEE", 70, 4, false, {"DETAILLEE"}, true},
+        {"OUI", 70, 5, false, {"OUI"}, true},
+        // Eight cells measure the whole area, but the last cell's spacing
+        // column is blank: the word shows whole and keeps its size.
+        {"ABCDEFGH", 70, 5, false, {"ABCDEFGH"}, true},
+        {"ABCDEFGHI", 70, 5, false, {"ABCDEFGHI"}, false},
+        // Two lines: the longer one decides.
+        {"Marie Blanc\r12 Plat", 70, 5, false, {"Marie Blanc", "12 Plat"}, false},
+        {"Gerant\r30 Factur\xe9", 70, 3, false, {"Gerant", "30 Factur\xe9"}, true},
+        {"Tous\rcomptant", 58, 5, false, {"Tous", "comptant"}, false},
+        {"Tous\rcomptant", 58, 4, false, {"Tous", "comptant"}, false},
+        {"Tous\rcomptant", 58, 3, false, {"Tous", "comptant"}, true},
+        // Split at a space by width.
+        {"Carte de temps", 58, 4, false, {"Carte de", "temps"}, false},
+        {"Carte de temps", 58, 3, false, {"Carte de", "temps"}, true},
+        // The check box's image takes 9 columns of the label area.
+        {"ABCDEFGHI", 80, 5, false, {"ABCDEFGHI"}, true},
+        {"ABCDEFGHI", 80, 5, true, {"ABCDEFGHI"}, false},
+        {"ABCDEFGH", 80, 5, true, {"ABCDEFGH"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.label) + " at " + std::to_string(c.size));
+        std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
+        size_t whole = 0;
+        for (const std::string& line : c.lines) {
+            std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
+            DisableClip();
+            DrawGlyphText(line.c_str(), 2, 280, ink, -1, 0, c.size);
+            whole += std::count(GetBackBuffer(), GetBackBuffer() + 240 * 320, ink);
+        }
+        std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
+        CButton button(20, 20, 20 + c.width, 60, 0xFFFF, c.label, ink, nullptr, 0);
+        button.SetNoRestore(1);
+        if (c.check) {
+            button.SetCheckImage(0);
+            ASSERT_NE(button.GetImage(), nullptr);
+        }
+        button.SetFontSize(c.size);
+        // One size down allowed: a label that fits keeps its size.
+        EXPECT_EQ(button.FitFontSize(c.size - 1), c.fits ? c.size : c.size - 1);
+        button.SetFontSize(c.size);
+        button.Draw();
+        const size_t shown = size_t(std::count(GetBackBuffer(), GetBackBuffer() + 240 * 320, ink));
+        if (c.fits)
+            EXPECT_EQ(shown, whole);
+        else
+            EXPECT_LT(shown, whole);
+    }
+}
+
+TEST_F(ButtonTest, FittedFontStepsDownToTheFirstSizeThatShowsTheLabel) {
+    struct Case {
+        const char* label;
+        int32_t smallest;
+        int32_t size;
+    } cases[] = {
+        {"DETAILLEE", 3, 4},
+        {"OK", 3, 5},
+        {"ABCDEFGHIJKLMNOPQRST", 3, 3},            // never fits: the smallest size, cut
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZABCD", -3, 0}, // and never below 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
-        // A cell of a quarter of the screen, as the settlement's side buttons.
-        CButton button(61, 202, 119, 231, 0xFFFF, c.label, ink, nullptr, 0);
-        button.SetNoRestore(1);
-        EXPECT_EQ(button.FitFontSize(3), c.size);
-        button.Draw();
-        if (c.size == 3 && std::strlen(c.label) > 16)
-            continue;
-        // A whole line leaves blank columns between its ink and the face's edge.
-        int32_t left = 240;
-        int32_t right = -1;
-        for (int32_t y = 203; y < 231; ++y)
-            for (int32_t x = 62; x < 119; ++x)
-                if (GetBackBuffer()[x + y * 240] == ink) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-        EXPECT_GT(left, 64);
-        EXPECT_LT(right, 116);
+        CButton button(80, 55, 150, 85, 0xFFFF, c.label, 0, nullptr, 0);
+        EXPECT_EQ(button.FitFontSize(c.smallest), c.size);
+        EXPECT_EQ(button.GetFontSize(), c.size);
     }
+    // An image that fills the button leaves no label to fit.
+    CImage image;
+    CButton filled(80, 55, 150, 85, 0xFFFF, "DETAILLEE", 0, nullptr, 0);
+    filled.SetImage(&image, CButton::kImageFill);
+    EXPECT_EQ(filled.FitFontSize(3), 5);
 }
 
 TEST_F(ButtonTest, SettersClampAndGuardThePlacement) {

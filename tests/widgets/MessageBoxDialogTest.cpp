@@ -71,6 +71,20 @@ TEST_F(MessageBoxDialog, CallerButtonsAnswerTheirValues) {
     }
 }
 
+TEST_F(MessageBoxDialog, AnAnswerWiderThanItsButtonShowsWholeInASmallerSize) {
+    // The bill-grouping question: "DETAILLEE" is cut at the box's size in a
+    // third of the row and is drawn one size smaller; "GLOBALE" and
+    // "SEPAREES" show whole and keep the size.
+    CMessageBox box(0, "FACTURE");
+    box.ClearButtons();
+    box.AddButton("GLOBALE", CMessageBox::kAnswerIndex);
+    box.AddButton("DETAILLEE", CMessageBox::kAnswerIndex);
+    box.AddButton("SEPAREES", CMessageBox::kAnswerIndex);
+    Script("shot message_box_three_answers\n" + TapButton(80, 150));
+    EXPECT_EQ(RunBox(box), 1);
+    ExpectShot("message_box_three_answers");
+}
+
 TEST_F(MessageBoxDialog, OneButtonIsCentred) {
     CMessageBox box(0, "DONE");
     box.ClearButtons();

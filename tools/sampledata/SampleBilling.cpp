@@ -134,13 +134,14 @@ void BuildSampleClosedBill(CBill& bill) {
     data.SetTaxBase(kSampleTaxFederal, 37.5f);
     data.SetTaxAmount(kSampleTaxFederal, 1.88f);
     data.SetTaxBase(kSampleTaxProvincial, 37.5f);
+    data.SetTaxOnTax(kSampleTaxProvincial, kSampleTaxFederal, 1.875f);
     data.SetTaxAmount(kSampleTaxProvincial, 3.93f);
     data.SetSubtotal(37.5f);
 
     data.SetPaymentMode(0, kSampleModeCard);
-    data.SetPaymentAmount(0, 20.0f);
+    data.SetPaymentAmount(0, kSampleClosedCardAmount);
     data.SetPaymentReference(0, 123456);
-    data.SetPaymentTrxId(0, 77);
+    data.SetPaymentTrxId(0, kSampleClosedCardTrx);
     data.SetPaymentMode(1, kSampleModeCash);
     data.SetPaymentAmount(1, 23.31f);
     data.SetSeat(0, 3);

@@ -35,6 +35,12 @@ constexpr int32_t kSampleClosedTime = 1797325200; // 15 December 2026 09:00 UTC
 // first invoice number handed out afterwards follows them.
 constexpr int32_t kSampleClosedInvoiceCount = 3;
 constexpr int32_t kSampleNextInvoice = kSampleClosedInvoice + kSampleClosedInvoiceCount;
+// The closed invoice's card payment: a Visa purchase of 20.00 that the
+// payment terminal approved as transaction 77 and still keeps in its open
+// batch, on station kSampleStation.
+constexpr int32_t kSampleClosedCardTrx = 77;
+constexpr float kSampleClosedCardAmount = 20.0f;
+constexpr const char* kSampleClosedCardText = "4500000000000019=2812";
 
 // The payment "GETAMOUNTBYREFERENCE" finds: a card payment of 42.50 with a
 // reference of 20 characters, on the closed invoice.

@@ -6,6 +6,7 @@
 #include "payments/ClubMember.h"
 #include "payments/RoomLink.h"
 #include "sampledata/SampleItems.h"
+#include "sampledata/SampleOrders.h"
 #include "sampledata/SampleStaff.h"
 
 #include <cstring>
@@ -130,13 +131,8 @@ void BuildSampleMemberCategories(uint8_t* names) {
 }
 
 void BuildSampleMemberTableOrder(COrderDocument& order) {
-    order.Clear();
+    StartSampleWaiterOrder(order, kSampleMemberTable);
     OrderDataRecord& d = order.LiveData();
-    d.SetOrderNumber(static_cast<int16_t>(kSampleMemberTable));
-    order.SetOwnerEmployee(kSampleWaiter);
-    order.SetLastEmployee(kSampleWaiter);
-    d.SetOpeningTime(1797325200); // 15 December 2026 09:00 UTC
-    order.SetPriceLevel(0);
     order.AddLine(0, kSampleItemSteak, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
     order.AddLine(0, kSampleItemSalmon, 0, 1.0f, 0, COrderDocument::kKeepPrice, nullptr, 0);
     d.SetBillEntry(0, 0, 1);

@@ -28,6 +28,7 @@ constexpr int32_t kSettingsPagerOptions = 597;
 constexpr int32_t kSettingsCmdLookup = 31;
 constexpr int32_t kSettingsDenominationNames = 260;  // 15 names of 10 bytes
 constexpr int32_t kSettingsDenominationValues = 410; // 15 int16 values in cents
+constexpr int32_t kSettingsTakeOutLabel = 542;       // 14 characters
 
 } // namespace
 
@@ -37,6 +38,10 @@ void BuildSampleSettings(CSettings& settings) {
     record[kSettingsMenuCount] = static_cast<uint8_t>(kSampleMenuCount - 1);
     record[kSettingsPagerOptions] |= 0x01; // pager numbers are in use
     record[kSettingsCmdLookup] = 2;        // the menu offers the CMD lookup
+    // The take-out list's title, "Liste " and this label from x 117, shows
+    // 14 characters before the screen's edge: the built-in "Pour emporter"
+    // would lose its end there.
+    PutText(record, kSettingsTakeOutLabel, 14, "Emporter");
     // The cash counted in drawers: coins and notes, then a roll and cheques
     // counted as amounts.
     for (int32_t i = 0; i < kSampleDenominationCount; ++i) {

@@ -155,8 +155,10 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // order screen's bar balance.
     SetBits(manager, 131, 0x01 | 0x02 | 0x04 | 0x80);
     SetBits(manager, 152, 0x01 | 0x02 | 0x08 | 0x20 | 0x80);
-    // Member PINs: he may change them, also without the old one.
+    // Member PINs: he may change them, also without the old one; and the
+    // promotion-card statement of his functions.
     SetBits(manager, 118, 0x50);
+    SetBits(manager, 2320, 0x20);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);

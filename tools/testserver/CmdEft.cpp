@@ -12,10 +12,15 @@
 // eft_store_pospad 1 (the type and POS-pad flag of the transactions kept);
 // eft_incomplete_count N (the count "GETEFTINCOMPLETETRX" sends, whatever
 // records follow).
+// The terminal starts with the card payment of the sample's closed invoice
+// in its open batch, as the station that took it left it: it can be found,
+// voided and reported until the batch is closed.
 #include "Session.h"
 
 #include "base/DataFiles.h"
 #include "payments/EftRecords.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleReference.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,8 +50,26 @@ struct TerminalState {
     bool closeAsked = false;
 };
 
+EftReplyRecord TransactionOf(const EftRequestRecord& request, int32_t id, int32_t station);
+
+// The sample's closed invoice paid by card before the run: a purchase
+// approved on the sample station.
+TerminalState SampleTerminal() {
+    TerminalState state;
+    EftRequestRecord purchase;
+    purchase.SetInt32(EftRequestRecord::kOperation, 1);
+    purchase.SetText(EftRequestRecord::kCardText, EftRequestRecord::kCardTextSize,
+                     kSampleClosedCardText);
+    purchase.SetDouble(EftRequestRecord::kAmount, kSampleClosedCardAmount);
+    purchase.SetInt32(EftRequestRecord::kBillNumber, kSampleClosedInvoice);
+    purchase.SetInt32(EftRequestRecord::kEmployee, kSampleClosedEmployee);
+    purchase.SetInt32(EftRequestRecord::kPaymentMode, kSampleModeCard);
+    state.approved.push_back(TransactionOf(purchase, kSampleClosedCardTrx, kSampleStation));
+    return state;
+}
+
 TerminalState& State() {
-    static TerminalState state;
+    static TerminalState state = SampleTerminal();
     return state;
 }
 

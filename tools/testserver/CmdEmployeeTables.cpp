@@ -79,6 +79,7 @@ bool HandleGetEmployeeTables(CSession& session) {
     const int32_t kind = session.A();
     const int32_t who = session.B();
     const bool withNames = KindHasNames(kind);
+    HoldAskedSampleOrders(session);
     std::vector<uint8_t> bytes;
     if (session.Switch("employee-tables-many", 0) != 0)
         bytes = EncodeEmployeeTables(BuildManyEmployeeTables(), withNames);

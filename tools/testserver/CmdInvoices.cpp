@@ -8,7 +8,8 @@
 //     50-byte reply word (no countdown table before it): "TABLECLOSED" and
 //     the record for a kept invoice or the sample's closed invoice, which
 //     also stands for the other invoices the recall loops list (up to
-//     kSampleClosedInvoiceCount);
+//     kSampleClosedInvoiceCount) and carries the tax bases and taxes on
+//     taxes it was taxed from;
 //     "TABLEOCCUPIED" with employee "7" at byte 20 for the invoices of the
 //     switch "invoice-occupied N"; "TABLEOPENED" with workstation "255" at
 //     byte 24 for those of "invoice-opened N"; "TABLEOK", the int32 length and
@@ -102,6 +103,15 @@ std::vector<uint8_t> SampleClosedRecord(const CSession& session, int32_t number)
     if (member >= 0)
         bill->Data().SetMemberNumber(member + 1);
     CBill::ConvertWireRecord(*bill, *wire, 0);
+    // The server also sends what it computed the taxes from, which a
+    // station never sends back: a recalled bill recalculates from them.
+    const BillDataBlock& data = bill->Data();
+    for (int32_t t = 0; t < BillDataBlock::kTaxes; ++t) {
+        wire->SetFloat(BillWireRecord::kTaxBase + 4 * static_cast<size_t>(t), data.GetTaxBase(t));
+        for (int32_t k = 0; k < BillDataBlock::kTaxes; ++k)
+            wire->SetFloat(BillWireRecord::kTaxOnTax + 4 * static_cast<size_t>(5 * t + k),
+                           data.GetTaxOnTax(t, k));
+    }
     return std::vector<uint8_t>(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize);
 }
 

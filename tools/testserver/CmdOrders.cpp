@@ -11,6 +11,8 @@
 //     the lock. Switches: "reply ORDER WORD [EMPLOYEE [STATION]]" answers
 //     that word; "order-length N" sends N as the length (and no order);
 //     "order-cut N" leaves the last N bytes of the order out.
+//   "order-sample 115": from the first opening or list of the open tables
+//     on, Marie's table 15 holds the sample's two colas, open on no station.
 //   "NEWLIVRAISON" (0, 0): countdowns, the int32 client id in, "TABLEOK",
 //     the int16 new delivery number and the int32 opening time.
 //   "PUTTABLE", "PUTTABLEUNLOCK", "PUTTABLENOCOMMAND",
@@ -37,9 +39,11 @@
 #include "sampledata/SampleMembers.h"
 #include "sampledata/SampleOrders.h"
 #include "sampledata/SamplePricing.h"
+#include "sampledata/SampleStaff.h"
 #include "tables/VoidLogRecord.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
@@ -59,6 +63,17 @@ struct Lock {
     int32_t employee;
 };
 
+// The sent form of a sample order.
+std::vector<uint8_t> PackedSample(void (*build)(COrderDocument&)) {
+    auto order = std::make_unique<COrderDocument>(true);
+    build(*order);
+    std::vector<uint8_t> buffer(orderwire::kBufferSize);
+    int32_t length = 0;
+    order->PackOrder(buffer.data(), &length);
+    buffer.resize(static_cast<size_t>(length));
+    return buffer;
+}
+
 struct OrderStore {
     std::map<int32_t, StoredOrder> orders;
     std::map<int32_t, Lock> locks;
@@ -69,18 +84,8 @@ struct OrderStore {
     OrderStore() {
         for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, 998).rows)
             open[row.key] = row;
-        auto order = std::make_unique<COrderDocument>(true);
-        BuildSampleTableOrder(*order);
-        std::vector<uint8_t> buffer(orderwire::kBufferSize);
-        int32_t length = 0;
-        order->PackOrder(buffer.data(), &length);
-        buffer.resize(static_cast<size_t>(length));
-        orders[kSampleOrderTable].sent = buffer;
-        BuildSampleMemberTableOrder(*order);
-        buffer.assign(orderwire::kBufferSize, 0);
-        order->PackOrder(buffer.data(), &length);
-        buffer.resize(static_cast<size_t>(length));
-        orders[kSampleMemberTable].sent = buffer;
+        orders[kSampleOrderTable].sent = PackedSample(BuildSampleTableOrder);
+        orders[kSampleMemberTable].sent = PackedSample(BuildSampleMemberTableOrder);
     }
 };
 
@@ -294,6 +299,7 @@ bool HandleOpen(CSession& session) {
         return SendWord(session, "TABLEOPENED", held->second.employee, held->second.station);
     }
     store.locks[number] = {session.Station(), employee};
+    HoldAskedSampleOrders(session);
     if (!SendWord(session, "TABLEOK", employee, session.Station()))
         return false;
     auto found = store.orders.find(number);
@@ -384,6 +390,21 @@ bool HandleTransferLock(CSession& session) {
     }
     session.Note(note);
     return true;
+}
+
+void HoldAskedSampleOrders(const CSession& session) {
+    OrderStore& store = Store();
+    if (store.orders.count(kSampleColasTable) != 0)
+        return;
+    for (const std::string& line : session.SwitchLines("order-sample"))
+        if (std::atol(line.c_str()) == kSampleColasTable) {
+            store.orders[kSampleColasTable].sent = PackedSample(BuildSampleColasOrder);
+            SampleTableRows::Row& row = store.open[kSampleColasTable];
+            row.key = static_cast<int16_t>(kSampleColasTable);
+            row.employee = static_cast<int16_t>(kSampleWaiter);
+            row.station = 0;
+            return;
+        }
 }
 
 SampleTableRows OpenTablesOnServer() {

@@ -19,6 +19,11 @@ bool ParseInt(const std::string& text, int64_t* out) {
 
 } // namespace
 
+int32_t FaultSwitches::ServerTime(int64_t hostSeconds) const {
+    const int64_t start = hasServerTime ? serverTime : hostSeconds + clockOffset;
+    return static_cast<int32_t>(start + advanceSeconds);
+}
+
 bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
     int64_t n = 0;
     bool isNumber = ParseInt(value, &n);
@@ -47,6 +52,8 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
         flags = static_cast<int32_t>(n);
     else if (name == "clock-offset")
         clockOffset = n;
+    else if (name == "advance")
+        advanceSeconds += n;
     else if (name == "server-time") {
         hasServerTime = true;
         serverTime = static_cast<int32_t>(n);

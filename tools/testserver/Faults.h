@@ -20,6 +20,9 @@ struct FaultSwitches {
     int64_t clockOffset = 0;    // seconds added to the server time
     bool hasServerTime = false; // answer a fixed server time instead
     int32_t serverTime = 0;
+    // Seconds the clock was moved on, fixed or not: every "advance N" adds N,
+    // so that a line appended to the control file moves it on once.
+    int64_t advanceSeconds = 0;
     int32_t handshakeByte = 1;              // the byte sent first
     int32_t handshakeFaultConnections = -1; // connections a handshake fault lasts, -1 = all
     bool noHandshake = false;               // close before the handshake byte
@@ -30,6 +33,10 @@ struct FaultSwitches {
     // reads its own through CSession::Switch and CSession::SwitchLines.
     std::vector<std::pair<std::string, std::string>> topics;
 
+    // The time the reply header gives when the host clock reads hostSeconds:
+    // the fixed time or the host clock with its offset, moved on by the
+    // advances.
+    int32_t ServerTime(int64_t hostSeconds) const;
     // Applies one switch by name; false when the name or value is unknown.
     bool Apply(const std::string& name, const std::string& value);
     // Applies a fault switch, else keeps the line for the handlers.

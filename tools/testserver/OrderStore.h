@@ -16,6 +16,11 @@ bool IsTableOpenOnServer(int32_t table);
 bool MoveStoredOrder(int32_t source, int32_t target);
 
 class CSession;
+// The sample orders the control file asks for join the store the first time
+// an order or the open tables are asked: "order-sample 115" holds Marie's
+// table 15 with its colas, open on no station, until it is saved. Other runs
+// open table 15 empty.
+void HoldAskedSampleOrders(const CSession& session);
 // The other region of the central relay keeps an order store of its own
 // (the sample's open tables, and the tables the control file's "region
 // TABLE N" lines post at a region): "LOCKORDER" of table gives 0 when it is

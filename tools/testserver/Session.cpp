@@ -321,9 +321,8 @@ void CSession::Exchange(int32_t connectionNumber) {
                         if (refused == m_keyword)
                             access = 1;
                     reply.SetAccess(access);
-                    int64_t now = static_cast<int64_t>(std::time(nullptr)) + m_faults.clockOffset;
-                    reply.SetServerTime(m_faults.hasServerTime ? m_faults.serverTime
-                                                               : static_cast<int32_t>(now));
+                    reply.SetServerTime(
+                        m_faults.ServerTime(static_cast<int64_t>(std::time(nullptr))));
                     reply.SetVersion(m_faults.version);
                     reply.SetFlags(m_faults.flags);
                     std::memset(block.data(), 0, block.size());

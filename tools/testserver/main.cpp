@@ -48,6 +48,8 @@ void PrintHelp() {
                 "  --flags N           server flags (1 disk short, 2 invoice dump)\n"
                 "  --clock-offset N    server time N seconds off the host clock\n"
                 "  --server-time N     answer the fixed server time N\n"
+                "  --advance N         the server time N seconds further on; in the control\n"
+                "                      file the lines add up, so one appended moves it on\n"
                 "  --handshake-byte N  send N instead of the handshake byte 1\n"
                 "  --no-handshake 1    close each connection before the handshake\n"
                 "  --handshake-faults N  the two handshake faults last N connections\n"
