@@ -212,7 +212,7 @@ bool HandleNewEmail(CSession& session) {
     StaffScreensStore& store = Store(session);
     StoredMessage m;
     m.id = store.nextId++;
-    m.time = static_cast<int32_t>(session.Switch("server-time", 1797330000));
+    m.time = session.ServerNow();
     m.record = record;
     store.messages.push_back(m);
     int32_t lines = 0;

@@ -321,8 +321,7 @@ void CSession::Exchange(int32_t connectionNumber) {
                         if (refused == m_keyword)
                             access = 1;
                     reply.SetAccess(access);
-                    reply.SetServerTime(
-                        m_faults.ServerTime(static_cast<int64_t>(std::time(nullptr))));
+                    reply.SetServerTime(ServerNow());
                     reply.SetVersion(m_faults.version);
                     reply.SetFlags(m_faults.flags);
                     std::memset(block.data(), 0, block.size());
@@ -390,4 +389,8 @@ std::vector<std::string> CSession::SwitchLines(const char* name) const {
         if (key == name)
             lines.push_back(rest);
     return lines;
+}
+
+int32_t CSession::ServerNow() const {
+    return m_faults.ServerTime(static_cast<int64_t>(std::time(nullptr)));
 }

@@ -65,6 +65,8 @@ public:
     // A handler's switch of the control file: the number of its last line
     // "name N", else fallback; and every "name ..." line's rest, in order.
     int64_t Switch(const char* name, int64_t fallback) const;
+    // The time the server answers in its reply headers (fixed, offset or the host's).
+    int32_t ServerNow() const;
     std::vector<std::string> SwitchLines(const char* name) const;
 
     void Note(const std::string& text) { m_note = text; }
