@@ -110,6 +110,23 @@ protected:
             all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
     }
 
+    // The requests logged from the one numbered from on, once one of them is
+    // word, or what there is after about ten seconds: a request's line is
+    // written after its exchange ends, later on a loaded machine.
+    std::vector<LoggedRequest> LogAfterRequest(size_t from, const std::string& word) const {
+        for (int waited = 0;; waited += 10) {
+            const std::vector<LoggedRequest> all = ParseLog(LogPath());
+            std::vector<LoggedRequest> after(
+                all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
+            for (const LoggedRequest& r : after)
+                if (r.keyword == word)
+                    return after;
+            if (waited >= 10000)
+                return after;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     const LoggedRequest* Find(const std::vector<LoggedRequest>& log, const std::string& word) {
         for (const LoggedRequest& r : log)
             if (r.keyword == word)
@@ -404,7 +421,7 @@ TEST_F(DownloadFlow, TableWhoseFileCannotBeWrittenIsFetchedAgainAtTheNextStart) 
         std::filesystem::create_symlink("/dev/full", Station(std::string(c.file) + ".new"));
         StartStation(c.control);
         ASSERT_EQ(g_referenceData.Download(2, 0), 1);
-        ASSERT_NE(Find(Log(), c.request), nullptr);
+        ASSERT_NE(Find(LogAfterRequest(0, c.request), c.request), nullptr);
         EXPECT_TRUE(ReadBytes(Station(c.file)) == before);
         EXPECT_EQ(c.stamp(g_idStore.GetStamps()), -1);
 
@@ -415,7 +432,7 @@ TEST_F(DownloadFlow, TableWhoseFileCannotBeWrittenIsFetchedAgainAtTheNextStart) 
         g_referenceData.LoadLocalData();
         EXPECT_EQ(c.stamp(g_idStore.GetStamps()), -1);
         ASSERT_EQ(g_referenceData.Download(2, 0), 1);
-        const std::vector<LoggedRequest> again = LogAfter(first);
+        const std::vector<LoggedRequest> again = LogAfterRequest(first, c.request);
         const LoggedRequest* fetched = Find(again, c.request);
         ASSERT_NE(fetched, nullptr);
         if (c.note[0] != 0) {
