@@ -284,9 +284,9 @@ void RunMenuAction(MenuPass& pass) {
             RunDispatchFollowUp(pass);
         return;
     }
-    // The other actions are not available yet: the pass shows so and its
-    // choice becomes 0, so that a pass taken for the employee then logs him
-    // out.
+    // A value no action answers (a menu record from elsewhere) shows "Not
+    // available" and its choice becomes 0, so that a pass taken for the
+    // employee then logs him out.
     ShowMessageRes(kResNotAvailable, -1);
     pass.choice = kChoiceNone;
 }
