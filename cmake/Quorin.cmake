@@ -36,16 +36,18 @@ endfunction()
 # from src/), so that each test source starts from it instead of parsing them.
 # QUORIN_TEST_PCH=OFF compiles the tests without it.
 option(QUORIN_TEST_PCH "Compile the tests over a shared precompiled header" ON)
-set(QUORIN_TEST_DEFINITIONS
-  QUORIN_SOURCE_DIR_VALUE="${PROJECT_SOURCE_DIR}"
-  QUORIN_BINARY_DIR_VALUE="${PROJECT_BINARY_DIR}"
-  QUORIN_TEST_OUTPUT_VALUE="${PROJECT_BINARY_DIR}/test-output")
 # The test programs are compiled without optimisation in every build: they are
 # the most code to compile and the least to run (the code they test keeps the
 # build's own level).
 function(quorin_test_environment)
   add_library(quorin_testenv OBJECT ${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp)
-  target_compile_definitions(quorin_testenv PRIVATE ${QUORIN_TEST_DEFINITIONS})
+  # Only this source reads the build's folders, from a header written here:
+  # no command line names them, so every test source compiles to the same
+  # command in a clone at any path and ccache serves it there too.
+  configure_file(${PROJECT_SOURCE_DIR}/tests/support/env/TestPaths.h.in
+    ${PROJECT_BINARY_DIR}/generated/TestPaths.h @ONLY)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/env/TestEnvironment.cpp
+    PROPERTIES INCLUDE_DIRECTORIES ${PROJECT_BINARY_DIR}/generated)
   target_compile_options(quorin_testenv PRIVATE -O0)
   target_include_directories(quorin_testenv PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   # The same usage requirements as a test program, so that the header fits them all.
@@ -72,7 +74,6 @@ function(quorin_test_folder name)
     return()
   endif()
   add_executable(${name} ${_srcs} $<TARGET_OBJECTS:quorin_testenv>)
-  target_compile_definitions(${name} PRIVATE ${QUORIN_TEST_DEFINITIONS})
   target_compile_options(${name} PRIVATE -O0)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARGN} quorin_testsupport GTest::gtest GTest::gtest_main GTest::gmock)

@@ -16,7 +16,7 @@ namespace {
 
 inline std::string GoldenFolder() {
     const char* value = std::getenv("QUORIN_SOURCE_DIR");
-    std::string source = value != nullptr && *value != 0 ? value : QUORIN_SOURCE_DIR_VALUE;
+    std::string source = value != nullptr ? value : "";
     return source + "/tests/golden/printing/bills";
 }
 

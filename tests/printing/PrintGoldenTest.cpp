@@ -15,7 +15,7 @@ namespace {
 
 std::string GoldenFolder() {
     const char* value = std::getenv("QUORIN_SOURCE_DIR");
-    std::string source = value != nullptr && *value != 0 ? value : QUORIN_SOURCE_DIR_VALUE;
+    std::string source = value != nullptr ? value : "";
     return source + "/tests/golden/printing";
 }
 

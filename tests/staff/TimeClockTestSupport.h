@@ -82,8 +82,7 @@ inline ::testing::AssertionResult MatchesTimeClockGolden(const std::string& mark
                                                          const std::string& name) {
     const char* source = std::getenv("QUORIN_SOURCE_DIR");
     const std::string folder =
-        std::string(source != nullptr && *source != 0 ? source : QUORIN_SOURCE_DIR_VALUE) +
-        "/tests/golden/staff/timeclock";
+        std::string(source != nullptr ? source : "") + "/tests/golden/staff/timeclock";
     const std::string path = folder + "/" + name + ".txt";
     const std::string actual = MarkupLines(markup);
     const char* update = std::getenv("UPDATE_GOLDEN");

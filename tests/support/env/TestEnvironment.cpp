@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TestPaths.h"
+
 namespace {
 struct TestEnvironment {
     TestEnvironment() {
