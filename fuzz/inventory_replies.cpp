@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     RequisitionRecord requisition;
     Lay(requisition, data, size);
-    sink += static_cast<size_t>(requisition.GetLineItem(at) + requisition.GetRecipeItem(at));
+    sink += static_cast<size_t>(requisition.GetLineItem(at)) +
+            static_cast<size_t>(requisition.GetRecipeItem(at));
     // A "GETRECETTEITEM" reply (count, 40 items, 40 quantities) expanded
     // into that requisition, its count taken raw.
     RecipeIngredients recipe;
