@@ -45,7 +45,10 @@ protected:
             setenv("DRAVINQUORIN_REGISTRY", (Share() + "/registry.ini").c_str(), 1);
             setenv("DRAVINQUORIN_SCRIPT", m_dir.Join("script.txt").c_str(), 1);
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
-            setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
+            if (m_film)
+                setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
+            else
+                unsetenv("DRAVINQUORIN_FILM");
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
             setenv("DRAVINQUORIN_TRACE", "1", 1);
             if (!xDisplay.empty()) {
@@ -133,6 +136,7 @@ protected:
 };
 
 TEST_F(LostServerFlow, OrderSentWhileTheServerIsDownReachesItOnceItIsBack) {
+    m_film = true;
     // Table 15, a cola by its code; the server ends while the waiter is at
     // the order screen, before Envoi. The wait gives the test its time.
     // The login is the flows' one constant: Marie, the sample's first waiter.

@@ -187,7 +187,10 @@ protected:
             setenv("DRAVINQUORIN_REGISTRY", (Share() + "/registry.ini").c_str(), 1);
             setenv("DRAVINQUORIN_SCRIPT", scriptFile.c_str(), 1);
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
-            setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
+            if (m_film)
+                setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
+            else
+                unsetenv("DRAVINQUORIN_FILM");
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
             if (m_trace)
                 setenv("DRAVINQUORIN_TRACE", "1", 1);
@@ -247,7 +250,7 @@ protected:
         return names;
     }
 
-    // The film's frames, in order.
+    // The film's frames, in order (m_film must be set before the run).
     std::vector<std::vector<uint16_t>> ReadFilm() const {
         std::vector<std::vector<uint16_t>> frames;
         for (int i = 0;; ++i) {
@@ -266,6 +269,9 @@ protected:
     CFlowServer m_server;
     // The terminal writes its traces to the errors of the run.
     bool m_trace = false;
+    // The terminal writes every new frame as a picture (ReadFilm): only for
+    // the tests that read the film, as it is the most of a run's work.
+    bool m_film = false;
 };
 
 // The reference image of tests/ref_imgs/flows/<name>.png as pixels (empty

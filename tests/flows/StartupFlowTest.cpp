@@ -39,6 +39,7 @@ std::string ReadAll(const std::string& path) {
 }
 
 TEST_F(StartupFlow, FirstStartOnEmptyStationDownloadsEverything) {
+    m_film = true;
     MakeFreshStation();
     ASSERT_TRUE(WriteSample("sample"));
     ASSERT_TRUE(StartServer());
@@ -206,6 +207,7 @@ TEST_F(StartupFlow, ChangedStampFetchesOnlyItsTable) {
 }
 
 TEST_F(StartupFlow, ScriptThatCannotBeFollowedStopsBeforeTheStart) {
+    m_film = true;
     MakeSampleShare();
     ASSERT_TRUE(StartServer());
     const std::string missing = m_dir.Join("no-such-script.txt");
@@ -223,6 +225,7 @@ TEST_F(StartupFlow, ScriptThatCannotBeFollowedStopsBeforeTheStart) {
 }
 
 TEST_F(StartupFlow, UnreachableServerKeepsTheStartupTextsWhileTheLinkRetries) {
+    m_film = true;
     MakeSampleShare();
     // The server writes its address into the share, then goes away.
     ASSERT_TRUE(StartServer());
