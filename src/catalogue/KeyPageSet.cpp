@@ -25,7 +25,7 @@ int32_t PromoPercent(int32_t value) {
 
 CKeyPageSet::CKeyPageSet(int32_t setIndex)
     : CRecordTable(0, kPageCount, 0), m_setIndex(ClampInt(0, setIndex, 15)),
-      m_pages(new KeyPageRecord[kPageCount]) {
+      m_pages(MakeZeroedRecords<KeyPageRecord>(kPageCount)) {
     std::snprintf(m_fileName, sizeof m_fileName, "file12%02ld.dat", static_cast<long>(m_setIndex));
 }
 

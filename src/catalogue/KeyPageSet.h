@@ -178,7 +178,7 @@ private:
 
     int32_t m_lastArgument = 0;
     int32_t m_setIndex;
-    std::unique_ptr<KeyPageRecord[]> m_pages;
+    ZeroedRecords<KeyPageRecord> m_pages;
     char m_fileName[24];
 };
 

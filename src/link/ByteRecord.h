@@ -6,7 +6,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 template <size_t N> class CByteRecord {
 public:
@@ -91,3 +95,23 @@ private:
 
 // Records are stored and sent little-endian; the accessors copy host values.
 static_assert(std::endian::native == std::endian::little, "little-endian host expected");
+
+// A table of count records, all zero, from calloc: the system hands out a
+// large block as untouched zeroed pages, so a big table (a menu's key pages,
+// the floor plans) takes memory only where it is written, and every program
+// that links the tables starts without clearing them. Records are plain
+// bytes, so the zeroed block holds them as it is. A failed allocation throws
+// std::bad_alloc, as new does.
+struct CFreeRecords {
+    void operator()(void* block) const { std::free(block); }
+};
+template <typename Record> using ZeroedRecords = std::unique_ptr<Record[], CFreeRecords>;
+
+template <typename Record> ZeroedRecords<Record> MakeZeroedRecords(size_t count) {
+    static_assert(std::is_trivially_copyable_v<Record> && std::is_trivially_destructible_v<Record>,
+                  "a zeroed block holds only plain records");
+    void* block = std::calloc(count, sizeof(Record));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    return ZeroedRecords<Record>(static_cast<Record*>(block));
+}

@@ -18,7 +18,7 @@ constexpr int32_t kNoColourPalette = 10;
 
 } // namespace
 
-CFloorPlanTable::CFloorPlanTable() : m_plans(new FloorPlanRecord[kPlanCount]) {}
+CFloorPlanTable::CFloorPlanTable() : m_plans(MakeZeroedRecords<FloorPlanRecord>(kPlanCount)) {}
 
 FloorPlanRecord& CFloorPlanTable::GetPlan(int32_t plan) {
     return m_plans[ClampInt(0, plan, kPlanCount - 1)];

@@ -81,7 +81,7 @@ public:
 
 private:
     FloorPlanHeaderRecord m_header;
-    std::unique_ptr<FloorPlanRecord[]> m_plans;
+    ZeroedRecords<FloorPlanRecord> m_plans;
     std::unique_ptr<TableStatusList> m_screenList;
 };
 
