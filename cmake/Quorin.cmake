@@ -34,8 +34,17 @@ endfunction()
 # the precompiled header the test programs share (GoogleTest, the standard
 # headers the tests use most and the test support headers that need nothing
 # from src/), so that each test source starts from it instead of parsing them.
-# QUORIN_TEST_PCH=OFF compiles the tests without it.
-option(QUORIN_TEST_PCH "Compile the tests over a shared precompiled header" ON)
+# QUORIN_TEST_PCH=OFF compiles the tests without it. It is off by default
+# with clang: clang writes the clone's absolute paths into the header, so
+# ccache could serve no test source of the sanitizer build in another clone
+# (a CI clone after the developer's own builds); a cold build takes longer
+# without it (about 450 s of compile time more), a warm one nothing.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(_pch_default ON)
+else()
+  set(_pch_default OFF)
+endif()
+option(QUORIN_TEST_PCH "Compile the tests over a shared precompiled header" ${_pch_default})
 # The test programs are compiled without optimisation in every build: they are
 # the most code to compile and the least to run (the code they test keeps the
 # build's own level).
