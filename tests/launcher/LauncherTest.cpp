@@ -6,6 +6,7 @@
 #include <sys/time.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
