@@ -109,8 +109,10 @@ protected:
     }
 
     // A terminal started on a share whose server is gone, waiting in the
-    // link's retries of its first request: the signal ends it within 2 s,
-    // through the normal end.
+    // link's retries of its first request: the signal is taken within 2 s
+    // and ends it through the normal end. The end itself (the window closed,
+    // under the sanitizers the leak check) is given longer: on a loaded
+    // machine the whole way from the signal to the exit took just over 2 s.
     void ExpectSignalEndsTheRetries(int signalNumber, const std::string& display,
                                     const std::string& xDisplay = "") {
         LoseTheServer();
@@ -121,14 +123,15 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         int status = 0;
         ASSERT_EQ(waitpid(m_terminal, &status, WNOHANG), 0);
-        const auto sent = std::chrono::steady_clock::now();
         ASSERT_EQ(kill(m_terminal, signalNumber), 0);
-        EXPECT_EQ(AwaitEnd(2000), 0) << "not ended within 2 s";
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - sent)
-                              .count();
-        EXPECT_LT(took, 2000);
-        EXPECT_NE(m_dir.ReadFile("terminal.err").find("end asked by a signal"), std::string::npos);
+        EXPECT_TRUE(WaitUntil(
+            [this] {
+                return m_dir.ReadFile("terminal.err").find("end asked by a signal") !=
+                       std::string::npos;
+            },
+            2000))
+            << "signal not taken within 2 s";
+        EXPECT_EQ(AwaitEnd(20000), 0) << "not ended";
         EXPECT_TRUE(LockFiles().empty());
     }
 
