@@ -230,7 +230,9 @@ TEST_F(StartupFlow, UnreachableServerKeepsTheStartupTextsWhileTheLinkRetries) {
     // The server writes its address into the share, then goes away.
     ASSERT_TRUE(StartServer());
     m_server.Stop();
-    TerminalRun run = RunTerminal(kExitAtLogin, 3);
+    // Long enough for the start-up to reach the retries on a loaded machine
+    // (under the sanitizers 3 s were once not).
+    TerminalRun run = RunTerminal(kExitAtLogin, 10);
     EXPECT_EQ(run.status, -1); // still retrying when stopped
     std::vector<std::vector<uint16_t>> film = ReadFilm();
     ASSERT_FALSE(film.empty());
