@@ -12,8 +12,8 @@ endif
 JOBS ?= $(shell nproc)
 # Tests run four times as many at once as there are cores: most of a test's
 # time is spent waiting on its server, its clock or its child programs, so
-# that many keep the cores busy (on two cores the suite takes a third of the
-# time it takes with one a core).
+# that many keep the cores busy (on two cores the GNU suite took 65 s so,
+# 114 s with twice as many as cores).
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 
 .PHONY: all bootstrap configure build test run launcher bench fuzz clean

@@ -45,10 +45,7 @@ protected:
             setenv("DRAVINQUORIN_REGISTRY", (Share() + "/registry.ini").c_str(), 1);
             setenv("DRAVINQUORIN_SCRIPT", m_dir.Join("script.txt").c_str(), 1);
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
-            if (m_film)
-                setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
-            else
-                unsetenv("DRAVINQUORIN_FILM");
+            ExportFilm();
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
             setenv("DRAVINQUORIN_TRACE", "1", 1);
             if (!xDisplay.empty()) {

@@ -187,10 +187,7 @@ protected:
             setenv("DRAVINQUORIN_REGISTRY", (Share() + "/registry.ini").c_str(), 1);
             setenv("DRAVINQUORIN_SCRIPT", scriptFile.c_str(), 1);
             setenv("DRAVINQUORIN_SHOTS", ShotsFolder().c_str(), 1);
-            if (m_film)
-                setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
-            else
-                unsetenv("DRAVINQUORIN_FILM");
+            ExportFilm();
             setenv("XDG_RUNTIME_DIR", m_dir.Path().c_str(), 1);
             if (m_trace)
                 setenv("DRAVINQUORIN_TRACE", "1", 1);
@@ -248,6 +245,15 @@ protected:
             if (!(before.at(name) == stamp))
                 names.push_back(name);
         return names;
+    }
+
+    // In a terminal's child before its exec: the film folder named only when
+    // the test reads the film.
+    void ExportFilm() const {
+        if (m_film)
+            setenv("DRAVINQUORIN_FILM", FilmFolder().c_str(), 1);
+        else
+            unsetenv("DRAVINQUORIN_FILM");
     }
 
     // The film's frames, in order (m_film must be set before the run).
