@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <thread>
 
 #include "platform/Display.h"
 #include "platform/Headless.h"
@@ -28,8 +29,18 @@ std::atomic<int64_t> g_offset{0};
 std::atomic<int64_t> g_virtualElapsed{0};
 std::atomic<PlatSleepWatcher> g_sleepWatcher{nullptr};
 
+// The thread of the first reading, which comes at program start: the UI
+// thread. Only its sleeps and waits move the virtual clock; a helper thread
+// (an in-process server, a file worker) waits in real time, so that how fast
+// it runs, which depends on the machine's load, never moves the program's time.
+std::thread::id ClockThread() {
+    static const std::thread::id owner = std::this_thread::get_id();
+    return owner;
+}
+
 // Both clocks start at the first reading, which comes at program start.
 int64_t StartMonotonic() {
+    ClockThread();
     static const int64_t start = HostMonotonicMillis();
     return start;
 }
@@ -62,6 +73,10 @@ void PlatStartClock() {
     StartUtc();
 }
 
+bool PlatMovesVirtualClock() {
+    return PlatClockIsVirtual() && std::this_thread::get_id() == ClockThread();
+}
+
 int64_t PlatGetUtcMillis() {
     return BaseUtcMillis() + g_offset.load();
 }
@@ -82,7 +97,7 @@ void PlatSleep(uint32_t milliseconds) {
     // Every sleep of the UI thread is a place where an end asked from
     // outside takes effect.
     PlatEndIfRequested();
-    if (PlatClockIsVirtual()) {
+    if (PlatMovesVirtualClock()) {
         // A zero sleep still moves the clock, so that polling loops progress.
         g_virtualElapsed.fetch_add(milliseconds == 0 ? 1 : milliseconds);
         if (const PlatSleepWatcher watcher = g_sleepWatcher.load())

@@ -15,6 +15,8 @@ void PlatSetUtcMillis(int64_t utcMillis);
 uint32_t PlatGetTickCount();
 
 // Sleeps (or, headless, advances the virtual clock by) the given milliseconds.
+// Another thread than the one that first read the clock always sleeps in real
+// time and leaves the virtual clock where it is.
 void PlatSleep(uint32_t milliseconds);
 
 // Local calendar conversion with the host time zone and daylight rule.
@@ -33,6 +35,10 @@ int64_t PlatLocalToUtcSeconds(const PlatCalendar& local);
 
 // Whether the virtual (headless) clock is in use.
 bool PlatClockIsVirtual();
+
+// Whether the calling thread's sleeps and waits move the virtual clock: the
+// clock is virtual and this is the thread that first read it (the UI thread).
+bool PlatMovesVirtualClock();
 
 // Fixes the start of the tick count and of the virtual clock at the present
 // moment; the display start-up calls it, later calls change nothing.

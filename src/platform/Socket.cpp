@@ -48,10 +48,10 @@ int32_t WaitFor(PlatSocket socket, short events, int32_t waitMilliseconds) {
                 break;
         }
     }
-    // The virtual clock moves only when told: a wait that ran out counts as
-    // the time it waited, so the link's time limits are reached under the
-    // headless backend as on the device.
-    if (PlatClockIsVirtual() && waitMilliseconds > 0)
+    // The virtual clock moves only when told: a wait of the UI thread that ran
+    // out counts as the time it waited, so the link's time limits are reached
+    // under the headless backend as on the device.
+    if (PlatMovesVirtualClock() && waitMilliseconds > 0)
         PlatSleep(static_cast<uint32_t>(waitMilliseconds));
     return 0;
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/Headless.h"
@@ -20,6 +22,28 @@ TEST(VirtualClock, MovesOnlyBySleeps) {
     // A zero sleep still moves the clock, so polling loops progress.
     PlatSleep(0);
     EXPECT_EQ(PlatGetTickCount() - tick, 251u);
+}
+
+// A helper thread (an in-process server, a file worker) sleeps in real time:
+// how long it runs, which follows the machine's load, never moves the
+// program's virtual time; only the thread that first read the clock does.
+TEST(VirtualClock, OtherThreadsSleepInRealTimeWithoutMovingIt) {
+    PlatUseHeadless();
+    const uint32_t tick = PlatGetTickCount();
+    EXPECT_TRUE(PlatMovesVirtualClock());
+    bool moves = true;
+    std::chrono::steady_clock::duration slept{};
+    std::thread([&] {
+        moves = PlatMovesVirtualClock();
+        const auto start = std::chrono::steady_clock::now();
+        PlatSleep(30);
+        slept = std::chrono::steady_clock::now() - start;
+    }).join();
+    EXPECT_FALSE(moves);
+    EXPECT_GE(slept, std::chrono::milliseconds(30));
+    EXPECT_EQ(PlatGetTickCount(), tick);
+    PlatSleep(5);
+    EXPECT_EQ(PlatGetTickCount() - tick, 5u);
 }
 
 TEST(VirtualClock, StartsNearTheHostTime) {
