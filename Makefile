@@ -42,7 +42,7 @@ bench: build
 	@bash scripts/run-bench $(BUILD)
 
 fuzz:
-	@bash scripts/run-fuzz
+	@bash scripts/run-fuzz explore
 
 clean:
 	rm -rf build build-sanitize

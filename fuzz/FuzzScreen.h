@@ -4,6 +4,7 @@
 // The program's end (a script used up, a fatal error) is a crash. No frame
 // is looked at, so the back buffer is drawn but never copied to the display:
 // a wait of the script would otherwise copy it at every millisecond.
+#include <cstdio>
 #include <cstdlib>
 
 #include "display/Draw.h"
@@ -18,6 +19,12 @@ inline void OpenFuzzScreen(const char16_t* windowClass) {
     PlatSetEndHandler([](int32_t) { std::abort(); });
     PlatRegisterWindowClass(windowClass, MainWindowProc);
     g_mainWindow = PlatCreateWindow(windowClass, u"", 0, 0, 0, 240, 320);
+    // Without its window no tap or key reaches a screen, and every input
+    // would end in a used-up script: a fault of the set-up, not a finding.
+    if (g_mainWindow == 0) {
+        std::fputs("fuzz: the window could not be made (is its lock held?)\n", stderr);
+        std::abort();
+    }
     PlatOpenDisplay(g_mainWindow, kDisplayFullScreen);
     PlatOpenInput();
     const PlatDisplayProperties p = PlatGetDisplayProperties();

@@ -1,11 +1,10 @@
 #pragma once
 // The headless screen and a server in the fuzzer's process together, for
-// the fuzzers whose replies open dialogs: opened once, on a clock of today's
-// kind (a message box takes an Enter only a second after the clock's start).
+// the fuzzers whose replies open dialogs: opened once, on the fuzz targets'
+// pinned clock.
 #include "FuzzDataFolder.h"
 #include "FuzzScreen.h"
 #include "FuzzServer.h"
-#include "platform/Clock.h"
 
 #include <string>
 
@@ -18,7 +17,6 @@ inline void FuzzCheck(bool condition) {
 inline PlatSocket OpenFuzzScreenServer(const char16_t* windowClass) {
     static PlatSocket listener = [windowClass] {
         OpenFuzzScreen(windowClass);
-        PlatSetUtcMillis(1797330000LL * 1000);
         return StartFuzzServer(MakeFuzzDataFolder());
     }();
     return listener;

@@ -22,7 +22,6 @@
 #include "billing/PaymentModeTable.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
-#include "platform/Clock.h"
 #include "printing/PrintJob.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleCards.h"
@@ -47,9 +46,6 @@ void Setup() {
     if (!g_folder.empty())
         return;
     OpenFuzzScreen(u"FuzzCardReplies");
-    // A date of today's kind: the message box takes an Enter only a second
-    // after the clock's start.
-    PlatSetUtcMillis(1797330000LL * 1000);
     g_folder = MakeFuzzDataFolder();
     BuildSampleStaff(g_employeeTable);
     BuildSamplePaymentModes(g_paymentModes);
