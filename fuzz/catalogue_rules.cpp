@@ -118,13 +118,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sink = sink + g_divisionTable.GetSplitAmount(in.Amount(), d, in.Int()) +
                g_divisionTable.GetEntryValue(d, in.Int()) + g_divisionTable.GetGroup(d);
 
+    // The popups and choices asked are the edges of their ranges and a few
+    // the input names: every query walks the table, and asking all 62 x 33
+    // of them made each input cost thirty times more for the same reach.
     int32_t codes[200];
     double answerAmounts[200];
-    for (int32_t p = -1; p <= 60; ++p) {
+    int32_t popupsAsked[8] = {-1, 0, 59, 60};
+    int32_t choicesAsked[8] = {-1, 0, 30, 31};
+    for (int32_t i = 4; i < 8; ++i) {
+        popupsAsked[i] = static_cast<int32_t>(in.Byte() % 62) - 1;
+        choicesAsked[i] = static_cast<int32_t>(in.Byte() % 33) - 1;
+    }
+    for (const int32_t p : popupsAsked) {
         for (int32_t& code : codes)
             code = (in.Byte() == 0 && (p & 1) != 0) ? 0 : in.Int() % 9000;
         sink = sink + popups->EvaluateLine(p, codes, answerAmounts);
-        for (int32_t k = -1; k <= 31; ++k) {
+        for (const int32_t k : choicesAsked) {
             length = length + std::strlen(popups->GetChoiceText(p, k)) +
                      std::strlen(popups->GetQualifierText(p, k));
             sink = sink + popups->GetQualifierFactor(p, k) + popups->GetQualifierOrdinal(p, k) +

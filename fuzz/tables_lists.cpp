@@ -73,7 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         plan.SetTableSeats(t, list.guests[k], list.state[k], 1);
         plan.SetSectionSlot(t % 30, t / 30, list.owner[k]);
     }
-    for (int32_t t = 0; t < FloorPlanRecord::kTableCount; ++t) {
+    // The tables evaluated are the plan's first and last and a few the input
+    // names: each evaluation looks its table up in the whole list, and all
+    // 300 of them cost most of an input for no other path.
+    int32_t evaluated[8] = {0, 1, FloorPlanRecord::kTableCount - 1};
+    for (int32_t i = 3; i < 8; ++i)
+        evaluated[i] = size > static_cast<size_t>(i) ? data[i] % FloorPlanRecord::kTableCount : i;
+    for (const int32_t t : evaluated) {
         const PlanTableLook look = EvaluatePlanTable(*plans, list, view, t);
         if (std::strlen(look.state) >= sizeof look.state || look.number[sizeof look.number - 1])
             __builtin_trap();
