@@ -88,12 +88,10 @@ bool HandleSearchDeliveryList(CSession& session) {
     const int32_t values[3] = {301, 302, -303};
     for (int32_t i = 0; i < 3; ++i) {
         char line[201] = {};
-        std::snprintf(line, sizeof line, "Del#%ld %s",
-                      static_cast<long>(values[i] < 0 ? -values[i] : values[i]), text);
+        std::snprintf(line, sizeof line, "Del#%ld %s", static_cast<long>(values[i] < 0 ? -values[i] : values[i]), text);
         if (session.Switch("searchdelivery-full", 0) == 1)
             std::memset(line + std::strlen(line), '.', 200 - std::strlen(line));
-        std::memcpy(entries.data() + 204 * i, line,
-                    std::strlen(line) < 200 ? std::strlen(line) : 200);
+        std::memcpy(entries.data() + 204 * i, line, std::strlen(line) < 200 ? std::strlen(line) : 200);
         std::memcpy(entries.data() + 204 * i + 200, &values[i], 4);
     }
     const int16_t count = static_cast<int16_t>(session.Switch("searchdelivery-count", 3));
@@ -105,8 +103,8 @@ bool HandleSearchDeliveryList(CSession& session) {
 // delivery number (an empty record with searchdispatch-missing 1).
 bool HandleSearchDispatchNumber(CSession& session) {
     std::vector<uint8_t> record =
-        MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187", "125 Rue des Erables",
-                           session.ServerNow() - kSampleDeliveryAgeSeconds);
+        MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187",
+                           "125 Rue des Erables", session.ServerNow() - kSampleDeliveryAgeSeconds);
     if (session.Switch("searchdispatch-missing", 0) == 1)
         std::fill(record.begin(), record.end(), 0);
     session.Note("delivery " + std::to_string(session.A()));
@@ -182,8 +180,8 @@ bool HandleArriveDriver(CSession& session) {
     std::vector<int32_t> named;
     for (const std::string& line : session.SwitchLines("arrive-invoice"))
         named.push_back(static_cast<int32_t>(std::atol(line.c_str())));
-    const int16_t count =
-        static_cast<int16_t>(session.Switch("arrive-count", static_cast<int64_t>(named.size())));
+    const int16_t count = static_cast<int16_t>(
+        session.Switch("arrive-count", static_cast<int64_t>(named.size())));
     session.Note("driver " + std::to_string(session.B()) + " count " + std::to_string(count));
     if (!session.SendField(&count, 2))
         return false;
