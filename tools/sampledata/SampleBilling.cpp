@@ -96,6 +96,7 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     PaymentModeRecord& posPad = Mode(table, kSampleModePosPad, "Terminal");
     posPad.SetUInt8(R::kEftMode, 1);
     posPad.SetUInt8(R::kPosPad, 1);
+    posPad.SetInt8(R::kChangeRule, 1);
 
     // The modes the drawers, deposits and member accounts book to, named as
     // their slips and readings print them.

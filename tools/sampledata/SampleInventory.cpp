@@ -55,13 +55,16 @@ constexpr int32_t kCocktailProduct = 3;
 
 void BuildSampleBarSizes(CBarSizeTable& table) {
     std::memset(table.GetData(), 0, CBarSizeTable::kDataSize);
+    // The beer and the house wine poured by volume: a volumetric pour is
+    // charged as one sale item at its menu price, so only the unit pour (25
+    // cl, the glass) is sold so; the larger pours go through their PLU's
+    // factor.
     for (int32_t p = 0; p < 2; ++p) {
         BarSizeRecord& record = table.GetProduct(p);
         record.SetName(kProducts[p].name);
         // Records store the sale item as its id + 1, 0 for none.
-        for (int32_t s = 0; s < 2; ++s)
-            record.SetSize(s, kProducts[p].pours[s].name, kProducts[p].pours[s].price,
-                           kProducts[p].item + 1);
+        record.SetSize(0, kProducts[p].pours[0].name, kProducts[p].pours[0].price,
+                       kProducts[p].item + 1);
     }
     BarSizeRecord& cocktail = table.GetProduct(kCocktailProduct);
     cocktail.SetName("Cocktail de nuit");
