@@ -21,6 +21,7 @@ TEST(SamplePaymentModes, EveryModeThatIsBookedToHasAName) {
     } booked[] = {
         {kSampleModeCash, "cash"},
         {kSampleModeTransfer, "transfers between bills"},
+        {kSampleModeQueueLane, "a queue-lane bill's placeholder"},
         {kSampleModeStartDifference, "the drawer start slip's difference"},
         {kSampleModeCloseDifference, "the drawer close slip's and the readings' difference"},
         {kSampleModeDeposit, "reservation deposits"},

@@ -100,6 +100,7 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
 
     // The modes the drawers, deposits and member accounts book to, named as
     // their slips and readings print them.
+    Mode(table, kSampleModeQueueLane, "File d'attente");
     Mode(table, kSampleModeStartDifference, "Ecart ouverture");
     Mode(table, kSampleModeCloseDifference, "Ecart caisse");
     Mode(table, kSampleModeMemberAccount, "Compte membre");

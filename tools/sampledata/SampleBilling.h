@@ -19,6 +19,7 @@ constexpr int32_t kSampleModeFidelity = 6;         // "Fidelite": smart card of 
 constexpr int32_t kSampleModeCredit = 7;           // "Credit": card link, 4111..., no change
 constexpr int32_t kSampleModePosPad = 8;           // "Terminal": card link through the POS pad
 constexpr int32_t kSampleModeTransfer = 27;        // transfer between bills
+constexpr int32_t kSampleModeQueueLane = 28;       // a queue-lane bill's placeholder payment
 constexpr int32_t kSampleModeStartDifference = 30; // drawer start difference
 constexpr int32_t kSampleModeCloseDifference = 31; // drawer close and reading difference
 constexpr int32_t kSampleModeDeposit = 33;         // reservation deposit
