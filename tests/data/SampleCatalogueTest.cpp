@@ -12,14 +12,14 @@ namespace {
 
 class SampleCatalogue : public DataFolderTest {};
 
-TEST_F(SampleCatalogue, SixtyLiveItemsSaveAs16740Bytes) {
-    // Ids 1..60, without a gap: the coded items fill 48 and 49.
+TEST_F(SampleCatalogue, SixtyThreeLiveItemsSaveAs17577Bytes) {
+    // Ids 1..63, without a gap: the coded items fill 48 and 49.
     auto table = std::make_unique<CItemTable>();
     BuildSampleItems(*table);
     for (int32_t id = 0; id < CItemTable::kItemCount; ++id)
         EXPECT_EQ(table->IsUsed(id), id >= 1 && id <= kSampleItemLast) << id;
     table->Save();
-    EXPECT_EQ(Read("file1802.dat").size(), 16740u);
+    EXPECT_EQ(Read("file1802.dat").size(), 17577u);
 }
 
 } // namespace

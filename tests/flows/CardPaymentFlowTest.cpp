@@ -150,7 +150,8 @@ TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
     // quick-service bill: the cashier's quick-service order of two colas is
     // paid by the typed card, then by its swipe (track 1 first); both
     // purchases ask for the receipt, and the bill in the spool carries the
-    // two receipts as received, "[LF]" between them.
+    // two receipts as received, "[LF]" between them. The sample's
+    // pre-authorisation of such bills is off here (byte 53).
     m_dir.WriteFile("share/file93.dat", "");
     const std::string quickOrder =
         "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n" + TapAt(185, 161) +
@@ -167,7 +168,7 @@ TEST_F(CardPaymentFlow, QuickServiceBillCarriesTheTerminalsReceipts) {
                                    "wait 3000\n" + TapAt(182, 185) + "wait 1000\n";
     TerminalRun run = Run(quickOrder + typedCard + swipedRest + kExitCode,
                           "eft_receipt 26\neft-byte 21 5\neft-byte 96 1\nstamp settings 2\n"
-                          "settings-byte 13 1\ncommerce-byte 450 16\n");
+                          "settings-byte 13 1\ncommerce-byte 450 16\neft-byte 53 0\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     std::vector<std::string> purchases;
     std::string saved;
@@ -249,9 +250,8 @@ TEST_F(CardPaymentFlow, CashierSettlesTheWaitersTableAfterSheIsRefused) {
                            0),
               0u)
         << eft[0];
-    EXPECT_EQ(eft[1].rfind("op 1 card 1111 amount 1.93 1.93 second 0.00" + bill + cashierNo +
-                               "mode 7 ",
-                           0),
+    EXPECT_EQ(eft[1].rfind(
+                  "op 1 card 1111 amount 1.93 1.93 second 0.00" + bill + cashierNo + "mode 7 ", 0),
               0u)
         << eft[1];
 

@@ -81,14 +81,13 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
     const std::string marie = "type " + std::string(kSampleWaiterPin) + "\nkey ENTER\n";
     const std::string paul = "type " + std::string(kSampleWaiterWithPasswordPin) + "\nkey ENTER\n";
     const std::string w = std::to_string(kSampleWaiter);
-    TerminalRun run = Run("message " + w + " " + std::to_string(kSampleManager) +
-                              " Reunion\nmessage " + w + " " + std::to_string(kSampleCashier) +
-                              " Caisse\n",
-                          marie +
-                              "shot flow_messages_question\nkey ENTER\n"
-                              "shot flow_messages_inbox\n" +
-                              kScreenExit + "key ESC\n" + paul + "key ESC\n" + marie +
-                              "key ESC\nkey ESC\n" + kExit);
+    TerminalRun run = Run(
+        "message " + w + " " + std::to_string(kSampleManager) + " Reunion\nmessage " + w + " " +
+            std::to_string(kSampleCashier) + " Caisse\n",
+        marie +
+            "shot flow_messages_question\nkey ENTER\n"
+            "shot flow_messages_inbox\n" +
+            kScreenExit + "key ESC\n" + paul + "key ESC\n" + marie + "key ESC\nkey ESC\n" + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_messages_question");
     ExpectShot("flow_messages_inbox");
@@ -110,10 +109,13 @@ TEST_F(StaffScreensFlow, LoginWithWaitingMessagesAsksAndOpensTheList) {
 TEST_F(StaffScreensFlow, DriverSeesHisDeliveriesRefreshedEveryFiveSeconds) {
     // Nina is a driver and the deliveries go out by driver lists: her
     // deliveries come at once instead of the menu, and again after each 5 s
-    // without input; Exit brings the login back.
+    // without input; Exit brings the login back. The server's clock stands
+    // at noon of 15 December 2026 in Paris: her deliveries were ordered from
+    // 11:20 on.
     TerminalRun run =
-        Run("", "type " + std::string(kSampleDriverPin) +
-                    "\nkey ENTER\nshot flow_driver_deliveries\nwait 12000\n" + kScreenExit + kExit);
+        Run("server-time 1797332400\n",
+            "type " + std::string(kSampleDriverPin) +
+                "\nkey ENTER\nshot flow_driver_deliveries\nwait 12000\n" + kScreenExit + kExit);
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_driver_deliveries");
     const std::vector<LoggedRequest> deliveries = Only(Log(), "GETDELIVERYINFO");

@@ -126,10 +126,12 @@ TEST_F(EndOfDay, WaysItStops) {
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT"},
          {}},
-        // The bartender must be assigned to this station: his close is
-        // refused and the day is not asked again.
+        // The bartender must be assigned to this station and the server no
+        // longer says he is: his close is refused and the day is not asked
+        // again.
         {"a refused close",
-         OpenShifts({kSampleOtherStation, kSampleBartender}),
+         OpenShifts({kSampleOtherStation, kSampleBartender}) + "access " +
+             std::to_string(kSampleBartender) + " 0\n",
          kYes + kYes + kShiftsNoPrint + kEnter,
          {"CLOSEWHICHDAY", "CLOSETHEDAY", "GETCLOSETHEDAYRESULT", "GETCLOSETHEDAYRESULT",
           "GETCLOSETHEDAYRESULT", "READING"},
@@ -154,8 +156,9 @@ TEST_F(EndOfDay, PreAuthorisationsAreListedFirst) {
     Run(kYes + kYes + kShiftsNoPrint + kEnter);
     EXPECT_GT(SpooledRecords(), before);
     EXPECT_NE(PrintedMarkup().find("A1234"), std::string::npos);
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"There are\rincomplete pre-authorisation\r" +
-                                                    std::string(g_employeeTable.GetNameAt(kSampleOtherStation))}));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "There are\rincomplete pre-authorisation\r" +
+                              std::string(g_employeeTable.GetNameAt(kSampleOtherStation))}));
 }
 
 TEST_F(EndOfDay, ADayThatCannotBeAskedIsSaid) {

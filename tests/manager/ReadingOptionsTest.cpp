@@ -35,10 +35,11 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
          kEnter,
          {"Driver's arrival\ris mandatory\r" +
           std::string(g_employeeTable.GetNameAt(kSampleDriver))}},
-        // The bartender must be assigned to the station and is not.
+        // The bartender must be assigned to the station, and the server
+        // no longer says he is.
         {"station",
          kSampleBartender,
-         "",
+         "access " + std::to_string(kSampleBartender) + " 0\n",
          kEnter,
          {"Not assigned\r" + std::string(g_employeeTable.GetNameAt(kSampleBartender))}},
         {"queue lane",
@@ -75,7 +76,8 @@ TEST_F(ReadingOptions, EachCheckOfACloseOfShiftStopsIt) {
     EXPECT_EQ(Read(kSampleWaiter, 0, 2, 0, kYes), 1);
     const std::vector<std::string> notes = ReadingNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u)
+        << notes[0];
 }
 
 TEST_F(ReadingOptions, EndOfDayCloseAsksNothingAndShowsNothing) {
@@ -87,7 +89,8 @@ TEST_F(ReadingOptions, EndOfDayCloseAsksNothingAndShowsNothing) {
     EXPECT_EQ(SpooledRecords(), before);
     const std::vector<std::string> notes = ReadingNotes();
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u) << notes[0];
+    EXPECT_EQ(notes[0].rfind("kind 0 arg " + std::to_string(kSampleWaiter) + " ", 0), 0u)
+        << notes[0];
 }
 
 TEST_F(ReadingOptions, PriceModesAreSentInAscendingDigits) {

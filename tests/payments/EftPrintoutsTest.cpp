@@ -108,8 +108,7 @@ TEST_F(EftPrintout, TransactionListGroupsByModeWithTheAmountsThatCount) {
     auto invoice = [](long bill, int32_t employee) {
         char line[200];
         std::snprintf(line, sizeof line, "[ST]%s:%-9ld %s[/ST] %s#3[CR][LF]",
-                      GetStationResText(941), bill, Name(employee).c_str(),
-                      GetStationResText(945));
+                      GetStationResText(941), bill, Name(employee).c_str(), GetStationResText(945));
         return std::string(line);
     };
     auto auth = [](const char* number, const char* amount) {
@@ -125,17 +124,18 @@ TEST_F(EftPrintout, TransactionListGroupsByModeWithTheAmountsThatCount) {
         Title(Terminal(21)) + Title(Station(1072)) + "[CR][LF]" + mode("Comptant") +
         invoice(1004, kSampleCashier) + auth("A4", "$12.00") + total("$12.00") + "[LF]" +
         mode("Visa") + invoice(1001, kSampleWaiter) + auth("A1", "$20.00") +
-        invoice(1002, kSampleCashier) + auth("A2", "$62.50") + total("$82.50") + "[LF]" + mode("") +
-        invoice(1003, kSampleWaiter) + auth("A3", "$30.00") + "[ST] " + Station(808) +
-        ":R3[/ST]" + GetResText(1073) + "[CR][LF]" + total("$30.00") +
+        invoice(1002, kSampleCashier) + auth("A2", "$62.50") + total("$82.50") + "[LF]" +
+        mode("Depot employe") + invoice(1003, kSampleWaiter) + auth("A3", "$30.00") + "[ST] " +
+        Station(808) + ":R3[/ST]" + GetResText(1073) + "[CR][LF]" + total("$30.00") +
         "[LF][LF][ST]LOT FERME[/ST][CR][LF]" + End();
     EXPECT_EQ(Body(Terminal(21)), expected);
 
     // One employee's list names them; an empty one prints nothing.
     ASSERT_EQ(m_eft->PrintTransactionList(21, kSampleCashier, 1, records.data() + 563, 0, nullptr),
               1);
-    EXPECT_NE(Body(Terminal(21)).find(Title(Station(1072)) + "[CR][LF][ST]" + Station(746) +
-                                      ": " + Name(kSampleCashier) + "[/ST][CR][LF][CR][LF]"),
+    EXPECT_NE(Body(Terminal(21))
+                  .find(Title(Station(1072)) + "[CR][LF][ST]" + Station(746) + ": " +
+                        Name(kSampleCashier) + "[/ST][CR][LF][CR][LF]"),
               std::string::npos);
     g_printJob.ResetText(nullptr);
     PlatLoadScript("key ENTER\n");
@@ -171,7 +171,9 @@ TEST_F(EftPrintout, BalanceSectionsFollowTheirCounts) {
              AmountLine(1202, 1, "$5.50") + AmountLine(1200, 4, "$40.00") + "[CR][LF]" +
              "[LARGE][ST]" + Station(233) + ":[/ST][/LARGE][CR][LF]" +
              AmountLine(1200, 4, "$40.00") + "[CR][LF]"},
-        {"incomplete only", {{S::kIncomplete, 2, 75.00}}, 1,
+        {"incomplete only",
+         {{S::kIncomplete, 2, 75.00}},
+         1,
          "[LF][LF][ST]" + Station(1068) + ":[/ST][/LARGE][CR][LF]" + AmountLine(1200, 2, "$75.00") +
              "[CR][LF]"},
         // Amounts without counts are no balance.
@@ -214,12 +216,12 @@ TEST_F(EftPrintout, IncompleteListForEveryoneOrOneEmployee) {
     };
     put(0, kSampleWaiter, 3, "A100", 50.0f, 1001, "R7");
     put(60, kSampleCashier, 4, "A200", 25.5f, 1002, "R8");
-    auto entry = [](long bill, int32_t employee, long station, const char* auth,
-                    const char* amount, const char* ref) {
+    auto entry = [](long bill, int32_t employee, long station, const char* auth, const char* amount,
+                    const char* ref) {
         char line[300];
         std::snprintf(line, sizeof line, "[ST]%s:%-9ld%s[/ST] %s#%ld[CR][LF]",
-                      GetStationResText(941), bill, Name(employee).c_str(),
-                      GetStationResText(945), station);
+                      GetStationResText(941), bill, Name(employee).c_str(), GetStationResText(945),
+                      station);
         return std::string(line) + "[ST]" + Station(939) + ":" + auth + "[/ST] " + amount +
                "[CR][LF][ST]" + Station(808) + ":" + ref + "[/ST][CR][LF]";
     };
@@ -229,8 +231,9 @@ TEST_F(EftPrintout, IncompleteListForEveryoneOrOneEmployee) {
         std::string from;
         std::string entries;
     } cases[] = {
-        {-99, 2, "", entry(1001, kSampleWaiter, 3, "A100", "$50.00", "R7") +
-                         entry(1002, kSampleCashier, 4, "A200", "$25.50", "R8")},
+        {-99, 2, "",
+         entry(1001, kSampleWaiter, 3, "A100", "$50.00", "R7") +
+             entry(1002, kSampleCashier, 4, "A200", "$25.50", "R8")},
         {kSampleCashier, 1,
          "[ST]" + Station(746) + ": " + Name(kSampleCashier) + "[/ST][CR][LF][CR][LF]",
          entry(1001, kSampleWaiter, 3, "A100", "$50.00", "R7")},

@@ -49,6 +49,8 @@ namespace {
 constexpr int32_t kCases = 400;
 constexpr int32_t kFirstItem = 100;
 constexpr int32_t kItems = 24;
+// The sample's items the recorded bills draw their lines from: ids 1..60.
+constexpr int32_t kRecordedItems = 60;
 
 uint64_t Fnv1a(const std::string& bytes) {
     uint64_t h = 1469598103934665603ULL;
@@ -181,7 +183,7 @@ void RandomBill(std::mt19937& rng, CBill& bill) {
             d.SetLinePopupNumber(line, static_cast<uint8_t>(pick(3)));
             flags = static_cast<uint8_t>(flags | BillDataBlock::kNonItemLine);
         } else if (what <= 4) {
-            d.SetLineItemId(line, static_cast<uint16_t>(1 + pick(kSampleItemLast)));
+            d.SetLineItemId(line, static_cast<uint16_t>(1 + pick(kRecordedItems)));
         } else {
             d.SetLineItemId(line, static_cast<uint16_t>(kFirstItem + pick(kItems + 2)));
         }

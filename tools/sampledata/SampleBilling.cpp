@@ -36,8 +36,11 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     PaymentModeRecord& cash = Mode(table, kSampleModeCash, "Comptant");
     cash.SetUInt8(R::kOptions290, 0x01 | 0x20);
 
+    // Cards give no cash change: what is charged above the balance is the
+    // guest's tip.
     PaymentModeRecord& card = Mode(table, kSampleModeCard, "Visa");
     card.SetUInt8(R::kEftMode, 1);
+    card.SetInt8(R::kChangeRule, 1);
     card.SetInt8(R::kReceipt, 1);
     card.SetText(R::kIconName, R::kIconNameSize, "visa");
     SetRange(card, 0, "4500", 16);
@@ -85,6 +88,7 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     PaymentModeRecord& credit = Mode(table, kSampleModeCredit, "Credit");
     credit.SetUInt8(R::kEftMode, 1);
     credit.SetInt8(R::kReceipt, 1);
+    credit.SetInt8(R::kChangeRule, 1);
     SetRange(credit, 0, "4111", 16);
     SetRange(credit, 1, "4111", 16);
 
@@ -92,7 +96,15 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     PaymentModeRecord& posPad = Mode(table, kSampleModePosPad, "Terminal");
     posPad.SetUInt8(R::kEftMode, 1);
     posPad.SetUInt8(R::kPosPad, 1);
+    posPad.SetInt8(R::kChangeRule, 1);
 
+    // The modes the drawers, deposits and member accounts book to, named as
+    // their slips and readings print them.
+    Mode(table, kSampleModeQueueLane, "File d'attente");
+    Mode(table, kSampleModeStartDifference, "Ecart ouverture");
+    Mode(table, kSampleModeCloseDifference, "Ecart caisse");
+    Mode(table, kSampleModeMemberAccount, "Compte membre");
+    Mode(table, kSampleModeEmployeeDeposit, "Depot employe");
     Mode(table, kSampleModeTransfer, "Transfert").SetUInt8(R::kOptions290, 0x80);
     Mode(table, kSampleModeDeposit, "Depot");
     Mode(table, kSampleModeRoom, "Chambre");

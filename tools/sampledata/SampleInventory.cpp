@@ -25,7 +25,9 @@ struct Product {
 };
 
 // Codes: "VIN" is also the start of "VINR"; the gin is weighed (0.9 g a
-// unit, a 500 g bottle of 70 units) and the rum is not active.
+// unit, a 500 g bottle of 70 units) and the rum is not active. Each pour is
+// charged as the sale item of its own name, at the price the bar values it:
+// a size with a factor at the pour's price over that many units of the item.
 const Product kProducts[] = {
     {"Bi\xE8re pression",
      "BIE",
@@ -39,31 +41,34 @@ const Product kProducts[] = {
      1},
     {"Vin rouge",
      "VINR",
-     kSampleItemHouseWine,
-     {{"Verre", "VE", 7.00f, 0.0f}, {"Carafe", "CA", 21.00f, 0.0f}},
+     kSampleItemRedWine,
+     {{"Verre", "VE", 7.00f, 1.0f}, {"Carafe", "CA", 21.00f, 3.0f}},
      1},
-    {"Gin", "GIN", kSampleItemNightCocktail, {{"Dose", "DO", 8.00f, 0.0f}, {"", "", 0, 0}}, 3},
-    {"Rhum", "RHUM", kSampleItemNightCocktail, {{"Dose", "DO", 7.50f, 0.0f}, {"", "", 0, 0}}, 0},
+    {"Gin", "GIN", kSampleItemGin, {{"Dose", "DO", 8.00f, 0.0f}, {"", "", 0, 0}}, 3},
+    {"Rhum", "RHUM", kSampleItemRum, {{"Dose", "DO", 7.50f, 0.0f}, {"", "", 0, 0}}, 0},
 };
 constexpr int32_t kProductCount = sizeof kProducts / sizeof kProducts[0];
-// The volumetric product of code 10003.
+// The volumetric product of code 10003: a glass of the night cocktail.
 constexpr int32_t kCocktailProduct = 3;
 
 } // namespace
 
 void BuildSampleBarSizes(CBarSizeTable& table) {
     std::memset(table.GetData(), 0, CBarSizeTable::kDataSize);
+    // The beer and the house wine poured by volume: a volumetric pour is
+    // charged as one sale item at its menu price, so only the unit pour (25
+    // cl, the glass) is sold so; the larger pours go through their PLU's
+    // factor.
     for (int32_t p = 0; p < 2; ++p) {
         BarSizeRecord& record = table.GetProduct(p);
         record.SetName(kProducts[p].name);
         // Records store the sale item as its id + 1, 0 for none.
-        for (int32_t s = 0; s < 2; ++s)
-            record.SetSize(s, kProducts[p].pours[s].name, kProducts[p].pours[s].price,
-                           kProducts[p].item + 1);
+        record.SetSize(0, kProducts[p].pours[0].name, kProducts[p].pours[0].price,
+                       kProducts[p].item + 1);
     }
     BarSizeRecord& cocktail = table.GetProduct(kCocktailProduct);
-    cocktail.SetName("Cocktail maison");
-    cocktail.SetSize(0, "Verre", 8.50f, kSampleItemNightCocktail + 1);
+    cocktail.SetName("Cocktail de nuit");
+    cocktail.SetSize(0, "Verre", 10.00f, kSampleItemNightCocktail + 1);
 }
 
 void BuildSampleBarPlus(CBarPluTable& table) {

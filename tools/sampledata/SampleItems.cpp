@@ -92,6 +92,11 @@ constexpr SampleItem kItems[] = {
     {58, "Fromage au poids", kItemTypeScale, 24.00f, kSampleDivisionMisc, "901"},
     {59, "Couverts", kItemTypeCustomerCounter, 0.00f, kSampleDivisionMisc, ""},
     {60, "Coupon 2 pour 1", kItemTypeTwoForOneCoupon, 0.00f, kSampleDivisionMisc, ""},
+    // The bar's pours that have no other item: a glass of red wine and the
+    // spirits, at the prices the bar values them at.
+    {61, "Vin rouge", kItemTypeRegular, 7.00f, kSampleDivisionWines, "507"},
+    {62, "Gin", kItemTypeRegular, 8.00f, kSampleDivisionDrinks, "412"},
+    {63, "Rhum", kItemTypeRegular, 7.50f, kSampleDivisionDrinks, "413"},
 };
 
 // Buttons: (menu, page, slot, item id, preferred).

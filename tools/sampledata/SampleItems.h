@@ -27,7 +27,10 @@ constexpr int32_t kSampleItemNightCocktail = 32; // time price 23:00 to 02:00
 constexpr int32_t kSampleItemNoSalt = 50;        // remark
 constexpr int32_t kSampleItemCheese = 52;        // remark by quantity, toppings ladder
 constexpr int32_t kSampleItemSauce = 53;         // remark by quantity, sauces ladder
-constexpr int32_t kSampleItemLast = 60;
+constexpr int32_t kSampleItemRedWine = 61;       // the bar's glass of red wine
+constexpr int32_t kSampleItemGin = 62;
+constexpr int32_t kSampleItemRum = 63;
+constexpr int32_t kSampleItemLast = 63;
 
 // Menu pages of lunch (page numbers within the menu).
 constexpr int32_t kSamplePageStarters = 0;
@@ -46,9 +49,9 @@ constexpr int32_t kSampleKeyPagePayments = 2;
 constexpr int32_t kSampleKeyPageSetMenu = 3; // two obligatory keys
 constexpr int32_t kSampleKeyPageBillA = 4;   // invoice assign page
 
-// Fills items 1..47 and 50..60 and their buttons in both menus, then the
-// order screen's coded items 48 and 49 (SampleOrderScreen.h): 60 live items,
-// ids 1..60, every other slot empty.
+// Fills items 1..47 and 50..63 and their buttons in both menus, then the
+// order screen's coded items 48 and 49 (SampleOrderScreen.h): 63 live items,
+// ids 1..63, every other slot empty.
 void BuildSampleItems(CItemTable& table);
 // "Midi" and "Soir".
 void BuildSampleMenuNames(CMenuNameTable& table);

@@ -1,6 +1,7 @@
 #include "sampledata/SampleReading.h"
 
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleItems.h"
 
 #include <cstdio>
 #include <string>
@@ -130,16 +131,16 @@ void BuildSections(ReadingRecord& r, ReadingTotalsRecord& totals) {
     r.SetDouble(R::kRentalQuantity, 1.5);
     r.SetDouble(R::kRentalAmount, 30.00);
     int32_t i = 0;
-    SetReadingItem(r, i++, 1, 3, 19.50f, 0, 0);  // soup
-    SetReadingItem(r, i++, 6, 3, 66.00f, 0, 0);  // steak
-    SetReadingItem(r, i++, 0, 1, 3.00f, 0, 1);   // the cooking popup, a main
-    SetReadingItem(r, i++, 61, 1, 13.50f, 0, 0); // no longer in the item table
-    SetReadingItem(r, i++, 22, 2, 6.00f, 0, 0);  // a drink: its division sold nothing
-    SetReadingItem(r, i++, 4, 2, 19.00f, 0, 0);  // snails
-    SetReadingItem(r, i++, 12, 4, 0.00f, 0, 0);  // chips, free
-    SetReadingItem(r, i++, 7, 2, 39.00f, 0, 0);  // salmon
-    SetReadingItem(r, i++, 5, 1, 4.00f, 1, 0);   // a per-item delivery fee
-    SetReadingItem(r, i++, 0, 9, 99.00f, 0, 0);  // an empty entry
+    SetReadingItem(r, i++, 1, 3, 19.50f, 0, 0);                   // soup
+    SetReadingItem(r, i++, 6, 3, 66.00f, 0, 0);                   // steak
+    SetReadingItem(r, i++, 0, 1, 3.00f, 0, 1);                    // the cooking popup, a main
+    SetReadingItem(r, i++, kSampleItemLast + 1, 1, 13.50f, 0, 0); // no longer in the item table
+    SetReadingItem(r, i++, 22, 2, 6.00f, 0, 0); // a drink: its division sold nothing
+    SetReadingItem(r, i++, 4, 2, 19.00f, 0, 0); // snails
+    SetReadingItem(r, i++, 12, 4, 0.00f, 0, 0); // chips, free
+    SetReadingItem(r, i++, 7, 2, 39.00f, 0, 0); // salmon
+    SetReadingItem(r, i++, 5, 1, 4.00f, 1, 0);  // a per-item delivery fee
+    SetReadingItem(r, i++, 0, 9, 99.00f, 0, 0); // an empty entry
     r.SetUInt16(static_cast<size_t>(R::kItems + ReadingItemEntry::kSize * (i - 1)), 0);
     r.SetDouble(R::kSubTotal, 254.50);
     r.SetDouble(R::kTotal, 283.49);

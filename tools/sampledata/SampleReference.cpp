@@ -19,7 +19,7 @@ void PutText(uint8_t* record, int32_t offset, int32_t size, const char* text) {
 // Offsets the sample fills; the records' owners read them.
 constexpr int32_t kSettingsMenuCount = 146;   // menus - 1
 constexpr int32_t kCommerceTitleLines = 0;    // five lines of 30 bytes
-constexpr int32_t kCommerceOptions450 = 450;  // bit 2: delivery option, bit 16: no cash preset
+constexpr int32_t kCommerceOptions450 = 450;  // bit 2: delivery, 16: no cash preset, 32: seats
 constexpr int32_t kCommerceScannerType = 504; // 0 = no scanner
 constexpr int32_t kCommerceDefaultPrinter = 467;
 constexpr int32_t kCommerceSecondDefaultPrinter = 468;
@@ -60,8 +60,9 @@ void BuildSampleCommerceSetup(CCommerceSetup& setup) {
     PutText(record, kCommerceTitleLines + 2 * 30, 30, kSampleBusinessName);
     PutText(record, kCommerceTitleLines + 3 * 30, 30, "Bistrot terrasse");
     // Bit 2: the delivery option. Bit 16: a table's bill is settled on the
-    // settlement screen, without a preset of the whole balance in cash.
-    record[kCommerceOptions450] = 0x02 | 0x10;
+    // settlement screen, without a preset of the whole balance in cash. Bit
+    // 32: printing a table of several seats asks how to split its bills.
+    record[kCommerceOptions450] = 0x02 | 0x10 | 0x20;
     record[kCommerceScannerType] = static_cast<uint8_t>(kSampleScannerType);
     record[kCommerceDefaultPrinter] = 1;
     record[kCommerceSecondDefaultPrinter] = 2;
@@ -82,6 +83,9 @@ void BuildSampleEftConfig(CEftContext& context) {
     const uint16_t device = static_cast<uint16_t>(kSampleEftDevice - 1);
     record[EftConfigRecord::kDeviceNumber] = static_cast<uint8_t>(device & 0xFF);
     record[EftConfigRecord::kDeviceNumber + 1] = static_cast<uint8_t>(device >> 8);
+    // Cards are pre-authorised on the bills of kind 1 (running bills at the
+    // bar and quick service); table bills are charged at once.
+    record[EftConfigRecord::kPreAuthKind1] = 1;
     // Completions may exceed the pre-authorised amount by 10 %.
     const float tolerance = 10.0f;
     std::memcpy(record + EftConfigRecord::kCompletionTolerance, &tolerance, sizeof tolerance);

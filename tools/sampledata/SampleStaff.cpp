@@ -71,11 +71,21 @@ void BuildSampleStatusLayout(JobProfileRecord& profile) {
         uint8_t colour;
         uint8_t flags;
     } lines[] = {
-        {0, 8, "Tables ouvertes", 0, 0}, {1, 1, "1", 0, 0},  {2, 8, "Ventes", 0, 0x01},
-        {3, 3, "2", 3, 0},                  {4, 2, "3 1", 0, 0}, {5, 4, "4", 0, 0},
-        {6, 5, "5", 0, 0},                  {7, 6, "6", 0, 0},   {8, 7, "7 2", 0, 0},
-        {15, 8, "Statut", 0, 0},            {16, 9, "1", 0, 0},  {17, 10, "2", 0, 0},
-        {18, 11, "0", 0, 0},                {19, 12, "0", 0, 0}, {31, 3, "12 7", 0, 0},
+        {0, 8, "Tables ouvertes", 0, 0},
+        {1, 1, "1", 0, 0},
+        {2, 8, "Ventes", 0, 0x01},
+        {3, 3, "2", 3, 0},
+        {4, 2, "3 1", 0, 0},
+        {5, 4, "4", 0, 0},
+        {6, 5, "5", 0, 0},
+        {7, 6, "6", 0, 0},
+        {8, 7, "7 2", 0, 0},
+        {15, 8, "Statut", 0, 0},
+        {16, 9, "1", 0, 0},
+        {17, 10, "2", 0, 0},
+        {18, 11, "0", 0, 0},
+        {19, 12, "0", 0, 0},
+        {31, 3, "12 7", 0, 0},
     };
     for (const auto& l : lines) {
         const size_t at = static_cast<size_t>(157 + 18 * l.line);
@@ -104,6 +114,7 @@ void BuildSampleStaff(CEmployeeTable& table) {
 
     // The manager may do every guarded operation and sees confirmations.
     JobProfileRecord& manager = profiles.At(kSampleProfileManager);
+    manager.SetInt8(30, 1);     // takes payments, cash included
     manager.SetInt8(57, 1);     // punch changes
     manager.SetInt8(62, 1);     // system functions
     manager.SetInt8(100, 1);    // confirmation boxes are shown
@@ -159,6 +170,8 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // promotion-card statement of his functions.
     SetBits(manager, 118, 0x50);
     SetBits(manager, 2320, 0x20);
+    // With drawer management on, he manages drawers and makes deposits.
+    SetBits(manager, 125, 0x01 | 0x04 | 0x08);
 
     // The waiter is refused the guarded operations and calls the manager.
     JobProfileRecord& waiter = profiles.At(kSampleProfileWaiter);
@@ -209,9 +222,14 @@ void BuildSampleStaff(CEmployeeTable& table) {
     for (int32_t offset : {28, 31, 32, 34, 56, 77, 78, 81, 83, 84, 87, 88, 91, 94, 129})
         noRights.SetInt8(offset, 1);
 
+    // The bartender works on the station he is assigned to, takes payments,
+    // keeps running bills and charges gift and fidelity cards.
     JobProfileRecord& bartender = profiles.At(kSampleProfileBartender);
+    bartender.SetInt8(30, 1);
     bartender.SetInt8(139, 2);
     SetBits(bartender, 27, 0x10);
+    SetBits(bartender, 155, 0x01);
+    SetBits(bartender, 156, 0x01);
     // He declares his tips before his shift is closed.
     SetBits(bartender, 52, 0x03);
 
@@ -245,6 +263,10 @@ void BuildSampleStaff(CEmployeeTable& table) {
     // He pours at bar section 1 under operator key 2.
     managerRecord.SetInt16(EmployeeRecord::kBarSection, kSampleManagerBarSection);
     managerRecord.SetInt16(EmployeeRecord::kBarKey, kSampleManagerBarKey);
+    // The bartender pours at the same section under operator key 1.
+    EmployeeRecord& bartenderRecord = table.GetEmployee(kSampleBartender);
+    bartenderRecord.SetInt16(EmployeeRecord::kBarSection, kSampleManagerBarSection);
+    bartenderRecord.SetInt16(EmployeeRecord::kBarKey, kSampleBartenderBarKey);
     table.GetEmployee(kSampleWaiterWithPassword)
         .SetInt8(EmployeeRecord::kSection, static_cast<int8_t>(kSampleWaiterWithPasswordSection));
     table.GetEmployee(kSampleOtherStation)
@@ -270,6 +292,8 @@ void BuildSamplePunchReasons(CPunchReasonTable& table) {
 
 void BuildSampleAccessBlock(uint8_t* block) {
     std::memset(block, 0, CEmployeeTable::kAccessBlockSize);
+    // The bartender is assigned to the station he works on.
+    block[kSampleBartender] = kSampleAccessAssigned;
 }
 
 void BuildSampleBreakTypes(uint8_t* block) {

@@ -15,14 +15,15 @@ constexpr int32_t kSampleWaiterWithPassword = 1; // "1002", password "12", secti
 constexpr int32_t kSampleCashier = 2;        // "1003", password "45", owes deposits, needs a drawer
 constexpr int32_t kSampleDeliveryWaiter = 3; // "1004", a waiter who starts in delivery
 constexpr int32_t kSampleOtherStation = 4;   // "1005", a waiter allowed on station 2 only
-constexpr int32_t kSampleManager = 5;        // "1006", password "123", may do every guarded operation
+constexpr int32_t kSampleManager = 5; // "1006", password "123", may do every guarded operation
 constexpr int32_t kSampleManagerBarSection = 1;
 constexpr int32_t kSampleManagerBarKey = 2;
-constexpr int32_t kSampleBartender = 6;      // "1007", role 2, queue lane mode 2, must be assigned
-constexpr int32_t kSampleNoPin = 7;          // "8315": never identified on the terminal
-constexpr int32_t kSampleNoAccess = 8;       // "1009", role 7: refused at login
-constexpr int32_t kSampleTrainee = 9;        // "1010", role 0, English
-constexpr int32_t kSampleDriver = 10;        // "1011", role 6
+constexpr int32_t kSampleBartender = 6;       // "1007", role 2, queue lane mode 2, must be assigned
+constexpr int32_t kSampleBartenderBarKey = 1; // he pours at kSampleManagerBarSection
+constexpr int32_t kSampleNoPin = 7;           // "8315": never identified on the terminal
+constexpr int32_t kSampleNoAccess = 8;        // "1009", role 7: refused at login
+constexpr int32_t kSampleTrainee = 9;         // "1010", role 0, English
+constexpr int32_t kSampleDriver = 10;         // "1011", role 6
 constexpr int32_t kSampleNoRights = 11;       // "1012", a waiter whose profile grants nothing
 constexpr int32_t kSampleEmployeeCount = 12;
 
@@ -80,7 +81,10 @@ constexpr int32_t kSampleWaiterWithPasswordSection = 1;
 void BuildSampleStaff(CEmployeeTable& table);
 // Three reasons at positions 0..2.
 void BuildSamplePunchReasons(CPunchReasonTable& table);
-// The 200-byte access block: nobody clocked in, assigned or owing anything.
+// The access byte of an employee assigned to the station.
+constexpr uint8_t kSampleAccessAssigned = 0x08;
+// The 200-byte access block: nobody clocked in or owing anything; only the
+// bartender is assigned to the station.
 void BuildSampleAccessBlock(uint8_t* block);
 // The 1,080-byte block of the 40 break types: positions 0, 1 and 3 in use.
 void BuildSampleBreakTypes(uint8_t* block);

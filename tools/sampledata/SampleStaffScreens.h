@@ -41,6 +41,11 @@ SampleTableRows BuildManyEmployeeTables();
 // the 10-byte names.
 std::vector<uint8_t> EncodeEmployeeTables(const SampleTableRows& rows, bool withNames);
 
+// How long before the server's clock the sample's deliveries were ordered:
+// the dispatch board and the driver's screen count minutes from the server's
+// own time (40 minutes: ready, then on the road for 25 minutes).
+constexpr int32_t kSampleDeliveryAgeSeconds = 2400;
+
 // A delivery record of 640 bytes with its number, order, total, phone,
 // address and order time.
 std::vector<uint8_t> MakeSampleDelivery(int16_t number, int32_t order, float total,

@@ -24,6 +24,7 @@ void BuildSampleTimeClockConfig(CTimeClockConfig& config) {
         0x01 | 0x08 | 0x40; // time card, messages, breaks printed
     r[TimeClockConfigRecord::kBreaks] = 0x01;
     r[TimeClockConfigRecord::kMealCharges] = 0x01;
+    r[TimeClockConfigRecord::kCashAdvances] = 0x01;
     r[TimeClockConfigRecord::kMessagesAtLogin] = 0x01;
 }
 

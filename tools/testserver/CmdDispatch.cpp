@@ -104,7 +104,7 @@ bool HandleSearchDeliveryList(CSession& session) {
 bool HandleSearchDispatchNumber(CSession& session) {
     std::vector<uint8_t> record =
         MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187",
-                           "125 Rue des Erables", 1797330000);
+                           "125 Rue des Erables", session.ServerNow() - kSampleDeliveryAgeSeconds);
     if (session.Switch("searchdispatch-missing", 0) == 1)
         std::fill(record.begin(), record.end(), 0);
     session.Note("delivery " + std::to_string(session.A()));

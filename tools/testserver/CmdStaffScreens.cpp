@@ -333,7 +333,8 @@ bool HandleGetDeliveryCheck(CSession& session) {
         if (!missing && std::abs(row.key) == number) {
             found = 1;
             record = MakeSampleDelivery(static_cast<int16_t>(-number), 4000 + number, 23.75f,
-                                        "5145550123", "12 rue des Lilas", 1797330000);
+                                        "5145550123", "12 rue des Lilas",
+                                        session.ServerNow() - kSampleDeliveryAgeSeconds);
         }
     }
     session.Note("delivery " + std::to_string(number) + (found != 0 ? " found" : " missing"));
@@ -343,7 +344,8 @@ bool HandleGetDeliveryCheck(CSession& session) {
 
 bool HandleGetDeliveryInfo(CSession& session) {
     const int32_t driver = session.B();
-    const auto time = static_cast<int32_t>(session.Switch("delivery-time", 1797330000));
+    const auto time = static_cast<int32_t>(
+        session.Switch("delivery-time", session.ServerNow() - kSampleDeliveryAgeSeconds));
     std::vector<uint8_t> reply = BuildSampleDeliveryInfo(driver, time);
     // The board's other views answer by their header words.
     BuildSampleDispatchView(session.A(), session.B(), time, reply.data());
