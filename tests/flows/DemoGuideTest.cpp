@@ -8,31 +8,21 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "LinkFixture.h"
+#include "DemoRun.h"
 #include "platform/Png.h"
 #include "support/RefImage.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// 15 December 2026, 12:00 UTC: the lunch menu of the sample, on the days of
-// its time cards.
-constexpr const char* kDemoNoon = "1797336000";
 
 std::string GuideFolder() {
     return TestSourceFolder() + "/docs/guide";
@@ -70,52 +60,12 @@ std::vector<std::string> FilesOf(const std::string& folder) {
     return names;
 }
 
-// Runs scripts/run-demo into demoDir in its own process group, its output
-// in outPath; the exit status, or -1 when it did not end within the limit
-// (the group, the test server with it, is then killed).
-int RunMainDemo(const std::string& work, const std::string& demoDir, const std::string& outPath) {
-    const std::string script = TestSourceFolder() + "/scripts/run-demo";
-    const std::string build = BuildFolder();
-    pid_t pid = fork();
-    if (pid == 0) {
-        setpgid(0, 0);
-        if (chdir(work.c_str()) != 0)
-            _exit(126);
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DEMO", "DEMO_CONTROL",
-                                 "DRAVINQUORIN_SCRIPT", "DRAVINQUORIN_TRACE", "DRAVINQUORIN_SCALE"})
-            unsetenv(name);
-        setenv("DRAVINQUORIN_DISPLAY", "headless", 1);
-        setenv("DEMO_DIR", demoDir.c_str(), 1);
-        setenv("DEMO_SERVER_TIME", kDemoNoon, 1);
-        setenv("TZ", "UTC", 1);
-        setenv("XDG_RUNTIME_DIR", work.c_str(), 1);
-        FILE* out = std::freopen(outPath.c_str(), "w", stdout);
-        (void)out;
-        dup2(STDOUT_FILENO, STDERR_FILENO);
-        execl("/bin/bash", "bash", script.c_str(), build.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    if (pid < 0)
-        return -1;
-    setpgid(pid, pid);
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(-pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
-
 TEST(DemoGuide, GuidePicturesAreTheMainDemosShots) {
     const std::vector<std::string> pictures = GuidePictures();
     ASSERT_FALSE(pictures.empty()) << "the README shows no picture of docs/guide";
     CTempDir dir;
     const std::string demo = dir.Join("demo");
-    const int status = RunMainDemo(dir.Path(), demo, dir.Join("run-demo.out"));
+    const int status = RunDemo(dir.Path(), demo, dir.Join("run-demo.out"));
     ASSERT_EQ(status, 0) << ReadText(dir.Join("run-demo.out"));
     for (const std::string& name : pictures) {
         std::vector<uint16_t> pixels;
