@@ -1,7 +1,8 @@
 // A card payment whose outcome the station cannot learn, through the real
-// program against the test server's payment terminal: when the transfer
-// breaks after the card request went out (the request or a poll dropped, the
-// server killed while the terminal polls) the program still ends through the
+// program against the test server's payment terminal and card interface:
+// when the transfer breaks after the card request went out (the request or a
+// poll dropped, the server killed while the terminal polls, a gift card's
+// request dropped) the program still ends through the
 // link, but its last words say that the card's result is unknown and must be
 // checked on the payment terminal; and a card refused without a text, or a
 // transaction the terminal no longer knows, is said so instead of a silent
@@ -20,15 +21,22 @@
 namespace {
 
 // Sophie, the cashier, opens table 1 at the lunch price mode, orders a cola
-// and prints: the settlement opens; Credit on the second page of modes, the
-// test card typed with its expiry, 3.00 of the 3.15, Yes to the charge.
-const std::string kCardTender = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
+// and prints: the settlement opens.
+const std::string kSettlement = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
                                 "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
-                                "type 401\nkey ENTER\nwait 300\ntap 148 304\nwait 500\n"
-                                "tap 205 215\nwait 300\ntap 60 159\nwait 500\n"
-                                "type 4111111111111111\nkey ENTER\nwait 300\n"
-                                "type 1228\nkey ENTER\nwait 300\ntype 300\nkey ENTER\nwait 300\n"
-                                "tap 182 185\nwait 3000\nshot card_outcome\n";
+                                "type 401\nkey ENTER\nwait 300\ntap 148 304\nwait 500\n";
+// Credit on the second page of modes, the test card typed with its expiry,
+// 3.00 of the 3.15, Yes to the charge.
+const std::string kCardTender = kSettlement + "tap 205 215\nwait 300\ntap 60 159\nwait 500\n"
+                                              "type 4111111111111111\nkey ENTER\nwait 300\n"
+                                              "type 1228\nkey ENTER\nwait 300\ntype 300\n"
+                                              "key ENTER\nwait 300\ntap 182 185\nwait 3000\n"
+                                              "shot card_outcome\n";
+// The sample's gift card swiped on the settlement, the whole 3.15 on it, Yes
+// to the charge.
+const std::string kGiftCardTender = kSettlement +
+                                    "type ;6011000000005678?\nwait 500\ntype 315\nkey ENTER\n"
+                                    "wait 500\nkey ENTER\nwait 3000\nshot card_outcome\n";
 
 // The first line of the message, in either language of the strings.
 const std::vector<std::string> kUnknownResult = {"Carte: r\xE9sultat inconnu",
@@ -48,6 +56,7 @@ struct OutcomeCase {
     const char* name;
     const char* control;
     bool killWhilePolling;
+    const std::string* script = &kCardTender;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* out) {
@@ -105,15 +114,15 @@ TEST_P(CardOutcomeFlow, BrokenCardExchangeEndsSayingTheResultIsUnknown) {
         killer = std::thread([this] { KillWhilePolling(); });
     // The script ends while the message waits, so that it stays the last
     // picture: the run then ends as a script used up does.
-    const TerminalRun run = RunTerminal(kCardTender, 120);
+    const TerminalRun run = RunTerminal(*c.script, 120);
     if (killer.joinable())
         killer.join();
     m_server.Stop();
     EXPECT_EQ(run.status, 3) << run.errors;
-    // The card went out whole before the break.
+    // The card request reached the server before the break.
     bool queried = false;
     for (const LoggedRequest& r : ParseLog(LogPath()))
-        queried = queried || r.keyword == "EFTQUERY";
+        queried = queried || r.keyword == "EFTQUERY" || r.keyword == "SMARTCARDCHARGEQUERY";
     EXPECT_TRUE(queried);
     const std::string fatal =
         run.errors.substr(std::min(run.errors.rfind("fatal: "), run.errors.size()));
@@ -130,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(
     Breaks, CardOutcomeFlow,
     ::testing::Values(OutcomeCase{"RequestDropped", "drop EFTQUERY\n", false},
                       OutcomeCase{"PollDropped", "eft_polls 2\ndrop GETEFTRESULT\n", false},
-                      OutcomeCase{"ServerKilledWhilePolling", "eft_polls -1\n", true}),
+                      OutcomeCase{"ServerKilledWhilePolling", "eft_polls -1\n", true},
+                      OutcomeCase{"SmartCardRequestDropped", "drop SMARTCARDCHARGEQUERY\n", false,
+                                  &kGiftCardTender}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return info.param.name; });
 
 class CardRefusalFlow : public SampleOrderFlow,
