@@ -65,7 +65,8 @@ protected:
     // Waits until the window shows another picture than before, the same
     // in three shots in a row: the screen the last input opened is drawn and
     // waits for input (the window shows what the wait loop presents).
-    std::vector<uint16_t> Settled(const std::vector<uint16_t>& before) const {
+    std::vector<uint16_t> Settled(const std::vector<uint16_t>& before,
+                                  int milliseconds = 30000) const {
         std::vector<uint16_t> last;
         int same = 0;
         WaitUntil(
@@ -76,7 +77,7 @@ protected:
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
                 return same >= 2;
             },
-            30000);
+            milliseconds);
         return same >= 2 ? last : std::vector<uint16_t>{};
     }
     int64_t SpoolRecords() const {
@@ -108,22 +109,29 @@ TEST_F(QueuedTapFlow, SecondClickOfADoubleClickDoesNotAnswerTheNextQuestion) {
 
     // Sophie logs in; Functions, Cash drawer management, Start cash drawer,
     // drawer 1; five 20.00 notes; Save asks whether the drawer holds 100.00.
-    // Each input waits until the screen before it is drawn and waits.
-    std::vector<uint16_t> shown;
+    // Each input waits until the screen before it is drawn and still. A
+    // screen may be drawn before it waits (its requests still running), and
+    // a tap made then is dropped, as it should be: a tap that changed nothing
+    // is made again.
+    std::vector<uint16_t> shown = Settled({});
+    ASSERT_FALSE(shown.empty()) << m_dir.ReadFile("terminal.err");
     const std::vector<std::string> steps = {
         "type 1003",  "key Return",  "tap 185 134", "tap 120 86", "tap 120 49", "type 1",
         "key Return", "tap 120 180", "type 5",      "key Return", "tap 148 302"};
     for (const std::string& step : steps) {
-        shown = Settled(shown);
-        ASSERT_FALSE(shown.empty()) << "before " << step << "\n" << m_dir.ReadFile("terminal.err");
         int x = 0, y = 0;
-        if (std::sscanf(step.c_str(), "tap %d %d", &x, &y) == 2)
-            Tap(x, y);
-        else
-            Xdo(step);
+        const bool tap = std::sscanf(step.c_str(), "tap %d %d", &x, &y) == 2;
+        std::vector<uint16_t> next;
+        for (int attempt = 0; attempt < (tap ? 5 : 1) && next.empty(); ++attempt) {
+            if (tap)
+                Tap(x, y);
+            else
+                Xdo(step);
+            next = Settled(shown, tap ? 6000 : 30000);
+        }
+        ASSERT_FALSE(next.empty()) << "after " << step << "\n" << m_dir.ReadFile("terminal.err");
+        shown = next;
     }
-    shown = Settled(shown);
-    ASSERT_FALSE(shown.empty());
     const int64_t before = SpoolRecords();
 
     // The save's requests now take a second each, so that the second click
