@@ -9,6 +9,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -54,6 +55,21 @@ bool EndsWith(const std::string& text, const std::string& end) {
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// The box of the pixels that differ between two pictures of one size; an
+// empty one (x2 < x1) when none does.
+SearchArea ChangedArea(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b,
+                       int32_t width) {
+    SearchArea area{1 << 20, 1 << 20, -1, -1};
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) {
+            const int32_t x = static_cast<int32_t>(i) % width;
+            const int32_t y = static_cast<int32_t>(i) / width;
+            area = SearchArea{std::min(area.x1, x), std::min(area.y1, y), std::max(area.x2, x),
+                              std::max(area.y2, y)};
+        }
+    return area;
+}
+
 struct CardDemo {
     const char* demo;
     bool trace;
@@ -88,6 +104,10 @@ TEST_P(CardDemoFiles, NoFileHoldsTheCardData) {
         drawn.emplace_back(secret, DrawnShapes(secret));
     const std::vector<Glyphs> shownShapes = DrawnShapes(c.shown);
     ASSERT_FALSE(shownShapes.empty());
+    // The film's frames in their order, so that each is searched where it
+    // changed.
+    std::sort(files.begin(), files.end());
+    std::vector<uint16_t> previous;
     int32_t frames = 0;
     bool shownFound = false;
     for (const std::string& file : files) {
@@ -104,12 +124,20 @@ TEST_P(CardDemoFiles, NoFileHoldsTheCardData) {
         int32_t h = 0;
         ASSERT_EQ(PlatReadPng565(file, &pixels, &w, &h), 1) << file;
         ++frames;
+        // A film frame is searched where it differs from the frame before:
+        // what it shares with that one was searched there.
+        SearchArea area;
+        const bool film = file.find("/film/") != std::string::npos;
+        if (film && previous.size() == pixels.size())
+            area = ChangedArea(previous, pixels, w);
+        if (film)
+            previous = pixels;
         for (const auto& secret : drawn)
             for (const Glyphs& shape : secret.second)
-                EXPECT_FALSE(Shows(pixels, w, h, shape)) << file << " shows " << secret.first;
+                EXPECT_FALSE(Shows(pixels, w, h, shape, area)) << file << " shows " << secret.first;
         if (!shownFound)
             for (const Glyphs& shape : shownShapes)
-                shownFound = shownFound || Shows(pixels, w, h, shape);
+                shownFound = shownFound || Shows(pixels, w, h, shape, area);
     }
     EXPECT_GT(frames, 20) << "the demo wrote no film";
     EXPECT_TRUE(shownFound) << "no picture shows " << c.shown;

@@ -20,7 +20,9 @@ struct Glyphs {
     }
 };
 
-// The text at every size the fonts draw, each distinct shape once.
+// The text at the sizes the terminal draws lines and buttons at (5 and
+// below, with some to spare; only titles are larger), each distinct shape
+// once.
 inline std::vector<Glyphs> DrawnShapes(const std::string& text) {
     std::vector<Glyphs> shapes;
     if (AllocateBackBuffer() != 1)
@@ -29,7 +31,7 @@ inline std::vector<Glyphs> DrawnShapes(const std::string& text) {
     DisableClip();
     constexpr uint16_t kInk = 0xFFFF;
     uint16_t* buffer = GetBackBuffer();
-    for (int32_t size = 0; size <= 20; ++size) {
+    for (int32_t size = 0; size <= 8; ++size) {
         std::fill_n(buffer, kScreenWidth * kScreenHeight, 0);
         DrawGlyphText(text.c_str(), 0, 0, kInk, -1, 0, size);
         int32_t left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
@@ -58,16 +60,43 @@ inline std::vector<Glyphs> DrawnShapes(const std::string& text) {
 
 // Whether the picture shows the shape in any one colour on any other: every
 // ink pixel of one colour, no other pixel of its box in that colour.
+// Where to look: the places whose box meets the rectangle (inclusive
+// corners), by default the whole picture.
+struct SearchArea {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 1 << 20;
+    int32_t y2 = 1 << 20;
+};
+
 inline bool Shows(const std::vector<uint16_t>& pixels, int32_t width, int32_t height,
-                  const Glyphs& shape) {
+                  const Glyphs& shape, const SearchArea& area = {}) {
+    // Three pixels that reject almost every place at once: the first and the
+    // last ink pixel (the same colour) and the first blank one (another).
     size_t first = 0;
     while (first < shape.ink.size() && shape.ink[first] == 0)
         ++first;
-    const int32_t fx = static_cast<int32_t>(first) % shape.width;
-    const int32_t fy = static_cast<int32_t>(first) / shape.width;
-    for (int32_t y = 0; y + shape.height <= height; ++y) {
-        for (int32_t x = 0; x + shape.width <= width; ++x) {
-            const uint16_t ink = pixels[static_cast<size_t>(y + fy) * width + x + fx];
+    size_t last = shape.ink.size() - 1;
+    while (last > first && shape.ink[last] == 0)
+        --last;
+    size_t blank = 0;
+    while (blank < shape.ink.size() && shape.ink[blank] != 0)
+        ++blank;
+    if (first >= shape.ink.size() || blank >= shape.ink.size())
+        return false;
+    auto at = [&](int32_t x, int32_t y, size_t cell) {
+        return pixels[static_cast<size_t>(y + static_cast<int32_t>(cell) / shape.width) * width +
+                      x + static_cast<int32_t>(cell) % shape.width];
+    };
+    const int32_t top = std::max(0, area.y1 - shape.height + 1);
+    const int32_t bottom = std::min(height - shape.height, area.y2);
+    const int32_t left = std::max(0, area.x1 - shape.width + 1);
+    const int32_t right = std::min(width - shape.width, area.x2);
+    for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = left; x <= right; ++x) {
+            const uint16_t ink = at(x, y, first);
+            if (at(x, y, last) != ink || at(x, y, blank) == ink)
+                continue;
             bool match = true;
             for (int32_t sy = 0; sy < shape.height && match; ++sy) {
                 const uint16_t* row = &pixels[static_cast<size_t>(y + sy) * width + x];
