@@ -115,6 +115,12 @@ constexpr ResourceString kStrings[] = {
            "No answer from the front desk. Keep waiting?"},
     {1521, "Aucune r\xE9ponse du serveur. Continuer d'attendre?\n"
            "No answer from the server. Keep waiting?"},
+    {1522, "Carte: r\xE9sultat inconnu\rV\xE9rifier au terminal\ravant de red\xE9"
+           "biter\n"
+           "Card result unknown\rCheck the terminal\rbefore charging again"},
+    {1523, "Carte non approuv\xE9"
+           "e\rsans raison donn\xE9"
+           "e\nCard not approved\rno reason given"},
 };
 static_assert(IsSortedById(kStrings));
 

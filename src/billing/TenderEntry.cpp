@@ -60,6 +60,8 @@ constexpr uint32_t kResCardBalance = 1005;
 constexpr uint32_t kResMaximumExceeded = 1074;
 constexpr uint32_t kResMemberPrepaid = 1162;
 
+constexpr int32_t kSettleMemberAccount = 4;
+
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCardRead = 14;
 constexpr int32_t kCompleteButton = 1;
@@ -348,8 +350,9 @@ void AskAmount(int32_t settlementMode, int32_t refund, double balanceDue, Amount
 }
 
 // The checks of an accepted amount, in their order; false refuses it.
-bool CheckAmount(const CBill& bill, int32_t paymentMode, double minimumAmount, double balanceDue,
-                 int32_t mustBalance, int32_t refund, int32_t capAtBalance, AmountStep& step) {
+bool CheckAmount(const CBill& bill, int32_t settlementMode, int32_t paymentMode,
+                 double minimumAmount, double balanceDue, int32_t mustBalance, int32_t refund,
+                 int32_t capAtBalance, AmountStep& step) {
     double& amount = step.amount;
     const double ceiling = g_paymentModes.GetAmountCeiling(paymentMode);
     if (ceiling > 0 && amount > ceiling)
@@ -373,7 +376,10 @@ bool CheckAmount(const CBill& bill, int32_t paymentMode, double minimumAmount, d
             return false;
         }
     }
-    if (bill.HasProposedAmount() && RoundMoney(amount) > RoundMoney(bill.GetProposedAmount())) {
+    // The member account screen proposes the balance as a suggestion: a
+    // larger tender is split there into the payment and the change.
+    if (settlementMode != kSettleMemberAccount && bill.HasProposedAmount() &&
+        RoundMoney(amount) > RoundMoney(bill.GetProposedAmount())) {
         ShowMessageRes(kResMaximumExceeded, 0);
         return false;
     }
@@ -530,8 +536,8 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
     } else {
         AskAmount(settlementMode, refund, balanceDue, step);
     }
-    if (!step.accepted || !CheckAmount(bill, *paymentMode, minimumAmount, balanceDue, mustBalance,
-                                       refund, capAtBalance, step))
+    if (!step.accepted || !CheckAmount(bill, settlementMode, *paymentMode, minimumAmount,
+                                       balanceDue, mustBalance, refund, capAtBalance, step))
         return 0;
 
     TenderCharge charge;

@@ -373,9 +373,12 @@ void CClientForm::BuildFileTab() {
         const int32_t y = kTabBottom + static_cast<int32_t>(i) * slot;
         const bool dim = f == kSpecial1 || f == kSpecial2 ||
                          (IsInfoRow(f) && g_deliverySettings.TestInfoLineFlag2(f - kInfo0) == 0);
-        const int32_t ink = GetUiColor(dim ? 200 : 190);
-        if (i == s.row)
-            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(205), 0);
+        // The current row in the toolkit's highlight colours, filled solid so
+        // that its text reads.
+        const bool current = i == s.row;
+        const int32_t ink = GetUiColor(current ? kHighlightInk : dim ? 200 : 190);
+        if (current)
+            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(kHighlightFill), -1);
         char label[16];
         std::snprintf(label, sizeof label, "%.8s:", LabelOf(f));
         if (f == kSpecial2)

@@ -26,6 +26,7 @@
 #include "widgets/IconLibrary.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
+#include "widgets/PickList.h"
 #include "widgets/ScreenWindow.h"
 
 #include <algorithm>
@@ -188,12 +189,16 @@ std::unique_ptr<CButton> CDispatchBoard::MakeButton(int32_t x1, int32_t y1, int3
 
 void CDispatchBoard::DrawRow(int32_t row, int32_t slot, int32_t fill, int32_t ink) {
     const int32_t y = kHeaderBottom + 1 + row * kRowHeight;
-    const int32_t colour = GetUiColor(slot == m_scan.selected ? 205 : fill);
-    m_window->FillRect(0, y, 239, y + kRowHeight - 1, colour, 0);
+    // Rows are filled solid, so that their text reads; the selected one in
+    // the toolkit's highlight colours.
+    const bool selected = slot == m_scan.selected;
+    const int32_t colour = GetUiColor(selected ? kHighlightFill : fill);
+    const int32_t text = GetUiColor(selected ? kHighlightInk : ink);
+    m_window->FillRect(0, y, 239, y + kRowHeight - 1, colour, -1);
     std::string cells[5];
     FormatDispatchRow(m_slots.data(), slot, m_state.view, GetNowSeconds(), cells);
     for (int32_t c = 0; c < 5; ++c)
-        m_window->DrawText(kColumns[c] + 2, y + 1, 2, GetUiColor(ink), cells[c].c_str(), -1, 0, 0);
+        m_window->DrawText(kColumns[c] + 2, y + 1, 2, text, cells[c].c_str(), -1, 0, 0);
     auto area = std::make_unique<CPanel>(0, y, 239, y + kRowHeight - 1, -1, m_window.get(), 0, 0);
     area->SetActive();
     m_rows.push_back(std::move(area));

@@ -335,8 +335,13 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
         if (done > total)
             break;
     }
-    Fail("Communication error!");
+    Fail(m_brokenTransferText[0] != 0 ? m_brokenTransferText : "Communication error!");
     return 0;
+}
+
+void CServerLink::SetBrokenTransferText(const char* text) {
+    std::snprintf(m_brokenTransferText, sizeof m_brokenTransferText, "%s",
+                  text != nullptr ? text : "");
 }
 
 int32_t CServerLink::CloseRequest() {

@@ -39,6 +39,12 @@ public:
     int32_t CloseRequest();
     // The idle test: the server share can still be reached.
     void CheckServerConnection();
+    // While a text is set, a transfer that breaks shows it instead of
+    // "Communication error!" before the program ends: an exchange whose
+    // outcome lives outside the station (a card that may have been charged)
+    // says what the user must check. nullptr or "" brings the plain message
+    // back.
+    void SetBrokenTransferText(const char* text);
 
     // State, for the start-up and the tests.
     int32_t IsStarted() const { return m_started; }
@@ -83,6 +89,7 @@ private:
     PlatSocket m_socket = kNoSocket;
     int32_t m_started = 0;
     uint32_t m_hostEntryAddressNet = 0; // the last successful name resolution
+    char m_brokenTransferText[500] = {};
 };
 
 // Created by the display start-up, deleted by the shutdown routine.

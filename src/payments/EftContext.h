@@ -310,6 +310,10 @@ private:
     // operator is asked whether to keep waiting. 0 when the server took no
     // request (398 shown) or the operator stopped waiting.
     int32_t RunCardExchange(const CardExchange& exchange);
+    // The terminal's text of a final reply, when it has one to show; and when
+    // the operation was not approved and no text said why, a message that
+    // says so: a card outcome is never left unsaid.
+    static void ShowCardOutcome(const char* message, bool showMessage, bool approved);
     // One "EFTQUERY" exchange, then the polls; 0 when the operator gave up.
     int32_t QueryAndPoll(EftRequestRecord* request, EftReplyRecord* reply);
     void DropReplyAttachment();

@@ -20,6 +20,8 @@
 namespace {
 constexpr uint32_t kResInternalError = 398;
 constexpr uint32_t kResKeepWaiting = 1499;
+constexpr uint32_t kResCardResultUnknown = 1522;
+constexpr uint32_t kResNotApproved = 1523;
 constexpr const char* kPollNotice = "E.F.T.... one moment please!";
 constexpr int32_t kMaxRecords = 1000;
 constexpr int32_t kRecordSize = EftReplyRecord::kSize;
@@ -35,6 +37,24 @@ int32_t AskOperator(const char* text) {
     CMessageBox box(0, text);
     return box.Run();
 }
+
+// From the query to the last poll the card may be charged while the station
+// does not know it: a transfer that breaks then ends the program with a word
+// about the card, so that it is checked on the payment terminal before it is
+// charged again.
+class CCardOutcomeNotice {
+public:
+    CCardOutcomeNotice() {
+        if (g_serverLink != nullptr)
+            g_serverLink->SetBrokenTransferText(GetResText(kResCardResultUnknown));
+    }
+    ~CCardOutcomeNotice() {
+        if (g_serverLink != nullptr)
+            g_serverLink->SetBrokenTransferText(nullptr);
+    }
+    CCardOutcomeNotice(const CCardOutcomeNotice&) = delete;
+    CCardOutcomeNotice& operator=(const CCardOutcomeNotice&) = delete;
+};
 } // namespace
 
 int32_t CEftContext::SendRequest(EftRequestRecord* request) {
@@ -107,6 +127,7 @@ void CEftContext::ReceiveAttachment(EftReplyRecord* reply, int32_t fromQuery) {
 }
 
 int32_t CEftContext::RunCardExchange(const CardExchange& x) {
+    CCardOutcomeNotice notice;
     if (g_serverLink != nullptr && g_serverLink->OpenRequest(x.query, 1, 0) != 0) {
         x.sendRequest();
         x.receiveReply(1);
@@ -232,17 +253,23 @@ int32_t CEftContext::SendEftRequest(EftRequestRecord* request, EftReplyRecord* r
             continue;
         }
         AppendReceipt(*reply);
-        if (status == EftReplyRecord::kShowMessage) {
-            char shown[90];
-            std::snprintf(shown, sizeof shown, "%.89s", message);
-            ShowMessage(shown, 0);
-        }
+        char shown[90];
+        std::snprintf(shown, sizeof shown, "%.89s", message);
+        ShowCardOutcome(shown, status == EftReplyRecord::kShowMessage, reply->IsAccepted() != 0);
         m_terminalPaymentMode = reply->GetInt8(EftReplyRecord::kTerminalMode);
         std::memcpy(m_lastEftReply.Bytes(), reply->Bytes(), EftReplyRecord::kSize);
         // The context keeps the reply's results, not the card.
         WipeBytes(m_lastEftReply.Bytes() + EftReplyRecord::kCardText, EftReplyRecord::kCardTextSize);
         return 1;
     }
+}
+
+void CEftContext::ShowCardOutcome(const char* message, bool showMessage, bool approved) {
+    const bool shown = showMessage && message[0] != 0;
+    if (shown)
+        ShowMessage(message, 0);
+    else if (!approved)
+        ShowMessageRes(kResNotApproved, 0);
 }
 
 int32_t CEftContext::GetLastBillNumber() const {

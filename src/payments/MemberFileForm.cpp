@@ -19,6 +19,7 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/Panel.h"
+#include "widgets/PickList.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
 
@@ -198,11 +199,13 @@ private:
 void CMemberFileForm::Build() {
     m_window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
     m_areas.clear();
-    const int32_t ink = GetUiColor(190);
     for (int32_t r = 0; r < kRows; ++r) {
         const int32_t y = kRowTop + r * kRowHeight;
+        // The current row in the toolkit's highlight colours, filled solid so
+        // that its text reads.
+        const int32_t ink = GetUiColor(r == m_row ? kHighlightInk : 190);
         if (r == m_row)
-            m_window->FillRect(0, y, 239, y + kRowHeight - 1, GetUiColor(205), 0);
+            m_window->FillRect(0, y, 239, y + kRowHeight - 1, GetUiColor(kHighlightFill), -1);
         m_window->DrawText(2, y + 1, 2, ink, FormatMemberFileLabel(r).c_str(), -1, 0, 0);
         m_window->DrawText(kValueX, y + 1, 2, ink,
                            FormatMemberFileRow(m_record, r, &m_categories).c_str(), -1, 0, 0);

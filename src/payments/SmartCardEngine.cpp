@@ -101,14 +101,15 @@ int32_t CEftContext::SendSmartCardRequest(SmartCardRequestRecord* request,
             continue;
         }
         KeepSmartCardText(*reply);
-        if (status == SmartCardReplyRecord::kShowMessage ||
-            (status == SmartCardReplyRecord::kShowUnlessQuiet && quiet == 0)) {
-            char message[SmartCardReplyRecord::kMessageSize + 1];
-            reply->CopyMessage(message, sizeof message);
-            char shown[99];
-            std::snprintf(shown, sizeof shown, "%.98s", message);
-            ShowMessage(shown, 0);
-        }
+        char message[SmartCardReplyRecord::kMessageSize + 1];
+        reply->CopyMessage(message, sizeof message);
+        char shown[99];
+        std::snprintf(shown, sizeof shown, "%.98s", message);
+        if (quiet == 0 || status == SmartCardReplyRecord::kShowMessage)
+            ShowCardOutcome(shown,
+                            status == SmartCardReplyRecord::kShowMessage ||
+                                status == SmartCardReplyRecord::kShowUnlessQuiet,
+                            reply->IsApproved() != 0);
         std::memcpy(m_lastSmartCardReply.Bytes(), reply->Bytes(), kReplySize);
         // The context keeps the reply's results, not the card.
         WipeBytes(m_lastSmartCardReply.Bytes() + SmartCardReplyRecord::kCardText,

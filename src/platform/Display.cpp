@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -31,6 +32,13 @@ bool g_inputOpen = false;
 PlatEndHandler g_endHandler = nullptr;
 std::string g_shotsFolder;
 bool g_shotsFolderSet = false;
+struct HiddenArea {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = -1;
+    int32_t y2 = -1;
+};
+HiddenArea g_hiddenArea;
 std::mutex g_labelMutex;
 std::deque<std::string> g_labels;
 
@@ -156,7 +164,28 @@ int32_t PlatWriteScreenshot(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && slash > 0)
         MakeFolders(path.substr(0, slash));
-    return PlatWritePng565(path, g_displayMemory.data(), g_displayWidth, g_displayHeight);
+    return PlatWritePicture(path, g_displayMemory.data());
+}
+
+void PlatSetHiddenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    g_hiddenArea = HiddenArea{x1, y1, x2, y2};
+}
+
+int32_t PlatWritePicture(const std::string& path, const uint16_t* pixels) {
+    const int32_t x1 = std::max(g_hiddenArea.x1, 0);
+    const int32_t y1 = std::max(g_hiddenArea.y1, 0);
+    const int32_t x2 = std::min(g_hiddenArea.x2, g_displayWidth - 1);
+    const int32_t y2 = std::min(g_hiddenArea.y2, g_displayHeight - 1);
+    if (x2 < x1 || y2 < y1)
+        return PlatWritePng565(path, pixels, g_displayWidth, g_displayHeight);
+    // The file gets a copy with the area covered; the display keeps its picture.
+    constexpr uint16_t kCover = 0x8410;
+    std::vector<uint16_t> copy(pixels,
+                               pixels + static_cast<size_t>(g_displayWidth) * g_displayHeight);
+    for (int32_t y = y1; y <= y2; ++y)
+        std::fill_n(copy.begin() + static_cast<ptrdiff_t>(y) * g_displayWidth + x1, x2 - x1 + 1,
+                    kCover);
+    return PlatWritePng565(path, copy.data(), g_displayWidth, g_displayHeight);
 }
 
 void PlatQueueScannedLabel(const std::string& label) {

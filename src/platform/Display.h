@@ -46,6 +46,11 @@ int32_t PlatEndDraw();
 
 // Writes the display's current picture as a PNG file; 1 on success.
 int32_t PlatWriteScreenshot(const std::string& path);
+// A rectangle of the display (inclusive corners) that no picture the program
+// writes shows: film frames and screenshots have it filled grey, while the
+// window still shows it. It holds the text of an open secret entry; a
+// rectangle with x2 < x1 or y2 < y1 hides nothing.
+void PlatSetHiddenArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 // Takes the oldest label scanned since the last call; false when none waits.
 bool PlatTakeScannedLabel(std::string* label);

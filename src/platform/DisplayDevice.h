@@ -34,6 +34,9 @@ const uint16_t* PlatDisplayPixels();
 int32_t PlatDisplayWidth();
 int32_t PlatDisplayHeight();
 const std::string& PlatDisplayCaption();
+// Writes pixels of the display's size as a PNG file with the hidden area
+// covered; 1 on success. Every picture the program writes goes through it.
+int32_t PlatWritePicture(const std::string& path, const uint16_t* pixels);
 // Queues a scanned label for PlatTakeScannedLabel.
 void PlatQueueScannedLabel(const std::string& label);
 // Diagnostics under DRAVINQUORIN_TRACE=1.

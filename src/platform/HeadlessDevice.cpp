@@ -11,7 +11,6 @@
 
 #include "platform/Clock.h"
 #include "platform/Headless.h"
-#include "platform/Png.h"
 #include "platform/Power.h"
 #include "platform/Window.h"
 
@@ -116,7 +115,7 @@ void CHeadlessDevice::WriteFilmFrame(const uint16_t* pixels) {
     }
     char name[16];
     std::snprintf(name, sizeof name, "/%05d.png", static_cast<int>(m_filmFrames));
-    if (PlatWritePng565(m_filmFolder + name, pixels, PlatDisplayWidth(), PlatDisplayHeight()) == 0)
+    if (PlatWritePicture(m_filmFolder + name, pixels) == 0)
         PlatTrace("film: cannot write frame %d", static_cast<int>(m_filmFrames));
     ++m_filmFrames;
 }

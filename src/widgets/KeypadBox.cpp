@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/Numbers.h"
@@ -12,6 +13,7 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "display/SecretEntryArea.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/CardSwipe.h"
 #include "widgets/DialogHooks.h"
@@ -289,6 +291,13 @@ int32_t CKeypadBox::Run() {
         keys.display =
             std::make_unique<CButton>(5, 5, 228, 30, GetUiColor(8), "", GetUiColor(18), this, 0);
         keys.display->SetTextAlign(1);
+        // What is typed into a secret entry reaches no picture the program
+        // writes while the box is open (a password entry shows only stars).
+        std::optional<CSecretEntryArea> hidden;
+        if (m_secretEntry != 0)
+            hidden.emplace(keys.display->GetX(), keys.display->GetY(),
+                           keys.display->GetX() + keys.display->GetWidth(1),
+                           keys.display->GetY() + keys.display->GetHeight(1));
 
         const int32_t timeout = GetInputTimeout();
         bool acceptPending = false;

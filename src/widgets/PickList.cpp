@@ -104,8 +104,8 @@ int CPickList::Run(int showWhenEmpty) {
                 fill = m_markColours[index];
                 ink = GetPaletteColor(fill != 0 ? 0 : 15);
             } else if (m_highlights[index] != 0) {
-                fill = GetUiColor(365);
-                ink = GetUiColor(366);
+                fill = GetUiColor(kHighlightFill);
+                ink = GetUiColor(kHighlightInk);
             }
             auto entry = std::make_unique<CButton>(
                 3 + static_cast<int32_t>(static_cast<float>(c) * cellWidth),

@@ -246,8 +246,9 @@ TEST_F(DispatchBoard, PickedDeliveryGoesBackWithTheResult) {
         int32_t picked;
     };
     const std::vector<Case> cases = {
-        {TapRow(1) + kReview, 2, 302},
-        {TapRow(0) + kReprint, 3, 301},
+        // The board's views carry the delivery numbers negated.
+        {TapRow(1) + kReview, 2, -302},
+        {TapRow(0) + kReprint, 3, -301},
         // Review is hidden until a row is tapped: the tap falls on nothing.
         {kReview + kExitBoard, -1, 0},
     };
@@ -271,7 +272,7 @@ TEST_F(DispatchBoard, TagZoneAndTimeChanges) {
                     TapRow(0) + kZoneHeader + "type 3\nkey ENTER\n" + kYesAnswer + kExitBoard),
               -1);
     requests = NewRequests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "SETZONE 301 2"), 1);
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), "SETZONE -301 2"), 1);
 
     // Without a selected row the zone is not available.
     RecordingButton::Texts().clear();
@@ -289,7 +290,7 @@ TEST_F(DispatchBoard, ForTimeTakesTheDateOfTheDelivery) {
                                      kYesAnswer + kExitBoard),
               -1);
     EXPECT_EQ(NotesOf("SETTIME"),
-              std::vector<std::string>{"delivery 301 time " +
+              std::vector<std::string>{"delivery -301 time " +
                                        std::to_string(LocalTime(2026, 10, 25, 19, 30))});
     // The order cannot be accessed: the board says so and stays.
     WriteControl("server-time " + std::to_string(LocalTime(2026, 12, 15, 12, 0)) +
@@ -303,9 +304,11 @@ TEST_F(DispatchBoard, ForTimeTakesTheDateOfTheDelivery) {
 
 TEST_F(DispatchBoard, SearchOnlyInTheOrdersView) {
     RecordingButton::Texts().clear();
-    // 1302 names delivery 302; the sample's numbers are positive, so it is
-    // not found (the board looks for -302).
+    // 1302 names delivery 302, which the view carries as -302: found; 1399
+    // names none; in another view the search is not available.
     EXPECT_EQ(Board(kViewOrders, "type 1302\nkey ENTER\nkey ENTER\n" + kExitBoard), -1);
+    EXPECT_EQ(RecordingButton::Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Board(kViewOrders, "type 1399\nkey ENTER\nkey ENTER\n" + kExitBoard), -1);
     EXPECT_EQ(Board(kViewNotDelivered, "type 7\nkey ENTER\nkey ENTER\n" + kExitBoard), -1);
     EXPECT_EQ(RecordingButton::Texts(),
               (std::vector<std::string>{"Order not found", "Not available"}));

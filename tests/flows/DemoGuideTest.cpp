@@ -54,7 +54,7 @@ TEST(DemoGuide, GuidePicturesAreTheMainDemosShots) {
     ASSERT_FALSE(pictures.empty()) << "the README shows no picture of docs/guide";
     CTempDir dir;
     const std::string demo = dir.Join("demo");
-    const int status = RunDemo(dir.Path(), demo, dir.Join("run-demo.out"), "");
+    const int status = RunDemo(dir.Path(), demo, dir.Join("run-demo.out"));
     ASSERT_EQ(status, 0) << ReadText(dir.Join("run-demo.out"));
     for (const std::string& name : pictures) {
         std::vector<uint16_t> pixels;

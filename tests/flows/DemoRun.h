@@ -1,8 +1,7 @@
 #pragma once
-// Runs scripts/run-demo as `make run` runs it: a fresh sample share, the test
-// server, the terminal headless with the demo's script. The server's clock
-// stands at a fixed noon and the zone is UTC, so that every run shows the
-// same times.
+// Runs scripts/run-demo as `make run` runs it headless: a fresh sample share,
+// the test server and the terminal in demoDir, with the server's clock at a
+// fixed noon and the zone UTC so that every run shows the same times.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "LinkFixture.h"
 #include "support/RefImage.h"
@@ -29,12 +30,12 @@ inline std::string ReadText(const std::string& path) {
     return text.str();
 }
 
-// Runs the demo named demo ("" for the main one, as DEMO= gives it) into
-// demoDir, from the working folder work, in its own process group, its
-// output in outPath. The exit status, or -1 when it did not end within four
-// minutes (the group, the test server with it, is then killed).
+// Runs the demo in its own process group from the folder work, its standard
+// output and error in outPath, with the variables of env set (DEMO=card ...);
+// the exit status, or -1 when it did not end within the limit (the group,
+// the test server with it, is then killed).
 inline int RunDemo(const std::string& work, const std::string& demoDir, const std::string& outPath,
-                   const std::string& demo) {
+                   const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string script = TestSourceFolder() + "/scripts/run-demo";
     const std::string build = BuildFolder();
     pid_t pid = fork();
@@ -45,13 +46,13 @@ inline int RunDemo(const std::string& work, const std::string& demoDir, const st
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "DEMO", "DEMO_CONTROL",
                                  "DRAVINQUORIN_SCRIPT", "DRAVINQUORIN_TRACE", "DRAVINQUORIN_SCALE"})
             unsetenv(name);
-        if (!demo.empty())
-            setenv("DEMO", demo.c_str(), 1);
         setenv("DRAVINQUORIN_DISPLAY", "headless", 1);
         setenv("DEMO_DIR", demoDir.c_str(), 1);
         setenv("DEMO_SERVER_TIME", kDemoNoon, 1);
         setenv("TZ", "UTC", 1);
         setenv("XDG_RUNTIME_DIR", work.c_str(), 1);
+        for (const auto& variable : env)
+            setenv(variable.first.c_str(), variable.second.c_str(), 1);
         FILE* out = std::freopen(outPath.c_str(), "w", stdout);
         (void)out;
         dup2(STDOUT_FILENO, STDERR_FILENO);

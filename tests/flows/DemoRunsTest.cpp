@@ -70,7 +70,7 @@ TEST_P(DemoRuns, EndsWithStatusZeroAndLeavesEveryShot) {
     ASSERT_FALSE(shots.empty()) << ScriptOf(demo) << " takes no shot";
     CTempDir dir;
     const std::string folder = dir.Join("demo");
-    const int status = RunDemo(dir.Path(), folder, dir.Join("run-demo.out"), demo);
+    const int status = RunDemo(dir.Path(), folder, dir.Join("run-demo.out"), {{"DEMO", demo}});
     ASSERT_EQ(status, 0) << ReadText(dir.Join("run-demo.out"));
     for (const std::string& shot : shots)
         EXPECT_TRUE(Exists(folder + "/shots/" + shot + ".png")) << shot;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(EachDemo, DemoRuns, ::testing::ValuesIn(DemoNames()),
 // A DEMO= name without a script is refused before anything starts.
 TEST(DemoRunsUnknown, ANameWithoutAScriptIsRefused) {
     CTempDir dir;
-    EXPECT_EQ(RunDemo(dir.Path(), dir.Join("demo"), dir.Join("run-demo.out"), "nosuchdemo"), 2);
+    EXPECT_EQ(RunDemo(dir.Path(), dir.Join("demo"), dir.Join("run-demo.out"), {{"DEMO", "nosuchdemo"}}), 2);
     EXPECT_NE(ReadText(dir.Join("run-demo.out")).find("no demo named nosuchdemo"),
               std::string::npos);
 }

@@ -41,11 +41,13 @@ TEST_F(DispatchFlow, ManagerStartsADriverWithTheBatch) {
                             "GETDELIVERYINFO 0 " + m, "DEPARTCHAUFFEUR 0 " + std::to_string(kSampleDriver),
                             "GETDELIVERYINFO 0 " + m, "RELEASEDISPATCH 0 0"}));
     EXPECT_EQ(departure, "driver " + std::to_string(kSampleDriver) + " orders 5000 5001");
-    // The batch: the two deliveries of batch number 1, the second in three parts.
+    // The batch: the two deliveries of batch number 1, the second in three
+    // parts, by their delivery numbers (the board's view carries them negated).
     const std::string spool = m_dir.ReadFile("share/file93.dat");
-    for (const char* line : {"#-301  $12.50", "#-302-(1/3)  $4.50", "#-302-(3/3)  $4.50",
-                             "POUR Nina Leroy"})
+    for (const char* line :
+         {"#301  $12.50", "#302-(1/3)  $4.50", "#302-(3/3)  $4.50", "POUR Nina Leroy"})
         EXPECT_NE(spool.find(line), std::string::npos) << line;
+    EXPECT_EQ(spool.find("#-30"), std::string::npos);
 }
 
 } // namespace

@@ -123,3 +123,43 @@ TEST_F(MemberFlow, CashierChargesTheBillToAHotelRoom) {
     EXPECT_NE(NoteOf("CHARGECHAMBRE").find("214"), std::string::npos)
         << "[" << NoteOf("CHARGECHAMBRE") << "]";
 }
+
+TEST_F(MemberFlow, AccountPaymentGivesChangeOnALargerNoteAndTakesAllFromAMemberInCredit) {
+    // Jean owes 40.00. A 50.00 note pays 40.00 and gives 10.00 back (the
+    // change message is dismissed); owing nothing, 5.00 puts him in credit;
+    // in credit by 5.00, 20.00 is paid into his account whole.
+    std::ofstream(Share() + "/file93.dat").close();
+    const std::string cash = "tap 60 130\nwait 300\n";
+    TerminalRun run =
+        Run(kCashierLogin + kMemberButton + kReadDemoCard + kAccountPayment + cash +
+                "type 5000\nkey ENTER\nwait 1000\nshot flow_member_change\n"
+                "key ENTER\nwait 500\n" +
+                kAccountPayment + cash + "type 500\nkey ENTER\nwait 1000\n" + kAccountPayment +
+                cash + "type 2000\nkey ENTER\nwait 1000\n" + kAccountExit + kExitCode,
+            kClub);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> payments;
+    std::vector<std::string> transfers;
+    for (const LoggedRequest& r : Log()) {
+        if (r.keyword == "PAYCLUBMEMBER")
+            payments.push_back(r.note);
+        if (r.keyword == "TRANSFERPAYMENT")
+            transfers.push_back(r.note);
+    }
+    const std::string by = " employee " + std::to_string(kSampleCashier);
+    ASSERT_EQ(payments.size(), 3u);
+    EXPECT_NE(payments[0].find("id 42 amount 40.00" + by), std::string::npos) << payments[0];
+    EXPECT_NE(payments[1].find("id 42 amount 5.00" + by), std::string::npos) << payments[1];
+    EXPECT_NE(payments[2].find("id 42 amount 20.00" + by), std::string::npos) << payments[2];
+    // The payment from cash (mode 0) into the account (mode 34), then the
+    // change out of it; the later payments have no change.
+    ASSERT_EQ(transfers.size(), 4u);
+    EXPECT_NE(transfers[0].find("from 34 to 0 amount 40.00"), std::string::npos) << transfers[0];
+    EXPECT_NE(transfers[1].find("from 0 to 34 amount 10.00"), std::string::npos) << transfers[1];
+    EXPECT_NE(transfers[2].find("amount 5.00"), std::string::npos) << transfers[2];
+    EXPECT_NE(transfers[3].find("amount 20.00"), std::string::npos) << transfers[3];
+    // Message 338: 50.00 tendered, 10.00 change.
+    ExpectShot("flow_member_change");
+    const std::string spool = Spool();
+    EXPECT_NE(spool.find("REMISE DE"), std::string::npos) << spool.size();
+}

@@ -154,7 +154,8 @@ using D = DeliveryRecord;
 void PutDelivery(std::vector<D>& slots, int32_t slot, int16_t number, int32_t order, float total,
                  const char* phone, const char* address, int32_t ordered) {
     D& d = slots[static_cast<size_t>(slot)];
-    d.SetInt16(D::kDeliveryNumber, number);
+    // The dispatch views carry the delivery number negated.
+    d.SetInt16(D::kDeliveryNumber, static_cast<int16_t>(-number));
     d.SetInt32(D::kOrderNumber, order);
     d.SetFloat(D::kTotal, total);
     std::memcpy(d.Bytes() + D::kPhone, phone, std::min<size_t>(std::strlen(phone), D::kPhoneSize));

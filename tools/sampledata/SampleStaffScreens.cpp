@@ -145,7 +145,8 @@ std::vector<uint8_t> BuildSampleDeliveryInfo(int32_t driver, int32_t baseTime) {
         const int32_t slot = 3 + k * 4 - (k % 3); // gaps between the used slots
         char phone[24];
         std::snprintf(phone, sizeof phone, "514555%04d", 100 + k + driver);
-        const auto record = MakeSampleDelivery(static_cast<int16_t>(301 + k), 5000 + k,
+        // The board's views carry the delivery number negated.
+        const auto record = MakeSampleDelivery(static_cast<int16_t>(-(301 + k)), 5000 + k,
                                                12.5f + static_cast<float>(k), phone,
                                                kStreets[k % 4], baseTime + 60 * k);
         std::memcpy(out.data() + static_cast<size_t>(slot) * 640, record.data(), 640);

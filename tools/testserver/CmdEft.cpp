@@ -11,7 +11,8 @@
 // eft_batch_records N; eft_close_question; eft_store_type N and
 // eft_store_pospad 1 (the type and POS-pad flag of the transactions kept);
 // eft_incomplete_count N (the count "GETEFTINCOMPLETETRX" sends, whatever
-// records follow).
+// records follow); eft_forget 1 (polls answered as for an unknown id). A
+// decline carries "REFUSE" unless eft_message_length gives its text.
 // The terminal starts with the card payment of the sample's closed invoice
 // in its open batch, as the station that took it left it: it can be found,
 // voided and reported until the batch is closed.
@@ -207,7 +208,8 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     } else if (answer == "decline") {
         reply.SetUInt8(EftReplyRecord::kRefused, 1);
         reply.SetInt16(EftReplyRecord::kStatus, -3);
-        message = "REFUSE";
+        if (length < 0)
+            message = "REFUSE";
     } else if (answer == "message" || length >= 0) {
         reply.SetInt16(EftReplyRecord::kStatus, -3);
     }
@@ -392,6 +394,10 @@ bool HandleEftResult(CSession& session) {
     if (!session.ReceiveField(&id, 4))
         return false;
     session.Note("poll " + std::to_string(id));
+    // "eft_forget 1": the terminal lost its pending transactions, as after
+    // a restart, and answers every poll as for an id it never gave.
+    if (session.Switch("eft_forget", 0) != 0)
+        State().pending.clear();
     return Respond(session, id);
 }
 

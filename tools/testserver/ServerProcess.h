@@ -67,18 +67,24 @@ public:
         return true;
     }
 
-    void Stop() {
+    void Stop() { End(SIGTERM); }
+
+    // Ends the server at once, as a crash or a power cut would: the
+    // connections it held break where they stand.
+    void Kill() { End(SIGKILL); }
+
+    int Port() const { return m_port; }
+
+private:
+    void End(int signalNumber) {
         if (m_pid <= 0)
             return;
-        kill(m_pid, SIGTERM);
+        kill(m_pid, signalNumber);
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_pid = -1;
     }
 
-    int Port() const { return m_port; }
-
-private:
     pid_t m_pid = -1;
     int m_port = 0;
 };
