@@ -1,10 +1,15 @@
 // Fuzzes the two ways plans arrive: the "GETGSTTABLE" reply (a count, then
 // plan numbers each followed by a plan, cut wherever the input ends) and
 // "plntable.dat" of any size; then reads every plan accessor over the plans
-// the input reached.
+// the input reached, and draws each plan that holds anything on the
+// headless screen as the floor plan screen draws it, so that a plan whose
+// drawing costs more than the screen (a shape far beyond it) is a finding.
 #include "FuzzDataFolder.h"
+#include "FuzzScreen.h"
 #include "base/DataFiles.h"
+#include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
+#include "widgets/IconLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,10 +61,25 @@ uint32_t ReadPlan(const FloorPlanRecord& plan) {
     return sink;
 }
 
+// Draws every plan with a byte that is not zero; an empty plan draws as any
+// other empty one.
+void DrawPlans(CFloorPlanTable& plans) {
+    for (int32_t p = 0; p < CFloorPlanTable::kPlanCount; ++p) {
+        const FloorPlanRecord& plan = plans.GetPlan(p);
+        if (LengthWithoutTrailingZeros(plan.Bytes(), FloorPlanRecord::kSize) == 0)
+            continue;
+        FloorPlanView view;
+        view.plan = p;
+        DrawFloorPlan(plans, view, -1);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = MakeFuzzDataFolder();
+    OpenFuzzScreen(u"FuzzFloorPlans");
+    g_iconLibrary.LoadBuiltInImages();
     return 0;
 }
 
@@ -74,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t p = -1; p <= CFloorPlanTable::kPlanCount; p += 10)
         sink = sink + Sum(plans.HasPlanName(p), std::strlen(plans.GetPlanName(p)),
                           plans.IsTableInSection(p, p % 32 - 1, p * 9));
+    DrawPlans(plans);
 
     std::FILE* f = std::fopen((g_folder + CFloorPlanTable::kFileName).c_str(), "wb");
     if (f == nullptr)
@@ -82,6 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, f);
     std::fclose(f);
     sink = sink + Sum(plans.Load(), ReadPlan(plans.GetPlan(0)));
+    DrawPlans(plans);
     (void)sink;
     return 0;
 }

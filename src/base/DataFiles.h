@@ -67,6 +67,11 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder);
 // empty table, not a fault; a file another station keeps locked still waits
 // 60 s and then ends the program, as every open does.
 //
+// A save that cannot be written (a full disk) names its file to the user:
+// "ERROR WRITING %s FILE" without a time-out, at once outside a
+// CCacheSaveScope; inside one, once when the scope ends, naming the first
+// file that failed and the count of the others (" (+N)").
+//
 // Opens an existing cache file of the station data folder as OpenDataFile
 // does with these flags and the default time limit; kNoFile when there is no
 // such file. The open of a file that is there and free takes no look at the
