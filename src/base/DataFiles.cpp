@@ -97,6 +97,17 @@ int32_t OpenWithRetry(const char* name, int32_t exclusive, int32_t sequentialHin
 
 } // namespace
 
+const char* WriteFailureText(const char* name, size_t others) {
+    char* text = NextScratchBuffer();
+    if (others == 0)
+        std::snprintf(text, kScratchBufferSize, "ERROR WRITING %s FILE",
+                      name != nullptr ? name : "");
+    else
+        std::snprintf(text, kScratchBufferSize, "ERROR WRITING %s FILE (+%zu)",
+                      name != nullptr ? name : "", others);
+    return text;
+}
+
 int32_t SetFolders(const char16_t* path, const char16_t* disk, const char16_t* directory) {
     std::u16string p = path != nullptr ? path : u"";
     std::u16string d = disk != nullptr ? disk : u"";
@@ -591,23 +602,12 @@ void FinishPendingSave(PendingSave& pending) {
         FinishWholeFileSave(pending.save, kNoFile);
 }
 
-// Tells the user which file could not be written (a full disk), and how
-// many other files could not be either.
-void ReportFailedSaves(const std::string& first, size_t others) {
-    char text[kScratchBufferSize];
-    if (others == 0)
-        std::snprintf(text, sizeof text, "ERROR WRITING %s FILE", first.c_str());
-    else
-        std::snprintf(text, sizeof text, "ERROR WRITING %s FILE (+%zu)", first.c_str(), others);
-    ShowBaseMessage(text, -1);
-}
-
 void NoteFailedSave(const char* name, uint64_t order) {
     if (name == nullptr)
         return;
     SaveScope& scope = Scope();
     if (scope.depth == 0) {
-        ReportFailedSaves(name, 0);
+        ShowBaseMessage(WriteFailureText(name, 0), -1);
         return;
     }
     std::lock_guard<std::mutex> lock(scope.mutex);
@@ -633,7 +633,7 @@ void ReportScopeFailures(std::vector<SaveScope::FailedSave>& failed) {
         files += seen ? 0 : 1;
     }
     if (files > 0)
-        ReportFailedSaves(failed.front().name, files - 1);
+        ShowBaseMessage(WriteFailureText(failed.front().name.c_str(), files - 1), -1);
 }
 
 // Before a data file is opened: a later save of it still under way is
