@@ -1,10 +1,15 @@
 // Fuzzes the two ways plans arrive: the "GETGSTTABLE" reply (a count, then
 // plan numbers each followed by a plan, cut wherever the input ends) and
 // "plntable.dat" of any size; then reads every plan accessor over the plans
-// the input reached.
+// the input reached, and draws each plan the input filled on the headless
+// screen as the floor plan screen draws it, so that a plan whose drawing
+// costs more than the screen (a shape far beyond it) is a finding.
 #include "FuzzDataFolder.h"
+#include "FuzzScreen.h"
 #include "base/DataFiles.h"
+#include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
+#include "widgets/IconLibrary.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +17,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,10 +62,53 @@ uint32_t ReadPlan(const FloorPlanRecord& plan) {
     return sink;
 }
 
+// Draws plans 0..99 of the list once each, as the floor plan screen draws
+// them.
+void DrawPlans(CFloorPlanTable& plans, const std::vector<int32_t>& reached) {
+    bool drawn[CFloorPlanTable::kPlanCount] = {};
+    for (int32_t p : reached) {
+        if (p < 0 || p >= CFloorPlanTable::kPlanCount || drawn[p])
+            continue;
+        drawn[p] = true;
+        FloorPlanView view;
+        view.plan = p;
+        DrawFloorPlan(plans, view, -1);
+    }
+}
+
+// The plans the reply filled: the number of each entry whose whole record
+// followed it.
+std::vector<int32_t> PlansOfReply(const uint8_t* data, size_t size) {
+    std::vector<int32_t> reached;
+    uint16_t count = 0;
+    if (size < sizeof count)
+        return reached;
+    std::memcpy(&count, data, sizeof count);
+    constexpr size_t kEntry = sizeof(uint16_t) + FloorPlanRecord::kSize;
+    for (size_t i = 0, at = sizeof count; i < count && at + kEntry <= size; ++i, at += kEntry) {
+        uint16_t number = 0;
+        std::memcpy(&number, data + at, sizeof number);
+        reached.push_back(number);
+    }
+    return reached;
+}
+
+// The plans a file of size bytes holds some bytes of.
+std::vector<int32_t> PlansOfFile(size_t size) {
+    std::vector<int32_t> reached;
+    for (size_t p = 0;
+         p < static_cast<size_t>(CFloorPlanTable::kPlanCount) && p * FloorPlanRecord::kSize < size;
+         ++p)
+        reached.push_back(static_cast<int32_t>(p));
+    return reached;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_folder = MakeFuzzDataFolder();
+    OpenFuzzScreen(u"FuzzFloorPlans");
+    g_iconLibrary.LoadBuiltInImages();
     return 0;
 }
 
@@ -74,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int32_t p = -1; p <= CFloorPlanTable::kPlanCount; p += 10)
         sink = sink + Sum(plans.HasPlanName(p), std::strlen(plans.GetPlanName(p)),
                           plans.IsTableInSection(p, p % 32 - 1, p * 9));
+    DrawPlans(plans, PlansOfReply(data, size));
 
     std::FILE* f = std::fopen((g_folder + CFloorPlanTable::kFileName).c_str(), "wb");
     if (f == nullptr)
@@ -82,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fwrite(data, 1, size, f);
     std::fclose(f);
     sink = sink + Sum(plans.Load(), ReadPlan(plans.GetPlan(0)));
+    DrawPlans(plans, PlansOfFile(size));
     (void)sink;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -31,8 +32,13 @@ constexpr uint32_t kRetryMilliseconds = 100;
 
 // Finishes a later save of the file still under way (CCacheSaveScope).
 void WaitForPendingSave(const char* name);
-// A save of the file failed: the scope that lives keeps its name.
-void NoteFailedSave(const char* name);
+// A save of the file failed: the scope that lives keeps its name with the
+// place of the save among the scope's saves (outside a scope the user is
+// told at once).
+void NoteFailedSave(const char* name, uint64_t order);
+// The place of a save about to be made among the saves of the scope that
+// lives. UI thread only.
+uint64_t NextSaveOrder();
 constexpr uint32_t kGrowBlockBytes = 100000;
 
 std::u16string WithBackslash(std::u16string folder) {
@@ -90,6 +96,17 @@ int32_t OpenWithRetry(const char* name, int32_t exclusive, int32_t sequentialHin
 }
 
 } // namespace
+
+const char* WriteFailureText(const char* name, size_t others) {
+    char* text = NextScratchBuffer();
+    if (others == 0)
+        std::snprintf(text, kScratchBufferSize, "ERROR WRITING %s FILE",
+                      name != nullptr ? name : "");
+    else
+        std::snprintf(text, kScratchBufferSize, "ERROR WRITING %s FILE (+%zu)",
+                      name != nullptr ? name : "", others);
+    return text;
+}
 
 int32_t SetFolders(const char16_t* path, const char16_t* disk, const char16_t* directory) {
     std::u16string p = path != nullptr ? path : u"";
@@ -411,6 +428,7 @@ struct WholeFileSave {
     static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
     uint32_t written = kUnknown;
     int32_t held = kNoFile;
+    uint64_t order = 0; // among the scope's saves
 };
 
 WholeFileSave BeginWholeFileSave(const char* name, const void* buffer, uint32_t size) {
@@ -427,6 +445,7 @@ WholeFileSave BeginWholeFileSave(const char* name, const void* buffer, uint32_t 
     save.path = FullName(name, 0);
     save.bytes = buffer;
     save.size = size;
+    save.order = NextSaveOrder();
     return save;
 }
 
@@ -490,7 +509,7 @@ int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file) {
     else
         CloseDataFile(save.held);
     if (ok == 0)
-        NoteFailedSave(save.name.c_str());
+        NoteFailedSave(save.name.c_str(), save.order);
     return ok;
 }
 
@@ -516,8 +535,14 @@ struct SaveScope {
     size_t handedOut = 0;                            // the worker's next, under the lock
     bool ending = false;
     std::thread worker;
-    // The files whose save failed while the scope lived, under the lock.
-    std::vector<std::string> failedNames;
+    // The files whose save failed while the scope lived, under the lock,
+    // each with the place of its save among the scope's saves.
+    struct FailedSave {
+        std::string name;
+        uint64_t order;
+    };
+    std::vector<FailedSave> failures;
+    uint64_t savesMade = 0; // UI thread only
 
     void Work() {
         for (;;) {
@@ -545,7 +570,7 @@ struct SaveScope {
                 std::lock_guard<std::mutex> lock(mutex);
                 pending->state = state;
                 if (failed)
-                    failedNames.push_back(pending->save.name);
+                    failures.push_back({pending->save.name, pending->save.order});
                 ++handedOut;
             }
             wake.notify_all();
@@ -577,12 +602,38 @@ void FinishPendingSave(PendingSave& pending) {
         FinishWholeFileSave(pending.save, kNoFile);
 }
 
-void NoteFailedSave(const char* name) {
-    SaveScope& scope = Scope();
-    if (scope.depth == 0 || name == nullptr)
+void NoteFailedSave(const char* name, uint64_t order) {
+    if (name == nullptr)
         return;
+    SaveScope& scope = Scope();
+    if (scope.depth == 0) {
+        ShowBaseMessage(WriteFailureText(name, 0), -1);
+        return;
+    }
     std::lock_guard<std::mutex> lock(scope.mutex);
-    scope.failedNames.push_back(name);
+    scope.failures.push_back({name, order});
+}
+
+uint64_t NextSaveOrder() {
+    return Scope().savesMade++;
+}
+
+// The scope's failed saves, each file once: the first is the one whose save
+// was made first, whichever thread found the failure first.
+void ReportScopeFailures(std::vector<SaveScope::FailedSave>& failed) {
+    std::stable_sort(failed.begin(), failed.end(),
+                     [](const SaveScope::FailedSave& a, const SaveScope::FailedSave& b) {
+                         return a.order < b.order;
+                     });
+    size_t files = 0;
+    for (size_t i = 0; i < failed.size(); ++i) {
+        bool seen = false;
+        for (size_t k = 0; k < i && !seen; ++k)
+            seen = SameName(failed[k].name, failed[i].name.c_str());
+        files += seen ? 0 : 1;
+    }
+    if (files > 0)
+        ShowBaseMessage(WriteFailureText(failed.front().name.c_str(), files - 1), -1);
 }
 
 // Before a data file is opened: a later save of it still under way is
@@ -729,7 +780,10 @@ CCacheSaveScope::~CCacheSaveScope() {
     for (const std::unique_ptr<PendingSave>& pending : scope.saves)
         FinishPendingSave(*pending);
     scope.saves.clear();
-    scope.failedNames.clear();
+    // The worker has ended: the names are the UI thread's alone now.
+    ReportScopeFailures(scope.failures);
+    scope.failures.clear();
+    scope.savesMade = 0;
     scope.handedOut = 0;
     scope.ending = false;
     scope.cannotStart = false;
@@ -741,8 +795,8 @@ bool CCacheSaveScope::SaveFailed(const char* name) {
     WaitForPendingSave(name);
     SaveScope& scope = Scope();
     std::lock_guard<std::mutex> lock(scope.mutex);
-    for (const std::string& failed : scope.failedNames)
-        if (SameName(failed, name))
+    for (const SaveScope::FailedSave& failed : scope.failures)
+        if (SameName(failed.name, name))
             return true;
     return false;
 }
@@ -756,7 +810,7 @@ int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, u
     int32_t file = held != nullptr ? held->handle : CreateDataFile(name, 1, 0, 0, 0, -1, 0, 0);
     int64_t* at = held != nullptr ? &held->position : &position;
     if (file == kNoFile) {
-        NoteFailedSave(name);
+        NoteFailedSave(name, NextSaveOrder());
         return 0;
     }
     int32_t ok = 1;
@@ -775,7 +829,7 @@ int32_t SaveCacheSection(const char* name, int64_t offset, const void* buffer, u
     if (held == nullptr)
         CloseDataFile(file);
     if (ok == 0)
-        NoteFailedSave(name);
+        NoteFailedSave(name, NextSaveOrder());
     return ok;
 }
 

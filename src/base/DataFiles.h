@@ -36,6 +36,11 @@ int32_t CreateDataFile(const char* name, int32_t exclusive, int32_t sequentialHi
 int32_t OpenDataFileTruncated(const char* name, int32_t exclusive, int32_t sequentialHint,
                               int32_t inCommonFolder);
 
+// What tells the user that a file could not be written (a full disk):
+// "ERROR WRITING %s FILE" with its name, followed by " (+N)" when N other
+// files could not be written either; a scratch buffer (base/Text.h).
+const char* WriteFailureText(const char* name, size_t others);
+
 // The length of the bytes up to and with the last one that is not zero.
 size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size);
 
@@ -66,6 +71,11 @@ int32_t DataFileExists(const char* name, int32_t inCommonFolder);
 // table that was never downloaded has no file yet, so a missing file is an
 // empty table, not a fault; a file another station keeps locked still waits
 // 60 s and then ends the program, as every open does.
+//
+// A save that cannot be written (a full disk) names its file to the user
+// (WriteFailureText, without a time-out): at once outside a CCacheSaveScope; inside one, once
+// when the scope ends, naming the file whose save was made first and
+// counting the other files.
 //
 // Opens an existing cache file of the station data folder as OpenDataFile
 // does with these flags and the default time limit; kNoFile when there is no

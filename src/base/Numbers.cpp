@@ -93,6 +93,10 @@ int32_t TruncateToInt32(double v) {
     return static_cast<int32_t>(v);
 }
 
+int32_t NegateInt32(int32_t v) {
+    return static_cast<int32_t>(0u - static_cast<uint32_t>(v));
+}
+
 void SetBitsU32(uint32_t mask, int32_t on, uint32_t* word) {
     *word &= ~mask;
     if ((on & 1) != 0)

@@ -17,6 +17,10 @@ int32_t InRangeDouble(double lo, double v, double hi);
 // v without its fraction, held to the int32 range; 0 for a value that is not
 // a number (a quantity received from the server can be anything).
 int32_t TruncateToInt32(double v);
+// -v for a 32-bit field sent on: the negation of -2147483648, which no int32
+// holds, gives -2147483648 back, as the two's complement of the wire does,
+// instead of overflowing (a number the server sent can be any int32).
+int32_t NegateInt32(int32_t v);
 // Clear the mask bits, then set them again when bit 0 of on is 1.
 void SetBitsU32(uint32_t mask, int32_t on, uint32_t* word);
 void SetBitsU8(uint32_t mask, int32_t on, uint8_t* byte);

@@ -152,7 +152,8 @@ int32_t BrowseClosedBills(CBill& bill, int32_t employee, int32_t invoiceNumber) 
             previous = -1;
             continue;
         }
-        bill.SetInvoiceCursor(-entry.reference - 1);
+        // -reference - 1, which ~ gives for every int32 without overflowing.
+        bill.SetInvoiceCursor(~entry.reference);
         bill.SetRequestEmployee(ClampInt(0, entry.employee, 199));
         auto probe = std::make_unique<CBill>();
         probe->SetInvoiceCursor(bill.GetInvoiceCursor());

@@ -331,7 +331,7 @@ void CDispatchBoard::TagRow(int32_t slot) {
         g_serverLink->OpenRequest("TAGUNTAG", 0, 0) != 0) {
         int32_t order = d.GetOrderNumber();
         if (d.GetBatchNumber() == 1 && d.IsTagged() == 0)
-            order = -order;
+            order = NegateInt32(order);
         g_serverLink->SendBlock(&order, sizeof order);
         g_serverLink->CloseRequest();
     }

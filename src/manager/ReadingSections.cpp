@@ -646,7 +646,9 @@ const char* OrderTypeLabel(const ReadingInvoiceEntry& e) {
     return GetStationResListItem(kResShortOrderTypes, e.orderType % 4);
 }
 
-void InvoiceLine(CReadingMarkup& out, const ReadingInvoiceEntry& e, int32_t shown) {
+// shown is 64-bit: a training number is shown negated, and the server may send
+// -2147483648, whose negation no 32-bit number holds.
+void InvoiceLine(CReadingMarkup& out, const ReadingInvoiceEntry& e, int64_t shown) {
     char line[160];
     int n = std::snprintf(line, sizeof line, "[ST]%-6s", OrderTypeLabel(e));
     const size_t at = n > 0 ? static_cast<size_t>(n) : 0;
@@ -707,7 +709,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
             Heading(out, kResTraining);
             for (int32_t i : entries) {
                 const ReadingInvoiceEntry e = r.GetInvoice(i);
-                InvoiceLine(out, e, -e.invoice);
+                InvoiceLine(out, e, -static_cast<int64_t>(e.invoice));
             }
         }
     }

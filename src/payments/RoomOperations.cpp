@@ -140,7 +140,7 @@ int32_t CRoomLink::ChargeRoom(int32_t negateBillNumber, double amount, const cha
             paid += bill.GetPaymentAmount(slot);
     }
     const int32_t billNumber =
-        negateBillNumber != 0 ? -bill.GetBillNumber() : bill.GetBillNumber();
+        negateBillNumber != 0 ? NegateInt32(bill.GetBillNumber()) : bill.GetBillNumber();
     const float subtotal = static_cast<float>(bill.GetSubtotal(0, 0));
     const float discount = static_cast<float>(bill.GetDiscountAmount());
     const float tipValue = static_cast<float>(tip);

@@ -115,7 +115,8 @@ int32_t CPrintJob::WriteSpool(const uint8_t* text, int32_t length, int32_t contr
         int64_t lengthBefore = GetDataFileSize(handle) - (written > 0 ? written : 0);
         SetDataFileLength(handle, lengthBefore);
         CloseDataFile(handle);
-        ShowMessageRes(kPrinterNotAccessible, 0);
+        // The printer is not at fault: the spool file is named (a full disk).
+        ShowMessage(WriteFailureText(kSpoolFile, 0), 0);
         return 0;
     }
     CloseDataFile(handle);

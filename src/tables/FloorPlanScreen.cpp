@@ -440,6 +440,56 @@ void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_
         area.DrawTextCentred(cx + 1, cy + 1, 3, Palette(0), look.state, -1, 0);
 }
 
+// The screen window of one cycle, in screen coordinates.
+struct PlanWindow : CScreenWindow {
+    PlanWindow() : CScreenWindow(0, 1, 0, 0) { SetUseInnerCoords(0); }
+};
+
+// One cycle's window with its empty plan area (which takes no touch itself),
+// and what the drawn plan leaves for the touch.
+struct PlanScreen {
+    PlanWindow window;
+    CButton area{kAreaX1, kAreaY1, kAreaX2, kAreaY2, GetUiColor(357), "", 0, &window, 0};
+    std::vector<TableButton> tables;
+    std::vector<LinkButton> links;
+    std::unique_ptr<CButton> frame;
+
+    PlanScreen() {
+        area.Draw();
+        area.SetVisible(0);
+        tables.reserve(FloorPlanRecord::kTableCount);
+    }
+};
+
+// Plan view.plan scaled into the plan area: background, shapes in two
+// layers, texts, then each table as the view sees it in the plans' list.
+void DrawPlan(PlanScreen& screen, CFloorPlanTable& plans, const FloorPlanView& view,
+              int32_t excluded) {
+    CButton& area = screen.area;
+    const FloorPlanRecord& record = plans.GetPlan(view.plan);
+    const double W = area.GetInnerWidth();
+    const double H = area.GetInnerHeight();
+    const int32_t w = record.GetWidth();
+    const int32_t h = record.GetHeight();
+    double s = 1.0;
+    if (w != 0 && h != 0)
+        s = static_cast<double>(w) / h >= W / H ? W / std::max(1, w - 1) : H / std::max(1, h - 1);
+    if (record.GetBackground() > 0)
+        area.FillRect(0, 0, area.GetInnerWidth(), area.GetInnerHeight(),
+                      Palette(record.GetBackground() - 1), -1);
+    DrawShapes(area, record, s, screen.links, screen.window);
+    DrawTexts(area, record, s);
+    const bool secondLine = plans.ShowsSecondLine() != 0;
+    const TableStatusList& list = plans.GetScreenList();
+    for (int32_t t = 0; t < FloorPlanRecord::kTableCount; ++t) {
+        if (record.GetTableSlot(t) == 0)
+            continue;
+        const PlanTableLook look = EvaluatePlanTable(plans, list, view, t);
+        DrawTable(area, screen.window, record, t, s, look, record.GetTableSlot(t) - 1 == excluded,
+                  screen.tables, secondLine, screen.frame);
+    }
+}
+
 // Functions and Exit act only for the same employee when the profile asks
 // him to identify himself at the tables.
 bool IdentityConfirmed(int32_t employee) {
@@ -461,6 +511,12 @@ std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int3
 }
 
 } // namespace
+
+void DrawFloorPlan(CFloorPlanTable& plans, const FloorPlanView& view, int32_t excluded) {
+    PlanScreen screen;
+    if (view.plan >= 0 && view.plan < CFloorPlanTable::kPlanCount)
+        DrawPlan(screen, plans, view, excluded);
+}
 
 int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section, int32_t* autoExit,
                            int32_t mode, int32_t employee, int32_t excluded, int32_t periodStart,
@@ -486,39 +542,10 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
         int32_t result = 0;
         bool haveResult = false;
         {
-            CScreenWindow window(0, 1, 0, 0);
-            window.SetUseInnerCoords(0);
-            CButton area(kAreaX1, kAreaY1, kAreaX2, kAreaY2, GetUiColor(357), "", 0, &window, 0);
-            area.Draw();
-            area.SetVisible(0);
-            std::vector<TableButton> tables;
-            std::vector<LinkButton> links;
-            std::unique_ptr<CButton> frame;
-            tables.reserve(FloorPlanRecord::kTableCount);
-            if (plan >= 0) {
-                const FloorPlanRecord& record = plans->GetPlan(plan);
-                const double W = area.GetInnerWidth();
-                const double H = area.GetInnerHeight();
-                const int32_t w = record.GetWidth();
-                const int32_t h = record.GetHeight();
-                double s = 1.0;
-                if (w != 0 && h != 0)
-                    s = static_cast<double>(w) / h >= W / H ? W / std::max(1, w - 1)
-                                                            : H / std::max(1, h - 1);
-                if (record.GetBackground() > 0)
-                    area.FillRect(0, 0, area.GetInnerWidth(), area.GetInnerHeight(),
-                                  Palette(record.GetBackground() - 1), -1);
-                DrawShapes(area, record, s, links, window);
-                DrawTexts(area, record, s);
-                const bool secondLine = plans->ShowsSecondLine() != 0;
-                for (int32_t t = 0; t < FloorPlanRecord::kTableCount; ++t) {
-                    if (record.GetTableSlot(t) == 0)
-                        continue;
-                    const PlanTableLook look = EvaluatePlanTable(*plans, list, view, t);
-                    DrawTable(area, window, record, t, s, look,
-                              record.GetTableSlot(t) - 1 == excluded, tables, secondLine, frame);
-                }
-            }
+            PlanScreen screen;
+            CScreenWindow& window = screen.window;
+            if (plan >= 0)
+                DrawPlan(screen, *plans, view, excluded);
             char sectionText[40];
             std::snprintf(sectionText, sizeof sectionText, "%-14.14s",
                           section < 0 ? GetResText(kResAll)
@@ -572,7 +599,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
             SetInputTimeout(0);
 
             int32_t tableResult = -99;
-            for (TableButton& table : tables) {
+            for (TableButton& table : screen.tables) {
                 if (!table.clickable || !table.area.Touched())
                     continue;
                 if (table.greyed != 0)
@@ -595,7 +622,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
                 tableResult = table.shown;
                 break;
             }
-            for (LinkButton& link : links)
+            for (LinkButton& link : screen.links)
                 if (link.area.Touched()) {
                     plan = link.target;
                     break;

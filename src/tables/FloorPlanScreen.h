@@ -51,6 +51,12 @@ struct PlanTableLook {
 PlanTableLook EvaluatePlanTable(const CFloorPlanTable& plans, const TableStatusList& list,
                                 const FloorPlanView& view, int32_t t);
 
+// Draws plan view.plan (0..99) of plans as one cycle of the screen draws it
+// (the plan area, the plan scaled into it, its tables as the view sees them
+// in the plans' list, excluded framed), without the buttons and without
+// waiting: for checks that any plan draws within the screen's cost.
+void DrawFloorPlan(CFloorPlanTable& plans, const FloorPlanView& view, int32_t excluded);
+
 // "GETEMPLOYETABLES" (names, 998) into the plans' list: the entry count
 // kept, 0 when the request could not be opened.
 int32_t FetchOpenTables(CFloorPlanTable& plans, int32_t names);

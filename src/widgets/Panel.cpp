@@ -16,6 +16,24 @@ namespace {
 const int32_t kWhite = MakeRgb565(255, 255, 255);
 constexpr int32_t kBlack = 0;
 
+// The offsets [first, end) of a run of length pixels from start whose pixels
+// lie within lo..hi and within the screen's 0..size - 1.
+struct VisibleRun {
+    int32_t first = 0;
+    int32_t end = 0;
+};
+
+VisibleRun VisibleRunOf(int32_t start, int32_t length, int32_t lo, int32_t hi, int32_t size) {
+    const int64_t low = std::max<int64_t>(lo, 0) - start;
+    const int64_t high = std::min<int64_t>(hi, size - 1) - start + 1;
+    VisibleRun run;
+    if (length <= 0 || high <= low)
+        return run;
+    run.first = static_cast<int32_t>(std::clamp<int64_t>(low, 0, length));
+    run.end = static_cast<int32_t>(std::clamp<int64_t>(high, run.first, length));
+    return run;
+}
+
 // Keeps useInnerCoords as it was around drawing that uses other coordinates.
 class CoordsGuard {
 public:
@@ -552,13 +570,22 @@ int32_t CPanel::BlitImage(Rect* rect, CImage* image) {
     }
     const int32_t destWidth = rect->right - rect->left;
     const int32_t destHeight = rect->bottom - rect->top;
-    int32_t sx0 = 0;
-    for (int32_t dx = 0; dx < destWidth; ++dx) {
-        int32_t sy0 = 0;
+    // Only the columns and rows PutPixel would write are walked, so that a
+    // picture scaled far beyond the screen costs no more than the screen.
+    // Each source block depends on its own column and row alone.
+    const bool clipped = IsClipOn() != 0;
+    const Rect clip = GetClipRect();
+    const VisibleRun columns = VisibleRunOf(rect->left, destWidth, clipped ? clip.left : 0,
+                                            clipped ? clip.right : kScreenWidth - 1, kScreenWidth);
+    const VisibleRun rows = VisibleRunOf(rect->top, destHeight, clipped ? clip.top : 0,
+                                         clipped ? clip.bottom : kScreenHeight - 1, kScreenHeight);
+    for (int32_t dx = columns.first; dx < columns.end; ++dx) {
+        const int32_t sx0 = int32_t(float(dx) * sx);
         int32_t sx1 = sx0 + 1;
         if (sx > 1.0f)
             sx1 = std::min(imageWidth, int32_t(float(dx + 1) * sx));
-        for (int32_t dy = 0; dy < destHeight; ++dy) {
+        for (int32_t dy = rows.first; dy < rows.end; ++dy) {
+            const int32_t sy0 = int32_t(float(dy) * sy);
             int32_t sy1 = sy0 + 1;
             if (sy > 1.0f)
                 sy1 = std::min(imageHeight, int32_t(float(dy + 1) * sy));
@@ -590,9 +617,7 @@ int32_t CPanel::BlitImage(Rect* rect, CImage* image) {
             }
             if (colour != -1)
                 ::PutPixel(rect->left + dx, rect->top + dy, colour);
-            sy0 = int32_t(float(dy + 1) * sy);
         }
-        sx0 = int32_t(float(dx + 1) * sx);
     }
     return 1;
 }

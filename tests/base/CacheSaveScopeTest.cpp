@@ -188,6 +188,43 @@ TEST_F(CacheSaveScopeTest, SectionThatCannotBeWrittenIsReportedFailed) {
     EXPECT_EXIT(SaveSectionUnderFileSizeLimit(), ::testing::ExitedWithCode(0), "");
 }
 
+// A full disk, imitated by a file-size limit of 4096 bytes (in the
+// death-test child): a save that fails outside a scope names its file at
+// once; inside one the user is told once, when the scope ends, naming the
+// file whose save was made first and counting the other files (however many
+// of their saves failed, and whichever thread found it).
+void SavesUnderFileSizeLimit() {
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    SetShowMessageHook(TracingMessage);
+    const std::string big(6000, 'b');
+    bool ok = SaveCacheFile("plans.dat", big.data(), 6000) == 0;
+    std::fprintf(stderr, "scope\n");
+    {
+        CCacheSaveScope scope;
+        SaveCacheFileLater("emp.dat", big.data(), 6000);
+        SaveCacheSection("divers.dat", 0, big.data(), 2000, 8000);
+        SaveCacheSection("divers.dat", 2000, big.data(), 2000, 8000);
+        SaveCacheFileLater("other.dat", "other", 5);
+        SaveCacheFileCopyLater("keys.dat", big.data(), 6000);
+        ok = ok && scope.SaveFailed("emp.dat") && scope.SaveFailed("divers.dat") &&
+             !scope.SaveFailed("other.dat");
+        std::fprintf(stderr, "ending\n");
+    }
+    std::fprintf(stderr, "ended\n");
+    std::_Exit(ok ? 0 : 1);
+}
+
+TEST_F(CacheSaveScopeTest, SaveThatFailsNamesItsFileToTheUser) {
+    EXPECT_EXIT(SavesUnderFileSizeLimit(), ::testing::ExitedWithCode(0),
+                "box<ERROR WRITING plans.dat FILE> -1\n"
+                "scope\n"
+                "ending\n"
+                "box<ERROR WRITING emp.dat FILE \\(\\+2\\)> -1\n"
+                "ended\n");
+}
+
 // A save through a sibling gives the file the mode it had; a file made by the
 // save gets the mode of a new file.
 TEST_F(CacheSaveScopeTest, ReplacedFileKeepsItsMode) {

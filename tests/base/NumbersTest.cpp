@@ -33,6 +33,22 @@ TEST(BoundsTest, ClampAndRange) {
     EXPECT_EQ(InRangeDouble(0.0, 1.0001, 1.0), 0);
 }
 
+TEST(BoundsTest, NegationOfAnyInt32) {
+    struct Case {
+        int32_t v, negated;
+    } cases[] = {
+        {0, 0},
+        {1, -1},
+        {-1500, 1500},
+        {INT32_MAX, -INT32_MAX},
+        {INT32_MIN + 1, INT32_MAX},
+        // No int32 holds 2147483648: the two's complement gives the value back.
+        {INT32_MIN, INT32_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NegateInt32(c.v), c.negated) << c.v;
+}
+
 TEST(BitsTest, MasksAndFlags) {
     struct Case {
         int32_t n;

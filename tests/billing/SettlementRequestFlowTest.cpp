@@ -129,6 +129,23 @@ TEST_F(SettlementRequestFlow, BrowsingFromAnInvoiceNumberAsksItsPlaceFirst) {
     EXPECT_EQ(m_bill->GetBillNumber(), 5001);
 }
 
+// The lowest invoice number the server can send: the invoice is asked for
+// as -number - 1, which is 2147483647, without an overflow. (The server has
+// no such invoice: the browse says so and stays on the entry until the
+// script ends it.)
+TEST_F(SettlementRequestFlow, LowestInvoiceNumberIsAskedForWithoutOverflow) {
+    StartServer("recall-first -2147483648\nrecall-invoices 1\n");
+    Script("key ENTER\n");
+    try {
+        BrowseClosedBills(*m_bill, 0, 0);
+    } catch (const ScriptUsedUp&) {
+    }
+    const auto log = Logged({"GETINVOICE"}, 1);
+    ASSERT_GE(log.size(), 1u);
+    ASSERT_GE(LoggedFields(log[0]).size(), 1u);
+    EXPECT_EQ(LoggedFields(log[0])[0].hex, "ffffff7f");
+}
+
 TEST_F(SettlementRequestFlow, LastInvoiceOfTheListOffersNoLowerArrow) {
     StartServer("");
     int32_t voided = -1;

@@ -4,12 +4,15 @@
 #include "StartupFixture.h"
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
+#include "base/MessageHook.h"
 #include "catalogue/ItemTable.h"
 #include "data/IdStore.h"
 #include "data/ReferenceData.h"
@@ -443,6 +446,56 @@ TEST_F(DownloadFlow, TableWhoseFileCannotBeWrittenIsFetchedAgainAtTheNextStart) 
         g_referenceData.LoadLocalData();
         EXPECT_EQ(c.stamp(g_idStore.GetStamps()), 2);
     }
+}
+
+int32_t TracingMessage(const char* text, int32_t timeoutSeconds) {
+    std::fprintf(stderr, "box<%s> %d\n", text, static_cast<int>(timeoutSeconds));
+    return 1;
+}
+
+// The first download of a new station whose disk takes no more than 4,096
+// bytes a file (a file-size limit in the death-test child): the settings fit,
+// the larger tables do not. Exits 0 when no stamp vouches for a table whose
+// file could not be written.
+void FirstDownloadOnAFullDisk() {
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    SetShowMessageHook(TracingMessage);
+    const bool downloaded = g_referenceData.Download(2, 0) == 1;
+    const CIdStore::Stamps& s = g_idStore.GetStamps();
+    const bool forgotten = s.popups == -1 && s.menu == -1 && s.itemChunks[0] == -1 &&
+                           s.employees == -1 && s.payModes == -1;
+    std::_Exit(downloaded && forgotten && s.settings != -1 ? 0 : 1);
+}
+
+// On a new station a full disk leaves the caches empty: the user is told
+// which file could not be written, and at the next start the empty caches
+// are not taken for the downloaded tables but fetched again.
+TEST_F(DownloadFlow, NewStationOnAFullDiskNamesTheFileAndFetchesAgain) {
+    for (const auto& entry : std::filesystem::directory_iterator(m_share.Join("station")))
+        if (entry.path().filename() != "file1.dat" && entry.path().filename() != "tcpip.dat")
+            std::filesystem::remove(entry.path());
+    StartStation();
+    EXPECT_EXIT(FirstDownloadOnAFullDisk(), ::testing::ExitedWithCode(0),
+                "box<ERROR WRITING file1801.dat FILE \\(\\+[0-9]+\\)> -1");
+
+    const size_t first = Log().size();
+    g_idStore.ResetStamps();
+    g_referenceData.forceMenu = 1;
+    g_referenceData.LoadLocalData();
+    EXPECT_EQ(g_idStore.GetStamps().employees, -1);
+    EXPECT_EQ(g_idStore.GetStamps().popups, -1);
+    ASSERT_EQ(g_referenceData.Download(2, 0), 1);
+    const std::vector<LoggedRequest> again = LogAfterRequest(first, "GETEFTCONFIG");
+    for (const char* request : {"GETPOPUP", "GETPAYMODES"})
+        EXPECT_NE(Find(again, request), nullptr) << request;
+    ASSERT_NE(Find(again, "GETEMPLOYES"), nullptr);
+    EXPECT_EQ(Find(again, "GETEMPLOYES")->note, "employees 10");
+    ASSERT_NE(Find(again, "GETMENU"), nullptr);
+    EXPECT_EQ(Find(again, "GETMENU")->note, "menus 2 items 100 positions 80 keypages 20");
+    for (const char* file : {"file1801.dat", "employes.dat", "divers.dat"})
+        EXPECT_TRUE(ReadBytes(Station(file)) == Sample(file)) << file;
 }
 
 TEST_F(DownloadFlow, NothingChangesWhenTheStampsCannotBeAsked) {

@@ -494,6 +494,25 @@ TEST_F(ReadingSections, InvoicesPaymentsAndCategories) {
                     "[ST]Table  12      1500     $9.00[/ST][CR][LF]"));
 }
 
+// The server's numbers at the ends of their ranges: a training number of
+// -2147483648 shows its magnitude (its 32-bit negation would overflow), and
+// the lowest table number its magnitude too.
+TEST_F(ReadingSections, InvoiceNumbersAtTheEndsOfTheirRanges) {
+    R& r = Record();
+    r.Clear();
+    SetReadingInvoice(r, 0, INT32_MIN, 1, 0, 112);
+    SetReadingInvoice(r, 1, -1000, 2, 0, INT16_MIN);
+    SetReadingInvoice(r, 2, INT32_MAX, 3, 0, 105);
+    r.SetInt8(R::kTrainingFlag, 1);
+    ReadingSectionValues v;
+    const std::string text = Build(&CReading::AppendLists, v);
+    EXPECT_TRUE(Has(text, "[CENTER][ST]===Training===[/ST][/CENTER][CR][LF]"
+                          "[ST]Table 32768      1000     $2.00[/ST][CR][LF]"
+                          "[ST]Table  122147483648     $1.00[/ST][CR][LF]"))
+        << text;
+    EXPECT_TRUE(Has(text, "[ST]Table   52147483647     $3.00[/ST][CR][LF]")) << text;
+}
+
 TEST_F(ReadingSections, SelfWorkerInvoiceRules) {
     R& r = Record();
     r.Clear();

@@ -207,6 +207,17 @@ TEST_F(RoomLinkFlow, ChargeSendsFourteenFieldsAndReportsTheOutcome) {
         << JsonField(log[1], "note");
     EXPECT_NE(JsonField(log[1], "note").find("paid 15.00"), std::string::npos);
     EXPECT_NE(JsonField(log[1], "note").find("tip 0.00"), std::string::npos);
+
+    // The lowest bill number the server can send goes negated as its 32-bit
+    // field holds it, the same number, without an overflow.
+    d.SetBillNumber(INT32_MIN);
+    Messages().clear();
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(m_link->ChargeRoom(1, -40.0, "214", 2, 77, "Sophie Gagnon", *bill, 1001, 0, -1, 1),
+              1);
+    log = WaitLog(3);
+    EXPECT_NE(JsonField(log[2], "note").find("bill -2147483648 taxes"), std::string::npos)
+        << JsonField(log[2], "note");
 }
 
 TEST_F(RoomLinkFlow, RefusedChargeShowsWhy) {

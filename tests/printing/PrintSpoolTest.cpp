@@ -269,7 +269,9 @@ TEST_F(PrintOutputFaults, ShortSpoolAppendCutsTheFileBackAndIsReported) {
         result = job->EndJob();
     }
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(g_shown, std::vector<std::string>{"Imprimante non accessible"});
+    // The user is told which file could not be written, not that the
+    // printer cannot be reached.
+    EXPECT_EQ(g_shown, std::vector<std::string>{"ERROR WRITING file93.dat FILE"});
     EXPECT_EQ(m_dir.ReadFile("file93.dat"), std::string(kRecord, 'o'));
 }
 

@@ -182,6 +182,104 @@ TEST_F(PanelTest, BlitImageKeepsFixedSizeAndAspect) {
     EXPECT_EQ(panel.BlitImage(&rect, nullptr), 0);
 }
 
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// A 24-bit picture of w x h pixels, given row by row from the top.
+std::unique_ptr<CImage> PixelImage(int32_t w, int32_t h, const std::vector<Rgb>& pixels) {
+    BmpBuilder builder(24, w, -h);
+    for (int32_t row = 0; row < h; ++row)
+        for (int32_t c = 0; c < w; ++c) {
+            const Rgb& p = pixels[size_t(row * w + c)];
+            builder.RowByte(row, c * 3, p.b).RowByte(row, c * 3 + 1, p.g);
+            builder.RowByte(row, c * 3 + 2, p.r);
+        }
+    auto bytes = builder.Bytes();
+    auto image = std::make_unique<CImage>();
+    image->LoadBmpData(bytes.data(), uint32_t(bytes.size()), 0);
+    return image;
+}
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+
+uint16_t Rgb565(const Rgb& c) {
+    return uint16_t(MakeRgb565(c.r, c.g, c.b));
+}
+
+// A scaled picture that starts off the screen or outside the clip rectangle
+// is drawn from the source pixels of the columns that show, as if all of it
+// had been walked.
+TEST_F(PanelTest, ScaledBlitPartlyOutsideDrawsTheColumnsThatShow) {
+    auto thirds = PixelImage(3, 1, {kRed, kGreen, kBlue});
+    auto pairs = PixelImage(8, 1, {kRed, kRed, kGreen, kGreen, kBlue, kBlue, kWhite, kWhite});
+    struct Case {
+        const char* what;
+        CImage* image;
+        Rect rect;
+        Rect clip;                  // left > right: clipping off
+        std::vector<uint16_t> row0; // x 0 .. 15 on row 0 afterwards
+    };
+    const uint16_t o = 0x1111, r = Rgb565(kRed), g = Rgb565(kGreen), b = Rgb565(kBlue),
+                   w = Rgb565(kWhite);
+    const Case cases[] = {
+        // 10 pixels a source column; the first 15 lie left of the screen.
+        {"enlarged",
+         thirds.get(),
+         {-15, 0, 15, 1},
+         {1, 0, 0, 0},
+         {g, g, g, g, g, b, b, b, b, b, b, b, b, b, b, o}},
+        // 2 source columns a pixel, averaged; the first two lie off the screen.
+        {"reduced",
+         pairs.get(),
+         {-2, 0, 2, 1},
+         {1, 0, 0, 0},
+         {b, w, o, o, o, o, o, o, o, o, o, o, o, o, o, o}},
+        // The same enlargement inside the screen, clipped to x 3 .. 12.
+        {"clipped",
+         thirds.get(),
+         {-5, 0, 25, 1},
+         {3, 0, 12, 319},
+         {o, o, o, r, r, g, g, g, g, g, g, g, g, o, o, o}},
+    };
+    CPanel panel(0, 0, 200, 200, 0, nullptr, 0, 0);
+    for (const Case& c : cases) {
+        Fill(o);
+        if (c.clip.left <= c.clip.right)
+            SetClipRect(c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        Rect rect = c.rect;
+        EXPECT_EQ(panel.BlitImage(&rect, c.image), 1) << c.what;
+        DisableClip();
+        std::vector<uint16_t> row0;
+        for (int32_t x = 0; x < 16; ++x)
+            row0.push_back(At(x, 0));
+        EXPECT_EQ(row0, c.row0) << c.what;
+        EXPECT_EQ(At(0, 1), o) << c.what;
+    }
+}
+
+// A picture scaled to 60,000 pixels a side (a damaged floor plan) costs the
+// screen's pixels, not its own: each quarter of the 2 x 2 source covers its
+// quarter of the screen.
+TEST_F(PanelTest, HugeScaledBlitDrawsOnlyTheScreen) {
+    auto quarters = PixelImage(2, 2, {kRed, kGreen, kBlue, kWhite});
+    CPanel panel(0, 0, 200, 200, 0, nullptr, 0, 0);
+    Fill(0x1111);
+    Rect rect{120 - 30000, 160 - 30000, 120 + 30000, 160 + 30000};
+    EXPECT_EQ(panel.BlitImage(&rect, quarters.get()), 1);
+    EXPECT_EQ(At(0, 0), Rgb565(kRed));
+    EXPECT_EQ(At(118, 158), Rgb565(kRed));
+    EXPECT_EQ(At(121, 158), Rgb565(kGreen));
+    EXPECT_EQ(At(239, 0), Rgb565(kGreen));
+    EXPECT_EQ(At(0, 319), Rgb565(kBlue));
+    EXPECT_EQ(At(118, 161), Rgb565(kBlue));
+    EXPECT_EQ(At(239, 319), Rgb565(kWhite));
+    EXPECT_EQ(CountColour(0x1111), 0);
+    EXPECT_EQ(CountColour(Rgb565(kRed)) + CountColour(Rgb565(kGreen)) + CountColour(Rgb565(kBlue)) +
+                  CountColour(Rgb565(kWhite)),
+              240 * 320);
+}
+
 TEST_F(PanelTest, ReducedTransparentPixelsAverageWithTheFillColour) {
     // A 2 x 1 image, one transparent and one red pixel, into one pixel.
     BmpBuilder builder(24, 2, 1);
