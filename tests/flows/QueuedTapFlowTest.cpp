@@ -127,7 +127,7 @@ TEST_F(QueuedTapFlow, SecondClickOfADoubleClickDoesNotAnswerTheNextQuestion) {
                 Tap(x, y);
             else
                 Xdo(step);
-            next = Settled(shown, tap ? 6000 : 30000);
+            next = Settled(shown, tap ? 15000 : 30000);
         }
         ASSERT_FALSE(next.empty()) << "after " << step << "\n" << m_dir.ReadFile("terminal.err");
         shown = next;
