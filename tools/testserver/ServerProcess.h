@@ -67,18 +67,24 @@ public:
         return true;
     }
 
-    void Stop() {
+    void Stop() { End(SIGTERM); }
+
+    // Ends the server at once, as a crash or a power cut would: nothing of
+    // it runs after the signal.
+    void Kill() { End(SIGKILL); }
+
+    int Port() const { return m_port; }
+
+private:
+    void End(int signal) {
         if (m_pid <= 0)
             return;
-        kill(m_pid, SIGTERM);
+        kill(m_pid, signal);
         int status = 0;
         waitpid(m_pid, &status, 0);
         m_pid = -1;
     }
 
-    int Port() const { return m_port; }
-
-private:
     pid_t m_pid = -1;
     int m_port = 0;
 };

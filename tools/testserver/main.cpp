@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Faults.h"
 #include "Session.h"
+#include "Store.h"
 #include "link/Protocol.h"
 #include "platform/Socket.h"
 
@@ -24,6 +25,8 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
+constexpr const char* kStoreFileName = "testserver-store.db";
+
 void OnSignal(int) {
     g_stop = 1;
 }
@@ -39,6 +42,10 @@ void PrintHelp() {
                 "  --control FILE      fault switches, one a line (\"flags 2\"), read again when\n"
                 "                      it changes\n"
                 "  --max-seconds N     stop by itself after N seconds (default 600)\n"
+                "  --reset             start the store over from the sample's state\n"
+                "Store: what the terminals told the server is kept in %s of the data\n"
+                "  folder (beside the log when there is no share; in memory with neither),\n"
+                "  so that a restart on the same folder finds it again.\n"
                 "Fault switches:\n"
                 "  --refuse            access 1: the server refuses the station\n"
                 "                      (control line \"refuse KEYWORD\": that keyword alone)\n"
@@ -56,7 +63,8 @@ void PrintHelp() {
                 "  --close-in-field 1  close halfway through the first field sent\n"
                 "  --stall N           pause N seconds before the reply header\n"
                 "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
-                "Commands:");
+                "Commands:",
+                kStoreFileName);
     int32_t count = 0;
     const CommandTable* const* tables = GetCommandTables(&count);
     for (int32_t t = 0; t < count; ++t)
@@ -154,6 +162,7 @@ int main(int argc, char** argv) {
     int32_t port = 0;
     int32_t maxSeconds = 600;
     bool byName = false;
+    bool reset = false;
     std::string share, dataFolder, logPath;
     CFaultControl faults;
     for (int i = 1; i < argc; ++i) {
@@ -164,6 +173,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--by-name") {
             byName = true;
+            continue;
+        }
+        if (arg == "--reset") {
+            reset = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
@@ -205,6 +218,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorin-testserver: cannot write tcpip.dat\n");
         return 1;
     }
+    // The store lives in the data folder, else beside the log.
+    std::string storePath = ":memory:";
+    if (!share.empty())
+        storePath = JoinFolder(share, dataFolder) + kStoreFileName;
+    else if (!logPath.empty())
+        storePath = logPath.substr(0, logPath.rfind('/') + 1) + kStoreFileName;
+    if (!serverstore::Open(storePath, reset)) {
+        std::fprintf(stderr, "quorin-testserver: cannot open the store %s\n", storePath.c_str());
+        return 1;
+    }
     std::printf("port %u\n", boundPort);
     std::fflush(stdout);
 
@@ -228,6 +251,7 @@ int main(int argc, char** argv) {
         finisher.Push(std::move(session));
     }
     finisher.Stop();
+    serverstore::Close();
     if (log != nullptr)
         std::fclose(log);
     PlatSocketClose(listener);
