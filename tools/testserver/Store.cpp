@@ -209,6 +209,8 @@ int64_t Number(const char* name, int64_t fallback) {
 void SetNumber(const char* name, int64_t value) {
     const Bytes bytes = BytesOf(value);
     NumberRows()[NameKey(name)] = bytes;
+    Begin();
+    MarkTopic("numbers");
     Put("numbers", NameKey(name), bytes);
 }
 
