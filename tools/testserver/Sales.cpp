@@ -126,7 +126,9 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
 }
 
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
-    auto order = std::make_unique<COrderDocument>(true);
+    // One document serves every save: the server answers one request at a
+    // time, and the document is large.
+    static const auto order = std::make_unique<COrderDocument>(true);
     order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
     const OrderDataRecord& d = order->LiveData();
     for (int32_t b = 0; b < OrderDataRecord::kBills; ++b) {
