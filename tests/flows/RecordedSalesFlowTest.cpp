@@ -1,5 +1,5 @@
 // What a cashier sold and was paid, read back through the real program: she
-// settles a table part by card and part in cash, then closes her sales
+// settles a table part by card and part in cash, then verifies her sales
 // shift printed; the reading the server computed holds those amounts on top
 // of the sample's figures.
 #include "SampleOrderFlow.h"
