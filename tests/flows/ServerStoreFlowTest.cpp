@@ -43,7 +43,10 @@ protected:
         StartLink(kStation);
     }
     // The server killed at once, then started again on the same data folder.
+    // A save has no reply: the echo answered first shows that the server,
+    // which serves one request at a time, has done every request before it.
     void KillAndRestart() {
+        Echo(*g_serverLink, "TESTECHO", 0, 0, Pattern(4));
         m_server.Kill();
         m_server.keepStore = true;
         ASSERT_TRUE(StartServer({"--control", ControlPath(), "--server-time", "1797264000"}));
@@ -80,15 +83,19 @@ protected:
         buffer.resize(static_cast<size_t>(length));
         return buffer;
     }
-    // The sample's two colas on table, its bill 0 settled as invoice with the
-    // payments given (mode, amount) when any.
+    // The sample's two colas on table, its bill 0 numbered invoice and, with
+    // the payments given (mode, amount), settled unless said otherwise.
     static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
-                                           const std::vector<std::pair<int, float>>& payments) {
+                                           const std::vector<std::pair<int, float>>& payments,
+                                           bool settled = true) {
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleColasOrder(*order);
         OrderDataRecord& d = order->LiveData();
         d.SetInt16(OrderDataRecord::kOwnerEmployee, static_cast<int16_t>(kSampleCashier));
         d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, invoice);
+        // A paid bill's seat is marked settled, as the settlement does.
+        if (!payments.empty() && settled)
+            d.SetBillEntry(0, 0, 3001);
         for (size_t s = 0; s < payments.size(); ++s) {
             d.SetBillByte(0, OrderBillRecord::kPaymentModes + s,
                           static_cast<uint8_t>(payments[s].first));
@@ -393,14 +400,20 @@ TEST_F(ServerStoreFlow, SettledTableIsRecalledListedAndReadAfterAKill) {
     EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
 }
 
-TEST_F(ServerStoreFlow, PaymentsVoidedOnASavedBillLeaveTheReadings) {
+TEST_F(ServerStoreFlow, PaymentsCountWhenTakenAndLeaveWhenVoided) {
     Start();
     const int32_t invoice = NextInvoiceNumber();
     const int32_t table = kSampleColasTable;
-    PutTable(table, ColasOrder(table, invoice, {{kSampleModeCash, 6.90f}}));
+    ReadingRecord reading;
+    // A payment taken on a bill left open counts, but the bill is no
+    // closed invoice yet.
+    PutTable(table, ColasOrder(table, invoice, {{kSampleModeCash, 4.00f}}, false));
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard + 4.00, 0.005);
+    BillWireRecord record;
+    EXPECT_EQ(InvoiceWord(invoice, &record), "");
     // The payment voided: the same bill saved without it.
     PutTable(table, ColasOrder(table, invoice, {}));
-    ReadingRecord reading;
     ASSERT_EQ(Reading(3, 0, &reading), 0);
     EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
 }

@@ -49,6 +49,7 @@ struct DrawerStore {
         serverstore::Rows rows;
         if (!serverstore::Load("drawers", &rows)) {
             serverstore::Seed("drawers", {});
+            serverstore::Seed("drawers-closed", {});
             serverstore::Seed("deposits", {});
             return;
         }
@@ -63,10 +64,18 @@ struct DrawerStore {
     void Open(int32_t employee, const OpenDrawer& drawer) {
         drawers[employee] = drawer;
         serverstore::Put("drawers", employee, serverstore::BytesOf(drawer));
+        serverstore::Erase("drawers-closed", employee);
     }
     void Close(int32_t employee) {
         drawers.erase(employee);
         serverstore::Erase("drawers", employee);
+        serverstore::Put("drawers-closed", employee, serverstore::BytesOf(employee));
+    }
+    // True when the employee's drawer was closed and not started since.
+    bool IsClosed(int32_t employee) {
+        serverstore::Rows closed;
+        serverstore::Load("drawers-closed", &closed);
+        return closed.count(employee) != 0;
     }
     void SetDeposit(int32_t number, const std::vector<uint8_t>& record) {
         if (number == static_cast<int32_t>(deposits.size()) + 1)
@@ -227,11 +236,11 @@ bool HandlePutNewDeposit(CSession& session) {
     session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) + " " +
                  DepositNote(record.data()));
     DrawerStore& store = Store();
-    // A close of a drawer that is no longer open (another terminal closed
-    // it) is not recorded: it is answered with no deposit number.
-    if (session.B() == -1 && store.drawers.count(session.A()) == 0) {
+    // A close of a drawer another terminal closed already (and nobody
+    // started again) is not recorded: it is answered with no deposit number.
+    if (session.B() == -1 && store.drawers.count(session.A()) == 0 && store.IsClosed(session.A())) {
         const int32_t none = 0;
-        session.Note("drawer of " + std::to_string(session.A()) + " not open: refused");
+        session.Note("a " + std::to_string(session.A()) + " b -1 closed already: refused");
         return session.SendField(&none, sizeof none);
     }
     int32_t number = static_cast<int32_t>(store.deposits.size()) + 1;

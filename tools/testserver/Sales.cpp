@@ -148,10 +148,12 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             sale.modes[s] = d.GetBillPaymentMode(b, s);
             sale.amounts[s] = d.GetBillPaymentAmount(b, s);
         }
-        if (sale.Paid() == 0.0f) {
-            RecordSale(sale);
+        // The money taken counts in the readings as soon as the bill is
+        // saved with it; the bill becomes a closed invoice once its seats
+        // are marked settled (3000 added to their references).
+        RecordSale(sale);
+        if (sale.Paid() == 0.0f || d.GetBillEntry(b, 0) < 3000)
             continue;
-        }
         // The closed invoice: the bill's seats' lines, priced from the sample's
         // items at the line's price mode, and its payments.
         auto bill = std::make_unique<CBill>();
