@@ -329,7 +329,7 @@ TEST_F(ServerStoreFlow, CardPaymentPollingAcrossAKillIsFoundAndApprovedOnce) {
     EXPECT_EQ(file.find("2812"), std::string::npos);
 }
 
-TEST_F(ServerStoreFlow, SettledTableIsRecalledListedAndReadAfterAKill) {
+TEST_F(ServerStoreFlow, SettledTableIsRecalledReprintedReadAndVoidedAcrossKills) {
     Start();
     const int32_t invoice = NextInvoiceNumber();
     EXPECT_EQ(invoice, kSampleNextInvoice);
@@ -397,6 +397,21 @@ TEST_F(ServerStoreFlow, SettledTableIsRecalledListedAndReadAfterAKill) {
     }
     // Another employee's shift sold nothing of it.
     ASSERT_EQ(Reading(0, kSampleWaiter, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
+
+    // The recalled invoice voided, sent back without its payments: it is
+    // kept so, and the day's reading no longer counts it.
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    for (int32_t s = 0; s < 5; ++s)
+        record.SetFloat(BillWireRecord::kPaymentAmount + 4 * static_cast<size_t>(s), 0.0f);
+    ASSERT_NE(g_serverLink->OpenRequest("PUTINVOICE", 0, kSampleCashier), 0);
+    g_serverLink->SendBlock(&position, sizeof position);
+    g_serverLink->SendBlock(record.Bytes(), BillWireRecord::kSize);
+    g_serverLink->CloseRequest();
+    KillAndRestart();
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount + 4), 0.0f);
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
     EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
 }
 
