@@ -14,7 +14,9 @@
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "payments/SmartCardRecords.h"
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleCards.h"
 #include "sampledata/SampleOrders.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
@@ -274,6 +276,51 @@ protected:
         UnscrambleBytes(reply.Bytes(), EftReplyRecord::kSize);
         return reply;
     }
+    // "SMARTCARDCHARGEQUERY" of operation op on the card, and a poll of it.
+    SmartCardReplyRecord CardQuery(int32_t op, const char* card, double amount,
+                                   const char* reference = "") {
+        SmartCardRequestRecord request;
+        request.SetInt32(SmartCardRequestRecord::kOperation, op);
+        request.SetText(SmartCardRequestRecord::kCardText, SmartCardRequestRecord::kCardTextSize,
+                        card);
+        request.SetDouble(SmartCardRequestRecord::kAmount, amount);
+        request.SetText(SmartCardRequestRecord::kReference, SmartCardRequestRecord::kReferenceSize,
+                        reference);
+        ScrambleBytes(request.Bytes(), SmartCardRequestRecord::kSize);
+        EXPECT_NE(g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 0, 0), 0);
+        g_serverLink->SendBlock(request.Bytes(), SmartCardRequestRecord::kSize);
+        return CardReply();
+    }
+    SmartCardReplyRecord CardPoll(int32_t id) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0), 0);
+        g_serverLink->SendBlock(&id, sizeof id);
+        return CardReply();
+    }
+    SmartCardReplyRecord CardReply() {
+        SmartCardReplyRecord reply;
+        g_serverLink->ReceiveBlock(reply.Bytes(), SmartCardReplyRecord::kSize);
+        UnscrambleBytes(reply.Bytes(), SmartCardReplyRecord::kSize);
+        const int32_t length = reply.GetInt32(SmartCardReplyRecord::kTextLength);
+        if (reply.GetInt32(SmartCardReplyRecord::kTextFollows) != 0 && length > 0) {
+            std::vector<char> text(static_cast<size_t>(length));
+            g_serverLink->ReceiveBlock(text.data(), length);
+        }
+        g_serverLink->CloseRequest();
+        return reply;
+    }
+    // The final answer of an operation: its query, then its polls.
+    SmartCardReplyRecord CardFinal(int32_t op, const char* card, double amount,
+                                   const char* reference = "") {
+        SmartCardReplyRecord reply = CardQuery(op, card, amount, reference);
+        for (int32_t polls = 0; polls < 5 && reply.GetInt16(SmartCardReplyRecord::kStatus) == 0;
+             ++polls)
+            reply = CardPoll(reply.GetInt32(SmartCardReplyRecord::kRequestId));
+        return reply;
+    }
+    double GiftBalance(const char* card) {
+        return CardFinal(8, card, 0).GetDouble(SmartCardReplyRecord::kGiftBalance);
+    }
+
     // "GETEFTTRX": whether the server keeps the transaction, and it.
     bool StoredTransaction(int32_t id, EftReplyRecord* stored) {
         EXPECT_NE(g_serverLink->OpenRequest("GETEFTTRX", 0, 0), 0);
@@ -327,6 +374,31 @@ TEST_F(ServerStoreFlow, CardPaymentPollingAcrossAKillIsFoundAndApprovedOnce) {
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(file.find("4111111111111111"), std::string::npos);
     EXPECT_EQ(file.find("2812"), std::string::npos);
+}
+
+TEST_F(ServerStoreFlow, GiftCardPaymentAcrossAKillIsTakenOnceAndVoidedAfterAnother) {
+    Start("sc_polls 1\nsc_first_id 40\n");
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance);
+    const SmartCardReplyRecord running = CardQuery(3, kSampleGiftCard, 12.50);
+    const int32_t id = running.GetInt32(SmartCardReplyRecord::kRequestId);
+    EXPECT_EQ(running.GetInt16(SmartCardReplyRecord::kStatus), 0);
+
+    KillAndRestart();
+    const SmartCardReplyRecord paid = CardPoll(id);
+    EXPECT_EQ(paid.GetInt16(SmartCardReplyRecord::kStatus), 1);
+    EXPECT_EQ(paid.GetUInt8(SmartCardReplyRecord::kDeclined), 0);
+    // A poll after the final answer takes nothing more from the card.
+    EXPECT_EQ(CardPoll(id).GetUInt8(SmartCardReplyRecord::kDeclined), 1);
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance - 12.50);
+
+    // After another kill the payment is still known, and its void gives the
+    // amount back to the card.
+    KillAndRestart();
+    EXPECT_EQ(CardFinal(7, kSampleGiftCard, 0, std::to_string(id).c_str())
+                  .GetUInt8(SmartCardReplyRecord::kDeclined),
+              0);
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance);
+    EXPECT_EQ(StoreBytes().find(kSampleGiftCard), std::string::npos);
 }
 
 TEST_F(ServerStoreFlow, SettledTableIsRecalledReprintedReadAndVoidedAcrossKills) {

@@ -1,5 +1,5 @@
 // The cash drawer and deposit requests, and the employee totals by payment
-// mode. The server keeps, for its whole run, the drawers started with
+// mode. The server keeps, in its durable store, the drawers started with
 // "SETDRAWER" (closed again by the close's "PRISEDEPOT") and the deposits
 // recorded with "PRISEDEPOT" and "PUTDEPOSIT" (numbered from 1), which
 // "GETDEPOSIT" and "RAPPORTDEPOT" answer from. A fixture "<KEYWORD>.bin",
