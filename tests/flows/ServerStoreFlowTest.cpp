@@ -604,6 +604,13 @@ TEST_F(ServerStoreFlow, VoidedAndLinkedTablesChangeWhatTheServerHolds) {
     EXPECT_EQ(voidTable(118), 1);
     EXPECT_EQ(OpenedSeats(118), "");
     EXPECT_EQ(voidTable(118), -1);
+
+    // The sample's own table voided stays voided: a restart does not bring
+    // the sample's state back over what the store holds.
+    ASSERT_EQ(OpenedSeats(kSampleOrderTable), "0:3 1:1");
+    EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 1);
+    KillAndRestart();
+    EXPECT_EQ(OpenedSeats(kSampleOrderTable), "");
 }
 
 TEST_F(ServerStoreFlow, TimeCardAndTipDeclarationAreFoundAfterAKill) {

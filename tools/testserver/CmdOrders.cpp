@@ -565,11 +565,8 @@ int16_t VoidStoredOrder(int32_t table, int32_t station) {
     if (held != store.locks.end() && held->second.station != station)
         return -2;
     const auto order = store.orders.find(table);
-    if (order != store.orders.end()) {
-        const int64_t entry = serverstore::Number("voided-orders", 0) + 1;
-        serverstore::SetNumber("voided-orders", entry);
-        serverstore::Put("voided-orders", entry, order->second.sent);
-    }
+    if (order != store.orders.end())
+        serverstore::Append("voided-orders", order->second.sent.data(), order->second.sent.size());
     store.EraseOrder(table);
     store.EraseOpen(table);
     store.EraseLock(table);

@@ -5,7 +5,8 @@
 // "AJOUTEFACTURE" (lookup flag, employee): the bill's raw 19,370-byte data
 // block; answers the status byte of the switch "paidin-status N" (default
 // 0). The note gives the bill number, the five slots (mode:amount:reference),
-// the reference-flag byte and the reference text.
+// the reference-flag byte and the reference text. An accepted paid-in joins
+// the durable store's journal.
 #include "Session.h"
 #include "Store.h"
 #include "billing/BillDataBlock.h"
@@ -54,5 +55,7 @@ bool HandleAddPaidIn(CSession& session) {
     note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
     session.Note(note);
     const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
+    if (status == 0)
+        serverstore::Append("paid-ins", block->Bytes(), BillDataBlock::kSize);
     return session.SendField(&status, sizeof status);
 }

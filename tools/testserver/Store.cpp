@@ -214,6 +214,13 @@ void SetNumber(const char* name, int64_t value) {
     Put("numbers", NameKey(name), bytes);
 }
 
+void Append(const char* topic, const void* bytes, size_t size) {
+    const std::string counter = std::string("journal ") + topic;
+    const int64_t key = Number(counter.c_str(), 0) + 1;
+    SetNumber(counter.c_str(), key);
+    Put(topic, key, bytes, size);
+}
+
 void EndRequest() {
     Database& d = Db();
     if (d.db == nullptr || !d.inTransaction)

@@ -33,6 +33,10 @@ inline void Put(const char* topic, int64_t key, const Bytes& bytes) {
 void Erase(const char* topic, int64_t key);
 void EraseAll(const char* topic);
 
+// Adds a row to a journal topic under the next key (1 upward): what was
+// recorded, in order (paid-outs, voided orders ...).
+void Append(const char* topic, const void* bytes, size_t size);
+
 // A number of the "numbers" topic (counters, flags): fallback when unset.
 int64_t Number(const char* name, int64_t fallback);
 void SetNumber(const char* name, int64_t value);
