@@ -28,6 +28,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -653,6 +654,74 @@ TEST_F(ServerStoreFlow, TimeCardAndTipDeclarationAreFoundAfterAKill) {
     g_serverLink->ReceiveBlock(back.Bytes(), DeclarationRecord::kSize);
     g_serverLink->CloseRequest();
     EXPECT_EQ(std::memcmp(back.Bytes(), declared.Bytes(), DeclarationRecord::kSize), 0);
+}
+
+// A room charge the front desk answers later: its poll after a kill goes on
+// where it was, and the next request takes the next id.
+TEST_F(ServerStoreFlow, RoomChargeStillPolledAfterAKillIsAnswered) {
+    Start("room_polls 2\n");
+    auto charge = [](const char* room, int32_t* id) {
+        char roomField[17] = {};
+        std::snprintf(roomField, sizeof roomField, "%s", room);
+        const int16_t guest = 1;
+        const int16_t folio = 0;
+        const float amount = 23.45f;
+        const int32_t bill = 7001;
+        const float taxes[5] = {1.17f, 0, 0, 0, 0};
+        const int16_t employee = static_cast<int16_t>(kSampleCashier);
+        const float figures[3] = {22.28f, 0, 0}; // subtotal, discount, paid
+        const int16_t customers = 2;
+        const float tip = 3.0f;
+        char name[16] = "Martin Gagnon";
+        const uint8_t wait = 1;
+        EXPECT_NE(g_serverLink->OpenRequest("CHARGECHAMBRE", 0, employee), 0);
+        g_serverLink->SendBlock(roomField, 17);
+        g_serverLink->SendBlock(&guest, 2);
+        g_serverLink->SendBlock(&folio, 2);
+        g_serverLink->SendBlock(&amount, 4);
+        g_serverLink->SendBlock(&bill, 4);
+        g_serverLink->SendBlock(taxes, 20);
+        g_serverLink->SendBlock(&employee, 2);
+        for (const float& f : figures)
+            g_serverLink->SendBlock(&f, 4);
+        g_serverLink->SendBlock(&customers, 2);
+        g_serverLink->SendBlock(&tip, 4);
+        g_serverLink->SendBlock(name, 16);
+        g_serverLink->SendBlock(&wait, 1);
+        int16_t status = -9;
+        char message[40] = {};
+        uint8_t done = 9;
+        g_serverLink->ReceiveBlock(&status, 2);
+        g_serverLink->ReceiveBlock(message, 40);
+        g_serverLink->ReceiveBlock(id, 4);
+        g_serverLink->ReceiveBlock(&done, 1);
+        g_serverLink->CloseRequest();
+        return std::to_string(done) + ":" + std::to_string(status);
+    };
+    // "done:status" of a poll.
+    auto poll = [](int32_t id) {
+        uint8_t done = 9;
+        int16_t status = -9;
+        std::vector<uint8_t> names(240);
+        char message[40] = {};
+        EXPECT_NE(g_serverLink->OpenRequest("GETCHAMBRERESULT", 0, 0), 0);
+        g_serverLink->SendBlock(&id, 4);
+        g_serverLink->ReceiveBlock(&done, 1);
+        g_serverLink->ReceiveBlock(&status, 2);
+        g_serverLink->ReceiveBlock(names.data(), 240);
+        g_serverLink->ReceiveBlock(message, 40);
+        g_serverLink->CloseRequest();
+        return std::to_string(done) + ":" + std::to_string(status);
+    };
+    int32_t id = 0;
+    EXPECT_EQ(charge("214", &id), "0:0");
+    EXPECT_EQ(poll(id), "0:0");
+    KillAndRestart();
+    EXPECT_EQ(poll(id), "1:1"); // the second poll: posted
+    EXPECT_EQ(poll(id), "1:0"); // done with: unknown since
+    int32_t next = 0;
+    EXPECT_EQ(charge("216", &next), "0:0");
+    EXPECT_EQ(next, id + 1);
 }
 
 // The drivers' trips: what the dispatch board's views list after a start
