@@ -1,7 +1,8 @@
 // What a cashier sold and was paid, read back through the real program: she
 // settles a table part by card and part in cash, then verifies her sales
-// shift printed; the reading the server computed holds those amounts on top
-// of the sample's figures.
+// shift printed, or closes her drawer; the reading and the drawer summary
+// the server computed hold those amounts (the reading on top of the
+// sample's figures).
 #include "SampleOrderFlow.h"
 
 #include "billing/PaymentModeTable.h"
@@ -47,7 +48,12 @@ std::string SpooledMarkup(const std::string& spool) {
     return out;
 }
 
-using RecordedSalesFlow = SampleOrderFlow;
+// Counts n of a denomination row of the drawer count (rows of 214 / 15
+// pixels from 74).
+std::string Count(int row, int n) {
+    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
+           "\nkey ENTER\n";
+}
 
 // The money text of a reading line, "$488.14".
 std::string Money(double amount) {
@@ -60,27 +66,43 @@ double Cents(double amount) {
     return std::floor(amount * 100.0 + 0.5) / 100.0;
 }
 
+// The sale of both cases: six colas at 3.00, with the sample's 5 % and, on
+// both, 9.975 %, paid 20.00 by card and the rest in cash.
+struct ColasSale {
+    double subtotal = 6 * 3.00;
+    double federal = Cents(0.05 * subtotal);
+    double total = subtotal + federal + Cents(0.09975 * (subtotal + federal));
+    double card = 20.00;
+    double cash = Cents(total - card);
+};
+
+class RecordedSalesFlow : public SampleOrderFlow {
+protected:
+    // An empty spool, and cash that asks what the guest hands over instead
+    // of taking the whole bill.
+    void PrepareStation() {
+        m_dir.WriteFile("share/file93.dat", "");
+        PatchStationByte(divers::kFileName,
+                         divers::kPaymentModesOffset +
+                             int64_t{kSampleModeCash} * PaymentModeRecord::kSize +
+                             static_cast<int64_t>(PaymentModeRecord::kDefaultAmount),
+                         0);
+    }
+    // The cashier sells the colas on table 4 and is paid, then logs out.
+    static std::string SellScript(const ColasSale& sale) {
+        return kCashierLogin + kOpenTableFour + kColaKey + kColaKey + kColaKey + kColaCode +
+               kColaCode + kColaCode + kPaymentsPage + kCardTwentyKey +
+               "type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\nwait 3000\ntap 182 185\n"
+               "wait 3000\ntap 60 131\nwait 300\ntype " +
+               std::to_string(static_cast<int>(sale.cash * 100 + 0.5)) +
+               "\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n";
+    }
+};
+
 TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
-    m_dir.WriteFile("share/file93.dat", "");
-    // Cash asks what the guest hands over instead of taking the whole bill.
-    PatchStationByte(divers::kFileName,
-                     divers::kPaymentModesOffset +
-                         int64_t{kSampleModeCash} * PaymentModeRecord::kSize +
-                         static_cast<int64_t>(PaymentModeRecord::kDefaultAmount),
-                     0);
-    // Six colas at 3.00, with the sample's 5 % and, on both, 9.975 %.
-    const double subtotal = 6 * 3.00;
-    const double federal = Cents(0.05 * subtotal);
-    const double total = subtotal + federal + Cents(0.09975 * (subtotal + federal));
-    const double card = 20.00;
-    const double cash = Cents(total - card);
-    const std::string sell =
-        kCashierLogin + kOpenTableFour + kColaKey + kColaKey + kColaKey + kColaCode + kColaCode +
-        kColaCode + kPaymentsPage + kCardTwentyKey +
-        "type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\nwait 3000\ntap 182 185\n"
-        "wait 3000\ntap 60 131\nwait 300\ntype " +
-        std::to_string(static_cast<int>(cash * 100 + 0.5)) +
-        "\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n";
+    PrepareStation();
+    const ColasSale sale;
+    const std::string sell = SellScript(sale);
     // Then she verifies her sales shift, printed.
     const std::string verify = kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) +
                                "wait 500\n" + kGridExit + "key ESC\n" + kExitCode;
@@ -96,13 +118,59 @@ TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
     const size_t reading = markup.rfind("[MAXSIZE][ST]TOTAL ");
     ASSERT_NE(reading, std::string::npos) << markup;
     const std::string lines = markup.substr(markup.rfind("SOUS-TOTAL"));
-    const double saleCash = kSampleReadingCash + cash;
-    const double saleCard = kSampleReadingCard + card;
+    const double saleCash = kSampleReadingCash + sale.cash;
+    const double saleCard = kSampleReadingCard + sale.card;
     for (const std::string& expected :
-         {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + subtotal),
-          "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + total),
+         {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
+          "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
           "Comptant  10[ST] [/ST]  " + Money(saleCash), "Visa   3[ST] [/ST]  " + Money(saleCard)})
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+}
+
+// With drawer management on, she starts her drawer with a counted float,
+// sells and is paid part by card and part in cash, then closes her drawer:
+// the closing slip holds the cash just taken as the drawer's income and
+// expects it in the drawer on top of the float.
+TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
+    PrepareStation();
+    const ColasSale sale;
+    const double cash = sale.cash;
+    const double counted = 120.35; // five 20.00, two 10.00, seven 0.05
+    const std::string drawerMenu = GridRow(1);
+    const std::string save = TapAt(148, 302);
+    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
+    const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
+                              "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              kGridExit + kGridExit + "key ESC\n";
+    const std::string sell = SellScript(sale);
+    // The same float is counted at the close: the cash taken is missing.
+    const std::string close = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
+                              "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              kGridExit + kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run =
+        Run(start + sell + close, kControl + "stamp settings 2\nsettings-byte 259 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> sent;
+    const std::string me = std::to_string(kSampleCashier);
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "SETDRAWER" || r.keyword == "EFTQUERY" || r.keyword == "PUTTABLEUNLOCK" ||
+            r.keyword == "VOIRDEPOT" || r.keyword == "PRISEDEPOT")
+            sent.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
+    EXPECT_EQ(sent, (std::vector<std::string>{"SETDRAWER 1 " + me, "EFTQUERY 1 0",
+                                              "PUTTABLEUNLOCK 104 " + me, "VOIRDEPOT 0 " + me,
+                                              "PRISEDEPOT " + me + " -1"}));
+
+    const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
+    const size_t slip = markup.rfind("(Fermeture)");
+    ASSERT_NE(slip, std::string::npos) << markup;
+    const std::string lines = markup.substr(slip);
+    for (const std::string& expected :
+         {"[ST]Comptant[/ST]" + Money(cash), "[ST]Montant d'ouverture[/ST]" + Money(counted),
+          "[ST]Revenu total[/ST]" + Money(cash), "[ST]Montant en tiroir[/ST]" + Money(counted),
+          "[ST]Montant pr\xe9vu[/ST]" + Money(counted + cash)})
+        EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    // Card payments are not drawer income.
+    EXPECT_EQ(lines.find("Visa"), std::string::npos) << lines;
 }
 
 } // namespace
