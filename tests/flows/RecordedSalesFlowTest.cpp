@@ -1,8 +1,9 @@
 // What a cashier sold and was paid, read back through the real program: she
 // settles a table part by card and part in cash, then verifies her sales
-// shift printed, or closes her drawer; the reading and the drawer summary
-// the server computed hold those amounts (the reading on top of the
-// sample's figures).
+// shift printed, or closes her drawer, or the manager prints the day
+// reading; the readings and the drawer summary the server computed hold
+// those amounts (the readings on top of the sample's figures).
+#include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
 #include "billing/PaymentModeTable.h"
@@ -88,6 +89,22 @@ protected:
                              static_cast<int64_t>(PaymentModeRecord::kDefaultAmount),
                          0);
     }
+    // The last reading of the spool holds the sale on top of the sample's
+    // figures: the subtotal, the total and the cash and card lines.
+    void ExpectLastReadingHolds(const ColasSale& sale) {
+        const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
+        const size_t reading = markup.rfind("[MAXSIZE][ST]TOTAL ");
+        ASSERT_NE(reading, std::string::npos) << markup;
+        const std::string lines = markup.substr(markup.rfind("SOUS-TOTAL"));
+        const double saleCash = kSampleReadingCash + sale.cash;
+        const double saleCard = kSampleReadingCard + sale.card;
+        for (const std::string& expected :
+             {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
+              "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
+              "Comptant  10[ST] [/ST]  " + Money(saleCash),
+              "Visa   3[ST] [/ST]  " + Money(saleCard)})
+            EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    }
     // The cashier sells the colas on table 4 and is paid, then logs out.
     static std::string SellScript(const ColasSale& sale) {
         return kCashierLogin + kOpenTableFour + kColaKey + kColaKey + kColaKey + kColaCode +
@@ -114,17 +131,7 @@ TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
     EXPECT_TRUE(read);
 
     // The reading is the last job of the spool, after the bill.
-    const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
-    const size_t reading = markup.rfind("[MAXSIZE][ST]TOTAL ");
-    ASSERT_NE(reading, std::string::npos) << markup;
-    const std::string lines = markup.substr(markup.rfind("SOUS-TOTAL"));
-    const double saleCash = kSampleReadingCash + sale.cash;
-    const double saleCard = kSampleReadingCard + sale.card;
-    for (const std::string& expected :
-         {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
-          "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
-          "Comptant  10[ST] [/ST]  " + Money(saleCash), "Visa   3[ST] [/ST]  " + Money(saleCard)})
-        EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    ExpectLastReadingHolds(sale);
 }
 
 // With drawer management on, she starts her drawer with a counted float,
@@ -171,6 +178,26 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
     // Card payments are not drawer income.
     EXPECT_EQ(lines.find("Visa"), std::string::npos) << lines;
+}
+
+// The manager prints the day reading after her sale: it holds her card and
+// cash on top of the sample's figures, as her shift reading does.
+TEST_F(RecordedSalesFlow, DayReadingHoldsTheCardAndCashJustTaken) {
+    PrepareStation();
+    const ColasSale sale;
+    const SampleMenu manager{kSampleManager, kServiceTables, {{10, 0}, {258, 0}}, {}, {}};
+    // Functions, Global reading, its printed reading.
+    const std::string dayReading = kManagerLogin + kFunctionsButton +
+                                   TapFunctionsEntry(manager, 3) + GridRow(0) + "wait 500\n" +
+                                   kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(SellScript(sale) + dayReading, kControl);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> read;
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "READING")
+            read.push_back(std::to_string(r.a) + " " + std::to_string(r.b));
+    EXPECT_EQ(read, (std::vector<std::string>{"3 0"})); // the whole house's
+    ExpectLastReadingHolds(sale);
 }
 
 } // namespace
