@@ -1,12 +1,18 @@
 // One request round trip of the server link on loopback (handshake, request
 // header, reply header, one 500-byte field each way) against the test
 // server, beside a bare TCP connect and exchange of the same bytes with the
-// same server in the same run.
+// same server in the same run. Then what the server's durable store adds to
+// a request that changes it: an invoice number handed out, and a settled
+// table saved, each beside the plain round trip in the same run.
 #include "BenchSupport.h"
 
 #include <cstdio>
 
 #include "link/ServerLink.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleOrders.h"
 
 namespace {
 
@@ -106,9 +112,78 @@ void BM_LinkRoundTrip(benchmark::State& state) {
     times.Report(state);
 }
 
+// The plain round trip of the link: the floor of the store's benches.
+void PlainRoundTrip(CServerLink& link) {
+    uint8_t field[500];
+    std::memset(field, 0x5A, sizeof field);
+    link.OpenRequest("TESTROUNDTRIP", 0, 0);
+    link.SendBlock(field, sizeof field);
+    link.ReceiveBlock(field, sizeof field);
+    link.CloseRequest();
+}
+
+// Times operation beside `floors` plain round trips, one pair per
+// iteration.
+template <typename Operation>
+void BesideRoundTrip(benchmark::State& state, int32_t floors, Operation&& operation) {
+    std::u16string disk(g_share.begin(), g_share.end());
+    disk += u"/";
+    SetFolders(u"", disk.c_str(), u"");
+    CServerLink link;
+    link.LocateServer(1);
+    bench::PairedTimes times;
+    for (auto _ : state) {
+        const auto t0 = bench::Clock::now();
+        for (int32_t i = 0; i < floors; ++i)
+            PlainRoundTrip(link);
+        const auto t1 = bench::Clock::now();
+        operation(link);
+        const auto t2 = bench::Clock::now();
+        times.Add(bench::Seconds(t1, t2), bench::Seconds(t0, t1));
+        state.SetIterationTime(bench::Seconds(t1, t2));
+    }
+    times.Report(state);
+}
+
+// "NUMEROFACTURES": one number written to the store per request.
+void BM_StoreInvoiceNumber(benchmark::State& state) {
+    BesideRoundTrip(state, 1, [](CServerLink& link) {
+        int32_t number = 0;
+        link.OpenRequest("NUMEROFACTURES", 1, 0);
+        link.ReceiveBlock(&number, sizeof number);
+        link.CloseRequest();
+    });
+}
+
+// "PUTTABLEUNLOCK" of the sample's colas, its bill paid in cash: the order,
+// its open-table entry, the sale and the closed invoice written per request.
+// The save has no reply, so a plain round trip follows it, which the server
+// answers once the save is done; the floor is two plain round trips.
+void BM_StoreSettledTable(benchmark::State& state) {
+    auto order = std::make_unique<COrderDocument>(true);
+    BuildSampleColasOrder(*order);
+    order->LiveData().SetBillInt32(0, OrderBillRecord::kInvoiceNumber, 7001);
+    order->LiveData().SetBillByte(0, OrderBillRecord::kPaymentModes, kSampleModeCash);
+    order->LiveData().SetBillFloat(0, OrderBillRecord::kPaymentAmounts, 6.90f);
+    std::vector<uint8_t> sent(orderwire::kBufferSize);
+    int32_t length = 0;
+    order->PackOrder(sent.data(), &length);
+    const char message[orderwire::kMessageSize] = {};
+    BesideRoundTrip(state, 2, [&](CServerLink& link) {
+        link.OpenRequest("PUTTABLEUNLOCK", static_cast<int16_t>(kSampleColasTable), 0);
+        link.SendBlock(&length, sizeof length);
+        link.SendBlock(sent.data(), length);
+        link.SendBlock(message, sizeof message);
+        link.CloseRequest();
+        PlainRoundTrip(link);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LinkRoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_StoreInvoiceNumber)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+BENCHMARK(BM_StoreSettledTable)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 int main(int argc, char** argv) {
     if (!StartServer(argv[0])) {

@@ -30,11 +30,12 @@ TEST_F(DrawerFlow, CashierStartsAndClosesHerDrawer) {
     const std::string drawerMenu = GridRow(1);
     const std::string start = GridRow(0);
     const std::string close = GridRow(1);
-    // 120.35 to start: five 20.00, two 10.00, seven 0.05; 370.35 to close.
+    // 120.35 to start: five 20.00, two 10.00, seven 0.05; nothing was sold,
+    // so the same 120.35 closes it.
     const std::string script = kCashierLogin + kFunctionsButton + drawerMenu + start +
                                "type 1\nkey ENTER\n" + Count(7, 5) + Count(6, 2) + Count(0, 7) +
                                "shot flow_drawer_start\n" + kSave + "key ENTER\nkey ESC\n" + close +
-                               "key ENTER\n" + Count(7, 18) + Count(6, 1) + Count(0, 7) +
+                               "key ENTER\n" + Count(7, 5) + Count(6, 2) + Count(0, 7) +
                                "shot flow_drawer_close\n" + kSave + "key ENTER\nkey ESC\n" +
                                kGridExit + kGridExit + "key ESC\n" + kExitCode;
     TerminalRun run = Run(script, "stamp settings 2\nsettings-byte 259 1\n");

@@ -50,13 +50,19 @@ inline std::string BuildFolder() {
 
 // The test server with the fixture's share, log and switches; its standard
 // error (where it names unknown keywords) goes to errorFile when one is named.
+// Each start begins from the sample's state (a case of its own) unless
+// keepStore is set: then it finds what the last server on the share kept.
 class CFlowServer : public CTestServerProcess {
 public:
+    bool keepStore = false;
+
     bool Start(const std::string& share, const std::string& log,
                const std::vector<std::string>& extra, const std::string& errorFile = "") {
         std::vector<std::string> args = {"--port",        "0",       "--share", share,
                                          "--data-folder", "station", "--log",   log,
                                          "--max-seconds", "120"};
+        if (!keepStore)
+            args.push_back("--reset");
         args.insert(args.end(), extra.begin(), extra.end());
         return CTestServerProcess::Start(BuildFolder() + "/tools/testserver/quorin-testserver",
                                          args, errorFile);

@@ -3,7 +3,9 @@
 // and a keyword it does not know.
 #include "LinkFixture.h"
 
+#include "base/DataFiles.h"
 #include "base/Numbers.h"
+#include "payments/EftRecords.h"
 
 #include <chrono>
 #include <cstdio>
@@ -126,8 +128,8 @@ TEST_F(LinkServerControl, ClockStartedAtAGivenTimeRunsOnWithTheHostClock) {
     const auto host = [] { return static_cast<int32_t>(std::time(nullptr)); };
     const int32_t offset = noon - host();
     WriteControl("");
-    ASSERT_TRUE(StartServer({"--clock-offset", std::to_string(offset), "--advance", "60",
-                             "--control", ControlPath()}));
+    ASSERT_TRUE(StartServer(
+        {"--clock-offset", std::to_string(offset), "--advance", "60", "--control", ControlPath()}));
     StartLink(5);
     int32_t before = host();
     int32_t clock = ClockAfterEcho();
@@ -171,4 +173,57 @@ TEST_F(LinkServerControl, UnknownKeywordIsLoggedAndTheConnectionClosed) {
     std::ifstream in(errors);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("unknown keyword NOSUCHCOMMAND"), std::string::npos) << text;
+}
+
+TEST_F(LinkServerControl, LaterLinesLiftWhatEarlierLinesSet) {
+    // A script can only append to the control file: each case is a file as
+    // it reads after the appends, and what the next echo then meets.
+    struct Case {
+        const char* control;
+        int status;        // of the echo's child
+        const char* fatal; // what its link said, "" when it went through
+    };
+    const std::vector<Case> cases = {
+        {"refuse\nrefuse off\n", 0, ""},
+        {"refuse TESTECHO\nrefuse off TESTECHO\n", 0, ""},
+        {"refuse TESTECHO\nrefuse TESTROUNDTRIP\nrefuse off TESTROUNDTRIP\n", 255, "ACCESS DENIED"},
+        {"drop TESTECHO\ndrop off TESTECHO\n", 0, ""},
+        {"drop TESTECHO\nversion 600071\nclear\n", 0, ""},
+        {"version 600071\nclear\nflags 1\n", 255, "CHECK SERVER'S"},
+        {"flags 1\nflags off\n", 0, ""},
+        {"stall 20\nstall off\n", 0, ""},
+    };
+    WriteControl("");
+    ASSERT_TRUE(StartServer({"--control", ControlPath()}));
+    StartLink(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        WriteControl(c.control);
+        const ChildOutcome outcome = EchoInChild();
+        EXPECT_EQ(outcome.status, c.status) << outcome.stderrText;
+        if (*c.fatal != 0)
+            EXPECT_NE(outcome.stderrText.find(c.fatal), std::string::npos) << outcome.stderrText;
+    }
+}
+
+TEST_F(LinkServerControl, CloseInFieldCutsACardReplyToo) {
+    WriteControl("close-in-field 1\n");
+    ASSERT_TRUE(StartServer({"--control", ControlPath()}));
+    StartLink(5);
+    const ChildOutcome outcome = RunInChild([] {
+        EftRequestRecord request;
+        request.SetInt32(EftRequestRecord::kOperation, 1);
+        ScrambleBytes(request.Bytes(), EftRequestRecord::kSize);
+        EftReplyRecord reply;
+        g_serverLink->OpenRequest("EFTQUERY", 0, 0);
+        g_serverLink->SendBlock(request.Bytes(), EftRequestRecord::kSize);
+        g_serverLink->ReceiveBlock(reply.Bytes(), EftReplyRecord::kSize);
+        g_serverLink->CloseRequest();
+    });
+    // The reply broke off inside its field: the link ends the program.
+    EXPECT_EQ(outcome.status, 255) << outcome.stderrText;
+    const std::vector<std::string> log = WaitLog(1);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(JsonField(log[0], "keyword"), "EFTQUERY");
+    EXPECT_EQ(JsonField(log[0], "result"), "closed_in_field");
 }

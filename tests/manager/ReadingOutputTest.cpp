@@ -83,6 +83,10 @@ TEST_F(ReadingOutput, DeclaredAmountAndSurplus) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case closes the cashier's shift anew: the server refuses a
+        // second close of a shift, so each starts from the sample's state.
+        m_server.Stop();
+        StartServer("", LocalTime(2026, 12, 15, 12, 0));
         // The close is confirmed, then the amount and its confirmation.
         const std::string script = c.kind == 10 ? "" : kYes + c.amount + kYes;
         EXPECT_EQ(Read(kSampleCashier, c.kind, 1, 0, script), 1);

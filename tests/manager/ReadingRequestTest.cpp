@@ -72,14 +72,17 @@ TEST_F(Readings, RequestArgumentsAndFields) {
     const std::vector<std::string> last(fields.end() - 6, fields.end());
     char current[3];
     std::snprintf(current, sizeof current, "%02x", static_cast<unsigned>(kSampleManager));
-    EXPECT_EQ(last, (std::vector<std::string>{"02", "1100", current, "04030201", "ffffffff", "00"}));
+    EXPECT_EQ(last,
+              (std::vector<std::string>{"02", "1100", current, "04030201", "ffffffff", "00"}));
 
     // The shift count is asked only for the employee readings, and only
     // when the current profile wants it.
     g_employeeTable.GetProfileTable().At(kSampleProfileManager).SetUInt8(147, 0x01);
-    reading.RequestReading(0, 17, 0, 0, 0, 0, 0);
+    // (A verification: the shift of 17 was closed above, and the server
+    // refuses a second close.)
+    reading.RequestReading(1, 17, 0, 0, 0, 0, 0);
     EXPECT_EQ(ReadingNotes().back(),
-              "kind 0 arg 17 back 0 employee 17 by " + me + " values 0 0 shifts 1 status 0");
+              "kind 1 arg 17 back 0 employee 17 by " + me + " values 0 0 shifts 1 status 0");
     reading.RequestReading(8, 17, 0, 0, 0, 0, 0);
     EXPECT_EQ(ReadingNotes().back(),
               "kind 8 arg 0 back 0 employee 17 by " + me + " values 0 0 shifts 0 status 0");

@@ -1,6 +1,7 @@
 // The member requests against the test server's club: the fetch by code and
 // by id, the ticket and its polls, refusals, the long wait, the charge of a
-// bill kept in step with the bill, and the member categories.
+// bill kept in step with the bill, the member categories, and the accounts
+// kept across a server's kill.
 #include "payments/PaymentsFlow.h"
 
 #include "base/Text.h"
@@ -14,7 +15,9 @@
 #include "sampledata/SampleMembers.h"
 #include "support/RefImage.h"
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <regex>
 #include <string>
@@ -68,8 +71,8 @@ TEST_F(MemberRequestsFlow, FetchByCodeAndById) {
 
     const std::vector<std::string> log = WaitLog(4);
     ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(Keywords(4), (Words{"GETCLUBMEMBER", "GETCLUBMEMBER", "GETCLUBMEMBER",
-                                  "GETCLUBMEMBER"}));
+    EXPECT_EQ(Keywords(4),
+              (Words{"GETCLUBMEMBER", "GETCLUBMEMBER", "GETCLUBMEMBER", "GETCLUBMEMBER"}));
     for (const std::string& line : log)
         EXPECT_EQ(SentBytes(line), 20);
     // Header: a = 0 (option byte 271 clear), b = 1 unless forced.
@@ -160,9 +163,7 @@ TEST_F(MemberRequestsFlow, RequestThatCannotBeOpenedFails) {
     } cases[] = {
         {"fetch", [&] { return m_member->FetchMember(kSampleMemberCode, record.get(), 0); }, -2},
         {"charge",
-         [&] {
-             return m_member->ChargeAccount(42, 0, 10, taxes, 0, 10, 0, 5200, 1, 1003, "", 0);
-         },
+         [&] { return m_member->ChargeAccount(42, 0, 10, taxes, 0, 10, 0, 5200, 1, 1003, "", 0); },
          0},
         {"pay", [&] { return m_member->PayAccount(42, 10, 1003); }, 0},
     };
@@ -196,8 +197,7 @@ TEST_F(MemberRequestsFlow, ChargeFollowsTheBill) {
         << JsonField(log[0], "note");
     EXPECT_NE(JsonField(log[0], "note").find("payment 0.00"), std::string::npos);
     EXPECT_NE(JsonField(log[0], "note").find("bill 5200 department"), std::string::npos);
-    EXPECT_NE(JsonField(log[0], "note").find("employee 12 text '' askpin 0"),
-              std::string::npos)
+    EXPECT_NE(JsonField(log[0], "note").find("employee 12 text '' askpin 0"), std::string::npos)
         << JsonField(log[0], "note");
     EXPECT_EQ(JsonField(log[1], "keyword"), "CHGCHARGECLUBMEMBER");
     EXPECT_EQ(SentBytes(log[1]), 136);
@@ -270,4 +270,90 @@ TEST_F(MemberRequestsFlow, CategoriesAreNamedByTheServer) {
     EXPECT_STREQ(none.GetName(7), "");
     EXPECT_EQ(none.PickCategory(), -1);
     CloseEcho();
+}
+
+// The club's accounts live in the server's durable store: after a kill the
+// balances, the bills charged, a new member and a changed code are found
+// again, but no member code or PIN was written whole.
+TEST_F(MemberRequestsFlow, AccountsAndChargedBillsOutliveAKill) {
+    StartWith("");
+    const double taxes[5] = {2, 0, 0, 0, 0};
+    ASSERT_EQ(m_member->LoadById(kSamplePinMemberId, 1, 0), 1);
+    const double prepaid = m_member->GetPrepaidBalance();
+    EXPECT_EQ(m_member->PayAccount(kSampleMemberId, 10, 1003), 1);
+    EXPECT_EQ(m_member->ChargeAccount(kSampleMemberId, 0, 40, taxes, 0, 0, 0, 5200, 1, 1003, "", 0),
+              1);
+    EXPECT_EQ(m_member->PayPrepaid(kSamplePinMemberId, 25, 1003), 1);
+    EXPECT_EQ(m_member->ChangeMemberCode(kSampleExpiredMemberId, "Z98765"), 1);
+    auto added = std::make_unique<MemberRecord>();
+    added->SetText(MemberRecord::kCode, MemberRecord::kCodeSize, "NEW123456");
+    added->SetText(MemberRecord::kName, MemberRecord::kNameSize, "Paul Gagnon");
+    added->SetFloat(MemberRecord::kBalance, 7.5f);
+    EncodeSamplePin("4321", kSamplePinKey, added->Bytes() + MemberRecord::kPin);
+    EXPECT_EQ(m_member->SaveMember(-1, *added), 1);
+    ASSERT_EQ(WaitLog(6).size(), 6u);
+
+    m_server.Kill();
+    m_server.keepStore = true;
+    StartWith("");
+    // 40.00 owed - 10.00 paid + 42.00 charged; the prepaid payment.
+    ASSERT_EQ(m_member->LoadById(kSampleMemberId, 1, 0), 1);
+    EXPECT_DOUBLE_EQ(m_member->GetBalance(), 72.0);
+    ASSERT_EQ(m_member->LoadById(kSamplePinMemberId, 1, 0), 1);
+    EXPECT_DOUBLE_EQ(m_member->GetPrepaidBalance(), prepaid + 25);
+    // The same bill is not charged twice, even by a server started anew.
+    Messages().clear();
+    PlatLoadScript("key ENTER\n");
+    EXPECT_EQ(m_member->ChargeAccount(kSampleMemberId, 0, 40, taxes, 0, 0, 0, 5200, 1, 1003, "", 0),
+              0);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0], "Facture deja portee au compte");
+
+    // Codes: the sample's come back with their PINs; a changed or new code
+    // was kept as its last four characters only, so its member is found by
+    // id and has no PIN.
+    auto record = std::make_unique<MemberRecord>();
+    const struct {
+        const char* code;
+        int32_t id;
+    } codes[] = {
+        {kSampleMemberCode, kSampleMemberId},
+        {"M1002", kSamplePinMemberId},
+        {"M1003", -1},
+        {"Z98765", -1},
+        {"NEW123456", -1},
+        {"~@44", kSampleExpiredMemberId},
+        {"~@100", 100},
+    };
+    for (const auto& c : codes)
+        EXPECT_EQ(m_member->FetchMember(c.code, record.get(), 1), c.id) << c.code;
+    EXPECT_EQ(m_member->FetchMember("~@100", record.get(), 1), 100);
+    char text[41];
+    record->CopyText(MemberRecord::kName, MemberRecord::kNameSize, text, sizeof text);
+    EXPECT_STREQ(text, "Paul Gagnon");
+    EXPECT_FLOAT_EQ(record->GetFloat(MemberRecord::kBalance), 7.5f);
+    record->CopyText(MemberRecord::kCode, MemberRecord::kCodeSize, text, sizeof text);
+    EXPECT_STREQ(text, "*****3456");
+    EXPECT_EQ(record->GetUInt8(MemberRecord::kPin), 0);
+    ASSERT_EQ(m_member->FetchMember("M1002", record.get(), 1), kSamplePinMemberId);
+    uint8_t pin[6];
+    EncodeSamplePin(kSamplePin, kSamplePinKey, pin);
+    EXPECT_EQ(std::memcmp(record->Bytes() + MemberRecord::kPin, pin, 6), 0);
+
+    // The next new member takes the next id.
+    added->SetText(MemberRecord::kName, MemberRecord::kNameSize, "Lise Roy");
+    EXPECT_EQ(m_member->SaveMember(-1, *added), 1);
+    EXPECT_EQ(m_member->FetchMember("~@101", record.get(), 1), 101);
+
+    std::string stored;
+    for (const char* name : {"station/testserver-store.db", "station/testserver-store.db-wal"}) {
+        std::ifstream in(m_share.Join(name), std::ios::binary);
+        stored.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_FALSE(stored.empty());
+    EXPECT_NE(stored.find("Paul Gagnon"), std::string::npos); // the record itself is kept
+    for (const char* secret : {"NEW123456", "Z98765", "M1001", "M1002"})
+        EXPECT_EQ(stored.find(secret), std::string::npos) << secret;
+    EncodeSamplePin("4321", kSamplePinKey, pin);
+    EXPECT_EQ(stored.find(std::string(reinterpret_cast<const char*>(pin), 6)), std::string::npos);
 }

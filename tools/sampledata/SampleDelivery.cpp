@@ -164,7 +164,7 @@ void PutDelivery(std::vector<D>& slots, int32_t slot, int16_t number, int32_t or
 }
 } // namespace
 
-bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t t, uint8_t* reply) {
+int32_t SampleDispatchViewOf(int16_t a, int16_t b) {
     int32_t view = 4;
     if (b < 0)
         view = a < 0 ? 0 : 1;
@@ -172,6 +172,11 @@ bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t t, uint8_t* reply) {
         view = 2;
     else if (b >= 1000)
         view = 3;
+    return view;
+}
+
+bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t t, uint8_t* reply) {
+    const int32_t view = SampleDispatchViewOf(a, b);
     if (view == 4)
         return false;
     std::memset(reply, 0, 51200 + 400);

@@ -59,3 +59,6 @@ void BuildSampleZones(uint8_t* names);
 // delivery number.
 constexpr int32_t kSampleFarDriver = 51;
 bool BuildSampleDispatchView(int16_t a, int16_t b, int32_t baseTime, uint8_t* reply);
+// The view those header words ask: 0 delivered, 1 not delivered, 2 drivers
+// status, 3 pre-orders, 4 the Orders view or a driver's own screen.
+int32_t SampleDispatchViewOf(int16_t a, int16_t b);

@@ -3,6 +3,12 @@
 // sample members (tools/sampledata/SampleMembers.h) are kept for the run and
 // follow the requests: payments and charges change the balances, a new
 // member gets the next id, a code change is kept, one charge per bill.
+// The members and the charged bills live in the durable store (Store.h)
+// without their codes and PINs: a stored record keeps the last four
+// characters of its code and no PIN; after a restart a sample member gets
+// the sample's code and PIN back, a member added or given a new code in an
+// earlier run is found by its id only ("~@" and the id) and has no PIN.
+// Tickets not yet done are not kept.
 // Every request answers with a ticket; done at once unless the control file
 // says otherwise, per keyword:
 //   member_polls KEYWORD N   done after N polls (-1 never; the search and
@@ -12,6 +18,7 @@
 // Notes show member codes and card numbers as their last four characters,
 // the PIN only as "pin set" or "pin none"; the log's hex masks them.
 #include "Session.h"
+#include "Store.h"
 
 #include "payments/MemberRecords.h"
 #include "sampledata/SampleMembers.h"
@@ -60,6 +67,49 @@ struct Club {
     std::map<int32_t, int32_t> chargedBills; // bill number -> member id
 };
 
+// A member's record as the store keeps it: the code cut to its last four
+// characters (the others become '*'), the PIN wiped.
+serverstore::Bytes StoredMember(const MemberRecord& record) {
+    serverstore::Bytes out(record.Bytes(), record.Bytes() + M::kSize);
+    const size_t length = strnlen(reinterpret_cast<const char*>(out.data()), kCodeSize);
+    for (size_t i = 0; i + 4 < length; ++i)
+        out[M::kCode + i] = '*';
+    std::memset(out.data() + M::kPin, 0, M::kPinSize);
+    return out;
+}
+
+void LoadClub(Club& club) {
+    serverstore::Rows rows;
+    if (!serverstore::Load("club-members", &rows)) {
+        serverstore::Seed("club-members", {});
+        serverstore::Seed("club-charged", {});
+        return;
+    }
+    for (const auto& [id, bytes] : rows) {
+        if (bytes.size() != M::kSize)
+            continue;
+        MemberRecord record;
+        std::memcpy(record.Bytes(), bytes.data(), M::kSize);
+        auto sample = club.members.find(static_cast<int32_t>(id));
+        // The sample's code and PIN come back unless the code was changed.
+        if (sample != club.members.end() &&
+            std::memcmp(StoredMember(sample->second).data(), bytes.data(), kCodeSize) == 0) {
+            std::memcpy(record.Bytes() + M::kCode, sample->second.Bytes() + M::kCode, kCodeSize);
+            std::memcpy(record.Bytes() + M::kPin, sample->second.Bytes() + M::kPin, M::kPinSize);
+        }
+        club.members[static_cast<int32_t>(id)] = record;
+    }
+    serverstore::Load("club-charged", &rows);
+    for (const auto& [bill, bytes] : rows) {
+        int32_t member = 0;
+        if (bytes.size() == sizeof member) {
+            std::memcpy(&member, bytes.data(), sizeof member);
+            club.chargedBills[static_cast<int32_t>(bill)] = member;
+        }
+    }
+    club.nextId = static_cast<int32_t>(serverstore::Number("club-next-id", club.nextId));
+}
+
 Club& TheClub(const CSession& session) {
     static Club club;
     if (!club.loaded) {
@@ -69,8 +119,20 @@ Club& TheClub(const CSession& session) {
                            static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
         for (const SampleMember& m : sample)
             club.members[m.id] = m.record;
+        LoadClub(club);
     }
     return club;
+}
+
+// Writes a member's record through to the store.
+void SaveMember(Club& club, int32_t id) {
+    auto it = club.members.find(id);
+    if (it != club.members.end())
+        serverstore::Put("club-members", id, StoredMember(it->second));
+}
+
+void SaveCharge(int32_t bill, int32_t member) {
+    serverstore::Put("club-charged", bill, serverstore::BytesOf(member));
 }
 
 std::string LastFour(const char* text, size_t size) {
@@ -298,9 +360,12 @@ bool HandlePutClubMember(CSession& session) {
         !session.ReceiveSecretField(record.Bytes(), M::kSize, kRecordSecrets))
         return false;
     Club& club = TheClub(session);
-    if (id < 0)
+    if (id < 0) {
         id = club.nextId++;
+        serverstore::SetNumber("club-next-id", club.nextId);
+    }
     club.members[id] = record;
+    SaveMember(club, id);
     char name[41] = {};
     record.CopyText(M::kName, M::kNameSize, name, sizeof name);
     return Answer(session, Outcome(),
@@ -323,6 +388,7 @@ bool HandleChangeMemberCode(CSession& session) {
         o.message = "Code deja utilise";
     } else {
         r->SetText(M::kCode, kCodeSize, code);
+        SaveMember(club, id);
     }
     return Answer(session, o, "id " + std::to_string(id) + " code " + LastFour(code, kCodeSize));
 }
@@ -340,10 +406,12 @@ bool HandlePayClubMember(CSession& session) {
     if (r == nullptr) {
         o.status = -3;
         o.message = "Membre inconnu";
-    } else if (prepaid) {
-        AddToBalance(*r, M::kPrepaidBalance, amount);
     } else {
-        AddToBalance(*r, M::kBalance, -amount);
+        if (prepaid)
+            AddToBalance(*r, M::kPrepaidBalance, amount);
+        else
+            AddToBalance(*r, M::kBalance, -amount);
+        SaveMember(club, id);
     }
     return Answer(session, o,
                   "id " + std::to_string(id) + " amount " + Money(amount) + " employee " +
@@ -368,6 +436,8 @@ bool HandleTransferPrepaid(CSession& session) {
     } else {
         AddToBalance(*from, M::kPrepaidBalance, -amount);
         AddToBalance(*to, M::kPrepaidBalance, amount);
+        SaveMember(club, id);
+        SaveMember(club, other);
     }
     return Answer(session, o,
                   "id " + std::to_string(id) + " to " + std::to_string(other) + " amount " +
@@ -482,18 +552,23 @@ bool HandleChargeClubMember(CSession& session) {
         o.message = "Membre bloque";
     } else if (isVoid) {
         AddToBalance(*r, M::kBalance, -static_cast<float>(c.payment));
+        SaveMember(club, c.member);
     } else if (change) {
         double previous = before[0] - before[6];
         for (int32_t t = 1; t <= 5; ++t)
             previous += before[t];
         AddToBalance(*r, M::kBalance, static_cast<float>(ChargeTotal(c) - previous));
         club.chargedBills[c.bill] = c.member;
+        SaveMember(club, c.member);
+        SaveCharge(c.bill, c.member);
     } else if (club.chargedBills.count(c.bill) != 0) {
         o.status = -3;
         o.message = "Facture deja portee au compte";
     } else {
         AddToBalance(*r, M::kBalance, static_cast<float>(ChargeTotal(c)));
         club.chargedBills[c.bill] = c.member;
+        SaveMember(club, c.member);
+        SaveCharge(c.bill, c.member);
     }
     return Answer(session, o, note);
 }
@@ -519,6 +594,7 @@ bool HandlePrepaidClubMember(CSession& session) {
         o.message = "Membre inconnu";
     } else {
         AddToBalance(*r, M::kPrepaidBalance, isVoid ? amount : -amount);
+        SaveMember(club, id);
     }
     return Answer(session, o,
                   "id " + std::to_string(id) + " amount " + Money(amount) + " bill " +

@@ -1,22 +1,27 @@
 // The dispatch memory of the test server: whether an order is on it
 // ("ISDISPATCH"), the forced print of one that is ("FORCEDPRINT"), and the
 // dispatch board's hold, tags, zones and times, the dispatch configuration
-// and the manager's driver-start cancellation and dispatch rebuild.
+// and the manager's driver-start cancellation and dispatch rebuild; the
+// departures and arrivals of drivers are recorded (DispatchTrips.h).
 // Switches of the control file:
 //   isdispatch N      the answer of ISDISPATCH (default 99, not on the dispatch;
 //                     0 in the memory, -1 delivered)
 //   dispatcher N      the station GETDISPATCH names (default the caller)
 //   settime-answer N  the answer of SETTIME (default 0; -1 cannot access)
 //   cancel-answer N   the answer of CANCELCHAUFFEUR (default 0; -2 not started)
-//   depart-answer N   the answer of DEPARTCHAUFFEUR (default 1, started)
-//   arrive-count N    the invoice count of ARRIVEECHAUFFEUR (default 0)
+//   depart-answer N   the answer of DEPARTCHAUFFEUR (by default 1, the orders
+//                     started, or -2 when one is on the road already)
+//   arrive-count N    the invoice count of ARRIVEECHAUFFEUR (by default 0,
+//                     or -2 when the driver has no order on the road left)
 //   arrive-invoice N  an invoice number ARRIVEECHAUFFEUR names, in order
+#include "DispatchTrips.h"
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
 #include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleStaffScreens.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +93,12 @@ bool HandleSearchDeliveryList(CSession& session) {
     const int32_t values[3] = {301, 302, -303};
     for (int32_t i = 0; i < 3; ++i) {
         char line[201] = {};
-        std::snprintf(line, sizeof line, "Del#%ld %s", static_cast<long>(values[i] < 0 ? -values[i] : values[i]), text);
+        std::snprintf(line, sizeof line, "Del#%ld %s",
+                      static_cast<long>(values[i] < 0 ? -values[i] : values[i]), text);
         if (session.Switch("searchdelivery-full", 0) == 1)
             std::memset(line + std::strlen(line), '.', 200 - std::strlen(line));
-        std::memcpy(entries.data() + 204 * i, line, std::strlen(line) < 200 ? std::strlen(line) : 200);
+        std::memcpy(entries.data() + 204 * i, line,
+                    std::strlen(line) < 200 ? std::strlen(line) : 200);
         std::memcpy(entries.data() + 204 * i + 200, &values[i], 4);
     }
     const int16_t count = static_cast<int16_t>(session.Switch("searchdelivery-count", 3));
@@ -159,7 +166,7 @@ bool HandleRebuildDelivery(CSession& session) {
 }
 
 // "DEPARTCHAUFFEUR" (0, driver): 20 int32 order numbers; int16 answer
-// (depart-answer N, default 1; -3 deposit, -2 started, -1 assigned).
+// (1 started; -3 deposit, -2 started already, -1 assigned).
 bool HandleDepartDriver(CSession& session) {
     int32_t orders[20] = {};
     if (!session.ReceiveField(orders, sizeof orders))
@@ -168,20 +175,37 @@ bool HandleDepartDriver(CSession& session) {
     for (int32_t order : orders)
         if (order != 0)
             note += " " + std::to_string(order);
+    constexpr int64_t kUnset = INT64_MIN;
+    int64_t answer = session.Switch("depart-answer", kUnset);
+    if (answer == kUnset)
+        answer = DepartDriver(session, session.B(), std::vector<int32_t>(orders, orders + 20));
+    else if (answer == 1)
+        DepartDriver(session, session.B(), std::vector<int32_t>(orders, orders + 20));
     session.Note(note);
-    const int16_t answer = static_cast<int16_t>(session.Switch("depart-answer", 1));
-    return session.SendField(&answer, 2);
+    const auto sent = static_cast<int16_t>(answer);
+    return session.SendField(&sent, 2);
 }
 
 // "ARRIVEECHAUFFEUR" (0, driver): int16 count and that many invoice
 // numbers: those of the "arrive-invoice N" lines in order, else from 1001
-// up; the count is theirs, or arrive-count N (default 0).
+// up; the count is theirs, or arrive-count N, else 0 (-2 when the driver
+// has nothing on the road). The driver's orders on the road arrive, unless
+// the count is a refusal.
 bool HandleArriveDriver(CSession& session) {
     std::vector<int32_t> named;
     for (const std::string& line : session.SwitchLines("arrive-invoice"))
         named.push_back(static_cast<int32_t>(std::atol(line.c_str())));
-    const int16_t count = static_cast<int16_t>(
-        session.Switch("arrive-count", static_cast<int64_t>(named.size())));
+    constexpr int64_t kUnset = INT64_MIN;
+    const int64_t asked = session.Switch("arrive-count", kUnset);
+    int16_t count = 0;
+    if (asked == kUnset) {
+        const int16_t arrived = ArriveDriver(session, session.B());
+        count = named.empty() ? arrived : static_cast<int16_t>(named.size());
+    } else {
+        if (asked >= 0)
+            ArriveDriver(session, session.B());
+        count = static_cast<int16_t>(asked);
+    }
     session.Note("driver " + std::to_string(session.B()) + " count " + std::to_string(count));
     if (!session.SendField(&count, 2))
         return false;

@@ -26,6 +26,7 @@
 //       printer-main-model N, printer-second-model N     (default 0 and 1)
 //   "GETEFTCONFIG": the card-payment configuration.
 #include "CmdDownloadStamps.h"
+#include "CmdDrawers.h"
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalTable.h"
@@ -56,9 +57,9 @@
 #include "sampledata/SampleBar.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleDelivery.h"
-#include "sampledata/SampleMembers.h"
 #include "sampledata/SampleFloorPlans.h"
 #include "sampledata/SampleInventory.h"
+#include "sampledata/SampleMembers.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SamplePrinting.h"
 #include "sampledata/SampleReference.h"
@@ -150,7 +151,11 @@ bool HandleGetNewIds(CSession& session) {
     reply.SetInt16(NewIdsReplyRecord::kLocations, s.locations);
     reply.SetInt16(NewIdsReplyRecord::kEftConfig, s.eft);
     reply.SetInt16(NewIdsReplyRecord::kAgenda, s.agenda);
+    // The access states, as "GETACCESSYSTEME" gives them: a started drawer
+    // shows as open.
     BuildSampleAccessBlock(reply.Bytes() + NewIdsReplyRecord::kAccessStates);
+    MarkOpenDrawers(reply.Bytes() + NewIdsReplyRecord::kAccessStates,
+                    static_cast<int32_t>(NewIdsReplyRecord::kAccessStatesSize));
     BuildSampleStationOptions(reply.Bytes() + NewIdsReplyRecord::kStationOptions);
     if (!session.SendField(reply.Bytes(), NewIdsReplyRecord::kSize))
         return false;
@@ -283,8 +288,7 @@ bool SendTimeClockConfig(CSession& session) {
 bool HandleGetPrinter(CSession& session) {
     uint8_t slots[kSampleTimeSlotBlockSize];
     BuildSampleTimeSlots(slots);
-    if (!session.SendField(slots, CTimeSlotTable::kBlockSize) ||
-        !SendTimeClockConfig(session) ||
+    if (!session.SendField(slots, CTimeSlotTable::kBlockSize) || !SendTimeClockConfig(session) ||
         !SendTable(session, Kept<CBarPluTable, BuildSampleBarPlus>()) ||
         !SendZeros(session, CPrinterReplyTable::kDataSize) ||
         !SendTable(session, Kept<CBarSizeTable, BuildSampleBarSizes>()) ||

@@ -1,5 +1,5 @@
 // The cash drawer and deposit requests, and the employee totals by payment
-// mode. The server keeps, for its whole run, the drawers started with
+// mode. The server keeps, in its durable store, the drawers started with
 // "SETDRAWER" (closed again by the close's "PRISEDEPOT") and the deposits
 // recorded with "PRISEDEPOT" and "PUTDEPOSIT" (numbered from 1), which
 // "GETDEPOSIT" and "RAPPORTDEPOT" answer from. A fixture "<KEYWORD>.bin",
@@ -12,7 +12,9 @@
 //   list-count N          the packed count of "RAPPORTDEPOT"
 //   full-texts 1          the texts of the deposit replies fill their width
 #include "CmdDrawers.h"
+#include "Sales.h"
 #include "Session.h"
+#include "Store.h"
 
 #include <cstdio>
 #include <cstring>
@@ -33,12 +35,55 @@ constexpr int32_t kEmployees = 200;
 
 struct OpenDrawer {
     int32_t drawer = 0;
+    int32_t salesAfter = 0; // the sale sequence when it was started
     double start = 0;
 };
 
+// The drawers open by employee and the deposits, as the durable store
+// keeps them.
 struct DrawerStore {
     std::map<int32_t, OpenDrawer> drawers;
     std::vector<std::vector<uint8_t>> deposits; // deposit n at n - 1
+
+    DrawerStore() {
+        serverstore::Rows rows;
+        if (!serverstore::Load("drawers", &rows)) {
+            serverstore::Seed("drawers", {});
+            serverstore::Seed("drawers-closed", {});
+            serverstore::Seed("deposits", {});
+            return;
+        }
+        for (const auto& [employee, bytes] : rows)
+            if (bytes.size() == sizeof(OpenDrawer))
+                std::memcpy(&drawers[static_cast<int32_t>(employee)], bytes.data(),
+                            sizeof(OpenDrawer));
+        serverstore::Load("deposits", &rows);
+        for (const auto& [number, bytes] : rows)
+            deposits.push_back(bytes);
+    }
+    void Open(int32_t employee, const OpenDrawer& drawer) {
+        drawers[employee] = drawer;
+        serverstore::Put("drawers", employee, serverstore::BytesOf(drawer));
+        serverstore::Erase("drawers-closed", employee);
+    }
+    void Close(int32_t employee) {
+        drawers.erase(employee);
+        serverstore::Erase("drawers", employee);
+        serverstore::Put("drawers-closed", employee, serverstore::BytesOf(employee));
+    }
+    // True when the employee's drawer was closed and not started since.
+    bool IsClosed(int32_t employee) {
+        serverstore::Rows closed;
+        serverstore::Load("drawers-closed", &closed);
+        return closed.count(employee) != 0;
+    }
+    void SetDeposit(int32_t number, const std::vector<uint8_t>& record) {
+        if (number == static_cast<int32_t>(deposits.size()) + 1)
+            deposits.push_back(record);
+        else
+            deposits[static_cast<size_t>(number - 1)] = record;
+        serverstore::Put("deposits", number, record);
+    }
 };
 
 DrawerStore& Store() {
@@ -145,20 +190,22 @@ bool HandleSetDrawer(CSession& session) {
     double counted = 0;
     if (!session.ReceiveField(&counted, sizeof counted))
         return false;
-    Store().drawers[session.B()] = {session.A(), counted};
+    Store().Open(session.B(), {session.A(), LastSaleSequence(), counted});
     session.Note("drawer " + std::to_string(session.A()) + " employee " +
                  std::to_string(session.B()) + " amount " + Amount(counted));
     return true;
 }
 
-// "VOIRDEPOT" (0, employee): the drawer summary. An open drawer has taken
-// 250.00 in cash, less the deposits recorded for the employee.
+// "VOIRDEPOT" (0, employee): the drawer summary. An open drawer has taken,
+// by payment mode, what the employee's sales recorded since it was started
+// were paid, less the deposits recorded for the employee.
 bool HandleViewDeposit(CSession& session) {
     uint8_t summary[kSummarySize] = {};
     const int32_t employee = session.B();
     auto open = Store().drawers.find(employee);
     if (open != Store().drawers.end()) {
-        const double cash = 250.0;
+        double taken[40] = {};
+        SalesByMode(employee, open->second.salesAfter, taken, 40);
         // The employee's own deposits (not voided, not a drawer close).
         double deposits = 0;
         for (const std::vector<uint8_t>& r : Store().deposits) {
@@ -167,7 +214,7 @@ bool HandleViewDeposit(CSession& session) {
             if (position == employee && r[196] != 2 && DoubleAt(r.data() + 180) == 0)
                 deposits += DepositTotal(r);
         }
-        std::memcpy(summary + 2, &cash, 8);
+        std::memcpy(summary + 2, taken, sizeof taken);
         std::memcpy(summary + 323, &open->second.start, 8);
         std::memcpy(summary + 331, &deposits, 8);
         summary[339] = 1;
@@ -189,11 +236,18 @@ bool HandlePutNewDeposit(CSession& session) {
     session.Note("a " + std::to_string(session.A()) + " b " + std::to_string(session.B()) + " " +
                  DepositNote(record.data()));
     DrawerStore& store = Store();
+    // A close of a drawer another terminal closed already (and nobody
+    // started again) is not recorded: it is answered with no deposit number.
+    if (session.B() == -1 && store.drawers.count(session.A()) == 0 && store.IsClosed(session.A())) {
+        const int32_t none = 0;
+        session.Note("a " + std::to_string(session.A()) + " b -1 closed already: refused");
+        return session.SendField(&none, sizeof none);
+    }
     int32_t number = static_cast<int32_t>(store.deposits.size()) + 1;
     std::memcpy(record.data() + 50, &number, 4);
-    store.deposits.push_back(record);
+    store.SetDeposit(number, record);
     if (session.B() == -1)
-        store.drawers.erase(session.A());
+        store.Close(session.A());
     return session.SendField(&number, sizeof number);
 }
 
@@ -229,7 +283,7 @@ bool HandlePutDeposit(CSession& session) {
     int16_t status = static_cast<int16_t>(session.Switch("putdeposit-reply", 1));
     DrawerStore& store = Store();
     if (status == 1 && number >= 1 && number <= static_cast<int32_t>(store.deposits.size()))
-        store.deposits[static_cast<size_t>(number - 1)] = record;
+        store.SetDeposit(number, record);
     std::string tail;
     for (int32_t i = 199; i < kDepositSize; ++i)
         if (record[static_cast<size_t>(i)] != 0)
@@ -289,6 +343,7 @@ bool HandleDepositReport(CSession& session) {
 // "CLOSERAPPORTDEPOT" (0, employee): the batch is closed.
 bool HandleCloseDepositReport(CSession& session) {
     Store().deposits.clear();
+    serverstore::EraseAll("deposits");
     session.Note("employee " + std::to_string(session.B()));
     return true;
 }

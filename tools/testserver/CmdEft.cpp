@@ -1,6 +1,8 @@
 // The payment terminal as the test server plays it. "EFTQUERY" takes a
 // scrambled request and answers a scrambled reply; "GETEFTRESULT" polls it.
-// Approved transactions are kept for the run and serve "GETEFTTRX",
+// Approved transactions are kept in the durable store (a restart finds them,
+// and the requests still polling, again; the file keeps the card's last
+// four digits only) and serve "GETEFTTRX",
 // "GETEFTPREAUTHORISATION", "GETSIMPLEEFTPREAUTVIAREF",
 // "GETEFTINCOMPLETETRX" and the batch operations 41, 42 and 49.
 // Control lines: eft_answer approve|decline|message|noid|mac; eft_polls N
@@ -17,6 +19,7 @@
 // in its open batch, as the station that took it left it: it can be found,
 // voided and reported until the batch is closed.
 #include "Session.h"
+#include "Store.h"
 
 #include "base/DataFiles.h"
 #include "payments/EftRecords.h"
@@ -69,8 +72,76 @@ TerminalState SampleTerminal() {
     return state;
 }
 
+// The card text as the store keeps it on disk: the number's last four
+// digits, the others starred, nothing after the number (no expiry, no
+// name), so that the file holds no card.
+void MaskCardText(uint8_t* text, size_t size) {
+    size_t end = 0;
+    while (end < size && text[end] != 0 && text[end] != '=' && text[end] != '^')
+        ++end;
+    int32_t digitsLeft = 4;
+    for (size_t i = end; i-- > 0;)
+        if (text[i] >= '0' && text[i] <= '9' && digitsLeft-- <= 0)
+            text[i] = '*';
+    WipeBytes(text + end, size - end);
+}
+
+// The transactions live in the durable store: the approved ones in their
+// order, the pending ones by id with their polls left, and the next id, so
+// that a restarted server answers a poll in flight.
+constexpr const char* kApprovedTopic = "eft-approved";
+constexpr const char* kPendingTopic = "eft-pending";
+
+void SaveApproved(const TerminalState& state) {
+    serverstore::EraseAll(kApprovedTopic);
+    int64_t key = 0;
+    for (const EftReplyRecord& t : state.approved) {
+        serverstore::Bytes bytes(t.Bytes(), t.Bytes() + kReplySize);
+        MaskCardText(bytes.data() + EftReplyRecord::kCardText, EftReplyRecord::kCardTextSize);
+        serverstore::Put(kApprovedTopic, key++, bytes);
+        WipeBytes(bytes.data(), bytes.size());
+    }
+}
+
+void SavePending(int32_t id, const Pending& p) {
+    serverstore::Bytes bytes(p.request.Bytes(), p.request.Bytes() + EftRequestRecord::kSize);
+    MaskCardText(bytes.data() + EftRequestRecord::kCardText, EftRequestRecord::kCardTextSize);
+    const serverstore::Bytes polls = serverstore::BytesOf(p.pollsLeft);
+    bytes.insert(bytes.end(), polls.begin(), polls.end());
+    serverstore::Put(kPendingTopic, id, bytes);
+    WipeBytes(bytes.data(), bytes.size());
+}
+
+TerminalState LoadTerminal() {
+    serverstore::Rows rows;
+    if (!serverstore::Load(kApprovedTopic, &rows)) {
+        TerminalState state = SampleTerminal();
+        serverstore::Seed(kApprovedTopic, {});
+        serverstore::Seed(kPendingTopic, {});
+        SaveApproved(state);
+        return state;
+    }
+    TerminalState state;
+    for (const auto& [key, bytes] : rows) {
+        if (bytes.size() != kReplySize)
+            continue;
+        state.approved.emplace_back();
+        std::memcpy(state.approved.back().Bytes(), bytes.data(), kReplySize);
+    }
+    serverstore::Load(kPendingTopic, &rows);
+    for (const auto& [id, bytes] : rows) {
+        if (bytes.size() != EftRequestRecord::kSize + sizeof(int64_t))
+            continue;
+        Pending& p = state.pending[static_cast<int32_t>(id)];
+        std::memcpy(p.request.Bytes(), bytes.data(), EftRequestRecord::kSize);
+        std::memcpy(&p.pollsLeft, bytes.data() + EftRequestRecord::kSize, sizeof p.pollsLeft);
+    }
+    state.nextId = static_cast<int32_t>(serverstore::Number("eft-next-id", 0));
+    return state;
+}
+
 TerminalState& State() {
-    static TerminalState state = SampleTerminal();
+    static TerminalState state = LoadTerminal();
     return state;
 }
 
@@ -103,20 +174,17 @@ std::string RequestNote(const EftRequestRecord& r) {
     r.CopyText(EftRequestRecord::kAuthNumber, EftRequestRecord::kAuthNumberSize, auth, sizeof auth);
     r.CopyText(EftRequestRecord::kReference, EftRequestRecord::kReferenceSize, ref, sizeof ref);
     char note[400];
-    std::snprintf(note, sizeof note,
-                  "op %d %s amount %.2f %.2f second %.2f bill %d employee %d mode %d auth %s ref %s "
-                  "flag200 %d b274 %d b275 %d b290 %d device %u",
-                  r.GetInt32(EftRequestRecord::kOperation), CardNote(r).c_str(),
-                  r.GetDouble(EftRequestRecord::kAmount),
-                  r.GetDouble(EftRequestRecord::kAmountAgain),
-                  r.GetDouble(EftRequestRecord::kSecondAmount),
-                  r.GetInt32(EftRequestRecord::kBillNumber), r.GetInt32(EftRequestRecord::kEmployee),
-                  r.GetInt32(EftRequestRecord::kPaymentMode), auth, ref,
-                  r.GetInt8(EftRequestRecord::kScreenFlag),
-                  r.GetUInt8(EftRequestRecord::kReceiptWanted),
-                  r.GetUInt8(EftRequestRecord::kConfirmed),
-                  r.GetInt8(EftRequestRecord::kDeliveryFlag),
-                  static_cast<unsigned>(r.GetUInt16(EftRequestRecord::kDeviceNumber)));
+    std::snprintf(
+        note, sizeof note,
+        "op %d %s amount %.2f %.2f second %.2f bill %d employee %d mode %d auth %s ref %s "
+        "flag200 %d b274 %d b275 %d b290 %d device %u",
+        r.GetInt32(EftRequestRecord::kOperation), CardNote(r).c_str(),
+        r.GetDouble(EftRequestRecord::kAmount), r.GetDouble(EftRequestRecord::kAmountAgain),
+        r.GetDouble(EftRequestRecord::kSecondAmount), r.GetInt32(EftRequestRecord::kBillNumber),
+        r.GetInt32(EftRequestRecord::kEmployee), r.GetInt32(EftRequestRecord::kPaymentMode), auth,
+        ref, r.GetInt8(EftRequestRecord::kScreenFlag), r.GetUInt8(EftRequestRecord::kReceiptWanted),
+        r.GetUInt8(EftRequestRecord::kConfirmed), r.GetInt8(EftRequestRecord::kDeliveryFlag),
+        static_cast<unsigned>(r.GetUInt16(EftRequestRecord::kDeviceNumber)));
     return note;
 }
 
@@ -221,10 +289,12 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     int32_t size = 0;
     const int16_t status = reply.GetInt16(EftReplyRecord::kStatus);
     const int32_t type = reply.GetInt32(EftReplyRecord::kType);
-    const int64_t records = session.Switch("eft_batch_records", static_cast<int64_t>(state.approved.size()));
+    const int64_t records =
+        session.Switch("eft_batch_records", static_cast<int64_t>(state.approved.size()));
     auto addRecords = [&](int64_t n) {
         for (int64_t i = 0; i < n && !state.approved.empty(); ++i) {
-            const EftReplyRecord& t = state.approved[static_cast<size_t>(i) % state.approved.size()];
+            const EftReplyRecord& t =
+                state.approved[static_cast<size_t>(i) % state.approved.size()];
             attachment.insert(attachment.end(), t.Bytes(), t.Bytes() + kReplySize);
         }
         return static_cast<int32_t>(state.approved.empty() ? 0 : n);
@@ -258,6 +328,7 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
                 reply.SetText(EftReplyRecord::kClosingText, EftReplyRecord::kClosingTextSize,
                               "LOT FERME");
                 state.approved.clear();
+                SaveApproved(state);
             } else {
                 size = 100;
             }
@@ -280,9 +351,11 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
         reply.SetInt32(EftReplyRecord::kType, EftReplyRecord::kTypeMacFailed);
         reply.SetUInt8(EftReplyRecord::kPosPad, 1);
     }
-    if (status != -4 && status != -5 && reply.GetUInt8(EftReplyRecord::kRefused) == 0 &&
-        op >= 1 && op <= 6)
+    if (status != -4 && status != -5 && reply.GetUInt8(EftReplyRecord::kRefused) == 0 && op >= 1 &&
+        op <= 6) {
         state.approved.push_back(KeptTransaction(session, request, id));
+        SaveApproved(state);
+    }
     if (op == 14) {
         for (size_t i = 0; i < state.approved.size(); ++i) {
             char ref[28] = {};
@@ -291,6 +364,7 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
             if (std::to_string(state.approved[i].GetRequestId() & 0xFFFF) == ref ||
                 std::to_string(static_cast<int16_t>(state.approved[i].GetRequestId())) == ref) {
                 state.approved.erase(state.approved.begin() + static_cast<long>(i));
+                SaveApproved(state);
                 break;
             }
         }
@@ -325,8 +399,10 @@ bool Respond(CSession& session, int32_t id) {
     }
     Pending& p = it->second;
     if (p.pollsLeft != 0) {
-        if (p.pollsLeft > 0)
+        if (p.pollsLeft > 0) {
             --p.pollsLeft;
+            SavePending(id, p);
+        }
         EftReplyRecord running;
         running.SetInt32(EftReplyRecord::kRequestId, id);
         // A forced size also marks a running reply as attaching, though
@@ -340,6 +416,7 @@ bool Respond(CSession& session, int32_t id) {
     }
     const EftRequestRecord request = p.request;
     state.pending.erase(it);
+    serverstore::Erase(kPendingTopic, id);
     return SendFinal(session, request, id);
 }
 
@@ -347,8 +424,9 @@ const EftReplyRecord* FindApproved(int32_t id, const char* reference) {
     for (const EftReplyRecord& t : State().approved) {
         char ref[27] = {};
         t.CopyReference(ref, sizeof ref);
-        if (reference != nullptr ? std::strcmp(ref, reference) == 0
-                                 : static_cast<int16_t>(t.GetRequestId()) == static_cast<int16_t>(id))
+        if (reference != nullptr
+                ? std::strcmp(ref, reference) == 0
+                : static_cast<int16_t>(t.GetRequestId()) == static_cast<int16_t>(id))
             return &t;
     }
     return nullptr;
@@ -375,6 +453,7 @@ bool HandleEftQuery(CSession& session) {
     if (state.nextId == 0)
         state.nextId = static_cast<int32_t>(session.Switch("eft_first_id", 1));
     const int32_t id = state.nextId++;
+    serverstore::SetNumber("eft-next-id", state.nextId);
     session.Note(RequestNote(request) + " id " + std::to_string(id));
     if (Answer(session) == "noid") {
         EftReplyRecord reply;
@@ -385,6 +464,7 @@ bool HandleEftQuery(CSession& session) {
     p.request = request;
     p.pollsLeft = session.Switch("eft_polls", 0);
     state.pending[id] = p;
+    SavePending(id, p);
     return Respond(session, id);
 }
 
@@ -436,7 +516,8 @@ bool HandleEftPreAuthSimple(CSession& session) {
                         static_cast<uint8_t>(found->GetInt32(EftReplyRecord::kWorkstation)));
         record.SetFloat(EftPreAuthRecord::kAmount,
                         static_cast<float>(found->GetDouble(EftReplyRecord::kAmount)));
-        record.SetInt32(EftPreAuthRecord::kBillNumber, found->GetInt32(EftReplyRecord::kBillNumber));
+        record.SetInt32(EftPreAuthRecord::kBillNumber,
+                        found->GetInt32(EftReplyRecord::kBillNumber));
         record.SetText(EftPreAuthRecord::kReference, EftPreAuthRecord::kReferenceSize, ref);
         record.SetInt16(EftPreAuthRecord::kTransactionId,
                         static_cast<int16_t>(found->GetRequestId()));
@@ -463,7 +544,8 @@ bool HandleEftIncomplete(CSession& session) {
         char text[27] = {};
         t.CopyAuthNumber(text, sizeof text);
         r.SetText(EftPreAuthRecord::kAuthNumber, EftPreAuthRecord::kAuthNumberSize, text);
-        r.SetFloat(EftPreAuthRecord::kAmount, static_cast<float>(t.GetDouble(EftReplyRecord::kAmount)));
+        r.SetFloat(EftPreAuthRecord::kAmount,
+                   static_cast<float>(t.GetDouble(EftReplyRecord::kAmount)));
         r.SetInt32(EftPreAuthRecord::kBillNumber, t.GetInt32(EftReplyRecord::kBillNumber));
         t.CopyReference(text, sizeof text);
         r.SetText(EftPreAuthRecord::kReference, EftPreAuthRecord::kReferenceSize, text);
@@ -495,8 +577,8 @@ bool HandleEftChangeInvoice(CSession& session) {
         !session.ReceiveField(&mode, 4))
         return false;
     char note[160];
-    std::snprintf(note, sizeof note, "bill %d old %d new %d amount %.2f mode %d", bill, oldId, newId,
-                  amount, mode);
+    std::snprintf(note, sizeof note, "bill %d old %d new %d amount %.2f mode %d", bill, oldId,
+                  newId, amount, mode);
     session.Note(note);
     return true;
 }

@@ -37,7 +37,9 @@
 //     first 19 characters of the sample's reference (what the terminal's
 //     entry takes) or, with the flag, its invoice number; else 0. The payment
 //     carries the whole 20-character reference, without a NUL.
+#include "Sales.h"
 #include "Session.h"
+#include "Store.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "billing/FoundPaymentRecord.h"
@@ -59,10 +61,15 @@ namespace {
 constexpr int32_t kReplyWordSize = 50;
 constexpr int32_t kRemarkSize = 25;
 
-std::map<int32_t, std::vector<uint8_t>>& KeptInvoices() {
-    static std::map<int32_t, std::vector<uint8_t>> kept;
+} // namespace
+
+// The closed invoices by number, in the durable store.
+serverstore::CTopic& KeptInvoices() {
+    static serverstore::CTopic kept("invoices", nullptr);
     return kept;
 }
+
+namespace {
 
 std::string FormatFloat(float value) {
     char text[32];
@@ -130,8 +137,10 @@ bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
     auto record = std::make_unique<BillWireRecord>();
     if (!session.ReceiveField(record->Bytes(), BillWireRecord::kSize))
         return false;
-    KeptInvoices()[record->GetBillNumber()] =
-        std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize);
+    KeptInvoices().Put(
+        record->GetBillNumber(),
+        std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize));
+    RecordSale(SaleOfRecord(*record, session.Station()));
     session.Note(prefix + Describe(*record));
     return true;
 }
@@ -196,10 +205,10 @@ bool HandleTableByInvoice(CSession& session) {
                session.SendField(&length, sizeof length) &&
                session.SendField(packed.data(), length);
     }
-    auto kept = KeptInvoices().find(invoice);
+    const serverstore::Bytes* kept = KeptInvoices().Find(invoice);
     std::vector<uint8_t> record;
-    if (kept != KeptInvoices().end()) {
-        record = kept->second;
+    if (kept != nullptr && kept->size() == BillWireRecord::kSize) {
+        record = *kept;
     } else if (invoice >= kSampleClosedInvoice &&
                invoice < kSampleClosedInvoice + kSampleClosedInvoiceCount) {
         record = SampleClosedRecord(session, invoice);
@@ -218,9 +227,12 @@ bool HandleLastInvoices(CSession& session) {
         invoices.push_back({12, 12.0f});
         invoices.push_back({999, 9.99f});
     }
-    for (auto it = KeptInvoices().rbegin(); it != KeptInvoices().rend(); ++it)
-        invoices.push_back({it->first, PaidAmount(it->second.data())});
-    invoices.push_back({kSampleClosedInvoice, PaidAmount(SampleClosedRecord(session, kSampleClosedInvoice).data())});
+    const serverstore::Rows& kept = KeptInvoices().All();
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+        if (it->second.size() == BillWireRecord::kSize)
+            invoices.push_back({static_cast<int32_t>(it->first), PaidAmount(it->second.data())});
+    invoices.push_back({kSampleClosedInvoice,
+                        PaidAmount(SampleClosedRecord(session, kSampleClosedInvoice).data())});
     int64_t count = session.Switch("last-invoices", static_cast<int64_t>(invoices.size()));
     if (count > kSlots) {
         invoices.clear();

@@ -32,7 +32,9 @@
 // entries, then "paid" and the bills with payments as "b{mode:amount}..."),
 // the lock changes and the void-log entries.
 #include "OrderStore.h"
+#include "Sales.h"
 #include "Session.h"
+#include "Store.h"
 #include "catalogue/CountdownTable.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
@@ -74,23 +76,116 @@ std::vector<uint8_t> PackedSample(void (*build)(COrderDocument&)) {
     return buffer;
 }
 
+// A row of the open tables as the store keeps it: the fixed columns, then
+// the name.
+serverstore::Bytes RowBytes(const SampleTableRows::Row& row) {
+    serverstore::Bytes out(11);
+    std::memcpy(out.data(), &row.employee, 2);
+    std::memcpy(out.data() + 2, &row.key, 2);
+    out[4] = row.status;
+    out[5] = row.minutes;
+    out[6] = row.station;
+    out[7] = row.extra1;
+    std::memcpy(out.data() + 8, &row.extra2, 2);
+    out[10] = row.extra3;
+    out.insert(out.end(), row.name.begin(), row.name.end());
+    return out;
+}
+
+SampleTableRows::Row RowOf(const serverstore::Bytes& bytes) {
+    SampleTableRows::Row row;
+    if (bytes.size() < 11)
+        return row;
+    std::memcpy(&row.employee, bytes.data(), 2);
+    std::memcpy(&row.key, bytes.data() + 2, 2);
+    row.status = bytes[4];
+    row.minutes = bytes[5];
+    row.station = bytes[6];
+    row.extra1 = bytes[7];
+    std::memcpy(&row.extra2, bytes.data() + 8, 2);
+    row.extra3 = bytes[10];
+    row.name.assign(bytes.begin() + 11, bytes.end());
+    return row;
+}
+
+// The orders, their locks and the open tables. The main store writes every
+// change through to the durable store; the other region's keeps its state
+// for the run only.
 struct OrderStore {
     std::map<int32_t, StoredOrder> orders;
     std::map<int32_t, Lock> locks;
     // The open tables by key, as "GETEMPLOYETABLES" lists them.
     std::map<int32_t, SampleTableRows::Row> open;
     int32_t deliveries = 0;
+    bool durable = false;
 
-    OrderStore() {
+    explicit OrderStore(bool keep) : durable(keep) {
+        serverstore::Rows stored;
+        if (durable && serverstore::Load("orders", &stored)) {
+            for (const auto& [key, bytes] : stored)
+                orders[static_cast<int32_t>(key)].sent = bytes;
+            serverstore::Load("open-tables", &stored);
+            for (const auto& [key, bytes] : stored)
+                open[static_cast<int32_t>(key)] = RowOf(bytes);
+            serverstore::Load("locks", &stored);
+            for (const auto& [key, bytes] : stored)
+                if (bytes.size() == sizeof(Lock))
+                    std::memcpy(&locks[static_cast<int32_t>(key)], bytes.data(), sizeof(Lock));
+            deliveries = static_cast<int32_t>(serverstore::Number("deliveries", 0));
+            return;
+        }
         for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, 998).rows)
             open[row.key] = row;
         orders[kSampleOrderTable].sent = PackedSample(BuildSampleTableOrder);
         orders[kSampleMemberTable].sent = PackedSample(BuildSampleMemberTableOrder);
+        if (!durable)
+            return;
+        serverstore::Seed("orders", {});
+        serverstore::Seed("open-tables", {});
+        serverstore::Seed("locks", {});
+        for (const auto& [key, order] : orders)
+            serverstore::Put("orders", key, order.sent);
+        for (const auto& [key, row] : open)
+            serverstore::Put("open-tables", key, RowBytes(row));
+    }
+
+    void SetOrder(int32_t number, std::vector<uint8_t> sent) {
+        if (durable)
+            serverstore::Put("orders", number, sent);
+        orders[number].sent = std::move(sent);
+    }
+    void EraseOrder(int32_t number) {
+        if (orders.erase(number) != 0 && durable)
+            serverstore::Erase("orders", number);
+    }
+    void SetLock(int32_t number, Lock lock) {
+        locks[number] = lock;
+        if (durable)
+            serverstore::Put("locks", number, serverstore::BytesOf(lock));
+    }
+    void EraseLock(int32_t number) {
+        if (locks.erase(number) != 0 && durable)
+            serverstore::Erase("locks", number);
+    }
+    void SetOpen(int32_t number, const SampleTableRows::Row& row) {
+        open[number] = row;
+        if (durable)
+            serverstore::Put("open-tables", number, RowBytes(row));
+    }
+    void EraseOpen(int32_t number) {
+        if (open.erase(number) != 0 && durable)
+            serverstore::Erase("open-tables", number);
+    }
+    int32_t NextDelivery() {
+        ++deliveries;
+        if (durable)
+            serverstore::SetNumber("deliveries", deliveries);
+        return deliveries;
     }
 };
 
 OrderStore& Store() {
-    static OrderStore store;
+    static OrderStore store(true);
     return store;
 }
 
@@ -129,16 +224,17 @@ bool HasUnsettledLines(const std::vector<uint8_t>& bytes, int32_t headerSize) {
 void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
                      const std::vector<uint8_t>& sent) {
     if (!HasUnsettledLines(sent, orderwire::kSentHeaderSize)) {
-        store.open.erase(number);
+        store.EraseOpen(number);
         return;
     }
-    SampleTableRows::Row& row = store.open[number];
+    SampleTableRows::Row row = store.open[number];
     if (row.key == 0) {
         row.key = static_cast<int16_t>(number);
         row.status = 1;
     }
     const int32_t headerOwner = sent.empty() ? 255 : sent[0];
     row.employee = static_cast<int16_t>(headerOwner != 255 ? headerOwner : owner);
+    store.SetOpen(number, row);
 }
 
 // The received form of a stored sent form: the header through the field
@@ -298,7 +394,7 @@ bool HandleOpen(CSession& session) {
                      std::to_string(held->second.station));
         return SendWord(session, "TABLEOPENED", held->second.employee, held->second.station);
     }
-    store.locks[number] = {session.Station(), employee};
+    store.SetLock(number, {session.Station(), employee});
     HoldAskedSampleOrders(session);
     if (!SendWord(session, "TABLEOK", employee, session.Station()))
         return false;
@@ -325,9 +421,9 @@ bool HandleNewDelivery(CSession& session) {
     int32_t client = 0;
     if (!session.ReceiveField(&client, sizeof client))
         return false;
-    const int16_t number = static_cast<int16_t>(-(++store.deliveries));
+    const int16_t number = static_cast<int16_t>(-store.NextDelivery());
     const int32_t opening = static_cast<int32_t>(std::time(nullptr));
-    store.locks[number] = {session.Station(), 0};
+    store.SetLock(number, {session.Station(), 0});
     session.Note("client " + std::to_string(client) + " delivery " + std::to_string(number));
     return SendWord(session, "TABLEOK", 0, session.Station()) &&
            session.SendField(&number, sizeof number) && session.SendField(&opening, sizeof opening);
@@ -341,13 +437,14 @@ bool HandlePutTable(CSession& session) {
         return false;
     const int32_t number = session.A();
     const std::string& keyword = session.Keyword();
-    store.orders[number].sent = bytes;
+    store.SetOrder(number, bytes);
     UpdateOpenTable(store, number, session.B(), bytes);
+    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow());
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
     if (keyword.find("UNLOCK") != std::string::npos) {
-        store.locks.erase(number);
+        store.EraseLock(number);
         note += " unlocked";
     }
     if (keyword == "PUTTABLENOCOMMANDUPDATE") {
@@ -382,7 +479,7 @@ bool HandleTransferLock(CSession& session) {
         if (state == -1)
             state = IsTableOpenOnServer(table) ? 0 : 255;
         if (state == 0)
-            store.locks[table] = {session.Station(), 0};
+            store.SetLock(table, {session.Station(), 0});
         note += " " + std::to_string(table) + ":" + std::to_string(state);
         const int16_t words[2] = {state, 0};
         if (!session.SendField(&words[0], 2) || !session.SendField(&words[1], 2))
@@ -398,11 +495,12 @@ void HoldAskedSampleOrders(const CSession& session) {
         return;
     for (const std::string& line : session.SwitchLines("order-sample"))
         if (std::atol(line.c_str()) == kSampleColasTable) {
-            store.orders[kSampleColasTable].sent = PackedSample(BuildSampleColasOrder);
-            SampleTableRows::Row& row = store.open[kSampleColasTable];
+            store.SetOrder(kSampleColasTable, PackedSample(BuildSampleColasOrder));
+            SampleTableRows::Row row = store.open[kSampleColasTable];
             row.key = static_cast<int16_t>(kSampleColasTable);
             row.employee = static_cast<int16_t>(kSampleWaiter);
             row.station = 0;
+            store.SetOpen(kSampleColasTable, row);
             return;
         }
 }
@@ -431,35 +529,134 @@ bool MoveStoredOrder(int32_t source, int32_t target) {
         return false;
     if (order != store.orders.end()) {
         std::vector<uint8_t> sent = std::move(order->second.sent);
-        store.orders.erase(order);
+        store.EraseOrder(source);
         if (sent.size() >= 6) {
             const int16_t n = static_cast<int16_t>(target);
             std::memcpy(sent.data() + 4, &n, 2);
         }
-        store.orders[target].sent = std::move(sent);
+        store.SetOrder(target, std::move(sent));
     }
     if (row != store.open.end()) {
         SampleTableRows::Row moved = row->second;
-        store.open.erase(row);
+        store.EraseOpen(source);
         moved.key = static_cast<int16_t>(target);
-        store.open[target] = moved;
+        store.SetOpen(target, moved);
     }
-    store.locks.erase(source);
+    store.EraseLock(source);
+    return true;
+}
+
+int16_t TableHolderOnServer(int32_t table, int32_t station) {
+    OrderStore& store = Store();
+    const auto row = store.open.find(table);
+    if (row == store.open.end())
+        return 255;
+    const auto held = store.locks.find(table);
+    if (held != store.locks.end() && held->second.station != station)
+        return 254;
+    return row->second.employee;
+}
+
+int16_t VoidStoredOrder(int32_t table, int32_t station) {
+    OrderStore& store = Store();
+    if (store.open.count(table) == 0)
+        return -1;
+    const auto held = store.locks.find(table);
+    if (held != store.locks.end() && held->second.station != station)
+        return -2;
+    const auto order = store.orders.find(table);
+    if (order != store.orders.end())
+        serverstore::Append("voided-orders", order->second.sent.data(), order->second.sent.size());
+    store.EraseOrder(table);
+    store.EraseOpen(table);
+    store.EraseLock(table);
+    return 1;
+}
+
+namespace {
+// The line sections and the bill sections of a sent form, each with its tag.
+struct Sections {
+    std::vector<std::vector<uint8_t>> lines;
+    std::vector<std::vector<uint8_t>> bills;
+};
+
+Sections SplitSections(const std::vector<uint8_t>& sent) {
+    Sections out;
+    const int32_t size = static_cast<int32_t>(sent.size());
+    int32_t p = orderwire::kSentHeaderSize;
+    while (p + 5 <= size && sent[static_cast<size_t>(p)] == orderwire::kLineTag) {
+        const int32_t n = Int16At(sent.data() + p + 1);
+        const int32_t length = 1 + orderwire::LineSectionSize(n);
+        if (n < 0 || n > 200 || p + length > size)
+            return out;
+        out.lines.emplace_back(sent.begin() + p, sent.begin() + p + length);
+        p += length;
+    }
+    while (p + 3 <= size && sent[static_cast<size_t>(p)] == orderwire::kBillTag) {
+        const int32_t c = Int16At(sent.data() + p + 1);
+        const int32_t length = 1 + orderwire::BillSectionSize(c);
+        if (c < 1 || c > 100 || p + length > size)
+            return out;
+        out.bills.emplace_back(sent.begin() + p, sent.begin() + p + length);
+        p += length;
+    }
+    return out;
+}
+} // namespace
+
+bool CombineStoredOrders(int32_t source, int32_t target) {
+    OrderStore& store = Store();
+    const auto into = store.orders.find(target);
+    if (into == store.orders.end() || store.open.count(target) == 0)
+        return MoveStoredOrder(source, target);
+    const auto from = store.orders.find(source);
+    if (from == store.orders.end())
+        return false;
+    const Sections added = SplitSections(from->second.sent);
+    const Sections kept = SplitSections(into->second.sent);
+    std::vector<uint8_t> joined(into->second.sent.begin(),
+                                into->second.sent.begin() + orderwire::kSentHeaderSize);
+    bool used[100] = {};
+    for (const std::vector<uint8_t>& section : kept.lines) {
+        const int16_t block = Int16At(section.data() + 3);
+        if (block >= 0 && block < 100)
+            used[block] = true;
+        joined.insert(joined.end(), section.begin(), section.end());
+    }
+    // The source's seats take the target's free seat numbers, in order; the
+    // source's bills go, the target's stay.
+    int16_t next = 0;
+    for (std::vector<uint8_t> section : added.lines) {
+        while (next < 100 && used[next])
+            ++next;
+        if (next >= 100)
+            break;
+        used[next] = true;
+        std::memcpy(section.data() + 3, &next, 2);
+        joined.insert(joined.end(), section.begin(), section.end());
+    }
+    for (const std::vector<uint8_t>& section : kept.bills)
+        joined.insert(joined.end(), section.begin(), section.end());
+    joined.push_back(orderwire::kEndTag);
+    store.SetOrder(target, std::move(joined));
+    store.EraseOrder(source);
+    store.EraseOpen(source);
+    store.EraseLock(source);
     return true;
 }
 
 bool HandleTransferUnlock(CSession& session) {
     OrderStore& store = Store();
-    store.locks.erase(session.A());
+    store.EraseLock(session.A());
     if (session.B() != 0)
-        store.locks.erase(session.B());
+        store.EraseLock(session.B());
     session.Note("unlock " + std::to_string(session.A()) + " " + std::to_string(session.B()));
     return true;
 }
 
 namespace {
 OrderStore& OtherRegionStore() {
-    static OrderStore store;
+    static OrderStore store(false);
     return store;
 }
 
@@ -484,12 +681,12 @@ int16_t LockAtOtherRegion(const CSession& session, int32_t table) {
     const auto held = store.locks.find(table);
     if (held != store.locks.end() && held->second.station != session.Station())
         return 254;
-    store.locks[table] = {session.Station(), 0};
+    store.SetLock(table, {session.Station(), 0});
     return 0;
 }
 
 void UnlockAtOtherRegion(int32_t table) {
-    OtherRegionStore().locks.erase(table);
+    OtherRegionStore().EraseLock(table);
 }
 
 bool HandleRegionPosted(CSession& session) {

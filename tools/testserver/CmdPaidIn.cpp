@@ -5,28 +5,29 @@
 // "AJOUTEFACTURE" (lookup flag, employee): the bill's raw 19,370-byte data
 // block; answers the status byte of the switch "paidin-status N" (default
 // 0). The note gives the bill number, the five slots (mode:amount:reference),
-// the reference-flag byte and the reference text.
+// the reference-flag byte and the reference text. An accepted paid-in joins
+// the durable store's journal.
 #include "Session.h"
+#include "Store.h"
 #include "billing/BillDataBlock.h"
 #include "sampledata/SampleBilling.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
 
-namespace {
-std::atomic<int64_t> g_nextInvoice{-1};
-} // namespace
-
 bool HandleInvoiceNumber(CSession& session) {
-    int64_t expected = -1;
-    g_nextInvoice.compare_exchange_strong(expected, session.Switch("invoice-number", kSampleNextInvoice));
+    // The counter is kept in the store: a restarted server never hands out
+    // a number twice.
+    int64_t next = serverstore::Number("next-invoice", -1);
+    if (next < 0)
+        next = session.Switch("invoice-number", kSampleNextInvoice);
     // A count of invoices takes that many numbers; with 999 a quick-service
     // ticket byte ("ticket-number" switch, 7) comes first.
     const int32_t count = session.A() > 0 ? session.A() : 1;
-    const int32_t number = static_cast<int32_t>(g_nextInvoice.fetch_add(count));
+    const int32_t number = static_cast<int32_t>(next);
+    serverstore::SetNumber("next-invoice", next + count);
     session.Note("number " + std::to_string(number));
     if (session.B() == 999) {
         const uint8_t ticket = static_cast<uint8_t>(session.Switch("ticket-number", 7));
@@ -54,5 +55,7 @@ bool HandleAddPaidIn(CSession& session) {
     note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
     session.Note(note);
     const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
+    if (status == 0)
+        serverstore::Append("paid-ins", block->Bytes(), BillDataBlock::kSize);
     return session.SendField(&status, sizeof status);
 }

@@ -4,15 +4,22 @@
 // pre-authorisations, -99 with nothing after it) and the sample reading
 // ("reading-large 1": every list full; "reading-start", "reading-end" and
 // "reading-eod" replace its period and its end of day; "reading-fixture
-// NAME" answers the named fixture of SampleReading.h). A close of shift (kind 0) closes the
-// employee's shift in the server's state, kept in the share's "testserver"
-// folder. The end of day: "CLOSEWHICHDAY" answers "closewhichday" (default
-// the sample's last end of day plus a day); after "CLOSETHEDAY",
+// NAME" answers the named fixture of SampleReading.h), with the sales the
+// run recorded added on top (Sales.h): a shift reading (kinds 0, 1, 2, 7)
+// those of the employee since the shift's last close, any other the day's
+// since the last end of day. The hourly and item figures stay the sample's:
+// the run's bills carry no source for them. A close of shift (kind 0)
+// closes the employee's shift in the durable store; closing it again with
+// nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
+// "closewhichday" (default the sample's last end of day plus a day) moved on
+// a day by every "CLOSETHEDAY"; after "CLOSETHEDAY",
 // "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a fixture shift is
 // open, then 0, or "closeday-status" when given. The fixture shifts are
 // Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
 // "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
+#include "Sales.h"
 #include "Session.h"
+#include "Store.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
 
@@ -32,42 +39,33 @@ namespace {
 constexpr int32_t kShifts = 200;
 constexpr int32_t kStillRunningPolls = 2;
 
-std::string StatePath(const CSession& session, const char* name) {
-    return session.ShareFolder() + "/testserver/" + name;
-}
-
-void EnsureStateFolder(const CSession& session) {
-    mkdir((session.ShareFolder() + "/testserver").c_str(), 0755);
-}
-
-std::set<int32_t> ClosedShifts(const CSession& session) {
-    std::set<int32_t> closed;
-    std::ifstream in(StatePath(session, "closedshifts"));
-    int32_t id = 0;
-    while (in >> id)
-        closed.insert(id);
+// The shifts closed, by employee: the sale sequence at the close, so that
+// the next shift counts what was sold after it. In the durable store.
+serverstore::CTopic& ClosedShifts() {
+    static serverstore::CTopic closed("shift-closes", nullptr);
     return closed;
 }
 
-void CloseShift(const CSession& session, int32_t employee) {
-    if (session.ShareFolder().empty())
-        return;
-    EnsureStateFolder(session);
-    std::ofstream(StatePath(session, "closedshifts"), std::ios::app) << employee << "\n";
+// The sale sequence a shift of employee starts after (0: the first shift).
+int32_t ShiftStart(int32_t employee) {
+    const serverstore::Bytes* found = ClosedShifts().Find(employee);
+    int32_t sequence = 0;
+    if (found != nullptr && found->size() == sizeof sequence)
+        std::memcpy(&sequence, found->data(), sizeof sequence);
+    return sequence;
 }
 
-int32_t ReadCounter(const CSession& session) {
-    std::ifstream in(StatePath(session, "closeday-polls"));
-    int32_t n = 0;
-    in >> n;
-    return n;
+bool IsShiftClosed(int32_t employee) {
+    return ClosedShifts().Find(employee) != nullptr;
 }
 
-void WriteCounter(const CSession& session, int32_t n) {
-    if (session.ShareFolder().empty())
-        return;
-    EnsureStateFolder(session);
-    std::ofstream(StatePath(session, "closeday-polls"), std::ios::trunc) << n << "\n";
+// The employees with a shift in the reading's sense: the fixture's and
+// every one who recorded a sale since their last close.
+bool HasSalesSince(int32_t employee, int32_t after) {
+    for (const SaleRecord& sale : RecordedSales())
+        if (sale.employee == employee && sale.sequence > after)
+            return true;
+    return false;
 }
 
 void AddPreAuth(ReadingRecord& r, int32_t i, uint8_t employee, const char* authorisation,
@@ -96,7 +94,16 @@ bool HandleReading(CSession& session) {
         !session.ReceiveField(&current, 1) || !session.ReceiveField(&value1, 4) ||
         !session.ReceiveField(&value2, 4) || !session.ReceiveField(&shiftCount, 1))
         return false;
-    const int16_t status = static_cast<int16_t>(session.Switch("reading-status", 0));
+    // Kinds 0, 1, 2 and 7 read one employee's shift; the others the day.
+    const int32_t kind = session.A();
+    const bool ofShift = kind == 0 || kind == 1 || kind == 2 || kind == 7;
+    const int32_t who = ofShift ? session.B() : -1;
+    // A shift closed again with nothing sold since is refused: the second
+    // terminal that closes it gets no second reading.
+    int16_t status = 0;
+    if (kind == 0 && IsShiftClosed(who) && !HasSalesSince(who, ShiftStart(who)))
+        status = -99;
+    status = static_cast<int16_t>(session.Switch("reading-status", status));
     session.Note("kind " + std::to_string(session.A()) + " arg " + std::to_string(session.B()) +
                  " back " + std::to_string(back) + " employee " + std::to_string(employee) +
                  " by " + std::to_string(current) + " values " + std::to_string(value1) + " " +
@@ -119,34 +126,49 @@ bool HandleReading(CSession& session) {
                       static_cast<int32_t>(session.Switch("reading-end", kSampleReadingPeriodEnd)));
     reading->SetInt32(ReadingRecord::kEndOfDayTime,
                       static_cast<int32_t>(session.Switch("reading-eod", kSampleReadingEndOfDay)));
+    // The run's own sales, on top of the sample's figures: a shift's since
+    // its last close, the day's since the last end of day.
+    const int32_t after =
+        ofShift ? ShiftStart(who) : static_cast<int32_t>(serverstore::Number("day-start", 0));
+    AddSalesToReading(*reading, who, after);
     if (status == -3) {
         AddPreAuth(*reading, 0, static_cast<uint8_t>(employee), "A1234", 80.0f, 5012, "T12");
         AddPreAuth(*reading, 1, static_cast<uint8_t>(employee), "B777", 45.5f, 5019, "T3");
     }
-    if (session.A() == 0 && status != -1 && status != -3)
-        CloseShift(session, employee);
+    if (kind == 0 && status != -1 && status != -3)
+        ClosedShifts().Put(who, serverstore::BytesOf(LastSaleSequence()));
     return session.SendField(reading->Bytes(), ReadingRecord::kSize) &&
            session.SendField(totals.Bytes(), ReadingTotalsRecord::kSize);
 }
 
+// The day the next end of day closes: the sample's last end of day plus a
+// day, moved on by a day at every end of day.
+int32_t DayToClose(const CSession& session) {
+    const int64_t first = session.Switch("closewhichday", kSampleReadingEndOfDay + 86400);
+    return static_cast<int32_t>(first + 86400 * serverstore::Number("days-closed", 0));
+}
+
 bool HandleCloseWhichDay(CSession& session) {
-    const int32_t day =
-        static_cast<int32_t>(session.Switch("closewhichday", kSampleReadingEndOfDay + 86400));
+    const int32_t day = DayToClose(session);
     session.Note("day " + std::to_string(day));
     return session.SendField(&day, sizeof day);
 }
 
+// "CLOSETHEDAY": the open day is closed once; the day's readings start
+// over and the next "CLOSEWHICHDAY" offers the next day.
 bool HandleCloseTheDay(CSession& session) {
-    WriteCounter(session, 0);
-    session.Note("close asked");
+    const int32_t day = DayToClose(session);
+    serverstore::SetNumber("closeday-polls", 0);
+    serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
+    serverstore::SetNumber("day-start", LastSaleSequence());
+    session.Note("close asked day " + std::to_string(day));
     return true;
 }
 
 bool HandleCloseTheDayResult(CSession& session) {
-    const int32_t polls = ReadCounter(session) + 1;
-    WriteCounter(session, polls);
+    const int32_t polls = static_cast<int32_t>(serverstore::Number("closeday-polls", 0)) + 1;
+    serverstore::SetNumber("closeday-polls", polls);
     uint8_t open[kShifts] = {};
-    const std::set<int32_t> closed = ClosedShifts(session);
     bool anyOpen = false;
     std::vector<int32_t> shifts = {kSampleWaiter};
     const std::vector<std::string> lines = session.SwitchLines("open-shift");
@@ -155,7 +177,7 @@ bool HandleCloseTheDayResult(CSession& session) {
     for (const std::string& line : lines)
         shifts.push_back(static_cast<int32_t>(std::strtol(line.c_str(), nullptr, 10)));
     for (const int32_t id : shifts) {
-        if (id >= 0 && id < kShifts && closed.count(id) == 0) {
+        if (id >= 0 && id < kShifts && !IsShiftClosed(id)) {
             open[id] = 1;
             anyOpen = true;
         }

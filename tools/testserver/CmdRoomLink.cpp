@@ -4,8 +4,11 @@
 // refused with "Guest checked out" (-3), 217 three guests with the second
 // name empty (30), 218 nine guests (95); any other room is not available.
 // Control lines: room_polls N (answers done after N polls; -1 never; 0,
-// the default, done at once).
+// the default, done at once). The answers still polled, the next request id
+// and the charges posted live in the durable store (Store.h), so a poll
+// after a restart goes on where it was.
 #include "Session.h"
+#include "Store.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -33,9 +36,38 @@ struct FrontDesk {
 };
 
 FrontDesk& Desk() {
-    static FrontDesk desk;
+    static FrontDesk desk = [] {
+        FrontDesk loaded;
+        loaded.nextId = static_cast<int32_t>(serverstore::Number("room-next-id", loaded.nextId));
+        serverstore::Rows rows;
+        if (!serverstore::Load("room-pending", &rows)) {
+            serverstore::Seed("room-pending", {});
+            return loaded;
+        }
+        for (const auto& [id, bytes] : rows)
+            if (bytes.size() == sizeof(RoomAnswer))
+                std::memcpy(&loaded.pending[static_cast<int32_t>(id)], bytes.data(),
+                            sizeof(RoomAnswer));
+        return loaded;
+    }();
     return desk;
 }
+
+void KeepPending(int32_t id, const RoomAnswer& a) {
+    serverstore::Put("room-pending", id, serverstore::BytesOf(a));
+}
+
+// One posted charge as the journal keeps it.
+struct PostedCharge {
+    char room[17] = {};
+    int16_t guest = 0;
+    int16_t folio = 0;
+    float amount = 0;
+    int32_t bill = 0;
+    int16_t employee = 0;
+    float tip = 0;
+    int32_t id = 0;
+};
 
 void SetName(RoomAnswer& a, int32_t i, const char* name) {
     std::snprintf(a.names + i * kNameSize, kNameSize, "%s", name);
@@ -75,10 +107,13 @@ RoomAnswer AnswerFor(const std::string& room) {
 int32_t Register(CSession& session, RoomAnswer& a, uint8_t waitFlag, uint8_t* done) {
     FrontDesk& desk = Desk();
     const int32_t id = desk.nextId++;
+    serverstore::SetNumber("room-next-id", desk.nextId);
     a.pollsLeft = waitFlag == 1 ? session.Switch("room_polls", 0) : 0;
     *done = a.pollsLeft == 0 ? 1 : 0;
-    if (*done == 0)
+    if (*done == 0) {
         desk.pending[id] = a;
+        KeepPending(id, a);
+    }
     return id;
 }
 
@@ -132,6 +167,9 @@ bool HandleRoomResult(CSession& session) {
         if (done == 1) {
             a = kept;
             desk.pending.erase(it);
+            serverstore::Erase("room-pending", id);
+        } else {
+            KeepPending(id, kept);
         }
     } else {
         a.status = 0; // an unknown request: not available
@@ -175,6 +213,18 @@ bool HandleChargeRoom(CSession& session) {
     uint8_t done = 0;
     int32_t id = Register(session, a, waitFlag, &done);
     const int16_t status = done == 1 ? a.status : 0;
+    if (a.status == 1) {
+        PostedCharge posted;
+        std::memcpy(posted.room, room, kRoomSize);
+        posted.guest = guest;
+        posted.folio = folio;
+        posted.amount = amount;
+        posted.bill = bill;
+        posted.employee = employee;
+        posted.tip = tip;
+        posted.id = id;
+        serverstore::Append("room-charges", &posted, sizeof posted);
+    }
     char note[400];
     std::snprintf(note, sizeof note,
                   "room %s guest %d folio %d amount %.2f bill %d taxes %.2f %.2f %.2f %.2f %.2f "

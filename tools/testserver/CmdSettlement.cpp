@@ -1,12 +1,15 @@
 // The requests of the settlement screen's side actions:
-//   "INCREASECOPIECLOSEDFACTURE" (0, 0): the int32 bill number; no answer.
+//   "INCREASECOPIECLOSEDFACTURE" (0, 0): the int32 bill number; no answer;
+//     a kept invoice's copy count goes up by one.
 //   "QUELEMPLOYETABLE" (table, 0): the int16 employee holding the table:
 //     switch "table-employee N" (default 0), -1 for a table of the switch
 //     "table-missing N".
 //   "TRANSFERTPAIEMENTDESTINATION" (table, seat): the int32 bill number and
 //     the float amount, then the int32 status of the switch
 //     "transfer-status N" (default 0).
+#include "Sales.h"
 #include "Session.h"
+#include "billing/BillWireRecord.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -16,7 +19,15 @@ bool HandleIncreaseCopy(CSession& session) {
     int32_t billNumber = 0;
     if (!session.ReceiveField(&billNumber, sizeof billNumber))
         return false;
-    session.Note("bill " + std::to_string(billNumber));
+    // A kept invoice counts the copy.
+    const serverstore::Bytes* kept = KeptInvoices().Find(billNumber);
+    if (kept != nullptr && kept->size() == BillWireRecord::kSize) {
+        serverstore::Bytes record = *kept;
+        record[BillWireRecord::kCopyCount] =
+            static_cast<uint8_t>(record[BillWireRecord::kCopyCount] + 1);
+        KeptInvoices().Put(billNumber, record);
+    }
+    session.Note("bill " + std::to_string(billNumber) + (kept != nullptr ? " copy counted" : ""));
     return true;
 }
 

@@ -1,7 +1,9 @@
 // "PUTPAIDOUT" (0, 0): the 79-byte expense record; nothing is answered. The
 // note gives its fields: operator, employee, net amount, the five taxes,
-// reference, supplier and department.
+// reference, supplier and department; the record joins the durable store's
+// journal of paid-outs.
 #include "Session.h"
+#include "Store.h"
 #include "billing/PaidOut.h"
 
 #include <cstdio>
@@ -27,5 +29,6 @@ bool HandlePutPaidOut(CSession& session) {
                   record.GetInt16(PaidOutRecord::kSupplier),
                   record.GetInt8(PaidOutRecord::kDepartment));
     session.Note(note);
+    serverstore::Append("paid-outs", record.Bytes(), PaidOutRecord::kSize);
     return true;
 }

@@ -1,11 +1,14 @@
 // "TRANSFERPAYMENT" (tag, employee): the source and destination modes
 // (uint8 each), the float amount and tip, the uint8 operator and the int32
 // extra value; nothing is answered. The note gives the header words as
-// signed numbers and the six fields.
+// signed numbers and the six fields; the journal of the durable store keeps
+// them.
 #include "Session.h"
+#include "Store.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 bool HandleTransferPayment(CSession& session) {
     uint8_t from = 0;
@@ -23,5 +26,17 @@ bool HandleTransferPayment(CSession& session) {
                   session.A(), session.B(), from, to, static_cast<double>(amount),
                   static_cast<double>(tip), byEmployee, static_cast<long>(extra));
     session.Note(note);
+    // The transfer as the journal keeps it: the header words, then the
+    // fields as received.
+    uint8_t entry[21] = {};
+    const int16_t words[2] = {session.A(), session.B()};
+    std::memcpy(entry, words, 4);
+    entry[4] = from;
+    entry[5] = to;
+    std::memcpy(entry + 6, &amount, 4);
+    std::memcpy(entry + 10, &tip, 4);
+    entry[14] = byEmployee;
+    std::memcpy(entry + 15, &extra, 4);
+    serverstore::Append("payment-transfers", entry, sizeof entry);
     return true;
 }

@@ -3,7 +3,8 @@
 // refund, load and unload, balances, re-print, fidelity accumulation, status
 // and voids. "SMARTCARDCHARGEQUERY" takes a scrambled request and answers a
 // scrambled reply; "GETSMARTCARDCHARGERESULT" polls it. Approved transactions
-// are kept for "GETSMARTCARDCHARGETRX" and the voids.
+// are kept for "GETSMARTCARDCHARGETRX" and the voids; they, the requests
+// still polling and the cards' balances live in the durable store.
 // Control lines: sc_answer approve|decline|noid; sc_polls N (-1 never
 // final); sc_question -4|-5; sc_status N (the final status); sc_receipt N
 // (receipt bytes); sc_text_length N (the length field, whatever is sent);
@@ -11,11 +12,13 @@
 // AMOUNT (a payment approved for at most that); sc_trx_missing;
 // sc_store_mode N (the payment mode kept with approved transactions).
 #include "Session.h"
+#include "Store.h"
 
 #include "base/DataFiles.h"
 #include "payments/SmartCardRecords.h"
 #include "sampledata/SampleCards.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,14 +59,134 @@ struct InterfaceState {
     bool questionAsked = false;
 };
 
+void LoadState(InterfaceState& state);
+
 InterfaceState& State() {
     static InterfaceState state;
     if (!state.loaded) {
         state.loaded = true;
         for (const SampleCard& c : kSampleCards)
             state.cards.push_back({c.number, c.kind, c.activated, c.giftBalance, c.fidelityPoints});
+        LoadState(state);
     }
     return state;
+}
+
+// ----- The durable store: the cards' balances, the transactions approved
+// and pending, and the next id. A card travels there as its place in the
+// sample's card table, its text with the last four digits only.
+
+static_assert(Request::kCardTextSize == Reply::kCardTextSize);
+
+struct StoredBalance {
+    uint8_t activated = 0;
+    double gift = 0;
+    double points = 0;
+};
+
+// The place of the card a text names in the card table, -1 for none.
+int32_t CardIndexOf(const uint8_t* text, size_t size) {
+    std::string digits;
+    for (size_t i = 0; i < size && text[i] != 0 && text[i] != '='; ++i)
+        if (text[i] >= '0' && text[i] <= '9')
+            digits.push_back(static_cast<char>(text[i]));
+    const std::vector<Card>& cards = State().cards;
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].number == digits)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// A record's bytes for the store: the card text cut to its last four
+// digits, the card's place behind them.
+serverstore::Bytes StoredForm(const uint8_t* bytes, size_t size, size_t cardAt) {
+    serverstore::Bytes out(bytes, bytes + size);
+    const int32_t index = CardIndexOf(bytes + cardAt, Request::kCardTextSize);
+    uint8_t* text = out.data() + cardAt;
+    size_t end = 0;
+    while (end < Request::kCardTextSize && text[end] != 0 && text[end] != '=')
+        ++end;
+    int32_t keep = 4;
+    for (size_t i = end; i-- > 0;)
+        if (text[i] >= '0' && text[i] <= '9' && keep-- <= 0)
+            text[i] = '*';
+    WipeBytes(text + end, Request::kCardTextSize - end);
+    const serverstore::Bytes place = serverstore::BytesOf(index);
+    out.insert(out.end(), place.begin(), place.end());
+    return out;
+}
+
+// The record back from the store, its card text the card's number again.
+bool FromStoredForm(const serverstore::Bytes& stored, uint8_t* bytes, size_t size, size_t cardAt) {
+    if (stored.size() < size + sizeof(int32_t))
+        return false;
+    std::memcpy(bytes, stored.data(), size);
+    int32_t index = -1;
+    std::memcpy(&index, stored.data() + size, sizeof index);
+    const std::vector<Card>& cards = State().cards;
+    if (index >= 0 && static_cast<size_t>(index) < cards.size()) {
+        WipeBytes(bytes + cardAt, Request::kCardTextSize);
+        std::memcpy(
+            bytes + cardAt, cards[static_cast<size_t>(index)].number.data(),
+            std::min(cards[static_cast<size_t>(index)].number.size(), Request::kCardTextSize - 1));
+    }
+    return true;
+}
+
+void SaveState() {
+    const InterfaceState& state = State();
+    for (size_t i = 0; i < state.cards.size(); ++i) {
+        const StoredBalance balance{static_cast<uint8_t>(state.cards[i].activated ? 1 : 0),
+                                    state.cards[i].gift, state.cards[i].points};
+        serverstore::Put("sc-cards", static_cast<int64_t>(i), serverstore::BytesOf(balance));
+    }
+    serverstore::EraseAll("sc-approved");
+    for (const auto& [id, reply] : state.approved)
+        serverstore::Put("sc-approved", id,
+                         StoredForm(reply.Bytes(), kReplySize, Reply::kCardText));
+    serverstore::EraseAll("sc-pending");
+    for (const auto& [id, pending] : state.pending) {
+        serverstore::Bytes bytes =
+            StoredForm(pending.request.Bytes(), Request::kSize, Request::kCardText);
+        const serverstore::Bytes polls = serverstore::BytesOf(pending.pollsLeft);
+        bytes.insert(bytes.end(), polls.begin(), polls.end());
+        serverstore::Put("sc-pending", id, bytes);
+    }
+    serverstore::SetNumber("sc-next-id", state.nextId);
+}
+
+void LoadState(InterfaceState& state) {
+    serverstore::Rows rows;
+    if (!serverstore::Load("sc-cards", &rows)) {
+        serverstore::Seed("sc-cards", {});
+        serverstore::Seed("sc-approved", {});
+        serverstore::Seed("sc-pending", {});
+        return;
+    }
+    for (const auto& [index, bytes] : rows) {
+        if (index < 0 || static_cast<size_t>(index) >= state.cards.size() ||
+            bytes.size() != sizeof(StoredBalance))
+            continue;
+        StoredBalance balance;
+        std::memcpy(&balance, bytes.data(), sizeof balance);
+        Card& card = state.cards[static_cast<size_t>(index)];
+        card.activated = balance.activated != 0;
+        card.gift = balance.gift;
+        card.points = balance.points;
+    }
+    serverstore::Load("sc-approved", &rows);
+    for (const auto& [id, bytes] : rows)
+        FromStoredForm(bytes, state.approved[static_cast<int32_t>(id)].Bytes(), kReplySize,
+                       Reply::kCardText);
+    serverstore::Load("sc-pending", &rows);
+    for (const auto& [id, bytes] : rows) {
+        Pending& p = state.pending[static_cast<int32_t>(id)];
+        if (FromStoredForm(bytes, p.request.Bytes(), Request::kSize, Request::kCardText) &&
+            bytes.size() == Request::kSize + sizeof(int32_t) + sizeof(int64_t))
+            std::memcpy(&p.pollsLeft, bytes.data() + Request::kSize + sizeof(int32_t),
+                        sizeof p.pollsLeft);
+    }
+    state.nextId = static_cast<int32_t>(serverstore::Number("sc-next-id", 0));
 }
 
 // The digits of a card text: without the typed-entry letter, up to an
@@ -251,8 +374,7 @@ bool Apply(CSession& session, const Request& request, Reply& reply, std::string&
         message = text;
         return true;
     }
-    std::snprintf(text, sizeof text, "Approuve. Solde: %.2f",
-                  fidelity ? card->points : card->gift);
+    std::snprintf(text, sizeof text, "Approuve. Solde: %.2f", fidelity ? card->points : card->gift);
     message = text;
     return true;
 }
@@ -320,8 +442,8 @@ bool SendFinal(CSession& session, const Request& request, int32_t id) {
     const int64_t forced = session.Switch("sc_text_length", -1);
     if (!receipt.empty() || forced >= 0) {
         reply.SetInt32(Reply::kTextFollows, 1);
-        reply.SetInt32(Reply::kTextLength,
-                       forced >= 0 ? static_cast<int32_t>(forced) : static_cast<int32_t>(receipt.size()));
+        reply.SetInt32(Reply::kTextLength, forced >= 0 ? static_cast<int32_t>(forced)
+                                                       : static_cast<int32_t>(receipt.size()));
     }
     if (approved && status != -4 && status != -5) {
         Reply& kept = state.approved[id];
@@ -386,7 +508,9 @@ bool HandleSmartCardQuery(CSession& session) {
     p.request = request;
     p.pollsLeft = session.Switch("sc_polls", 0);
     state.pending[id] = p;
-    return Respond(session, id);
+    const bool answered = Respond(session, id);
+    SaveState();
+    return answered;
 }
 
 // In: the int32 request id. Out: the reply, then its text.
@@ -395,7 +519,9 @@ bool HandleSmartCardResult(CSession& session) {
     if (!session.ReceiveField(&id, 4))
         return false;
     session.Note("poll " + std::to_string(id));
-    return Respond(session, id);
+    const bool answered = Respond(session, id);
+    SaveState();
+    return answered;
 }
 
 // In: the int32 transaction id. Out: int32 found, the stored 441-byte reply
@@ -412,9 +538,11 @@ bool HandleSmartCardTrx(CSession& session) {
     Reply record;
     if (found != nullptr)
         record = *found;
-    session.Note("trx " + std::to_string(id) +
-                 (found != nullptr ? " found op " + std::to_string(record.GetOperation()) : " missing"));
+    session.Note(
+        "trx " + std::to_string(id) +
+        (found != nullptr ? " found op " + std::to_string(record.GetOperation()) : " missing"));
     const int32_t flag = found != nullptr ? 1 : 0;
     ScrambleBytes(record.Bytes(), kReplySize);
-    return session.SendField(&flag, 4) && session.SendSecretField(record.Bytes(), kReplySize, kReplyCard);
+    return session.SendField(&flag, 4) &&
+           session.SendSecretField(record.Bytes(), kReplySize, kReplyCard);
 }

@@ -1,7 +1,8 @@
 // The staff screens' requests: the employee status blocks, the station
 // messages (an inbox and a sent folder per employee, kept across
 // connections), the employee record written back, the charged tip transfer,
-// the weather text and the deliveries of the lists and of a driver.
+// the weather text and the deliveries of the lists and of a driver (with
+// the drivers' recorded departures and arrivals, DispatchTrips.h).
 // Switches of the control file:
 //   message TO FROM SUBJECT                a message in TO's inbox and FROM's sent folder
 //   working N / deposit N / driver-out N   mark employee N in the status block
@@ -11,6 +12,7 @@
 //   delivery-info-empty 1                  GETDELIVERYINFO sends no delivery
 //   delivery-time T                        order time of the first driver delivery
 #include "CmdStaffScreens.h"
+#include "DispatchTrips.h"
 #include "Session.h"
 #include "data/ReferenceData.h"
 #include "sampledata/SampleDelivery.h"
@@ -349,6 +351,7 @@ bool HandleGetDeliveryInfo(CSession& session) {
     std::vector<uint8_t> reply = BuildSampleDeliveryInfo(driver, time);
     // The board's other views answer by their header words.
     BuildSampleDispatchView(session.A(), session.B(), time, reply.data());
+    ApplyDriverTrips(session.A(), session.B(), reply.data());
     if (session.Switch("delivery-info-empty", 0) != 0)
         std::fill(reply.begin(), reply.end(), 0);
     session.Note("driver " + std::to_string(driver));

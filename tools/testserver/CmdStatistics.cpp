@@ -1,6 +1,8 @@
 // The statistics and the status screen. "BIGREADING" notes its department and answers the sample
 // statistics record; the switch "bigreading-status N" sets its status word
-// (-99: nothing to show).
+// (-99: nothing to show). Both stay the sample's figures whatever was sold
+// in the run: the recorded sales (Sales.h) keep no units, divisions or
+// hours to add to them.
 #include "Session.h"
 #include "manager/StatisticsRecords.h"
 #include "sampledata/SampleStatistics.h"

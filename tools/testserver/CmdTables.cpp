@@ -3,11 +3,15 @@
 // jobs. Each handler logs its header words (in the log line's "a" and "b")
 // and what it decoded. Switches of the control file:
 //   lock-srv TABLE HOLDER GUESTS SERVICE   the TRANSFERTABLELOCKSRV words of a
-//                                       table (default: 255, 0, 0: no order)
+//                                       table (default: the store's: 255 no
+//                                       order, 254 held by another station,
+//                                       else its owner; 0 guests, service 0)
 //   client-execute N                    TRANSFERCLIENTEXECUTE result (0)
 //   auto-table N, running-bill N        the numbers handed out (105, 10001)
 //   newtable-status N                   NEWTABLE status byte (0)
-//   annule TABLE RESULT REGION          ANNULETABLE words of a table (1, 0)
+//   annule TABLE RESULT REGION          ANNULETABLE words of a table (default:
+//                                       the store's void: 1 done, -1 no order,
+//                                       -2 held elsewhere; region 0)
 //   removejobs N                        REMOVEPRINTJOBS reply (0)
 //   period TABLE TIME                   one reserved table of GETTABLEPERIODDETAIL;
 //                                       the agenda's lists add the stored
@@ -53,6 +57,7 @@ struct TableWords {
 
 TableWords WordsOf(const CSession& session, int32_t table) {
     TableWords words;
+    words.holder = TableHolderOnServer(table, session.Station());
     for (const std::string& line : session.SwitchLines("lock-srv")) {
         std::istringstream in(line);
         long t = 0, holder = 0, guests = 0, service = 0;
@@ -91,12 +96,14 @@ bool HandleTableTransfer(CSession& session) {
     return true;
 }
 
-// "COMBINETABLEEXECUTE": the employee word.
+// "COMBINETABLEEXECUTE": the employee word; the order of the source table
+// joins the target's.
 bool HandleTableExecute(CSession& session) {
     int16_t employee = 0;
     if (!ReceiveWord(session, employee))
         return false;
-    session.Note("employee " + std::to_string(employee));
+    const bool joined = CombineStoredOrders(session.A(), session.B());
+    session.Note("employee " + std::to_string(employee) + (joined ? " orders joined" : ""));
     return true;
 }
 
@@ -156,8 +163,10 @@ bool HandleMemberAssignment(CSession& session) {
     return true;
 }
 
+// "ANNULETABLE" (table, employee): the stored order is voided (1), or the
+// table has none (-1) or another station holds it (-2).
 bool HandleVoidTable(CSession& session) {
-    int16_t result = 1;
+    int16_t result = VoidStoredOrder(session.A(), session.Station());
     int16_t region = 0;
     for (const std::string& line : session.SwitchLines("annule")) {
         std::istringstream in(line);

@@ -1,4 +1,6 @@
-// The time cards, kept by the test server for as long as it runs:
+// The time cards, kept by the test server in its durable store (a saved card
+// and schedule are found again after a restart; the break types stay the
+// sample's or the fixture's):
 //   "HORODATEUR" (mode, employee)
 //     mode 0: the employee's card (7,040 bytes), schedule (960), busy flag
 //       (1) and break types (1,080). The first load of an employee takes the
@@ -10,6 +12,7 @@
 //       punches, reasons, job slot, flags, breaks and editor.
 //     mode 2: nothing is exchanged.
 #include "Session.h"
+#include "Store.h"
 #include "sampledata/SampleTimeClock.h"
 #include "staff/TimeCard.h"
 
@@ -28,12 +31,25 @@ std::map<int32_t, std::unique_ptr<CTimeCard>>& Cards() {
     return cards;
 }
 
+// The cards saved, card and schedule back to back, in the durable store.
+serverstore::CTopic& SavedCards() {
+    static serverstore::CTopic saved("time-cards", nullptr);
+    return saved;
+}
+
 CTimeCard& CardOf(const CSession& session, int32_t employee) {
     std::unique_ptr<CTimeCard>& card = Cards()[employee];
     if (card)
         return *card;
     card = std::make_unique<CTimeCard>();
     BuildSampleTimeCard(employee, *card);
+    const serverstore::Bytes* saved = SavedCards().Find(employee);
+    if (saved != nullptr &&
+        saved->size() == static_cast<size_t>(CTimeCard::kCardSize + CTimeCard::kScheduleSize)) {
+        card->SetCardBytes(saved->data());
+        card->SetScheduleBytes(saved->data() + CTimeCard::kCardSize);
+        return *card;
+    }
     if (!session.ShareFolder().empty()) {
         const std::string path = session.ShareFolder() + "/testserver/" + CTimeCard::kKeyword +
                                  "-" + std::to_string(employee) + ".bin";
@@ -114,6 +130,9 @@ bool HandleTimeCard(CSession& session) {
         }
         card.SetCardBytes(cardBytes);
         card.SetScheduleBytes(schedule);
+        serverstore::Bytes saved(cardBytes, cardBytes + CTimeCard::kCardSize);
+        saved.insert(saved.end(), schedule, schedule + CTimeCard::kScheduleSize);
+        SavedCards().Put(employee, saved);
         session.Note(note);
         return true;
     }

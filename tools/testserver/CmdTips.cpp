@@ -1,13 +1,16 @@
 // The tip declarations and tip teams. The server keeps one declaration and
-// one tip team per employee for its whole run, starting from the sample's.
+// one tip team per employee in its durable store, starting from the
+// sample's.
 // "GETDECLARATION" answers the kept record of its second argument;
 // "PUTDECLARATION" notes the fields the station sets and every non-zero
 // given tip, and keeps the record. "GETTIPTEAM" answers the leader's kept
 // team; "PUTTIPTEAM" notes its members and points and keeps it.
 #include "Session.h"
+#include "Store.h"
 #include "sampledata/SampleTips.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -20,12 +23,31 @@ std::map<int32_t, DeclarationRecord>& Declarations() {
     return kept;
 }
 
+// A record as last kept: from the durable store when one was put, else
+// from the sample.
+template <typename Record> void Restore(const char* topic, int32_t key, Record& record) {
+    serverstore::Rows rows;
+    if (!serverstore::Load(topic, &rows))
+        return;
+    const auto found = rows.find(key);
+    if (found != rows.end() && found->second.size() == Record::kSize)
+        std::memcpy(record.Bytes(), found->second.data(), Record::kSize);
+}
+
+template <typename Record> void Keep(const char* topic, int32_t key, const Record& record) {
+    serverstore::Rows none;
+    if (!serverstore::Load(topic, &none))
+        serverstore::Seed(topic, {});
+    serverstore::Put(topic, key, record.Bytes(), Record::kSize);
+}
+
 DeclarationRecord& Kept(int32_t employee) {
     auto& kept = Declarations();
     auto found = kept.find(employee);
     if (found == kept.end()) {
         found = kept.emplace(employee, DeclarationRecord()).first;
         BuildSampleDeclaration(employee, found->second);
+        Restore("tip-declarations", employee, found->second);
     }
     return found->second;
 }
@@ -41,6 +63,7 @@ TipTeamRecord& KeptTeam(int32_t leader) {
     if (found == kept.end()) {
         found = kept.emplace(leader, TipTeamRecord()).first;
         BuildSampleTipTeam(leader, found->second);
+        Restore("tip-teams", leader, found->second);
     }
     return found->second;
 }
@@ -71,20 +94,20 @@ bool HandlePutDeclaration(CSession& session) {
         !session.ReceiveField(given.Bytes(), TipTransferBlock::kSize))
         return false;
     const int32_t employee = session.B();
-    std::string note = "employee " + std::to_string(employee) + " sales " +
-                       Amount(record.GetNetSales()) + " nocontrib " +
-                       Amount(record.GetNoContributionSales()) + " cash " +
-                       Amount(record.GetCashTips()) + " charged " +
-                       Amount(record.GetChargedTips()) + " out " +
-                       Amount(record.GetTransfersOut()) + " declared " +
-                       std::to_string(record.GetDeclaredFlag()) + " discount " +
-                       Amount(record.GetNoContributionDiscount());
+    std::string note =
+        "employee " + std::to_string(employee) + " sales " + Amount(record.GetNetSales()) +
+        " nocontrib " + Amount(record.GetNoContributionSales()) + " cash " +
+        Amount(record.GetCashTips()) + " charged " + Amount(record.GetChargedTips()) + " out " +
+        Amount(record.GetTransfersOut()) + " declared " + std::to_string(record.GetDeclaredFlag()) +
+        " discount " + Amount(record.GetNoContributionDiscount());
     for (int32_t i = 0; i <= TipTransferBlock::kSalesEntered; ++i)
         if (given.GetAmount(i) != 0.0f)
             note += " to" + std::to_string(i) + " " + Amount(given.GetAmount(i));
     session.Note(note);
-    if (employee >= 0 && employee < kEmployees)
+    if (employee >= 0 && employee < kEmployees) {
         Kept(employee) = record;
+        Keep("tip-declarations", employee, record);
+    }
     return true;
 }
 
@@ -112,7 +135,9 @@ bool HandlePutTipTeam(CSession& session) {
         if (team.GetPoints(g) != 0)
             note += " " + std::to_string(g) + ":" + std::to_string(team.GetPoints(g));
     session.Note(note);
-    if (leader >= 0 && leader < kEmployees)
+    if (leader >= 0 && leader < kEmployees) {
         KeptTeam(leader) = team;
+        Keep("tip-teams", leader, team);
+    }
     return true;
 }

@@ -72,7 +72,61 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
     return true;
 }
 
+bool FaultSwitches::Lift(const std::string& name, const std::string& what) {
+    const auto drop = [&what](std::vector<std::string>& keywords) {
+        std::vector<std::string> kept;
+        for (const std::string& keyword : keywords)
+            if (!what.empty() && keyword != what)
+                kept.push_back(keyword);
+        keywords.swap(kept);
+    };
+    const FaultSwitches plain;
+    if (name == "refuse") {
+        drop(refusedKeywords);
+        if (what.empty())
+            access = 0;
+    } else if (name == "drop") {
+        drop(droppedKeywords);
+    } else if (name == "access") {
+        access = plain.access;
+    } else if (name == "version") {
+        version = plain.version;
+    } else if (name == "flags") {
+        flags = plain.flags;
+    } else if (name == "clock-offset") {
+        clockOffset = 0;
+    } else if (name == "server-time") {
+        hasServerTime = false;
+    } else if (name == "advance") {
+        advanceSeconds = 0;
+    } else if (name == "handshake-byte") {
+        handshakeByte = plain.handshakeByte;
+    } else if (name == "handshake-faults") {
+        handshakeFaultConnections = plain.handshakeFaultConnections;
+    } else if (name == "no-handshake") {
+        noHandshake = false;
+    } else if (name == "close-in-field") {
+        closeInField = false;
+    } else if (name == "stall") {
+        stallSeconds = 0;
+    } else {
+        // A handler's switch: its lines go (those with that rest alone when
+        // one is named).
+        std::vector<std::pair<std::string, std::string>> kept;
+        for (const auto& topic : topics)
+            if (topic.first != name || (!what.empty() && topic.second != what))
+                kept.push_back(topic);
+        topics.swap(kept);
+    }
+    return true;
+}
+
 void FaultSwitches::ApplyControlLine(const std::string& name, const std::string& rest) {
+    // "NAME off [WHAT]" lifts what earlier lines set.
+    if (rest == "off" || rest.rfind("off ", 0) == 0) {
+        Lift(name, rest.size() > 4 ? rest.substr(4) : std::string());
+        return;
+    }
     std::string value = rest.empty() ? "1" : rest;
     if (!Apply(name, value))
         topics.emplace_back(name, value);
@@ -103,7 +157,11 @@ FaultSwitches CFaultControl::NextConnection() {
                 if (words >> name) {
                     while (words >> word)
                         rest += (rest.empty() ? "" : " ") + word;
-                    m_current.ApplyControlLine(name, rest);
+                    // "clear": back to the command line's switches.
+                    if (name == "clear" && rest.empty())
+                        m_current = base;
+                    else
+                        m_current.ApplyControlLine(name, rest);
                 }
             }
         }

@@ -2,14 +2,16 @@
 // The fault switches of the test server: what it does wrong on purpose, set
 // on the command line or in a control file that a test writes while the
 // server runs (one switch a line, the command-line name without its dashes
-// and its value, e.g. "flags 2"; '#' starts a comment).
+// and its value, e.g. "flags 2"; '#' starts a comment). A script can only
+// append to the file, so a later line lifts an earlier one: "NAME off"
+// ("drop off KEYWORD"), and "clear" goes back to the command line's.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct FaultSwitches {
-    int32_t access = 0;         // 1 refuses the station
+    int32_t access = 0; // 1 refuses the station
     // Keywords answered with access 1 as if the station were refused.
     std::vector<std::string> refusedKeywords;
     // Keywords not answered at all: the connection closes after the request
@@ -39,8 +41,15 @@ struct FaultSwitches {
     int32_t ServerTime(int64_t hostSeconds) const;
     // Applies one switch by name; false when the name or value is unknown.
     bool Apply(const std::string& name, const std::string& value);
-    // Applies a fault switch, else keeps the line for the handlers.
+    // Applies a fault switch, else keeps the line for the handlers; a rest
+    // "off [WHAT]" lifts the switch instead (see Lift).
     void ApplyControlLine(const std::string& name, const std::string& rest);
+    // Lifts what earlier lines set: a fault switch goes back to its plain
+    // value; "drop" and "refuse" lose the keyword what (every keyword when
+    // what is empty; "refuse" then also lets the station in again); a
+    // handler's switch loses its lines (those whose rest is what, when
+    // given).
+    bool Lift(const std::string& name, const std::string& what);
 };
 
 // The switches as given on the command line, overlaid by a control file that

@@ -15,6 +15,19 @@ bool IsTableOpenOnServer(int32_t table);
 // target; false when the source holds nothing.
 bool MoveStoredOrder(int32_t source, int32_t target);
 
+// The holder word of a table as the server-side lock reports it: 255 when
+// no open order is there, 254 when another station holds its lock, else the
+// employee who owns it.
+int16_t TableHolderOnServer(int32_t table, int32_t station);
+// Voids the order of a table: it leaves the store, its lines are kept in
+// the void log of the store. 1 done, -1 no open order there, -2 another
+// station holds it.
+int16_t VoidStoredOrder(int32_t table, int32_t station);
+// Joins the order of source to target's (their seats side by side, the
+// source's seats renumbered after the target's); source is then gone.
+// False when source holds nothing.
+bool CombineStoredOrders(int32_t source, int32_t target);
+
 class CSession;
 // The sample orders the control file asks for join the store the first time
 // an order or the open tables are asked: "order-sample 115" holds Marie's

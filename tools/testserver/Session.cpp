@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "FieldHash.h"
+#include "Store.h"
 #include "link/Protocol.h"
 
 #include <algorithm>
@@ -220,6 +221,14 @@ bool CSession::SendSecretField(const void* buffer, int32_t count,
             if (at >= 0 && masked[static_cast<size_t>(at)] != 0)
                 masked[static_cast<size_t>(at)] = '*';
     LogField("out", masked.data(), count);
+    if (m_faults.closeInField && !m_sentFirstField) {
+        // The same fault as any first field's: half of it, then the close.
+        Write(block.data(), wire / 2);
+        Flush();
+        m_note = "closed_in_field";
+        m_broken = true;
+        return false;
+    }
     m_sentFirstField = true;
     return Write(block.data(), wire);
 }
@@ -331,6 +340,9 @@ void CSession::Exchange(int32_t connectionNumber) {
                     Write(block.data(), kSmallestBlock);
                     m_replyEnd = kSmallestBlock;
                     const bool handled = command->handle(*this);
+                    // What the request changed is in the store before the
+                    // terminal holds the reply's last bytes.
+                    serverstore::EndRequest();
                     const bool flushed = Flush();
                     if (m_replyEnd != 0)
                         result = "reply_broken";

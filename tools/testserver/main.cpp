@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "Faults.h"
 #include "Session.h"
+#include "Store.h"
 #include "link/Protocol.h"
 #include "platform/Socket.h"
 
@@ -24,21 +25,29 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
+constexpr const char* kStoreFileName = "testserver-store.db";
+
 void OnSignal(int) {
     g_stop = 1;
 }
 
 void PrintHelp() {
     std::printf("quorin-testserver: TEST EQUIPMENT, not a back-office server.\n"
-                "Serves the terminal's request protocol on 127.0.0.1 from fixture data.\n\n"
+                "Serves the terminal's request protocol on 127.0.0.1 from the sample's data\n"
+                "and what the terminals told it.\n\n"
                 "  --port N            TCP port, 0 = any free port (default 0); printed first\n"
                 "  --share DIR         share folder; tcpip.dat is written into its data folder\n"
                 "  --data-folder REL   station data folder inside the share (default: the share)\n"
                 "  --by-name           write address 0.0.0.0 so the terminal resolves the name\n"
                 "  --log FILE          one JSON line per request decoded\n"
                 "  --control FILE      fault switches, one a line (\"flags 2\"), read again when\n"
-                "                      it changes\n"
+                "                      it changes; \"NAME off\" lifts an earlier line, \"clear\"\n"
+                "                      every earlier line\n"
                 "  --max-seconds N     stop by itself after N seconds (default 600)\n"
+                "  --reset             start the store over from the sample's state\n"
+                "Store: what the terminals told the server is kept in %s of the\n"
+                "  data folder (beside the log when there is no share; in memory with\n"
+                "  neither), so that a restart on the same folder finds it again.\n"
                 "Fault switches:\n"
                 "  --refuse            access 1: the server refuses the station\n"
                 "                      (control line \"refuse KEYWORD\": that keyword alone)\n"
@@ -56,7 +65,8 @@ void PrintHelp() {
                 "  --close-in-field 1  close halfway through the first field sent\n"
                 "  --stall N           pause N seconds before the reply header\n"
                 "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
-                "Commands:");
+                "Commands:",
+                kStoreFileName);
     int32_t count = 0;
     const CommandTable* const* tables = GetCommandTables(&count);
     for (int32_t t = 0; t < count; ++t)
@@ -154,6 +164,7 @@ int main(int argc, char** argv) {
     int32_t port = 0;
     int32_t maxSeconds = 600;
     bool byName = false;
+    bool reset = false;
     std::string share, dataFolder, logPath;
     CFaultControl faults;
     for (int i = 1; i < argc; ++i) {
@@ -164,6 +175,10 @@ int main(int argc, char** argv) {
         }
         if (arg == "--by-name") {
             byName = true;
+            continue;
+        }
+        if (arg == "--reset") {
+            reset = true;
             continue;
         }
         if (arg.rfind("--", 0) != 0 || i + 1 >= argc) {
@@ -205,6 +220,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quorin-testserver: cannot write tcpip.dat\n");
         return 1;
     }
+    // The store lives in the data folder, else beside the log.
+    std::string storePath = ":memory:";
+    if (!share.empty())
+        storePath = JoinFolder(share, dataFolder) + kStoreFileName;
+    else if (!logPath.empty())
+        storePath = logPath.substr(0, logPath.rfind('/') + 1) + kStoreFileName;
+    if (!serverstore::Open(storePath, reset)) {
+        std::fprintf(stderr, "quorin-testserver: cannot open the store %s\n", storePath.c_str());
+        return 1;
+    }
     std::printf("port %u\n", boundPort);
     std::fflush(stdout);
 
@@ -228,6 +253,7 @@ int main(int argc, char** argv) {
         finisher.Push(std::move(session));
     }
     finisher.Stop();
+    serverstore::Close();
     if (log != nullptr)
         std::fclose(log);
     PlatSocketClose(listener);

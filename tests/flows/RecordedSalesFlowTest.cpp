@@ -1,0 +1,203 @@
+// What a cashier sold and was paid, read back through the real program: she
+// settles a table part by card and part in cash, then verifies her sales
+// shift printed, or closes her drawer, or the manager prints the day
+// reading; the readings and the drawer summary the server computed hold
+// those amounts (the readings on top of the sample's figures).
+#include "SampleMenuButtons.h"
+#include "SampleOrderFlow.h"
+
+#include "billing/PaymentModeTable.h"
+#include "catalogue/DiversFile.h"
+#include "printing/SpoolRecord.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleReading.h"
+#include "sampledata/SampleStaff.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
+const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
+// The menu's Table button, free table 4 and the lunch price mode.
+const std::string kOpenTableFour = "tap 185 107\nwait 300\ntap 110 187\nwait 300\ntap 190 107\n"
+                                   "wait 300\n";
+const std::string kColaKey = "tap 40 140\nwait 300\n";
+const std::string kColaCode = "type 401\nkey ENTER\nwait 300\n";
+const std::string kPaymentsPage = "tap 40 184\nwait 300\n";
+const std::string kCardTwentyKey = "tap 177 121\nwait 300\n";
+const std::string kFunctionsButton = TapAt(185, 134);
+const std::string kGridExit = TapAt(198, 302);
+const std::string kControl = "commerce-byte 469 0\ncommerce-byte 450 50\nsettings-byte 10 0\n"
+                             "settings-byte 258 0\n";
+
+std::string GridRow(int n) {
+    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
+}
+
+std::string SpooledMarkup(const std::string& spool) {
+    std::string out;
+    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
+        SpoolRecord record;
+        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
+        out.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
+    }
+    return out;
+}
+
+// Counts n of a denomination row of the drawer count (rows of 214 / 15
+// pixels from 74).
+std::string Count(int row, int n) {
+    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
+           "\nkey ENTER\n";
+}
+
+// The money text of a reading line, "$488.14".
+std::string Money(double amount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "$%.2f", amount);
+    return text;
+}
+
+double Cents(double amount) {
+    return std::floor(amount * 100.0 + 0.5) / 100.0;
+}
+
+// The sale of both cases: six colas at 3.00, with the sample's 5 % and, on
+// both, 9.975 %, paid 20.00 by card and the rest in cash.
+struct ColasSale {
+    double subtotal = 6 * 3.00;
+    double federal = Cents(0.05 * subtotal);
+    double total = subtotal + federal + Cents(0.09975 * (subtotal + federal));
+    double card = 20.00;
+    double cash = Cents(total - card);
+};
+
+class RecordedSalesFlow : public SampleOrderFlow {
+protected:
+    // An empty spool, and cash that asks what the guest hands over instead
+    // of taking the whole bill.
+    void PrepareStation() {
+        m_dir.WriteFile("share/file93.dat", "");
+        PatchStationByte(divers::kFileName,
+                         divers::kPaymentModesOffset +
+                             int64_t{kSampleModeCash} * PaymentModeRecord::kSize +
+                             static_cast<int64_t>(PaymentModeRecord::kDefaultAmount),
+                         0);
+    }
+    // The last reading of the spool holds the sale on top of the sample's
+    // figures: the subtotal, the total and the cash and card lines.
+    void ExpectLastReadingHolds(const ColasSale& sale) {
+        const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
+        const size_t reading = markup.rfind("[MAXSIZE][ST]TOTAL ");
+        ASSERT_NE(reading, std::string::npos) << markup;
+        const std::string lines = markup.substr(markup.rfind("SOUS-TOTAL"));
+        const double saleCash = kSampleReadingCash + sale.cash;
+        const double saleCard = kSampleReadingCard + sale.card;
+        for (const std::string& expected :
+             {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
+              "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
+              "Comptant  10[ST] [/ST]  " + Money(saleCash),
+              "Visa   3[ST] [/ST]  " + Money(saleCard)})
+            EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    }
+    // The cashier sells the colas on table 4 and is paid, then logs out.
+    static std::string SellScript(const ColasSale& sale) {
+        return kCashierLogin + kOpenTableFour + kColaKey + kColaKey + kColaKey + kColaCode +
+               kColaCode + kColaCode + kPaymentsPage + kCardTwentyKey +
+               "type 4500123412341234\nkey ENTER\ntype 1230\nkey ENTER\nwait 3000\ntap 182 185\n"
+               "wait 3000\ntap 60 131\nwait 300\ntype " +
+               std::to_string(static_cast<int>(sale.cash * 100 + 0.5)) +
+               "\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n";
+    }
+};
+
+TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
+    PrepareStation();
+    const ColasSale sale;
+    const std::string sell = SellScript(sale);
+    // Then she verifies her sales shift, printed.
+    const std::string verify = kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) +
+                               "wait 500\n" + kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(sell + verify, kControl);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    bool read = false;
+    for (const LoggedRequest& r : Log())
+        read = read || (r.keyword == "READING" && r.a == 1 && r.b == kSampleCashier);
+    EXPECT_TRUE(read);
+
+    // The reading is the last job of the spool, after the bill.
+    ExpectLastReadingHolds(sale);
+}
+
+// With drawer management on, she starts her drawer with a counted float,
+// sells and is paid part by card and part in cash, then closes her drawer:
+// the closing slip holds the cash just taken as the drawer's income and
+// expects it in the drawer on top of the float.
+TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
+    PrepareStation();
+    const ColasSale sale;
+    const double cash = sale.cash;
+    const double counted = 120.35; // five 20.00, two 10.00, seven 0.05
+    const std::string drawerMenu = GridRow(1);
+    const std::string save = TapAt(148, 302);
+    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
+    const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
+                              "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              kGridExit + kGridExit + "key ESC\n";
+    const std::string sell = SellScript(sale);
+    // The same float is counted at the close: the cash taken is missing.
+    const std::string close = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
+                              "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              kGridExit + kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run =
+        Run(start + sell + close, kControl + "stamp settings 2\nsettings-byte 259 1\n");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> sent;
+    const std::string me = std::to_string(kSampleCashier);
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "SETDRAWER" || r.keyword == "EFTQUERY" || r.keyword == "PUTTABLEUNLOCK" ||
+            r.keyword == "VOIRDEPOT" || r.keyword == "PRISEDEPOT")
+            sent.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
+    EXPECT_EQ(sent, (std::vector<std::string>{"SETDRAWER 1 " + me, "EFTQUERY 1 0",
+                                              "PUTTABLEUNLOCK 104 " + me, "VOIRDEPOT 0 " + me,
+                                              "PRISEDEPOT " + me + " -1"}));
+
+    const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
+    const size_t slip = markup.rfind("(Fermeture)");
+    ASSERT_NE(slip, std::string::npos) << markup;
+    const std::string lines = markup.substr(slip);
+    for (const std::string& expected :
+         {"[ST]Comptant[/ST]" + Money(cash), "[ST]Montant d'ouverture[/ST]" + Money(counted),
+          "[ST]Revenu total[/ST]" + Money(cash), "[ST]Montant en tiroir[/ST]" + Money(counted),
+          "[ST]Montant pr\xe9vu[/ST]" + Money(counted + cash)})
+        EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+    // Card payments are not drawer income.
+    EXPECT_EQ(lines.find("Visa"), std::string::npos) << lines;
+}
+
+// The manager prints the day reading after her sale: it holds her card and
+// cash on top of the sample's figures, as her shift reading does.
+TEST_F(RecordedSalesFlow, DayReadingHoldsTheCardAndCashJustTaken) {
+    PrepareStation();
+    const ColasSale sale;
+    const SampleMenu manager{kSampleManager, kServiceTables, {{10, 0}, {258, 0}}, {}, {}};
+    // Functions, Global reading, its printed reading.
+    const std::string dayReading = kManagerLogin + kFunctionsButton +
+                                   TapFunctionsEntry(manager, 3) + GridRow(0) + "wait 500\n" +
+                                   kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(SellScript(sale) + dayReading, kControl);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<std::string> read;
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "READING")
+            read.push_back(std::to_string(r.a) + " " + std::to_string(r.b));
+    EXPECT_EQ(read, (std::vector<std::string>{"3 0"})); // the whole house's
+    ExpectLastReadingHolds(sale);
+}
+
+} // namespace

@@ -1,0 +1,833 @@
+// The test server's durable store, over the link as the terminal's requests
+// reach it: what a terminal saved, settled, paid by card, counted or closed
+// is found again by the next request, by another station and by a server
+// restarted on the same data folder after a kill; readings and the drawer
+// summary add up what was sold; what is closed once is refused the second
+// time; the dispatch board's views follow the drivers' departures and
+// arrivals.
+#include "LinkFixture.h"
+
+#include "base/DataFiles.h"
+#include "billing/BillWireRecord.h"
+#include "catalogue/CountdownTable.h"
+#include "delivery/Delivery.h"
+#include "manager/DrawerRecords.h"
+#include "manager/ReadingRecord.h"
+#include "manager/TipRecords.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
+#include "payments/EftRecords.h"
+#include "payments/SmartCardRecords.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleCards.h"
+#include "sampledata/SampleOrders.h"
+#include "sampledata/SampleReading.h"
+#include "sampledata/SampleStaff.h"
+#include "staff/TimeCard.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kStation = 3;
+constexpr int32_t kOtherStation = 4;
+
+class ServerStoreFlow : public LinkFlow {
+protected:
+    std::string ControlPath() const { return m_share.Join("control.txt"); }
+
+    void Start(const std::string& control = "") {
+        std::ofstream(ControlPath(), std::ios::trunc) << control;
+        ASSERT_TRUE(StartServer({"--control", ControlPath(), "--server-time", "1797264000"}));
+        StartLink(kStation);
+    }
+    // The server killed at once, then started again on the same data folder.
+    // A save has no reply: the echo answered first shows that the server,
+    // which serves one request at a time, has done every request before it.
+    void KillAndRestart() {
+        Echo(*g_serverLink, "TESTECHO", 0, 0, Pattern(4));
+        m_server.Kill();
+        m_server.keepStore = true;
+        ASSERT_TRUE(StartServer({"--control", ControlPath(), "--server-time", "1797264000"}));
+        m_server.keepStore = false;
+        StartLink(kStation);
+    }
+    void AsStation(int32_t station) { StartLink(station); }
+
+    // Every byte the server left in the station data folder (the store and
+    // its write-ahead log).
+    std::string StoreBytes() const {
+        std::string all;
+        DIR* dir = opendir(m_share.Join("station").c_str());
+        if (dir == nullptr)
+            return all;
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.rfind("testserver-store", 0) != 0)
+                continue;
+            std::ifstream in(m_share.Join("station/" + name), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            all += bytes.str();
+        }
+        closedir(dir);
+        return all;
+    }
+
+    // ----- Orders, as the terminal sends and opens them. -----
+    static std::vector<uint8_t> Packed(COrderDocument& order) {
+        std::vector<uint8_t> buffer(orderwire::kBufferSize);
+        int32_t length = 0;
+        order.PackOrder(buffer.data(), &length);
+        buffer.resize(static_cast<size_t>(length));
+        return buffer;
+    }
+    // The sample's two colas on table, its bill 0 numbered invoice and, with
+    // the payments given (mode, amount), settled unless said otherwise.
+    static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
+                                           const std::vector<std::pair<int, float>>& payments,
+                                           bool settled = true) {
+        auto order = std::make_unique<COrderDocument>(true);
+        BuildSampleColasOrder(*order);
+        OrderDataRecord& d = order->LiveData();
+        d.SetInt16(OrderDataRecord::kOwnerEmployee, static_cast<int16_t>(kSampleCashier));
+        d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, invoice);
+        // A paid bill's seat is marked settled, as the settlement does.
+        if (!payments.empty() && settled)
+            d.SetBillEntry(0, 0, 3001);
+        for (size_t s = 0; s < payments.size(); ++s) {
+            d.SetBillByte(0, OrderBillRecord::kPaymentModes + s,
+                          static_cast<uint8_t>(payments[s].first));
+            d.SetBillFloat(0, OrderBillRecord::kPaymentAmounts + 4 * s, payments[s].second);
+        }
+        std::vector<uint8_t> sent = Packed(*order);
+        const int16_t number = static_cast<int16_t>(table);
+        std::memcpy(sent.data() + 4, &number, 2);
+        return sent;
+    }
+    void PutTable(int32_t table, const std::vector<uint8_t>& sent) {
+        ASSERT_NE(g_serverLink->OpenRequest("PUTTABLEUNLOCK", static_cast<int16_t>(table),
+                                            static_cast<int16_t>(kSampleCashier)),
+                  0);
+        const int32_t length = static_cast<int32_t>(sent.size());
+        char message[orderwire::kMessageSize] = {};
+        g_serverLink->SendBlock(&length, sizeof length);
+        g_serverLink->SendBlock(sent.data(), length);
+        g_serverLink->SendBlock(message, sizeof message);
+        g_serverLink->CloseRequest();
+    }
+    // The line sections of a table's order as "GETTABLE" answers it, each
+    // as "seat:lines"; "" for a table the server holds nothing for.
+    std::string OpenedSeats(int32_t table) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETTABLE", static_cast<int16_t>(table),
+                                            static_cast<int16_t>(kSampleCashier)),
+                  0);
+        std::vector<uint8_t> countdowns(CCountdownTable::kDataSize);
+        orderwire::ReplyWord word;
+        int32_t length = 0;
+        g_serverLink->ReceiveBlock(countdowns.data(), CCountdownTable::kDataSize);
+        g_serverLink->ReceiveBlock(word.Bytes(), orderwire::ReplyWord::kSize);
+        g_serverLink->ReceiveBlock(&length, sizeof length);
+        std::vector<uint8_t> form(static_cast<size_t>(length));
+        g_serverLink->ReceiveBlock(form.data(), length);
+        g_serverLink->CloseRequest();
+        EXPECT_TRUE(word.Is("TABLEOK"));
+        std::string seats;
+        for (int32_t p = orderwire::kReceivedHeaderSize;
+             p + 5 <= length && form[static_cast<size_t>(p)] == orderwire::kLineTag;) {
+            int16_t n = 0, block = 0;
+            std::memcpy(&n, form.data() + p + 1, 2);
+            std::memcpy(&block, form.data() + p + 3, 2);
+            seats += (seats.empty() ? "" : " ") + std::to_string(block) + ":" + std::to_string(n);
+            p += 1 + orderwire::LineSectionSize(n);
+        }
+        return seats;
+    }
+    int32_t NextInvoiceNumber() {
+        EXPECT_NE(g_serverLink->OpenRequest("NUMEROFACTURES", 1, 0), 0);
+        int32_t number = 0;
+        g_serverLink->ReceiveBlock(&number, sizeof number);
+        g_serverLink->CloseRequest();
+        return number;
+    }
+    // "GETTABLEBYFACTURE": the reply word, and the record when closed.
+    std::string InvoiceWord(int32_t invoice, BillWireRecord* record) {
+        EXPECT_NE(
+            g_serverLink->OpenRequest("GETTABLEBYFACTURE", 0, static_cast<int16_t>(kSampleCashier)),
+            0);
+        g_serverLink->SendBlock(&invoice, sizeof invoice);
+        orderwire::ReplyWord word;
+        g_serverLink->ReceiveBlock(word.Bytes(), orderwire::ReplyWord::kSize);
+        if (word.Is("TABLECLOSED"))
+            g_serverLink->ReceiveBlock(record->Bytes(), BillWireRecord::kSize);
+        g_serverLink->CloseRequest();
+        return std::string(reinterpret_cast<const char*>(word.Bytes()),
+                           strnlen(reinterpret_cast<const char*>(word.Bytes()), 20));
+    }
+    // "GET50LASTINVOICES": the invoice numbers with what each was paid.
+    std::vector<std::pair<int32_t, float>> LastInvoices() {
+        EXPECT_NE(g_serverLink->OpenRequest("GET50LASTINVOICES", 0, 0), 0);
+        int16_t count = 0;
+        int32_t numbers[50] = {};
+        float amounts[50] = {};
+        uint8_t rest[4] = {};
+        g_serverLink->ReceiveBlock(&count, sizeof count);
+        g_serverLink->ReceiveBlock(numbers, sizeof numbers);
+        g_serverLink->ReceiveBlock(amounts, sizeof amounts);
+        g_serverLink->ReceiveBlock(rest, sizeof rest);
+        g_serverLink->CloseRequest();
+        std::vector<std::pair<int32_t, float>> out;
+        for (int32_t i = 0; i < count && i < 50; ++i)
+            out.push_back({numbers[i], amounts[i]});
+        return out;
+    }
+
+    // ----- Readings, drawers, the day. -----
+    // "READING" of kind for employee (kinds 0, 1, 2, 7) or the whole house.
+    int16_t Reading(int32_t kind, int32_t employee, ReadingRecord* reading) {
+        EXPECT_NE(g_serverLink->OpenRequest("READING", static_cast<int16_t>(kind),
+                                            static_cast<int16_t>(employee)),
+                  0);
+        const uint8_t back = 0, by = static_cast<uint8_t>(employee), shifts = 0;
+        const int16_t who = static_cast<int16_t>(employee);
+        const int32_t value = 0;
+        g_serverLink->SendBlock(&back, 1);
+        g_serverLink->SendBlock(&who, 2);
+        g_serverLink->SendBlock(&by, 1);
+        g_serverLink->SendBlock(&value, 4);
+        g_serverLink->SendBlock(&value, 4);
+        g_serverLink->SendBlock(&shifts, 1);
+        int16_t status = 0;
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        if (status != -99) {
+            ReadingTotalsRecord totals;
+            g_serverLink->ReceiveBlock(reading->Bytes(), ReadingRecord::kSize);
+            g_serverLink->ReceiveBlock(totals.Bytes(), ReadingTotalsRecord::kSize);
+        }
+        g_serverLink->CloseRequest();
+        return status;
+    }
+    void StartDrawer(int32_t drawer, int32_t employee, double amount) {
+        ASSERT_NE(g_serverLink->OpenRequest("SETDRAWER", static_cast<int16_t>(drawer),
+                                            static_cast<int16_t>(employee)),
+                  0);
+        g_serverLink->SendBlock(&amount, sizeof amount);
+        g_serverLink->CloseRequest();
+    }
+    DrawerSummaryRecord DrawerSummary(int32_t employee) {
+        DrawerSummaryRecord summary;
+        EXPECT_NE(g_serverLink->OpenRequest("VOIRDEPOT", 0, static_cast<int16_t>(employee)), 0);
+        g_serverLink->ReceiveBlock(summary.Bytes(), DrawerSummaryRecord::kSize);
+        g_serverLink->CloseRequest();
+        return summary;
+    }
+    // A drawer close ("PRISEDEPOT" with -1): the deposit number answered.
+    int32_t CloseDrawer(int32_t employee, double counted) {
+        DepositRecord record;
+        record.SetDouble(180, counted);
+        EXPECT_NE(g_serverLink->OpenRequest("PRISEDEPOT", static_cast<int16_t>(employee), -1), 0);
+        g_serverLink->SendBlock(record.Bytes(), DepositRecord::kSize);
+        int32_t number = -1;
+        g_serverLink->ReceiveBlock(&number, sizeof number);
+        g_serverLink->CloseRequest();
+        return number;
+    }
+    int32_t Int32Request(const char* keyword) {
+        EXPECT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
+        int32_t value = 0;
+        g_serverLink->ReceiveBlock(&value, sizeof value);
+        g_serverLink->CloseRequest();
+        return value;
+    }
+    void EmptyRequest(const char* keyword) {
+        ASSERT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
+        g_serverLink->CloseRequest();
+    }
+
+    // ----- Card payments. -----
+    // "EFTQUERY" of a purchase: the reply as the terminal unscrambles it.
+    EftReplyRecord Purchase(const char* card, double amount, int32_t bill) {
+        EftRequestRecord request;
+        request.SetInt32(EftRequestRecord::kOperation, 1);
+        request.SetText(EftRequestRecord::kCardText, EftRequestRecord::kCardTextSize, card);
+        request.SetDouble(EftRequestRecord::kAmount, amount);
+        request.SetDouble(EftRequestRecord::kAmountAgain, amount);
+        request.SetInt32(EftRequestRecord::kBillNumber, bill);
+        request.SetInt32(EftRequestRecord::kEmployee, kSampleCashier);
+        request.SetInt32(EftRequestRecord::kPaymentMode, kSampleModeCard);
+        ScrambleBytes(request.Bytes(), EftRequestRecord::kSize);
+        EftReplyRecord reply;
+        EXPECT_NE(g_serverLink->OpenRequest("EFTQUERY", 0, 0), 0);
+        g_serverLink->SendBlock(request.Bytes(), EftRequestRecord::kSize);
+        g_serverLink->ReceiveBlock(reply.Bytes(), EftReplyRecord::kSize);
+        g_serverLink->CloseRequest();
+        UnscrambleBytes(reply.Bytes(), EftReplyRecord::kSize);
+        return reply;
+    }
+    EftReplyRecord Poll(int32_t id) {
+        EftReplyRecord reply;
+        EXPECT_NE(g_serverLink->OpenRequest("GETEFTRESULT", 0, 0), 0);
+        g_serverLink->SendBlock(&id, sizeof id);
+        g_serverLink->ReceiveBlock(reply.Bytes(), EftReplyRecord::kSize);
+        g_serverLink->CloseRequest();
+        UnscrambleBytes(reply.Bytes(), EftReplyRecord::kSize);
+        return reply;
+    }
+    // "SMARTCARDCHARGEQUERY" of operation op on the card, and a poll of it.
+    SmartCardReplyRecord CardQuery(int32_t op, const char* card, double amount,
+                                   const char* reference = "") {
+        SmartCardRequestRecord request;
+        request.SetInt32(SmartCardRequestRecord::kOperation, op);
+        request.SetText(SmartCardRequestRecord::kCardText, SmartCardRequestRecord::kCardTextSize,
+                        card);
+        request.SetDouble(SmartCardRequestRecord::kAmount, amount);
+        request.SetText(SmartCardRequestRecord::kReference, SmartCardRequestRecord::kReferenceSize,
+                        reference);
+        ScrambleBytes(request.Bytes(), SmartCardRequestRecord::kSize);
+        EXPECT_NE(g_serverLink->OpenRequest("SMARTCARDCHARGEQUERY", 0, 0), 0);
+        g_serverLink->SendBlock(request.Bytes(), SmartCardRequestRecord::kSize);
+        return CardReply();
+    }
+    SmartCardReplyRecord CardPoll(int32_t id) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETSMARTCARDCHARGERESULT", 0, 0), 0);
+        g_serverLink->SendBlock(&id, sizeof id);
+        return CardReply();
+    }
+    SmartCardReplyRecord CardReply() {
+        SmartCardReplyRecord reply;
+        g_serverLink->ReceiveBlock(reply.Bytes(), SmartCardReplyRecord::kSize);
+        UnscrambleBytes(reply.Bytes(), SmartCardReplyRecord::kSize);
+        const int32_t length = reply.GetInt32(SmartCardReplyRecord::kTextLength);
+        if (reply.GetInt32(SmartCardReplyRecord::kTextFollows) != 0 && length > 0) {
+            std::vector<char> text(static_cast<size_t>(length));
+            g_serverLink->ReceiveBlock(text.data(), length);
+        }
+        g_serverLink->CloseRequest();
+        return reply;
+    }
+    // The final answer of an operation: its query, then its polls.
+    SmartCardReplyRecord CardFinal(int32_t op, const char* card, double amount,
+                                   const char* reference = "") {
+        SmartCardReplyRecord reply = CardQuery(op, card, amount, reference);
+        for (int32_t polls = 0; polls < 5 && reply.GetInt16(SmartCardReplyRecord::kStatus) == 0;
+             ++polls)
+            reply = CardPoll(reply.GetInt32(SmartCardReplyRecord::kRequestId));
+        return reply;
+    }
+    double GiftBalance(const char* card) {
+        return CardFinal(8, card, 0).GetDouble(SmartCardReplyRecord::kGiftBalance);
+    }
+
+    // "GETEFTTRX": whether the server keeps the transaction, and it.
+    bool StoredTransaction(int32_t id, EftReplyRecord* stored) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETEFTTRX", 0, 0), 0);
+        int32_t found = 0;
+        g_serverLink->SendBlock(&id, sizeof id);
+        g_serverLink->ReceiveBlock(&found, sizeof found);
+        g_serverLink->ReceiveBlock(stored->Bytes(), EftReplyRecord::kSize);
+        g_serverLink->CloseRequest();
+        UnscrambleBytes(stored->Bytes(), EftReplyRecord::kSize);
+        return found == 1;
+    }
+};
+
+std::string CardOf(const EftReplyRecord& record) {
+    char text[EftReplyRecord::kCardTextSize + 1] = {};
+    record.CopyText(EftReplyRecord::kCardText, EftReplyRecord::kCardTextSize, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+TEST_F(ServerStoreFlow, CardPaymentPollingAcrossAKillIsFoundAndApprovedOnce) {
+    Start("eft_polls 3\neft_first_id 70\n");
+    const EftReplyRecord first = Purchase("4111111111111111=2812", 30.02, 6001);
+    const int32_t id = first.GetRequestId();
+    ASSERT_EQ(id, 70);
+    EXPECT_EQ(first.GetInt16(EftReplyRecord::kStatus), 0); // still running
+    EXPECT_EQ(Poll(id).GetInt16(EftReplyRecord::kStatus), 0);
+
+    KillAndRestart();
+    // The poll in flight goes on where it was: one more running answer,
+    // then the approval, once.
+    EXPECT_EQ(Poll(id).GetInt16(EftReplyRecord::kStatus), 0);
+    const EftReplyRecord approved = Poll(id);
+    EXPECT_EQ(approved.GetInt16(EftReplyRecord::kStatus), 1);
+    EXPECT_EQ(approved.GetUInt8(EftReplyRecord::kRefused), 0);
+    EXPECT_DOUBLE_EQ(approved.GetDouble(EftReplyRecord::kAmount), 30.02);
+    // A poll after the final answer knows nothing more: no second approval.
+    EXPECT_EQ(Poll(id).GetUInt8(EftReplyRecord::kRefused), 1);
+    // The next purchase takes the next id, not one handed out before.
+    EXPECT_EQ(Purchase("4111111111111111=2812", 1.00, 6002).GetRequestId(), 71);
+
+    KillAndRestart();
+    EftReplyRecord stored;
+    ASSERT_TRUE(StoredTransaction(id, &stored));
+    EXPECT_DOUBLE_EQ(stored.GetDouble(EftReplyRecord::kAmount), 30.02);
+    EXPECT_EQ(stored.GetInt32(EftReplyRecord::kBillNumber), 6001);
+    // The file keeps the card's last four digits and nothing after them.
+    EXPECT_EQ(CardOf(stored), "************1111");
+    const std::string file = StoreBytes();
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(file.find("4111111111111111"), std::string::npos);
+    EXPECT_EQ(file.find("2812"), std::string::npos);
+}
+
+TEST_F(ServerStoreFlow, GiftCardPaymentAcrossAKillIsTakenOnceAndVoidedAfterAnother) {
+    Start("sc_polls 1\nsc_first_id 40\n");
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance);
+    const SmartCardReplyRecord running = CardQuery(3, kSampleGiftCard, 12.50);
+    const int32_t id = running.GetInt32(SmartCardReplyRecord::kRequestId);
+    EXPECT_EQ(running.GetInt16(SmartCardReplyRecord::kStatus), 0);
+
+    KillAndRestart();
+    const SmartCardReplyRecord paid = CardPoll(id);
+    EXPECT_EQ(paid.GetInt16(SmartCardReplyRecord::kStatus), 1);
+    EXPECT_EQ(paid.GetUInt8(SmartCardReplyRecord::kDeclined), 0);
+    // A poll after the final answer takes nothing more from the card.
+    EXPECT_EQ(CardPoll(id).GetUInt8(SmartCardReplyRecord::kDeclined), 1);
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance - 12.50);
+
+    // After another kill the payment is still known, and its void gives the
+    // amount back to the card.
+    KillAndRestart();
+    EXPECT_EQ(CardFinal(7, kSampleGiftCard, 0, std::to_string(id).c_str())
+                  .GetUInt8(SmartCardReplyRecord::kDeclined),
+              0);
+    EXPECT_DOUBLE_EQ(GiftBalance(kSampleGiftCard), kSampleGiftBalance);
+    EXPECT_EQ(StoreBytes().find(kSampleGiftCard), std::string::npos);
+}
+
+TEST_F(ServerStoreFlow, SettledTableIsRecalledReprintedReadAndVoidedAcrossKills) {
+    Start();
+    const int32_t invoice = NextInvoiceNumber();
+    EXPECT_EQ(invoice, kSampleNextInvoice);
+    const int32_t table = kSampleColasTable;
+    // 10.00 cash and 20.02 by card; saved twice, as a settlement does when
+    // the table is left and saved again.
+    const std::vector<uint8_t> settled =
+        ColasOrder(table, invoice, {{kSampleModeCash, 10.00f}, {kSampleModeCard, 20.02f}});
+    PutTable(table, settled);
+    PutTable(table, settled);
+
+    KillAndRestart();
+    // Numbers handed out before the kill are not handed out again.
+    EXPECT_EQ(NextInvoiceNumber(), invoice + 1);
+    BillWireRecord record;
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    EXPECT_EQ(record.GetBillNumber(), invoice);
+    EXPECT_EQ(record.GetInt16(BillWireRecord::kTableNumber), table);
+    EXPECT_EQ(record.GetUInt8(BillWireRecord::kPaymentMode), kSampleModeCash);
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount), 10.00f);
+    EXPECT_EQ(record.GetUInt8(BillWireRecord::kPaymentMode + 1), kSampleModeCard);
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount + 4), 20.02f);
+    // The two colas at their 3.00 each.
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kSubtotal), 6.00f);
+    const auto last = LastInvoices();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last[0].first, invoice);
+    EXPECT_NEAR(last[0].second, 30.02f, 0.001f);
+    // An invoice never sent is still not found.
+    EXPECT_EQ(InvoiceWord(invoice + 50, &record), "");
+    // The recall loop walks to it after the sample's, last in the list.
+    ASSERT_NE(g_serverLink->OpenRequest("GETORDERCHRONO", 0, 0), 0);
+    int32_t position = -1;
+    g_serverLink->SendBlock(&invoice, sizeof invoice);
+    g_serverLink->ReceiveBlock(&position, sizeof position);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(position, kSampleClosedInvoiceCount);
+    ASSERT_NE(g_serverLink->OpenRequest("GETINVOICE", 0, kSampleCashier), 0);
+    const int32_t cursor = 999999999; // the latest
+    int16_t status = 0;
+    g_serverLink->SendBlock(&cursor, sizeof cursor);
+    g_serverLink->ReceiveBlock(&status, sizeof status);
+    ASSERT_EQ(status, 1);
+    g_serverLink->ReceiveBlock(record.Bytes(), BillWireRecord::kSize);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(record.GetBillNumber(), invoice);
+    EXPECT_EQ(record.GetUInt8(BillWireRecord::kLastInList), 1);
+    // A reprint is counted on the kept invoice.
+    const uint8_t copies = record.GetUInt8(BillWireRecord::kCopyCount);
+    ASSERT_NE(g_serverLink->OpenRequest("INCREASECOPIECLOSEDFACTURE", 0, 0), 0);
+    g_serverLink->SendBlock(&invoice, sizeof invoice);
+    g_serverLink->CloseRequest();
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    EXPECT_EQ(record.GetUInt8(BillWireRecord::kCopyCount), copies + 1);
+
+    // The shift and the day count the bill once, on top of the sample's.
+    ReadingRecord reading;
+    for (const auto& [kind, employee] : {std::pair<int, int>{0, kSampleCashier}, {3, 0}}) {
+        SCOPED_TRACE(kind);
+        ASSERT_EQ(Reading(kind, employee, &reading), 0);
+        EXPECT_NEAR(reading.GetModeAmount(kSampleModeCash), kSampleReadingCash + 10.00, 0.005);
+        EXPECT_NEAR(reading.GetModeAmount(kSampleModeCard), kSampleReadingCard + 20.02, 0.005);
+        EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard + 30.02, 0.005);
+        EXPECT_EQ(reading.GetModeCount(kSampleModeCard), 3);
+    }
+    // Another employee's shift sold nothing of it.
+    ASSERT_EQ(Reading(0, kSampleWaiter, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
+
+    // The recalled invoice voided, sent back without its payments: it is
+    // kept so, and the day's reading no longer counts it.
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    for (int32_t s = 0; s < 5; ++s)
+        record.SetFloat(BillWireRecord::kPaymentAmount + 4 * static_cast<size_t>(s), 0.0f);
+    ASSERT_NE(g_serverLink->OpenRequest("PUTINVOICE", 0, kSampleCashier), 0);
+    g_serverLink->SendBlock(&position, sizeof position);
+    g_serverLink->SendBlock(record.Bytes(), BillWireRecord::kSize);
+    g_serverLink->CloseRequest();
+    KillAndRestart();
+    ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount + 4), 0.0f);
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
+}
+
+TEST_F(ServerStoreFlow, PaymentsCountWhenTakenAndLeaveWhenVoided) {
+    Start();
+    const int32_t invoice = NextInvoiceNumber();
+    const int32_t table = kSampleColasTable;
+    ReadingRecord reading;
+    // A payment taken on a bill left open counts, but the bill is no
+    // closed invoice yet.
+    PutTable(table, ColasOrder(table, invoice, {{kSampleModeCash, 4.00f}}, false));
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard + 4.00, 0.005);
+    BillWireRecord record;
+    EXPECT_EQ(InvoiceWord(invoice, &record), "");
+    // The payment voided: the same bill saved without it.
+    PutTable(table, ColasOrder(table, invoice, {}));
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
+}
+
+TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
+    Start();
+    // A sale before the drawer is started is not in it.
+    PutTable(kSampleColasTable,
+             ColasOrder(kSampleColasTable, NextInvoiceNumber(), {{kSampleModeCash, 5.00f}}));
+    StartDrawer(1, kSampleCashier, 120.35);
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(),
+                             {{kSampleModeCash, 10.00f}, {kSampleModeCard, 20.02f}}));
+    PutTable(117, ColasOrder(117, NextInvoiceNumber(), {{kSampleModeCash, 2.50f}}));
+
+    KillAndRestart();
+    const DrawerSummaryRecord summary = DrawerSummary(kSampleCashier);
+    EXPECT_EQ(summary.GetUInt8(DrawerSummaryRecord::kDrawerOpen), 1);
+    EXPECT_DOUBLE_EQ(summary.GetDouble(DrawerSummaryRecord::kStartAmount), 120.35);
+    EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCash), 12.50,
+                0.005);
+    EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCard), 20.02,
+                0.005);
+    // The waiter has no drawer: nothing is open for her.
+    EXPECT_EQ(DrawerSummary(kSampleWaiter).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
+}
+
+TEST_F(ServerStoreFlow, WhatIsClosedOnceIsRefusedTheSecondTime) {
+    Start();
+    // The drawer, closed from two terminals: the second is told it is not
+    // open and its close is not recorded.
+    StartDrawer(1, kSampleCashier, 100.00);
+    const int32_t first = CloseDrawer(kSampleCashier, 100.00);
+    EXPECT_GE(first, 1);
+    AsStation(kOtherStation);
+    EXPECT_EQ(DrawerSummary(kSampleCashier).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
+    EXPECT_EQ(CloseDrawer(kSampleCashier, 100.00), 0);
+
+    // The shift: a second close with nothing sold since gives no reading;
+    // after a sale the next shift closes again.
+    ReadingRecord reading;
+    EXPECT_EQ(Reading(0, kSampleCashier, &reading), 0);
+    EXPECT_EQ(Reading(0, kSampleCashier, &reading), -99);
+    PutTable(kSampleColasTable,
+             ColasOrder(kSampleColasTable, NextInvoiceNumber(), {{kSampleModeCash, 6.90f}}));
+    ASSERT_EQ(Reading(0, kSampleCashier, &reading), 0);
+    // The new shift holds that sale alone, not the sample's day.
+    EXPECT_NEAR(reading.GetModeAmount(kSampleModeCash), kSampleReadingCash + 6.90, 0.005);
+
+    // The day: closed once, the next day is offered, also after a kill; the
+    // day's reading starts over.
+    const int32_t day = Int32Request("CLOSEWHICHDAY");
+    EXPECT_EQ(day, kSampleReadingEndOfDay + 86400);
+    EmptyRequest("CLOSETHEDAY");
+    KillAndRestart();
+    EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), day + 86400);
+    ASSERT_EQ(Reading(3, 0, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
+}
+
+TEST_F(ServerStoreFlow, VoidedAndLinkedTablesChangeWhatTheServerHolds) {
+    Start();
+    PutTable(116, ColasOrder(116, 0, {}));
+    PutTable(117, ColasOrder(117, 0, {}));
+    PutTable(118, ColasOrder(118, 0, {}));
+
+    // Linking 116 to 117: both are there, owned by the cashier; 116's seat
+    // joins 117's order after its own.
+    ASSERT_NE(g_serverLink->OpenRequest("TRANSFERTABLELOCKSRV", 116, 117), 0);
+    int16_t words[6] = {};
+    for (int16_t& word : words)
+        g_serverLink->ReceiveBlock(&word, sizeof word);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(words[0], kSampleCashier);
+    EXPECT_EQ(words[3], kSampleCashier);
+    ASSERT_NE(g_serverLink->OpenRequest("COMBINETABLEEXECUTE", 116, 117), 0);
+    const int16_t employee = kSampleCashier;
+    g_serverLink->SendBlock(&employee, sizeof employee);
+    g_serverLink->CloseRequest();
+
+    KillAndRestart();
+    EXPECT_EQ(OpenedSeats(117), "0:1 1:1");
+    EXPECT_EQ(OpenedSeats(116), "");
+
+    // Voiding 118: done, then gone, then "no longer exists".
+    const auto voidTable = [](int16_t table) {
+        EXPECT_NE(g_serverLink->OpenRequest("ANNULETABLE", table, kSampleCashier), 0);
+        int16_t result = 0, region = 0;
+        g_serverLink->ReceiveBlock(&result, sizeof result);
+        g_serverLink->ReceiveBlock(&region, sizeof region);
+        g_serverLink->CloseRequest();
+        return result;
+    };
+    // Held by another station (it opened it last) it is refused.
+    AsStation(kOtherStation);
+    OpenedSeats(118);
+    AsStation(kStation);
+    EXPECT_EQ(voidTable(118), -2);
+    AsStation(kOtherStation);
+    EXPECT_EQ(voidTable(118), 1);
+    EXPECT_EQ(OpenedSeats(118), "");
+    EXPECT_EQ(voidTable(118), -1);
+
+    // The sample's own table voided stays voided: a restart does not bring
+    // the sample's state back over what the store holds.
+    ASSERT_EQ(OpenedSeats(kSampleOrderTable), "0:3 1:1");
+    EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 1);
+    KillAndRestart();
+    EXPECT_EQ(OpenedSeats(kSampleOrderTable), "");
+}
+
+TEST_F(ServerStoreFlow, TimeCardAndTipDeclarationAreFoundAfterAKill) {
+    Start();
+    // The cashier's card saved with a byte of its own, and a declaration.
+    std::vector<uint8_t> card(CTimeCard::kCardSize, 0);
+    std::vector<uint8_t> schedule(CTimeCard::kScheduleSize, 0);
+    card[0] = 0x5A;
+    schedule[0] = 0x33;
+    ASSERT_NE(g_serverLink->OpenRequest("HORODATEUR", CTimeCard::kModeSave, kSampleCashier), 0);
+    g_serverLink->SendBlock(card.data(), CTimeCard::kCardSize);
+    g_serverLink->SendBlock(schedule.data(), CTimeCard::kScheduleSize);
+    g_serverLink->CloseRequest();
+    DeclarationRecord declared;
+    declared.SetDouble(0, 12.34);
+    TipTransferBlock given;
+    ASSERT_NE(g_serverLink->OpenRequest("PUTDECLARATION", 0, kSampleCashier), 0);
+    g_serverLink->SendBlock(declared.Bytes(), DeclarationRecord::kSize);
+    g_serverLink->SendBlock(given.Bytes(), TipTransferBlock::kSize);
+    g_serverLink->CloseRequest();
+
+    KillAndRestart();
+    std::vector<uint8_t> loaded(CTimeCard::kCardSize);
+    std::vector<uint8_t> loadedSchedule(CTimeCard::kScheduleSize);
+    uint8_t busy = 0;
+    std::vector<uint8_t> breaks(CTimeCard::kBreakTypesSize);
+    ASSERT_NE(g_serverLink->OpenRequest("HORODATEUR", CTimeCard::kModeLoad, kSampleCashier), 0);
+    g_serverLink->ReceiveBlock(loaded.data(), CTimeCard::kCardSize);
+    g_serverLink->ReceiveBlock(loadedSchedule.data(), CTimeCard::kScheduleSize);
+    g_serverLink->ReceiveBlock(&busy, 1);
+    g_serverLink->ReceiveBlock(breaks.data(), CTimeCard::kBreakTypesSize);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(loaded, card);
+    EXPECT_EQ(loadedSchedule, schedule);
+    DeclarationRecord back;
+    ASSERT_NE(g_serverLink->OpenRequest("GETDECLARATION", 0, kSampleCashier), 0);
+    g_serverLink->ReceiveBlock(back.Bytes(), DeclarationRecord::kSize);
+    g_serverLink->CloseRequest();
+    EXPECT_EQ(std::memcmp(back.Bytes(), declared.Bytes(), DeclarationRecord::kSize), 0);
+}
+
+// A room charge the front desk answers later: its poll after a kill goes on
+// where it was, and the next request takes the next id.
+TEST_F(ServerStoreFlow, RoomChargeStillPolledAfterAKillIsAnswered) {
+    Start("room_polls 2\n");
+    auto charge = [](const char* room, int32_t* id) {
+        char roomField[17] = {};
+        std::snprintf(roomField, sizeof roomField, "%s", room);
+        const int16_t guest = 1;
+        const int16_t folio = 0;
+        const float amount = 23.45f;
+        const int32_t bill = 7001;
+        const float taxes[5] = {1.17f, 0, 0, 0, 0};
+        const int16_t employee = static_cast<int16_t>(kSampleCashier);
+        const float figures[3] = {22.28f, 0, 0}; // subtotal, discount, paid
+        const int16_t customers = 2;
+        const float tip = 3.0f;
+        char name[16] = "Martin Gagnon";
+        const uint8_t wait = 1;
+        EXPECT_NE(g_serverLink->OpenRequest("CHARGECHAMBRE", 0, employee), 0);
+        g_serverLink->SendBlock(roomField, 17);
+        g_serverLink->SendBlock(&guest, 2);
+        g_serverLink->SendBlock(&folio, 2);
+        g_serverLink->SendBlock(&amount, 4);
+        g_serverLink->SendBlock(&bill, 4);
+        g_serverLink->SendBlock(taxes, 20);
+        g_serverLink->SendBlock(&employee, 2);
+        for (const float& f : figures)
+            g_serverLink->SendBlock(&f, 4);
+        g_serverLink->SendBlock(&customers, 2);
+        g_serverLink->SendBlock(&tip, 4);
+        g_serverLink->SendBlock(name, 16);
+        g_serverLink->SendBlock(&wait, 1);
+        int16_t status = -9;
+        char message[40] = {};
+        uint8_t done = 9;
+        g_serverLink->ReceiveBlock(&status, 2);
+        g_serverLink->ReceiveBlock(message, 40);
+        g_serverLink->ReceiveBlock(id, 4);
+        g_serverLink->ReceiveBlock(&done, 1);
+        g_serverLink->CloseRequest();
+        return std::to_string(done) + ":" + std::to_string(status);
+    };
+    // "done:status" of a poll.
+    auto poll = [](int32_t id) {
+        uint8_t done = 9;
+        int16_t status = -9;
+        std::vector<uint8_t> names(240);
+        char message[40] = {};
+        EXPECT_NE(g_serverLink->OpenRequest("GETCHAMBRERESULT", 0, 0), 0);
+        g_serverLink->SendBlock(&id, 4);
+        g_serverLink->ReceiveBlock(&done, 1);
+        g_serverLink->ReceiveBlock(&status, 2);
+        g_serverLink->ReceiveBlock(names.data(), 240);
+        g_serverLink->ReceiveBlock(message, 40);
+        g_serverLink->CloseRequest();
+        return std::to_string(done) + ":" + std::to_string(status);
+    };
+    int32_t id = 0;
+    EXPECT_EQ(charge("214", &id), "0:0");
+    EXPECT_EQ(poll(id), "0:0");
+    KillAndRestart();
+    EXPECT_EQ(poll(id), "1:1"); // the second poll: posted
+    EXPECT_EQ(poll(id), "1:0"); // done with: unknown since
+    int32_t next = 0;
+    EXPECT_EQ(charge("216", &next), "0:0");
+    EXPECT_EQ(next, id + 1);
+}
+
+// The drivers' trips: what the dispatch board's views list after a start
+// and an arrival, across a kill, and the second start or arrival refused.
+TEST_F(ServerStoreFlow, DriverDepartureAndArrivalMoveOrdersBetweenTheBoardsViews) {
+    Start();
+    const int16_t manager = static_cast<int16_t>(kSampleManager);
+    struct View {
+        const char* name;
+        int16_t a;
+        int16_t b;
+    };
+    const View orders{"orders", 0, manager};
+    const View notDelivered{"not delivered", 0, static_cast<int16_t>(-manager - 1)};
+    const View drivers{"drivers", 0, static_cast<int16_t>(manager + 2000)};
+    const View delivered{"delivered", -1, static_cast<int16_t>(-manager - 1)};
+    // "order:driver:started:arrived" for each listed order of 5000, 5001.
+    auto listed = [](const View& view) {
+        std::vector<uint8_t> reply(51200 + 400);
+        EXPECT_NE(g_serverLink->OpenRequest("GETDELIVERYINFO", view.a, view.b), 0);
+        g_serverLink->ReceiveBlock(reply.data(), 51200);
+        g_serverLink->ReceiveBlock(reply.data() + 51200, 400);
+        g_serverLink->CloseRequest();
+        std::string out;
+        for (size_t slot = 0; slot < 80; ++slot) {
+            DeliveryRecord d;
+            std::memcpy(d.Bytes(), reply.data() + slot * DeliveryRecord::kSize,
+                        DeliveryRecord::kSize);
+            const int32_t order = d.GetInt32(DeliveryRecord::kOrderNumber);
+            if (d.GetInt16(DeliveryRecord::kDeliveryNumber) == 0 ||
+                (order != 5000 && order != 5001))
+                continue;
+            out += (out.empty() ? "" : " ") + std::to_string(order) + ":" +
+                   std::to_string(d.GetUInt8(DeliveryRecord::kDriver)) + ":" +
+                   (d.GetInt32(DeliveryRecord::kStartTime) == 1797264000 ? "started" : "-") + ":" +
+                   (d.GetInt32(DeliveryRecord::kArrivalTime) == 1797264000 ? "arrived" : "-");
+        }
+        return out;
+    };
+    auto depart = [](const std::vector<int32_t>& batch) {
+        int32_t sent[20] = {};
+        std::copy(batch.begin(), batch.end(), sent);
+        int16_t answer = 0;
+        EXPECT_NE(
+            g_serverLink->OpenRequest("DEPARTCHAUFFEUR", 0, static_cast<int16_t>(kSampleDriver)),
+            0);
+        g_serverLink->SendBlock(sent, sizeof sent);
+        g_serverLink->ReceiveBlock(&answer, 2);
+        g_serverLink->CloseRequest();
+        return answer;
+    };
+    auto arrive = [] {
+        int16_t count = 0;
+        EXPECT_NE(
+            g_serverLink->OpenRequest("ARRIVEECHAUFFEUR", 0, static_cast<int16_t>(kSampleDriver)),
+            0);
+        g_serverLink->ReceiveBlock(&count, 2);
+        g_serverLink->CloseRequest();
+        return count;
+    };
+    const std::string d = std::to_string(kSampleDriver);
+    struct Expect {
+        View view;
+        std::string listed;
+    };
+    auto check = [&](const char* when, const std::vector<Expect>& cases) {
+        for (const Expect& c : cases)
+            EXPECT_EQ(listed(c.view), c.listed) << when << ", " << c.view.name;
+    };
+    // The sample's board: both in the Orders view; in Not delivered 5000
+    // ready and 5001 on the road with the sample's driver since earlier.
+    check("before", {{orders, "5000:0:-:- 5001:0:-:-"},
+                     {notDelivered, "5000:0:-:- 5001:" + d + ":-:-"},
+                     {drivers, ""},
+                     {delivered, ""}});
+
+    EXPECT_EQ(depart({5000, 5001}), 1);
+    check("started", {{orders, ""},
+                      {notDelivered, "5000:" + d + ":started:- 5001:" + d + ":started:-"},
+                      {drivers, "5000:" + d + ":started:- 5001:" + d + ":started:-"},
+                      {delivered, ""}});
+    // On the road: a second start of one of them is refused.
+    EXPECT_EQ(depart({5001}), -2);
+
+    KillAndRestart();
+    EXPECT_EQ(depart({5000}), -2);
+    check("after the kill",
+          {{orders, ""}, {drivers, "5000:" + d + ":started:- 5001:" + d + ":started:-"}});
+    EXPECT_EQ(arrive(), 0);
+    check("back", {{orders, ""},
+                   {notDelivered, ""},
+                   {drivers, ""},
+                   {delivered, "5000:" + d + ":started:arrived 5001:" + d + ":started:arrived"}});
+    // Nothing on the road any more: the second arrival is refused.
+    EXPECT_EQ(arrive(), -2);
+}
+
+TEST_F(ServerStoreFlow, ResetStartsOverFromTheSamplesState) {
+    Start();
+    const int32_t invoice = NextInvoiceNumber();
+    PutTable(kSampleColasTable, ColasOrder(kSampleColasTable, invoice, {{kSampleModeCash, 6.90f}}));
+    m_server.Stop();
+    ASSERT_TRUE(StartServer({"--control", ControlPath()})); // keepStore unset: --reset
+    StartLink(kStation);
+    BillWireRecord record;
+    EXPECT_EQ(InvoiceWord(invoice, &record), "");
+    EXPECT_EQ(NextInvoiceNumber(), invoice);
+    EXPECT_EQ(OpenedSeats(kSampleColasTable), "");
+}

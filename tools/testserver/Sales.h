@@ -1,0 +1,56 @@
+#pragma once
+// The sales the test server has recorded: one entry per settled invoice (a
+// table's bill saved with its payments, a closed bill or a recalled invoice
+// sent back), as the readings, the drawer summary and the invoice lists
+// count them. Kept in the durable store, keyed by invoice number, so that a
+// bill sent again replaces what it was.
+#include "Store.h"
+
+#include <cstdint>
+#include <vector>
+
+class BillWireRecord;
+class ReadingRecord;
+
+struct SaleRecord {
+    static constexpr int32_t kSlots = 5;
+    // The order of recording, 1 upward: a shift, a drawer or a day counts the
+    // sales recorded after its start, whatever the server's clock says.
+    int32_t sequence = 0;
+    int32_t invoice = 0;
+    int32_t time = 0;
+    int16_t employee = 0;
+    int16_t table = 0;
+    int16_t guests = 0;
+    int16_t station = 0;
+    float subtotal = 0; // the lines before taxes, where known
+    uint8_t modes[kSlots] = {};
+    float amounts[kSlots] = {};
+
+    float Paid() const;
+};
+
+// Records a sale over the one of its invoice number; a sale paid nothing is
+// forgotten (its payments were voided).
+void RecordSale(const SaleRecord& sale);
+std::vector<SaleRecord> RecordedSales();
+// The sequence of the last sale recorded (0 before any): what a shift, a
+// drawer or a day closed or opened now starts after.
+int32_t LastSaleSequence();
+// Adds the sales of employee (-1: everyone) recorded after sequence `after`
+// to a reading: the amounts and counts by payment mode, the total, the
+// subtotal, the customers, and an invoice and payment entry each.
+void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
+// The amounts by payment mode (40) of employee's sales after `after`.
+void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes);
+// The sale a closed bill's wire record carries.
+SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station);
+
+// The closed invoices by number (CmdInvoices.cpp).
+serverstore::CTopic& KeptInvoices();
+
+// Every bill of a saved order (its received form) that has an invoice
+// number and payments becomes a sale and a closed invoice, so that a table
+// settled on a terminal can be recalled, reprinted and read.
+// A bill without a time of its own is dated now.
+void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now);
