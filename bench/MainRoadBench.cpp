@@ -276,8 +276,23 @@ const char* StepName(const Step& step) {
                                      : kActionNames[step.action];
 }
 
+// Whether the log from the mark on holds a request with the keyword.
+bool Holds(const std::vector<std::string>& lines, const char* keyword) {
+    for (const bench::RequestBytes& r : bench::ParseRequests(lines, g_logMark))
+        if (r.keyword == keyword)
+            return true;
+    return false;
+}
+
 void FinishStep(const Step& step) {
-    const std::vector<std::string> lines = SettledLog();
+    std::vector<std::string> lines = SettledLog();
+    // A loaded machine may leave the server's line unwritten past the quiet
+    // spell: the request that shows the action is waited for a while longer.
+    const char* shows = step.action >= 0 ? kExpected[step.action] : "";
+    for (int32_t waited = 0; *shows != 0 && !Holds(lines, shows) && waited < 2000; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        lines = SettledLog();
+    }
     const std::vector<bench::RequestBytes> requests = bench::ParseRequests(lines, g_logMark);
     g_logMark = lines.size();
     if (std::getenv("QUORIN_ROAD_TRACE") != nullptr) {

@@ -135,6 +135,7 @@ void COrderScreen::Start() {
     insertMode = recipeMode = combosSkipped = false;
     firstRow = 0;
     rescroll = true;
+    keyPageDrawn.clear();
     priceLevel = doc.GetPriceLevel();
     mayOrder = g_employeeTable.ProfileAllows140Bit2(kCurrent) || !doc.IsLineBlockReferenced(seat);
     regionMarked = doc.HasRegionMark();

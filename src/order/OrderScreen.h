@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CSaleItem;
@@ -84,6 +85,9 @@ public:
     // ----- The key grid and its actions (OrderScreenKeys.cpp). -----
     void BuildKeys();
     void DrawKeyPage(int32_t keyPage);
+    // Whether the key page's area holds what it held before its keys were
+    // last drawn.
+    bool IsUnderKeyPageAsDrawn() const;
     void DrawMenuZone(int32_t menuPage);
     // Runs the first clicked key; 1 when one was pressed.
     int32_t HandleKeys();
@@ -196,6 +200,15 @@ public:
     Rect menuZone{3, 100, 236, 268};
     Rect remarkZone{3, 100, 236, 268};
     Rect popupZone{3, 29, 236, 268};
+
+    // The key page as last drawn: what its keys were drawn from, the area
+    // they cover, and its pixels before and after they were drawn. A pass
+    // whose keys and background are the same puts the pixels back instead
+    // of painting every key face again (DrawKeyPage).
+    std::string keyPageDrawn;
+    Rect keyPageArea{0, 0, -1, -1};
+    std::vector<uint16_t> keyPageUnder;
+    std::vector<uint16_t> keyPageOver;
 
     // Widgets of the pass.
     std::unique_ptr<CScreenWindow> window;
