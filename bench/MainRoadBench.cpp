@@ -20,9 +20,9 @@
 //
 // Before the road, start-ups to the login screen from the share's cache, in
 // child processes of this one: at the sample's size and with the item file
-// grown to the full catalogue, each beside the raw read of the station's
-// files and the bare exchange of the start-up's requests; and after it, the
-// time from the exit code to the program's end.
+// grown to 2,000 items and to the full catalogue, each beside the raw read
+// of the station's files and the bare exchange of the start-up's requests;
+// and after it, the time from the exit code to the program's end.
 #include "BenchSupport.h"
 
 #include <sys/resource.h>
@@ -528,9 +528,9 @@ StartUpRow MeasureStartUps(const char* name, bench::BarePeer& peer) {
     return row;
 }
 
-// The item file grown to the full catalogue: every slot holds a copy of the
-// sample's first item under its own id.
-bool WriteFullCatalogue() {
+// The item file grown to count items (64,000: the full catalogue), each a
+// copy of the sample's first item under its own id.
+bool WriteCatalogue(int32_t count) {
     const std::string path = g_sample.Share() + "/station/" + CItemTable::kItemFileName;
     std::vector<uint8_t> first(CItemTable::kRecordSize);
     {
@@ -542,8 +542,8 @@ bool WriteFullCatalogue() {
         if (got != first.size())
             return false;
     }
-    std::vector<uint8_t> all(static_cast<size_t>(CItemTable::kItemAreaSize));
-    for (int32_t id = 0; id < CItemTable::kItemCount; ++id) {
+    std::vector<uint8_t> all(static_cast<size_t>(count) * CItemTable::kRecordSize);
+    for (int32_t id = 0; id < count; ++id) {
         uint8_t* record = all.data() + static_cast<size_t>(id) * CItemTable::kRecordSize;
         std::memcpy(record, first.data(), first.size());
         const uint16_t stored = static_cast<uint16_t>(id);
@@ -605,11 +605,15 @@ int main(int, char** argv) {
         bench::BarePeer peer;
         startUps.push_back(MeasureStartUps("start-up, sample", peer));
     }
-    const bool full = WriteFullCatalogue();
-    {
+    // A catalogue past the item file's first read, then the full one.
+    bool grown = true;
+    for (const int32_t items : {2000, CItemTable::kItemCount}) {
+        grown = grown && WriteCatalogue(items);
+        if (!grown)
+            break;
         bench::BarePeer peer;
-        if (full)
-            startUps.push_back(MeasureStartUps("start-up, 64,000 items", peer));
+        const std::string name = "start-up, " + std::to_string(items) + " items";
+        startUps.push_back(MeasureStartUps(name.c_str(), peer));
     }
     // The road runs on the sample's own items.
     g_sample.Stop();
@@ -668,8 +672,8 @@ int main(int, char** argv) {
                     1000.0 * r.floor, ratio, Mark(r.ok && ratio <= kStartUpGuard),
                     static_cast<long long>(r.bytes / 1024), r.maxResidentKb);
     }
-    if (!full)
-        std::printf("start-up, 64,000 items: the item file could not be written\n");
+    if (!grown)
+        std::printf("start-up, larger catalogues: the item file could not be written\n");
     std::printf("exit: %.3f ms from the exit code to the program's end (guard %.0f ms: %s)\n",
                 exitMs, kExitGuardMs, Mark(exitMs <= kExitGuardMs));
     std::printf("guards: %s\n", kept ? "all kept" : "some missed (see above)");
