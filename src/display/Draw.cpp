@@ -368,6 +368,18 @@ void SaveArea(Rect area, uint16_t* into) {
     ++g_counts.areaCopies;
 }
 
+bool IsAreaAsSaved(Rect area, const uint16_t* saved) {
+    area = CutToScreen(area);
+    if (g_backBuffer == nullptr || saved == nullptr || IsEmpty(area))
+        return false;
+    const size_t width = static_cast<size_t>(area.right - area.left + 1);
+    for (int32_t y = area.top; y <= area.bottom; ++y, saved += width)
+        if (std::memcmp(g_backBuffer + y * kScreenWidth + area.left, saved,
+                        width * sizeof *saved) != 0)
+            return false;
+    return true;
+}
+
 void RestoreArea(Rect area, const uint16_t* from) {
     area = CutToScreen(area);
     if (g_backBuffer == nullptr || from == nullptr || IsEmpty(area))

@@ -76,6 +76,8 @@ void RestoreScreen(const void* from);
 // AreaPixels(area). An empty area copies nothing.
 int32_t AreaPixels(Rect area);
 void SaveArea(Rect area, uint16_t* into);
+// Whether the area holds the pixels SaveArea saved from it.
+bool IsAreaAsSaved(Rect area, const uint16_t* saved);
 void RestoreArea(Rect area, const uint16_t* from);
 const DrawCounts& GetDrawCounts();
 

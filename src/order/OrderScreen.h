@@ -7,11 +7,11 @@
 #include "display/Draw.h"
 #include "order/OrderDocument.h"
 #include "widgets/Button.h"
+#include "widgets/PaintedButtons.h"
 #include "widgets/ScreenWindow.h"
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 class CSaleItem;
@@ -85,9 +85,6 @@ public:
     // ----- The key grid and its actions (OrderScreenKeys.cpp). -----
     void BuildKeys();
     void DrawKeyPage(int32_t keyPage);
-    // Whether the key page's area holds what it held before its keys were
-    // last drawn.
-    bool IsUnderKeyPageAsDrawn() const;
     void DrawMenuZone(int32_t menuPage);
     // Runs the first clicked key; 1 when one was pressed.
     int32_t HandleKeys();
@@ -201,14 +198,9 @@ public:
     Rect remarkZone{3, 100, 236, 268};
     Rect popupZone{3, 29, 236, 268};
 
-    // The key page as last drawn: what its keys were drawn from, the area
-    // they cover, and its pixels before and after they were drawn. A pass
-    // whose keys and background are the same puts the pixels back instead
-    // of painting every key face again (DrawKeyPage).
-    std::string keyPageDrawn;
-    Rect keyPageArea{0, 0, -1, -1};
-    std::vector<uint16_t> keyPageUnder;
-    std::vector<uint16_t> keyPageOver;
+    // The frame's buttons and keys as painted in the pass before: those that
+    // look the same over the same background get their pixels back.
+    CPaintedButtons painted;
 
     // Widgets of the pass.
     std::unique_ptr<CScreenWindow> window;

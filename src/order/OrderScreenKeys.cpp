@@ -27,7 +27,6 @@
 #include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
-#include "widgets/PanelPaint.h"
 #include "widgets/TextEntryBox.h"
 
 #include <charconv>
@@ -171,17 +170,6 @@ void COrderScreen::DrawKeyPage(int32_t keyPage) {
         pageFont = 50 / rows;
     const bool obligatory = set.GetObligatoryCount(page) > doc.GetObligatoryPressed();
     const CoveredCells covered = FindCoveredCells(set, page, columns, rows);
-    // The keys are made first and drawn after, in the same order, once it is
-    // known whether the page looks as when it was last drawn.
-    struct Drawn {
-        CButton* button;
-        int32_t crossColour; // -1: no cross
-    };
-    std::vector<Drawn> drawn;
-    std::string look;
-    const auto note = [&look](const void* bytes, size_t size) {
-        look.append(static_cast<const char*>(bytes), size);
-    };
     for (int32_t c = 0; c < columns; ++c) {
         for (int32_t r = 0; r < rows; ++r) {
             if (covered.cell[c][r])
@@ -240,74 +228,13 @@ void COrderScreen::DrawKeyPage(int32_t keyPage) {
                 else
                     b->SetCheckImage(doc.ScreenArea().memberInvoice != 0 ? 1 : 0);
             }
-            if (hidden) {
+            if (hidden)
                 b->SetVisible(0);
-            } else {
-                drawn.push_back(Drawn{b, enabled ? -1 : labelColour});
-                // Everything the key's picture is drawn from.
-                const int32_t values[] = {x1,
-                                          y1,
-                                          x2,
-                                          y2,
-                                          fill,
-                                          labelColour,
-                                          b->GetFontSize(),
-                                          b->GetImageMode(),
-                                          b->GetTextAlign(),
-                                          enabled ? -1 : labelColour};
-                const CImage* image = b->GetImage();
-                note(values, sizeof values);
-                note(&image, sizeof image);
-                note(b->GetLabel(), std::strlen(b->GetLabel()) + 1);
-            }
+            else
+                painted.Paint(*b, enabled ? -1 : labelColour);
             keys.push_back(OrderScreenKey{b, keyPage, c, r, enabled && !hidden, false});
         }
     }
-    Rect area{0, 0, -1, -1};
-    for (const Drawn& d : drawn) {
-        const Rect outline = OutlineArea(d.button->GetX(), d.button->GetY(), d.button->GetWidth(1),
-                                         d.button->GetHeight(1));
-        area =
-            area.left > area.right
-                ? outline
-                : Rect{std::min(area.left, outline.left), std::min(area.top, outline.top),
-                       std::max(area.right, outline.right), std::max(area.bottom, outline.bottom)};
-    }
-    note(&area, sizeof area);
-    if (!drawn.empty() && look == keyPageDrawn && IsUnderKeyPageAsDrawn()) {
-        RestoreArea(keyPageArea, keyPageOver.data());
-        for (const Drawn& d : drawn)
-            if (d.crossColour != -1)
-                d.button->SetVisible(0);
-        return;
-    }
-    keyPageDrawn.clear();
-    keyPageArea = area;
-    keyPageUnder.resize(static_cast<size_t>(AreaPixels(area)));
-    keyPageOver.resize(keyPageUnder.size());
-    SaveArea(area, keyPageUnder.data());
-    for (const Drawn& d : drawn) {
-        d.button->Draw();
-        if (d.crossColour != -1) {
-            d.button->DrawCross(d.crossColour);
-            d.button->SetVisible(0);
-        }
-    }
-    SaveArea(area, keyPageOver.data());
-    keyPageDrawn = look;
-}
-
-bool COrderScreen::IsUnderKeyPageAsDrawn() const {
-    const uint16_t* screen = GetBackBuffer();
-    if (screen == nullptr || keyPageArea.left > keyPageArea.right)
-        return false;
-    const size_t width = static_cast<size_t>(keyPageArea.right - keyPageArea.left + 1);
-    const uint16_t* under = keyPageUnder.data();
-    for (int32_t y = keyPageArea.top; y <= keyPageArea.bottom; ++y, under += width)
-        if (std::memcmp(screen + y * kScreenWidth + keyPageArea.left, under,
-                        width * sizeof *under) != 0)
-            return false;
-    return true;
 }
 
 void COrderScreen::DrawMenuZone(int32_t menuPage) {
