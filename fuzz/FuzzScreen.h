@@ -30,5 +30,5 @@ inline void OpenFuzzScreen(const char16_t* windowClass) {
     const PlatDisplayProperties p = PlatGetDisplayProperties();
     SetDisplayLayout(p.bitsPerPixel, p.xPitch, p.yPitch);
     AllocateBackBuffer();
-    SetBlitTarget([]() -> void* { return nullptr; }, []() -> int32_t { return 1; });
+    SetBlitTarget([]() -> void* { return nullptr; }, [](int32_t, int32_t) -> int32_t { return 1; });
 }

@@ -686,6 +686,15 @@ int64_t GetCacheFileSize(const char* name) {
 }
 
 int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
+    const int32_t read = ReadCacheFile(name, buffer, size, offset);
+    // What the file does not hold reads as zeros, never as stale bytes of an
+    // earlier load.
+    if (buffer != nullptr && static_cast<uint32_t>(read) < size)
+        std::memset(static_cast<uint8_t*>(buffer) + read, 0, size - static_cast<uint32_t>(read));
+    return read;
+}
+
+int32_t ReadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset) {
     if (buffer == nullptr)
         return 0;
     HeldCacheFile* held = HoldInBatch(name, false, false);
@@ -702,10 +711,6 @@ int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t off
     }
     if (held == nullptr)
         CloseDataFile(file);
-    // What the file does not hold reads as zeros, never as stale bytes of an
-    // earlier load.
-    if (static_cast<uint32_t>(read) < size)
-        std::memset(static_cast<uint8_t*>(buffer) + read, 0, size - static_cast<uint32_t>(read));
     return read;
 }
 

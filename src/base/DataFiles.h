@@ -86,6 +86,9 @@ int32_t OpenCacheFile(const char* name, int32_t exclusive, int32_t readOnly);
 // file does not hold (all of it when the file is missing). Gives the bytes
 // read: 0 for a missing file.
 int32_t LoadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset);
+// The same without the zero-filling, for a buffer known to be zero beyond
+// what the file holds: its untouched pages stay untouched.
+int32_t ReadCacheFile(const char* name, void* buffer, uint32_t size, int64_t offset);
 // Replaces the whole file with size bytes. They go to a sibling file first,
 // which then takes the file's place, so a failure or a stop half-way leaves
 // the previous file whole. 1 on success; 0 when the bytes could not be

@@ -54,6 +54,10 @@ void CDravinScanner::OnStop() {
     CloseScanner();
 }
 
+void CDravinScanner::OnStopRequested() {
+    PlatScannerWake();
+}
+
 void CDravinScanner::OpenScanner() {
     if (scannerType == kLabelScannerType) {
         PlatScanner handle = kNoScanner;
@@ -64,10 +68,8 @@ void CDravinScanner::OpenScanner() {
 }
 
 void CDravinScanner::CloseScanner() {
-    if (scannerType != kLabelScannerType)
-        return;
-    if (scannerHandle != kNoScanner)
-        PlatScannerClose(scannerHandle);
+    // Also ends the wake-up of the stop, whether a scanner was open or not.
+    PlatScannerClose(scannerHandle);
     scannerHandle = kNoScanner;
 }
 

@@ -42,6 +42,8 @@ protected:
     void Step() override;
     void OnStop() override;
     void OnStart() override;
+    // A label read waits up to a second: the stop ends the wait at once.
+    void OnStopRequested() override;
 
     // Collects the characters of one read line and queues a complete label.
     // Split from Step so that the collecting rules run without a scanner.

@@ -44,6 +44,8 @@ int32_t CDravinThreadBase::Start() {
 
 void CDravinThreadBase::Stop(std::atomic<int32_t>* done) {
     doneFlag.store(done);
+    // Before the stop is seen: once it is, the object may be gone.
+    OnStopRequested();
     stopRequested.store(1);
 }
 

@@ -27,6 +27,9 @@ protected:
     virtual void Step(); // default: sleep 100 ms
     virtual void OnStop() {}
     virtual void OnStart() {}
+    // On the stopping thread, just before the stop is requested: a step that
+    // waits on something else than the stop is woken here.
+    virtual void OnStopRequested() {}
 
     int32_t IsStartRequested() const { return startRequested.load(); }
     int32_t IsStopRequested() const { return stopRequested.load(); }

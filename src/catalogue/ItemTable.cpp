@@ -264,12 +264,14 @@ void CItemTable::Load() {
     // At most the 64,000 slots are read, whatever the file's size; a partial
     // last record is left out. The first read covers the slots that may hold
     // bytes (the helper zeroes what the file does not fill); only a file that
-    // reaches past them needs the second, which reads and clears the rest.
+    // reaches past them needs the second, which reads the rest into slots
+    // already zero (none from m_usedSlots on holds a byte), so it clears
+    // nothing: the calloc'd pages the file does not reach stay untouched.
     const uint32_t first = static_cast<uint32_t>(std::max(m_usedSlots, kFirstReadSlots)) *
                            static_cast<uint32_t>(kRecordSize);
     int32_t read = LoadCacheFile(kItemFileName, m_items, first, 0);
     if (static_cast<uint32_t>(read) == first && first < static_cast<uint32_t>(kItemAreaSize))
-        read += LoadCacheFile(kItemFileName, m_items + first, kItemAreaSize - first, first);
+        read += ReadCacheFile(kItemFileName, m_items + first, kItemAreaSize - first, first);
     const int32_t count = read / kRecordSize;
     std::memset(m_items + static_cast<size_t>(count) * kRecordSize, 0,
                 static_cast<size_t>(read - count * kRecordSize));

@@ -52,7 +52,7 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
     std::unique_ptr<uint8_t[]> saved(new (std::nothrow) uint8_t[static_cast<size_t>(bufferSize)]);
     if (!saved)
         return 0;
-    std::memcpy(saved.get(), GetBackBuffer(), static_cast<size_t>(bufferSize));
+    SaveScreen(saved.get());
 
     int16_t places[kPlaces] = {};
     bool autoClose = true;
@@ -194,6 +194,6 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
             page = page == 0 ? 1 : 0;
         ResetTouch();
     }
-    std::memcpy(GetBackBuffer(), saved.get(), static_cast<size_t>(bufferSize));
+    RestoreScreen(saved.get());
     return result;
 }

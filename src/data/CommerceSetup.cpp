@@ -426,7 +426,7 @@ int32_t CCommerceSetup::RunServicePrompt(const Rect& rect, CPanel* parent, int8_
     std::unique_ptr<uint8_t[]> saved(new (std::nothrow) uint8_t[static_cast<size_t>(size)]);
     if (saved == nullptr || GetBackBuffer() == nullptr)
         return 0;
-    std::memcpy(saved.get(), GetBackBuffer(), static_cast<size_t>(size));
+    SaveScreen(saved.get());
     int32_t shown = 0;
     for (int32_t block = 0; block < 2; ++block) {
         if (which != -1 && which != block)
@@ -434,6 +434,6 @@ int32_t CCommerceSetup::RunServicePrompt(const Rect& rect, CPanel* parent, int8_
         if (IsPromptDue(block, phase) && ShowPrompt(block, rect, parent))
             shown = 1;
     }
-    std::memcpy(GetBackBuffer(), saved.get(), static_cast<size_t>(size));
+    RestoreScreen(saved.get());
     return shown;
 }

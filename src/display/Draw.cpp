@@ -7,11 +7,51 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
 
 uint16_t* g_backBuffer = nullptr;
+
+// The area written since the last present; empty when left > right.
+Rect g_drawn = {0, 0, -1, -1};
+DrawCounts g_counts;
+
+// While rows are kept: where, and which rows were copied there already.
+uint16_t* g_keptRows = nullptr;
+bool g_rowKept[kScreenHeight] = {};
+
+// Copies the rows not kept yet, before they are written.
+void KeepRows(int32_t top, int32_t bottom) {
+    for (int32_t y = top; y <= bottom; ++y) {
+        if (g_rowKept[y])
+            continue;
+        g_rowKept[y] = true;
+        std::memcpy(g_keptRows + y * kScreenWidth, g_backBuffer + y * kScreenWidth,
+                    kScreenWidth * sizeof *g_keptRows);
+    }
+}
+
+constexpr Rect kNothing = {0, 0, -1, -1};
+
+void Widen(Rect* into, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    if (into->left > into->right) {
+        *into = Rect{left, top, right, bottom};
+        return;
+    }
+    into->left = left < into->left ? left : into->left;
+    into->top = top < into->top ? top : into->top;
+    into->right = right > into->right ? right : into->right;
+    into->bottom = bottom > into->bottom ? bottom : into->bottom;
+}
+
+// Records an area already cut to the screen, just before it is written.
+inline void MarkCut(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    Widen(&g_drawn, left, top, right, bottom);
+    if (g_keptRows != nullptr)
+        KeepRows(top, bottom);
+}
 
 int32_t g_clipOn = 0;
 int32_t g_clipLeft = 0;
@@ -114,6 +154,7 @@ template <typename Scan> void ScanFillRows(const Bounds& box, FillPattern patter
     if (!IsFilling(pattern) || box.empty || box.minX >= box.maxX || box.minY >= box.maxY) {
         return;
     }
+    MarkCut(box.minX, box.minY + 1, box.maxX, box.maxY - 1);
     for (int32_t y = box.minY + 1; y <= box.maxY - 1; ++y) {
         if (PatternSelectsRow(pattern, y))
             scan(g_backBuffer + y * kScreenWidth, y);
@@ -154,6 +195,7 @@ void PutSpan(int64_t x1, int64_t x2, int32_t y, int32_t colour) {
     if (x1 > x2) {
         return;
     }
+    MarkCut(static_cast<int32_t>(x1), y, static_cast<int32_t>(x2), y);
     FillPixels(g_backBuffer + static_cast<int64_t>(y) * kScreenWidth + x1, x2 - x1 + 1,
                static_cast<uint16_t>(colour));
 }
@@ -174,6 +216,9 @@ void PutColumn(int32_t x, int64_t y1, int64_t y2, int32_t colour) {
     }
     y1 = y1 < top ? top : y1;
     y2 = y2 > bottom ? bottom : y2;
+    if (y1 > y2)
+        return;
+    MarkCut(x, static_cast<int32_t>(y1), x, static_cast<int32_t>(y2));
     const uint16_t pixel = static_cast<uint16_t>(colour);
     for (int64_t y = y1; y <= y2; ++y) {
         g_backBuffer[y * kScreenWidth + x] = pixel;
@@ -215,11 +260,13 @@ template <typename Visit> void WalkEllipse(Rect rect, Visit visit) {
 int32_t AllocateBackBuffer() {
     if (g_backBuffer == nullptr) {
         g_backBuffer = new (std::nothrow) uint16_t[kScreenWidth * kScreenHeight]();
+        MarkScreenDrawn();
     }
     return g_backBuffer != nullptr ? 1 : 0;
 }
 
 void FreeBackBuffer() {
+    StopKeepingRows();
     delete[] g_backBuffer;
     g_backBuffer = nullptr;
 }
@@ -232,6 +279,122 @@ int32_t GetBackBufferSize() {
     return kBackBufferSize;
 }
 
+namespace {
+Rect CutToScreen(Rect area) {
+    area.left = area.left < 0 ? 0 : area.left;
+    area.top = area.top < 0 ? 0 : area.top;
+    area.right = area.right > kScreenWidth - 1 ? kScreenWidth - 1 : area.right;
+    area.bottom = area.bottom > kScreenHeight - 1 ? kScreenHeight - 1 : area.bottom;
+    return area;
+}
+
+bool IsEmpty(Rect area) {
+    return area.left > area.right || area.top > area.bottom;
+}
+} // namespace
+
+void MarkDrawn(Rect area) {
+    area = CutToScreen(area);
+    if (!IsEmpty(area))
+        MarkCut(area.left, area.top, area.right, area.bottom);
+}
+
+void MarkScreenDrawn() {
+    MarkCut(0, 0, kScreenWidth - 1, kScreenHeight - 1);
+}
+
+Rect TakeDrawnArea() {
+    const Rect drawn = g_drawn;
+    g_drawn = kNothing;
+    return drawn;
+}
+
+void BeginKeepingRows(uint16_t* store) {
+    g_keptRows = g_backBuffer != nullptr ? store : nullptr;
+    std::fill(std::begin(g_rowKept), std::end(g_rowKept), false);
+}
+
+void PutBackKeptRows(const uint16_t* store) {
+    if (store == nullptr || store != g_keptRows)
+        return;
+    g_keptRows = nullptr;
+    int32_t rows = 0;
+    for (int32_t y = 0; y < kScreenHeight; ++y) {
+        if (!g_rowKept[y])
+            continue;
+        g_rowKept[y] = false;
+        ++rows;
+        Widen(&g_drawn, 0, y, kScreenWidth - 1, y);
+        std::memcpy(g_backBuffer + y * kScreenWidth, store + y * kScreenWidth,
+                    kScreenWidth * sizeof *store);
+    }
+    if (rows == kScreenHeight)
+        ++g_counts.screenCopies;
+    else if (rows > 0)
+        ++g_counts.areaCopies;
+}
+
+void StopKeepingRows() {
+    g_keptRows = nullptr;
+}
+
+void SaveScreen(void* into) {
+    if (g_backBuffer == nullptr || into == nullptr)
+        return;
+    std::memcpy(into, g_backBuffer, kBackBufferSize);
+    ++g_counts.screenCopies;
+}
+
+void RestoreScreen(const void* from) {
+    if (g_backBuffer == nullptr || from == nullptr)
+        return;
+    MarkScreenDrawn();
+    std::memcpy(g_backBuffer, from, kBackBufferSize);
+    ++g_counts.screenCopies;
+}
+
+int32_t AreaPixels(Rect area) {
+    area = CutToScreen(area);
+    return IsEmpty(area) ? 0 : (area.right - area.left + 1) * (area.bottom - area.top + 1);
+}
+
+void SaveArea(Rect area, uint16_t* into) {
+    area = CutToScreen(area);
+    if (g_backBuffer == nullptr || into == nullptr || IsEmpty(area))
+        return;
+    const size_t width = static_cast<size_t>(area.right - area.left + 1);
+    for (int32_t y = area.top; y <= area.bottom; ++y, into += width)
+        std::memcpy(into, g_backBuffer + y * kScreenWidth + area.left, width * sizeof *into);
+    ++g_counts.areaCopies;
+}
+
+bool IsAreaAsSaved(Rect area, const uint16_t* saved) {
+    area = CutToScreen(area);
+    if (g_backBuffer == nullptr || saved == nullptr || IsEmpty(area))
+        return false;
+    const size_t width = static_cast<size_t>(area.right - area.left + 1);
+    for (int32_t y = area.top; y <= area.bottom; ++y, saved += width)
+        if (std::memcmp(g_backBuffer + y * kScreenWidth + area.left, saved,
+                        width * sizeof *saved) != 0)
+            return false;
+    return true;
+}
+
+void RestoreArea(Rect area, const uint16_t* from) {
+    area = CutToScreen(area);
+    if (g_backBuffer == nullptr || from == nullptr || IsEmpty(area))
+        return;
+    MarkCut(area.left, area.top, area.right, area.bottom);
+    const size_t width = static_cast<size_t>(area.right - area.left + 1);
+    for (int32_t y = area.top; y <= area.bottom; ++y, from += width)
+        std::memcpy(g_backBuffer + y * kScreenWidth + area.left, from, width * sizeof *from);
+    ++g_counts.areaCopies;
+}
+
+const DrawCounts& GetDrawCounts() {
+    return g_counts;
+}
+
 void PutPixel(int32_t x, int32_t y, int32_t colour) {
     if (g_clipOn && (x < g_clipLeft || x > g_clipRight || y < g_clipTop || y > g_clipBottom)) {
         return;
@@ -239,6 +402,7 @@ void PutPixel(int32_t x, int32_t y, int32_t colour) {
     if (x < 0 || x > kScreenWidth - 1 || y < 0 || y > kScreenHeight - 1) {
         return;
     }
+    MarkCut(x, y, x, y);
     g_backBuffer[x + y * kScreenWidth] = static_cast<uint16_t>(colour);
 }
 
@@ -248,6 +412,9 @@ constexpr int32_t kCopiedRowWidth = 16;
 void FillBlock(uint16_t* topLeft, int32_t width, int32_t rows, uint16_t pixel) {
     if (width <= 0 || rows <= 0)
         return;
+    const int32_t at = static_cast<int32_t>(topLeft - g_backBuffer);
+    MarkCut(at % kScreenWidth, at / kScreenWidth, at % kScreenWidth + width - 1,
+            at / kScreenWidth + rows - 1);
     if (width < kCopiedRowWidth) {
         for (int32_t r = 0; r < rows; ++r) {
             uint16_t* row = topLeft + static_cast<int64_t>(r) * kScreenWidth;
@@ -390,6 +557,7 @@ void DrawRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour, Fi
         }
         const uint16_t pixel = static_cast<uint16_t>(colour);
         if (right - left < 2 && bottom - top > right - left) {
+            MarkCut(left, top, right, bottom);
             // The gradient bands of a key face are often one or two pixels
             // wide and several high: one column at a time costs less.
             for (int32_t x = left; x <= right; ++x) {

@@ -43,6 +43,44 @@ void FreeBackBuffer();
 uint16_t* GetBackBuffer();
 int32_t GetBackBufferSize(); // 153600
 
+// What the display is told at a present: the area of the back buffer written
+// since the last one. Every writer of the back buffer marks what it is about
+// to write, before it writes, so that a present copies only those rows. A
+// code that writes the buffer itself marks it with MarkDrawn or
+// MarkScreenDrawn first. Empty when left > right.
+void MarkDrawn(Rect area); // cut to the screen
+void MarkScreenDrawn();
+// The area written since the last call, which starts the next one empty.
+Rect TakeDrawnArea();
+
+// The screen as it was at BeginKeepingRows, kept a row at a time: each row
+// is copied into the store (GetBackBufferSize bytes) just before its first
+// write, so that PutBackKeptRows gives back the whole screen as it was by
+// copying only the rows written since. One keeper at a time (the status
+// banner); PutBackKeptRows (of that store; another does nothing) and
+// StopKeepingRows end it.
+void BeginKeepingRows(uint16_t* store);
+void PutBackKeptRows(const uint16_t* store);
+void StopKeepingRows();
+
+// Whole-screen copies of the back buffer out and back (a saved screen put
+// back marks the screen written), and copies of one area; counted, so that
+// a benchmark can tell how much each action copies.
+struct DrawCounts {
+    int64_t screenCopies = 0; // whole back buffers saved or put back
+    int64_t areaCopies = 0;   // smaller areas saved or put back
+};
+void SaveScreen(void* into); // GetBackBufferSize bytes
+void RestoreScreen(const void* from);
+// The pixels of an area cut to the screen, row after row; its size is
+// AreaPixels(area). An empty area copies nothing.
+int32_t AreaPixels(Rect area);
+void SaveArea(Rect area, uint16_t* into);
+// Whether the area holds the pixels SaveArea saved from it.
+bool IsAreaAsSaved(Rect area, const uint16_t* saved);
+void RestoreArea(Rect area, const uint16_t* from);
+const DrawCounts& GetDrawCounts();
+
 // Writes the low 16 bits of colour at (x, y) unless the pixel lies outside the
 // screen or, while clipping is on, outside the clip rectangle.
 void PutPixel(int32_t x, int32_t y, int32_t colour);

@@ -187,6 +187,12 @@ void DrawCell(const Cell& cell, const Sampling& s, int32_t glyph, int64_t ox, in
     if (rFirst > rLast || cFirst > cLast) {
         return;
     }
+    if (!vertical)
+        MarkDrawn(Rect{static_cast<int32_t>(ox + cFirst), static_cast<int32_t>(oy + rFirst),
+                       static_cast<int32_t>(ox + cLast), static_cast<int32_t>(oy + rLast)});
+    else
+        MarkDrawn(Rect{static_cast<int32_t>(ox + rFirst), static_cast<int32_t>(oy - cLast),
+                       static_cast<int32_t>(ox + rLast), static_cast<int32_t>(oy - cFirst)});
     const int64_t step = vertical ? -kScreenWidth : 1;
     const int64_t rowStep = vertical ? 1 : kScreenWidth;
     // The offset of pixel (cFirst, rFirst).

@@ -71,6 +71,7 @@ void DimPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     uint16_t* buffer = GetBackBuffer();
     if (buffer == nullptr)
         return;
+    MarkDrawn(Rect{x1, y1, x2 - 1, y2 - 1});
     for (int32_t yy = y1; yy < y2; ++yy) {
         uint16_t* row = buffer + yy * kScreenWidth;
         for (int32_t xx = x1 + ((x1 ^ yy) & 1); xx < x2; xx += 2)

@@ -23,7 +23,8 @@ constexpr int32_t kPaddedRowBytes = 512;
 // A display whose memory is turned against the screen: every pixel is placed
 // through the two pitches. A negative pitch runs from the far end of the
 // memory, so the start moves there first and every write stays inside it.
-void BlitTurned(uint16_t* memory, const uint16_t* source) {
+// Only the rows first..last are written.
+void BlitTurned(uint16_t* memory, const uint16_t* source, int32_t first, int32_t last) {
     int32_t xStep = g_xPitch / 2;
     int32_t yStep = g_yPitch / 2;
     intptr_t start = 0;
@@ -31,8 +32,9 @@ void BlitTurned(uint16_t* memory, const uint16_t* source) {
         start -= static_cast<intptr_t>(xStep) * (kScreenWidth - 1);
     if (yStep < 0)
         start -= static_cast<intptr_t>(yStep) * (kScreenHeight - 1);
-    uint16_t* rowStart = memory + start;
-    for (int32_t y = 0; y < kScreenHeight; ++y) {
+    uint16_t* rowStart = memory + start + static_cast<intptr_t>(yStep) * first;
+    source += static_cast<intptr_t>(first) * kScreenWidth;
+    for (int32_t y = first; y <= last; ++y) {
         uint16_t* pixel = rowStart;
         for (int32_t x = 0; x < kScreenWidth; ++x) {
             *pixel = *source++;
@@ -48,36 +50,55 @@ void SetDisplayLayout(int32_t bitsPerPixel, int32_t xPitch, int32_t yPitch) {
     g_bitsPerPixel = bitsPerPixel;
     g_xPitch = xPitch;
     g_yPitch = yPitch;
+    // The display memory holds nothing of the back buffer in this layout yet.
+    MarkScreenDrawn();
 }
 
 void SetBlitTarget(BlitBeginFunction begin, BlitEndFunction end) {
     g_beginDraw = begin != nullptr ? begin : PlatBeginDraw;
     g_endDraw = end != nullptr ? end : PlatEndDraw;
+    MarkScreenDrawn();
 }
 
 void BlitBackBuffer() {
     if (g_bitsPerPixel != 16)
         return;
-    void* memory = g_beginDraw();
-    if (memory == nullptr)
-        return;
     const uint16_t* source = GetBackBuffer();
-    if (source != nullptr) {
-        if (g_xPitch == 2 && g_yPitch == kRowBytes) {
-            std::memcpy(memory, source, kBackBufferSize);
-        } else if (g_xPitch == 2) {
-            uint8_t* row = static_cast<uint8_t*>(memory);
-            const uint8_t* from = reinterpret_cast<const uint8_t*>(source);
-            for (int32_t y = 0; y < kScreenHeight; ++y) {
-                std::memcpy(row, from, kRowBytes);
-                row += kPaddedRowBytes;
-                from += kRowBytes;
-            }
-        } else {
-            BlitTurned(static_cast<uint16_t*>(memory), source);
-        }
+    if (source == nullptr)
+        return;
+    // The display memory already holds every row not written since the last
+    // copy: only the written rows are copied and presented, and nothing at
+    // all when nothing was written.
+    const Rect drawn = TakeDrawnArea();
+    if (drawn.left > drawn.right || drawn.top > drawn.bottom)
+        return;
+    void* memory = g_beginDraw();
+    if (memory == nullptr) {
+        MarkDrawn(drawn);
+        return;
     }
-    g_endDraw();
+    const int32_t first = drawn.top;
+    const int32_t last = drawn.bottom;
+    if (g_xPitch == 2 && g_yPitch == kRowBytes) {
+        std::memcpy(static_cast<uint8_t*>(memory) + first * kRowBytes,
+                    source + first * kScreenWidth,
+                    static_cast<size_t>(last - first + 1) * kRowBytes);
+        g_endDraw(first, last);
+        return;
+    }
+    if (g_xPitch == 2) {
+        uint8_t* row = static_cast<uint8_t*>(memory) + first * kPaddedRowBytes;
+        const uint8_t* from = reinterpret_cast<const uint8_t*>(source + first * kScreenWidth);
+        for (int32_t y = first; y <= last; ++y) {
+            std::memcpy(row, from, kRowBytes);
+            row += kPaddedRowBytes;
+            from += kRowBytes;
+        }
+    } else {
+        BlitTurned(static_cast<uint16_t*>(memory), source, first, last);
+    }
+    // Rows of the screen are not rows of such a memory: all of it is shown.
+    g_endDraw(0, kScreenHeight - 1);
 }
 
 void ShowTaskbar(int32_t show) {

@@ -11,8 +11,10 @@ extern PlatWindow g_mainWindow;
 
 intptr_t MainWindowProc(PlatWindow window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
-// Copies the whole back buffer to the display memory in the layout kept by
-// SetDisplayLayout; nothing at all unless the display has 16 bits per pixel.
+// Copies the back buffer to the display memory in the layout kept by
+// SetDisplayLayout and presents it; nothing at all unless the display has 16
+// bits per pixel. Only the rows written since the last copy are copied
+// (none: no copy and no present); the display memory keeps the others.
 void BlitBackBuffer();
 
 // The display properties read at start-up: bits per pixel and the byte
@@ -22,8 +24,10 @@ void SetDisplayLayout(int32_t bitsPerPixel, int32_t xPitch, int32_t yPitch);
 
 // Where BlitBackBuffer writes: the display calls by default; tests hand in
 // their own memory. Passing nullptr for either restores the display calls.
+// The end call is told the first and last rows of the memory written. A new
+// target gets the whole screen at the next copy.
 using BlitBeginFunction = void* (*)();
-using BlitEndFunction = int32_t (*)();
+using BlitEndFunction = int32_t (*)(int32_t firstRow, int32_t lastRow);
 void SetBlitTarget(BlitBeginFunction begin, BlitEndFunction end);
 
 // Shows (non-zero) or hides (0) the shell's task bar, input-panel button and tray.

@@ -19,17 +19,11 @@ constexpr int32_t kEnter = 13;
 MessagePanelMaker g_panelMaker = nullptr;
 std::unique_ptr<uint8_t[]> g_noticeScreen;
 
-std::unique_ptr<uint8_t[]> SaveScreen() {
-    const size_t size = size_t(GetBackBufferSize());
-    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size]);
-    if (copy && GetBackBuffer() != nullptr)
-        std::memcpy(copy.get(), GetBackBuffer(), size);
+std::unique_ptr<uint8_t[]> CopyOfScreen() {
+    std::unique_ptr<uint8_t[]> copy(new (std::nothrow) uint8_t[size_t(GetBackBufferSize())]);
+    if (copy)
+        SaveScreen(copy.get());
     return copy;
-}
-
-void RestoreScreen(const uint8_t* copy) {
-    if (copy != nullptr && GetBackBuffer() != nullptr)
-        std::memcpy(GetBackBuffer(), copy, size_t(GetBackBufferSize()));
 }
 
 std::unique_ptr<CMessagePanel> MakePanel(const char* text) {
@@ -45,7 +39,7 @@ void SetMessagePanelMaker(MessagePanelMaker maker) {
 }
 
 int32_t ShowMessage(const char* text, int32_t timeoutSeconds) {
-    std::unique_ptr<uint8_t[]> saved = SaveScreen();
+    std::unique_ptr<uint8_t[]> saved = CopyOfScreen();
     DimScreen();
     std::unique_ptr<CMessagePanel> panel = MakePanel(text);
     if (panel)
@@ -96,7 +90,7 @@ void ShowRangeMessage(int32_t minimum, int32_t maximum) {
 }
 
 int32_t ShowNotice(const char* text) {
-    g_noticeScreen = SaveScreen();
+    g_noticeScreen = CopyOfScreen();
     DimScreen();
     std::unique_ptr<CMessagePanel> panel = MakePanel(text);
     if (panel) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one-line progress text in the bottom strip of the screen, shown while
 // the terminal works without waiting for the user (a request, a save). It
-// remembers the screen as it was and puts it back when hidden.
+// remembers the screen as it was and puts it back when hidden: whatever was
+// drawn meanwhile is undone.
 #include <cstdint>
 #include <memory>
 
@@ -26,7 +27,8 @@ public:
 private:
     char text[kTextSize] = {};
     int32_t shown = 0;
-    std::unique_ptr<uint8_t[]> savedFrame;
+    // The screen's rows as they were before the first write after Show.
+    std::unique_ptr<uint16_t[]> savedFrame;
 };
 
 // Created with the display at start-up and deleted by the shutdown routine.

@@ -135,6 +135,7 @@ void COrderScreen::Start() {
     insertMode = recipeMode = combosSkipped = false;
     firstRow = 0;
     rescroll = true;
+    painted.Forget();
     priceLevel = doc.GetPriceLevel();
     mayOrder = g_employeeTable.ProfileAllows140Bit2(kCurrent) || !doc.IsLineBlockReferenced(seat);
     regionMarked = doc.HasRegionMark();
@@ -223,6 +224,7 @@ void COrderScreen::RedrawPass() {
 
 void COrderScreen::BuildFrame() {
     window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
+    painted.BeginPass();
     const bool quick = doc.IsQuickService();
     const bool lane = doc.IsQuickServiceMode5();
     const bool voidMode = doc.IsQuickServiceMode6();
@@ -233,9 +235,9 @@ void COrderScreen::BuildFrame() {
     const int32_t c44 = GetUiColor(44);
     const int32_t c51 = GetUiColor(51);
     const int32_t c52 = GetUiColor(52);
-    auto show = [](CButton* b, bool shown) {
+    auto show = [this](CButton* b, bool shown) {
         if (shown)
-            b->Draw();
+            painted.Paint(*b);
         else
             b->SetVisible(0);
         return b;
@@ -265,7 +267,7 @@ void COrderScreen::BuildFrame() {
         std::make_unique<CButton>(3, 56, 215, 100, GetUiColor(54), "", 0, window.get(), 0));
     CButton* list = buttons.back().get();
     list->SetVisible(0);
-    list->Draw();
+    painted.Paint(*list);
     upButton = show(AddButton(215, 28, 236, 64, GetUiColor(53), "^", GetPaletteColor(0)), true);
     downButton = show(AddButton(215, 64, 236, 100, GetUiColor(53), "v", GetPaletteColor(0)), true);
 

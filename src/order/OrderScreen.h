@@ -7,6 +7,7 @@
 #include "display/Draw.h"
 #include "order/OrderDocument.h"
 #include "widgets/Button.h"
+#include "widgets/PaintedButtons.h"
 #include "widgets/ScreenWindow.h"
 
 #include <cstdint>
@@ -196,6 +197,10 @@ public:
     Rect menuZone{3, 100, 236, 268};
     Rect remarkZone{3, 100, 236, 268};
     Rect popupZone{3, 29, 236, 268};
+
+    // The frame's buttons and keys as painted in the pass before: those that
+    // look the same over the same background get their pixels back.
+    CPaintedButtons painted;
 
     // Widgets of the pass.
     std::unique_ptr<CScreenWindow> window;

@@ -228,15 +228,10 @@ void COrderScreen::DrawKeyPage(int32_t keyPage) {
                 else
                     b->SetCheckImage(doc.ScreenArea().memberInvoice != 0 ? 1 : 0);
             }
-            if (hidden) {
+            if (hidden)
                 b->SetVisible(0);
-            } else {
-                b->Draw();
-                if (!enabled) {
-                    b->DrawCross(labelColour);
-                    b->SetVisible(0);
-                }
-            }
+            else
+                painted.Paint(*b, enabled ? -1 : labelColour);
             keys.push_back(OrderScreenKey{b, keyPage, c, r, enabled && !hidden, false});
         }
     }

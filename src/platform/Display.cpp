@@ -41,6 +41,7 @@ struct HiddenArea {
 HiddenArea g_hiddenArea;
 std::mutex g_labelMutex;
 std::deque<std::string> g_labels;
+PlatPresentCounts g_presentCounts;
 
 DisplayBackend DecideBackend() {
     const char* choice = std::getenv("DRAVINQUORIN_DISPLAY");
@@ -133,11 +134,23 @@ void* PlatBeginDraw() {
     return g_displayOpen ? g_displayMemory.data() : nullptr;
 }
 
-int32_t PlatEndDraw() {
+int32_t PlatEndDraw(int32_t firstRow, int32_t lastRow) {
     if (!g_displayOpen)
         return 0;
-    GetDisplayDevice().Present(g_displayMemory.data());
+    firstRow = firstRow < 0 ? 0 : firstRow;
+    lastRow = lastRow > g_displayHeight - 1 ? g_displayHeight - 1 : lastRow;
+    if (firstRow > lastRow)
+        return 1;
+    ++g_presentCounts.presents;
+    g_presentCounts.rows += lastRow - firstRow + 1;
+    if (firstRow == 0 && lastRow == g_displayHeight - 1)
+        ++g_presentCounts.wholeScreens;
+    GetDisplayDevice().Present(g_displayMemory.data(), firstRow, lastRow);
     return 1;
+}
+
+const PlatPresentCounts& PlatGetPresentCounts() {
+    return g_presentCounts;
 }
 
 const uint16_t* PlatDisplayPixels() {

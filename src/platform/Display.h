@@ -4,6 +4,7 @@
 // program copies its picture into, presented either in an SDL window or,
 // headless, kept in memory and written as PNG screenshots. The backend is
 // chosen at run time (DRAVINQUORIN_DISPLAY=sdl|headless).
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -41,8 +42,19 @@ bool PlatIsDisplayOpen();
 PlatDisplayProperties PlatGetDisplayProperties();
 // Address of the display memory, or nullptr when the display is not open.
 void* PlatBeginDraw();
-// Presents what was written since PlatBeginDraw.
-int32_t PlatEndDraw();
+// Presents what was written since PlatBeginDraw: the rows firstRow..lastRow
+// (cut to the display), the others being as last presented; the whole
+// display by default.
+int32_t PlatEndDraw(int32_t firstRow = 0, int32_t lastRow = INT32_MAX);
+
+// How many presents were made and how many rows they carried in all, and
+// how many of them were the whole display; for the benchmarks.
+struct PlatPresentCounts {
+    int64_t presents = 0;
+    int64_t wholeScreens = 0;
+    int64_t rows = 0;
+};
+const PlatPresentCounts& PlatGetPresentCounts();
 
 // Writes the display's current picture as a PNG file; 1 on success.
 int32_t PlatWriteScreenshot(const std::string& path);

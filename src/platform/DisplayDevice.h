@@ -10,8 +10,9 @@ public:
     // Creates what shows the picture (the sdl window); 0 on failure.
     virtual int32_t Open() = 0;
     virtual void Close() = 0;
-    // Shows the RGB565 pixels of the display's size.
-    virtual void Present(const uint16_t* pixels) = 0;
+    // Shows the RGB565 pixels of the display's size, of which only the rows
+    // firstRow..lastRow (within the display) changed since the last present.
+    virtual void Present(const uint16_t* pixels, int32_t firstRow, int32_t lastRow) = 0;
     // Turns pending host input into queued window messages.
     virtual void PollEvents() = 0;
     virtual void SetVisible(bool visible) = 0;

@@ -83,7 +83,7 @@ int32_t CHeadlessDevice::Open() {
     return 1;
 }
 
-void CHeadlessDevice::Present(const uint16_t* pixels) {
+void CHeadlessDevice::Present(const uint16_t* pixels, int32_t firstRow, int32_t lastRow) {
     if (!m_filmChecked) {
         m_filmChecked = true;
         const char* folder = std::getenv("DRAVINQUORIN_FILM");
@@ -93,11 +93,18 @@ void CHeadlessDevice::Present(const uint16_t* pixels) {
     if (m_filmFolder.empty() || pixels == nullptr)
         return;
     const size_t count = static_cast<size_t>(PlatDisplayWidth()) * PlatDisplayHeight();
-    if (m_lastFrame.size() != count)
+    if (m_lastFrame.size() != count) {
         m_lastFrame.assign(count, 0);
-    if (std::memcmp(m_lastFrame.data(), pixels, count * sizeof(uint16_t)) == 0)
+        firstRow = 0;
+        lastRow = PlatDisplayHeight() - 1;
+    }
+    // The other rows are as the last frame has them: only these are
+    // compared and kept, but a frame of the film is the whole screen.
+    const size_t from = static_cast<size_t>(firstRow) * PlatDisplayWidth();
+    const size_t rows = static_cast<size_t>(lastRow - firstRow + 1) * PlatDisplayWidth();
+    if (std::memcmp(m_lastFrame.data() + from, pixels + from, rows * sizeof(uint16_t)) == 0)
         return;
-    std::memcpy(m_lastFrame.data(), pixels, count * sizeof(uint16_t));
+    std::memcpy(m_lastFrame.data() + from, pixels + from, rows * sizeof(uint16_t));
     WriteFilmFrame(pixels);
 }
 

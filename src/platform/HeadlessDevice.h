@@ -15,7 +15,7 @@ class CHeadlessDevice : public CDisplayDevice {
 public:
     int32_t Open() override;
     void Close() override {}
-    void Present(const uint16_t* pixels) override;
+    void Present(const uint16_t* pixels, int32_t firstRow, int32_t lastRow) override;
     void PollEvents() override {}
     void SetVisible(bool) override {}
     void Raise() override {}

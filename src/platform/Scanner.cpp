@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "platform/Display.h"
@@ -22,6 +23,26 @@ std::atomic<bool> g_headlessLabelTaken{false};
 
 // Characters of a device read that did not end a line yet.
 std::string g_partialLine;
+
+// Set by PlatScannerWake until PlatScannerClose; the pipe carries it to a
+// device read waiting in poll.
+std::atomic<bool> g_woken{false};
+std::once_flag g_wakePipeMade;
+int g_wakePipe[2] = {-1, -1};
+
+void MakeWakePipe() {
+    std::call_once(g_wakePipeMade, [] {
+        if (pipe2(g_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            g_wakePipe[0] = g_wakePipe[1] = -1;
+    });
+}
+
+void DrainWakePipe() {
+    char drained[16];
+    if (g_wakePipe[0] >= 0)
+        while (read(g_wakePipe[0], drained, sizeof drained) > 0) {
+        }
+}
 
 // Moves the first complete line of the partial text into label.
 bool TakeLine(std::string* label) {
@@ -46,7 +67,7 @@ int32_t ReadHeadless(std::string* label, uint32_t timeoutMs) {
         if (PlatTakeScannedLabel(label))
             return 0;
         g_headlessLabelTaken.store(false);
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (g_woken.load() || std::chrono::steady_clock::now() >= deadline)
             return 1;
         // Real time: the scanner thread must not move the virtual clock.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -56,8 +77,10 @@ int32_t ReadHeadless(std::string* label, uint32_t timeoutMs) {
 int32_t ReadDevice(int fd, std::string* label, uint32_t timeoutMs) {
     if (TakeLine(label))
         return 0;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, int(timeoutMs)) <= 0)
+    if (g_woken.load())
+        return 1;
+    pollfd p[2] = {{fd, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+    if (poll(p, g_wakePipe[0] >= 0 ? 2 : 1, int(timeoutMs)) <= 0 || g_woken.load())
         return 1;
     char buffer[256];
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -76,6 +99,7 @@ int32_t ReadDevice(int fd, std::string* label, uint32_t timeoutMs) {
 
 int32_t PlatScannerOpen(PlatScanner* scanner) {
     *scanner = kNoScanner;
+    MakeWakePipe();
     if (PlatIsHeadless()) {
         *scanner = kHeadlessScanner;
         return 0;
@@ -108,8 +132,21 @@ void PlatScannerEndLabel(PlatScanner scanner) {
         g_headlessLabelTaken.store(false);
 }
 
+void PlatScannerWake() {
+    MakeWakePipe();
+    g_woken.store(true);
+    if (g_wakePipe[1] >= 0) {
+        const char one = 1;
+        if (write(g_wakePipe[1], &one, 1) < 0) {
+            // A full pipe already wakes the reader.
+        }
+    }
+}
+
 void PlatScannerClose(PlatScanner scanner) {
     if (scanner != kNoScanner && scanner != kHeadlessScanner)
         close(scanner);
     g_partialLine.clear();
+    DrainWakePipe();
+    g_woken.store(false);
 }

@@ -24,3 +24,7 @@ bool PlatScannerHasPendingLabel(PlatScanner scanner);
 // The label of the last successful read has been passed on.
 void PlatScannerEndLabel(PlatScanner scanner);
 void PlatScannerClose(PlatScanner scanner);
+// Makes a read that waits, and every later one until PlatScannerClose (with
+// any handle, kNoScanner too), return at once without a label: the reading
+// thread is being stopped. From any thread.
+void PlatScannerWake();

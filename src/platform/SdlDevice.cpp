@@ -139,15 +139,18 @@ void CSdlDevice::Redraw() {
     SDL_RenderPresent(m_renderer);
 }
 
-void CSdlDevice::Present(const uint16_t* pixels) {
+void CSdlDevice::Present(const uint16_t* pixels, int32_t firstRow, int32_t lastRow) {
     if (m_texture == nullptr)
         return;
-    // The wait loop presents on every pass; only a changed picture is uploaded.
-    size_t bytes = m_shown.size() * sizeof(uint16_t);
-    if (std::memcmp(m_shown.data(), pixels, bytes) == 0)
+    // Only the rows given can differ from what the window shows, and only
+    // changed ones are uploaded.
+    const size_t from = static_cast<size_t>(firstRow) * m_width;
+    const size_t bytes = static_cast<size_t>(lastRow - firstRow + 1) * m_width * sizeof(uint16_t);
+    if (std::memcmp(m_shown.data() + from, pixels + from, bytes) == 0)
         return;
-    std::memcpy(m_shown.data(), pixels, bytes);
-    SDL_UpdateTexture(m_texture, nullptr, m_shown.data(), m_width * 2);
+    std::memcpy(m_shown.data() + from, pixels + from, bytes);
+    const SDL_Rect rows = {0, firstRow, m_width, lastRow - firstRow + 1};
+    SDL_UpdateTexture(m_texture, &rows, m_shown.data() + from, m_width * 2);
     Redraw();
 }
 

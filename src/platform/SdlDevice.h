@@ -21,7 +21,7 @@ public:
 
     int32_t Open() override;
     void Close() override;
-    void Present(const uint16_t* pixels) override;
+    void Present(const uint16_t* pixels, int32_t firstRow, int32_t lastRow) override;
     void PollEvents() override;
     void SetVisible(bool visible) override;
     void Raise() override;

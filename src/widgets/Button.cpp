@@ -358,18 +358,20 @@ void CButton::DrawLabel(int32_t iw, int32_t ih) {
 }
 
 int32_t CButton::ShowPressed() {
-    const int32_t size = GetBackBufferSize();
-    std::unique_ptr<uint8_t[]> saved(new (std::nothrow) uint8_t[size_t(size)]);
+    // The button draws only within its outline, so that area is all the
+    // flash keeps and puts back, and all it presents.
+    const Rect outline = OutlineArea(x, y, width, height);
+    std::unique_ptr<uint16_t[]> saved(new (std::nothrow) uint16_t[size_t(AreaPixels(outline))]);
     if (!saved)
         return 1;
-    std::memcpy(saved.get(), GetBackBuffer(), size_t(size));
+    SaveArea(outline, saved.get());
     const int32_t savedFill = fillColour;
     fillColour = fillColour == kBlack ? kWhite : kBlack;
     Draw();
     PumpMessages(1);
     PlatSleep(kFlashMs);
     fillColour = savedFill;
-    std::memcpy(GetBackBuffer(), saved.get(), size_t(size));
+    RestoreArea(outline, saved.get());
     PumpMessages(1);
     return 1;
 }

@@ -49,6 +49,7 @@ public:
     }
 
     const char* GetLabel() const { return label; }
+    int32_t GetTextColour() const { return textColour; }
     int32_t GetFontSize() const { return fontSize; }
     int32_t GetTextAlign() const { return textAlign; }
     int32_t GetImageMode() const { return imageMode; }

@@ -39,13 +39,13 @@ bool CDialogBox::BeginRun() {
         return false;
     }
     if (GetNoRestore() == 0)
-        std::memcpy(m_screenCopy, GetBackBuffer(), GetBackBufferSize());
+        SaveScreen(m_screenCopy);
     return true;
 }
 
 int32_t CDialogBox::EndRun(int32_t result) {
     if (GetNoRestore() == 0 && m_screenCopy != nullptr) {
-        std::memcpy(GetBackBuffer(), m_screenCopy, GetBackBufferSize());
+        RestoreScreen(m_screenCopy);
         // The restored screen already shows what lay under the box: the
         // destructor must not erase the box area over it.
         SetNoRestore(1);

@@ -92,6 +92,10 @@ public:
     int32_t GetInnerHeight() const { return innerHeight; }
     int32_t GetBackColour() const { return backColour; }
     int32_t GetFillColour() const { return fillColour; }
+    int32_t IsPainted() const { return painted; }
+    int32_t IsShaded() const { return shaded; }
+    int32_t IsDimmed() const { return dimmed; }
+    int32_t GetRoundCorners() const { return roundCorners; }
     int32_t GetDefaultFontSize() const { return defaultFontSize; }
     void SetDefaultFontSize(int32_t size) { defaultFontSize = size; }
     int32_t GetNoRestore() const { return noRestore; }

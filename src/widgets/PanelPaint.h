@@ -16,7 +16,7 @@
 class CDirectCanvas {
 public:
     CDirectCanvas(int32_t x, int32_t y)
-        : buffer(GetBackBuffer()), base(static_cast<int64_t>(y) * kScreenWidth + x) {}
+        : buffer(GetBackBuffer()), base(static_cast<int64_t>(y) * kScreenWidth + x), x0(x), y0(y) {}
 
     // Nothing when x2 < x1 or y2 < y1, as DrawRect.
     void Fill(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
@@ -33,12 +33,15 @@ public:
             Fill(x1, y1 < y2 ? y1 : y2, x1, y1 < y2 ? y2 : y1, colour);
     }
     void Pixel(int32_t x, int32_t y, int32_t colour) {
+        MarkDrawn(Rect{x0 + x, y0 + y, x0 + x, y0 + y});
         buffer[base + static_cast<int64_t>(y) * kScreenWidth + x] = static_cast<uint16_t>(colour);
     }
 
 private:
     uint16_t* buffer;
     int64_t base;
+    int32_t x0;
+    int32_t y0;
 };
 
 // Pixels through the panel's own drawing operations, in the coordinates its

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/Draw.h"
+#include "display/Font.h"
 #include "display/InputState.h"
 #include "display/MainWindow.h"
 #include "platform/Window.h"
@@ -17,13 +18,17 @@ std::vector<uint8_t> g_memory;
 size_t g_memoryBytes = 0;
 int g_begins = 0;
 int g_ends = 0;
+int32_t g_firstRow = -1;
+int32_t g_lastRow = -1;
 
 void* FakeBegin() {
     ++g_begins;
     return g_memory.data() + kGuard;
 }
-int32_t FakeEnd() {
+int32_t FakeEnd(int32_t firstRow, int32_t lastRow) {
     ++g_ends;
+    g_firstRow = firstRow;
+    g_lastRow = lastRow;
     return 1;
 }
 
@@ -111,6 +116,112 @@ TEST_F(Blit, TurnedDisplaysPlaceEveryPixelInsideTheMemory) {
         for (const auto& p : probes)
             EXPECT_EQ(At(c.offset(p[0], p[1])), Back(p[0], p[1])) << p[0] << ", " << p[1];
     }
+}
+
+// After a first whole copy, each drawing below is copied alone: every row
+// it changed reaches the memory (refilled with 0xAB in between), the end
+// call names the rows copied, no other row is copied, and a copy with
+// nothing drawn calls nothing at all. The rows are exact but for text,
+// whose glyph cells may reach beyond the ink: first..last bound them.
+struct WrittenRowsCase {
+    const char* name;
+    void (*draw)();
+    int32_t first;
+    int32_t last;
+    bool exact;
+};
+
+TEST_F(Blit, CopiesOnlyTheRowsWrittenSinceTheLastCopy) {
+    static std::vector<uint16_t> saved(kScreenWidth * kScreenHeight);
+    const WrittenRowsCase cases[] = {
+        {"nothing drawn", [] {}, -1, -1, true},
+        {"a filled block", [] { DrawRect(10, 100, 50, 104, 0x1234, kFillSolid); }, 100, 104, true},
+        {"a pixel and a line far apart",
+         [] {
+             PutPixel(3, 7, 0x0F0F);
+             DrawHLine(0, 300, 20, 0x00FF);
+         },
+         7, 300, true},
+        {"a clipped fill keeps to the clip",
+         [] {
+             SetClipRect(0, 50, 239, 60);
+             DrawRect(0, 0, 239, 319, 0x4321, kFillSolid);
+             DisableClip();
+         },
+         50, 60, true},
+        {"opaque text", [] { DrawGlyphText("Ab", 5, 200, 0xFFFF, 0x0000, 0, 5); }, 190, 220, false},
+        {"an area put back",
+         [] {
+             uint16_t pixels[4 * 3];
+             SaveArea(Rect{1, 150, 4, 152}, pixels);
+             RestoreArea(Rect{1, 150, 4, 152}, pixels);
+         },
+         150, 152, true},
+        {"a saved screen put back",
+         [] {
+             SaveScreen(saved.data());
+             RestoreScreen(saved.data());
+         },
+         0, 319, true},
+    };
+    BuildFonts();
+    UseMemory(kBackBufferSize);
+    SetDisplayLayout(16, 2, 480);
+    BlitBackBuffer();
+    ASSERT_EQ(g_ends, 1);
+    EXPECT_EQ(g_firstRow, 0);
+    EXPECT_EQ(g_lastRow, 319);
+    for (const WrittenRowsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseMemory(kBackBufferSize);
+        g_begins = 0;
+        g_ends = 0;
+        const std::vector<uint16_t> before(GetBackBuffer(), GetBackBuffer() + 240 * 320);
+        c.draw();
+        BlitBackBuffer();
+        if (c.first < 0) {
+            EXPECT_EQ(g_begins, 0);
+            EXPECT_EQ(g_ends, 0);
+            continue;
+        }
+        ASSERT_EQ(g_ends, 1);
+        if (c.exact) {
+            EXPECT_EQ(g_firstRow, c.first);
+            EXPECT_EQ(g_lastRow, c.last);
+        } else {
+            EXPECT_GE(g_firstRow, c.first);
+            EXPECT_LE(g_lastRow, c.last);
+        }
+        EXPECT_TRUE(GuardsIntact());
+        for (int32_t y = 0; y < kScreenHeight; ++y) {
+            const bool copied = y >= g_firstRow && y <= g_lastRow;
+            const bool changed =
+                std::memcmp(before.data() + y * 240, GetBackBuffer() + y * 240, 480) != 0;
+            const bool same = std::memcmp(g_memory.data() + kGuard + y * 480,
+                                          GetBackBuffer() + y * 240, 480) == 0;
+            ASSERT_TRUE(copied || !changed) << "row " << y << " changed but was not copied";
+            ASSERT_EQ(same, copied) << "row " << y;
+        }
+    }
+}
+
+TEST_F(Blit, TurnedDisplaysCopyTheWrittenRowsAndShowAllOfTheMemory) {
+    UseMemory(kBackBufferSize);
+    SetDisplayLayout(16, 640, -2);
+    BlitBackBuffer();
+    UseMemory(kBackBufferSize);
+    DrawRect(0, 20, 239, 21, 0x5555, kFillSolid);
+    BlitBackBuffer();
+    EXPECT_TRUE(GuardsIntact());
+    EXPECT_EQ(g_firstRow, 0);
+    EXPECT_EQ(g_lastRow, 319);
+    const auto offset = [](int32_t x, int32_t y) {
+        return static_cast<size_t>(x * 640 + (319 - y) * 2);
+    };
+    EXPECT_EQ(At(offset(5, 20)), 0x5555);
+    EXPECT_EQ(At(offset(239, 21)), 0x5555);
+    EXPECT_EQ(At(offset(5, 19)), 0xABAB);
+    EXPECT_EQ(At(offset(5, 22)), 0xABAB);
 }
 
 TEST_F(Blit, OtherPixelDepthsCopyNothingAndCallNoDrawing) {

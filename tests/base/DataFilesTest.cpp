@@ -388,6 +388,28 @@ TEST_F(DataFilesTest, CacheFilesMissingShortAndReplaced) {
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 50), std::vector<uint8_t>(50, 0));
 }
 
+// The read for a buffer known to be zero already writes only what the file
+// holds: the bytes past it keep what they held (a large table's untouched
+// pages stay untouched), at any offset, and a missing file writes nothing.
+TEST_F(DataFilesTest, CacheFileReadLeavesWhatTheFileDoesNotHold) {
+    std::vector<uint8_t> whole(100);
+    for (size_t i = 0; i < whole.size(); ++i)
+        whole[i] = static_cast<uint8_t>(i * 5 + 3);
+    std::vector<uint8_t> bytes(300, 0xAA);
+    EXPECT_EQ(ReadCacheFile("kept.dat", bytes.data(), 300, 0), 0);
+    EXPECT_EQ(bytes, std::vector<uint8_t>(300, 0xAA));
+    ASSERT_EQ(SaveCacheFile("kept.dat", whole.data(), 100), 1);
+    EXPECT_EQ(ReadCacheFile("kept.dat", bytes.data(), 300, 0), 100);
+    EXPECT_TRUE(std::equal(whole.begin(), whole.end(), bytes.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 100, bytes.end()),
+              std::vector<uint8_t>(200, 0xAA));
+    std::fill(bytes.begin(), bytes.end(), 0xAA);
+    EXPECT_EQ(ReadCacheFile("kept.dat", bytes.data(), 300, 60), 40);
+    EXPECT_TRUE(std::equal(whole.begin() + 60, whole.end(), bytes.begin()));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 40, bytes.end()),
+              std::vector<uint8_t>(260, 0xAA));
+}
+
 TEST_F(DataFilesTest, CacheSectionsGrowTheFileBeforeTheyAreWritten) {
     const std::string folder = m_dir.Path() + "/quorin/POSTE1/";
     const uint8_t section[4] = {1, 2, 3, 4};

@@ -4,6 +4,7 @@
 
 #include "display/InputWaitFixture.h"
 #include "display/StatusBanner.h"
+#include "platform/Display.h"
 
 namespace {
 
@@ -42,6 +43,37 @@ TEST_F(BannerTest, ShowsOverTheScreenAndHideRestoresIt) {
     EXPECT_EQ(Back(), original);
     EXPECT_EQ(Shown(), original);
     EXPECT_STREQ(banner.GetText(), "");
+}
+
+// Showing and hiding copy and present the rows that changed, never the
+// whole screen: the text's rows, and on hiding those and a row drawn on
+// meanwhile, which goes back as it was.
+TEST_F(BannerTest, ShowAndHideCopyAndPresentOnlyTheRowsWritten) {
+    std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0x0010));
+    MarkScreenDrawn();
+    PumpMessages(1);
+    const std::vector<uint16_t> original = Back();
+    CStatusBanner banner;
+    const PlatPresentCounts presents = PlatGetPresentCounts();
+    const DrawCounts copies = GetDrawCounts();
+    banner.Show("IDS");
+    const PlatPresentCounts shown = PlatGetPresentCounts();
+    EXPECT_EQ(shown.presents - presents.presents, 1);
+    EXPECT_EQ(shown.wholeScreens, presents.wholeScreens);
+    EXPECT_LE(shown.rows - presents.rows, 40);
+    EXPECT_EQ(Shown(), Back());
+    DrawHLine(0, 10, 239, 0xF800);
+    banner.Hide(1);
+    EXPECT_EQ(Back(), original);
+    EXPECT_EQ(Shown(), original);
+    const PlatPresentCounts hidden = PlatGetPresentCounts();
+    EXPECT_EQ(hidden.presents - shown.presents, 1);
+    EXPECT_EQ(hidden.wholeScreens, presents.wholeScreens);
+    // From row 10 to the text's last row, in one span: not from row 0.
+    EXPECT_GE(hidden.rows - shown.rows, 280 - 10);
+    EXPECT_LT(hidden.rows - shown.rows, 320 - 10);
+    EXPECT_EQ(GetDrawCounts().screenCopies, copies.screenCopies);
+    EXPECT_EQ(GetDrawCounts().areaCopies - copies.areaCopies, 1);
 }
 
 TEST_F(BannerTest, SecondTextIsDrawnOverTheFirstScreenAndTheSameTextNotAgain) {

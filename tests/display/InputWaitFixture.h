@@ -67,5 +67,6 @@ protected:
         uint16_t* buffer = GetBackBuffer();
         for (int32_t i = 0; i < kScreenWidth * kScreenHeight; ++i)
             buffer[i] = uint16_t(i * 37 + (i / 240) * 11);
+        MarkScreenDrawn();
     }
 };

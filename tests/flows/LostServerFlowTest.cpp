@@ -76,10 +76,12 @@ protected:
 TEST_F(LostServerFlow, OrderSentWhileTheServerIsDownReachesItOnceItIsBack) {
     m_film = true;
     // Table 15, a cola by its code; the server ends while the waiter is at
-    // the order screen, before Envoi. The wait gives the test its time.
+    // the order screen, before Envoi. The wait gives the test its time: an
+    // idle pass that presents nothing new costs next to nothing, so the
+    // virtual wait is long enough to last well over a second of real time.
     // The login is the flows' one constant: Marie, the sample's first waiter.
     const std::string script = kWaiterLogin + "type 15\nkey ENTER\ntype 401\nkey ENTER\n" +
-                               "shot before_send\nwait 60000\n" + TapAt(90, 304) + "key ESC\n" +
+                               "shot before_send\nwait 3000000\n" + TapAt(90, 304) + "key ESC\n" +
                                kExitCode;
     WriteControl("");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));

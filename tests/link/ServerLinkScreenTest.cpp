@@ -33,7 +33,7 @@ void* BeginFrame() {
     return g_displayMemory;
 }
 
-int32_t EndFrame() {
+int32_t EndFrame(int32_t, int32_t) {
     g_frames.emplace_back(g_displayMemory, g_displayMemory + kScreenWidth * kScreenHeight);
     return 1;
 }

@@ -33,6 +33,22 @@ protected:
         r.SetUInt8(cell + KeyCellRecord::kAvailable, 1);
         r.SetInt8(cell + KeyCellRecord::kColourIndex, 7);
     }
+    // Table 15, new, on a page of items 10 and 11 whose second key is
+    // obligatory.
+    void OpenWithAnObligatoryKey() {
+        Start();
+        Item({10, kItemTypeRegular, 15.0f});
+        Item({11, kItemTypeRegular, 14.0f});
+        ItemKeyAt(0, 10);
+        ItemKeyAt(1, 11);
+        KeyPageRecord& page = g_keyPageSets[0]->Page(0);
+        page.SetUInt8(KeyPageRecord::CellOffset(1, 0) + KeyCellRecord::kFlags,
+                      KeyCellRecord::kFlagObligatory);
+        page.SetInt8(KeyPageRecord::kObligatoryCount, 1);
+        ASSERT_EQ(Open(115), 1);
+        g_orderDoc.SetShowStatusPanel(0);
+        g_orderDoc.LiveData().SetOwnerEmployee(OrderDataRecord::kNoOwner);
+    }
 };
 
 TEST_F(CountdownKeys, CaptionsCrossedKeyAndRefreshOnTimeOut) {
@@ -66,21 +82,10 @@ TEST_F(CountdownKeys, CaptionsCrossedKeyAndRefreshOnTimeOut) {
 namespace {
 
 TEST_F(CountdownKeys, ObligatoryKeysOfAnOrderOpenedEmpty) {
-    Start();
-    Item({10, kItemTypeRegular, 15.0f});
-    Item({11, kItemTypeRegular, 14.0f});
-    ItemKeyAt(0, 10);
-    ItemKeyAt(1, 11);
-    KeyPageRecord& page = g_keyPageSets[0]->Page(0);
-    page.SetUInt8(KeyPageRecord::CellOffset(1, 0) + KeyCellRecord::kFlags,
-                  KeyCellRecord::kFlagObligatory);
-    page.SetInt8(KeyPageRecord::kObligatoryCount, 1);
     // Table 15 is new: it opens empty, and until its obligatory key is
     // pressed the other keys are crossed out.
-    ASSERT_EQ(Open(115), 1);
+    OpenWithAnObligatoryKey();
     ASSERT_EQ(g_orderDoc.IsOpenedEmpty(), 1);
-    g_orderDoc.SetShowStatusPanel(0);
-    g_orderDoc.LiveData().SetOwnerEmployee(OrderDataRecord::kNoOwner);
     Script("shot obligatory_keys\n" + TapKey(0, 0) + TapKey(1, 0) + TapKey(0, 0) + kTapSend);
     EXPECT_EQ(RunCall([] { return g_orderDoc.RunOrderScreen(0); }), 1);
     ExpectShotIn("order", "obligatory_keys");
@@ -89,6 +94,35 @@ TEST_F(CountdownKeys, ObligatoryKeysOfAnOrderOpenedEmpty) {
     EXPECT_EQ(d.GetLineItem(0, 0), 11);
     EXPECT_EQ(d.GetLineItem(0, 1), 10);
     EXPECT_EQ(g_orderDoc.GetObligatoryPressed(), 1);
+}
+
+// A pass whose keys look as in the pass before puts their pixels back; one
+// whose keys changed (the crossed keys freed by the obligatory one) paints
+// them again. Either way the key area is what a first pass paints in the
+// same state, on an order screen of its own.
+TEST_F(CountdownKeys, KeysRepaintedWhenTheyChangeAndPutBackWhenNot) {
+    OpenWithAnObligatoryKey();
+    Script("shot keys_crossed\n" + TapKey(1, 0) + "shot keys_freed\n" + TapKey(0, 0) +
+           "shot keys_again\n" + kTapSend);
+    EXPECT_EQ(RunCall([] { return g_orderDoc.RunOrderScreen(0); }), 1);
+    Script("shot keys_first\n" + TapKey(0, 0) + kTapSend);
+    EXPECT_EQ(RunCall([] { return g_orderDoc.RunOrderScreen(0); }), 1);
+    const auto keyArea = [this](const char* name) {
+        std::vector<uint16_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        EXPECT_EQ(PlatReadPng565(shots_ + "/" + name + ".png", &pixels, &width, &height), 1)
+            << name;
+        if (pixels.size() != static_cast<size_t>(kScreenWidth * kScreenHeight))
+            return std::vector<uint16_t>();
+        return std::vector<uint16_t>(pixels.begin() + 100 * kScreenWidth,
+                                     pixels.begin() + 269 * kScreenWidth);
+    };
+    const std::vector<uint16_t> first = keyArea("keys_first");
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(keyArea("keys_crossed"), first);
+    EXPECT_EQ(keyArea("keys_freed"), first);
+    EXPECT_EQ(keyArea("keys_again"), first);
 }
 
 } // namespace

@@ -73,6 +73,7 @@ protected:
     // picture does not depend on it.
     static void ClearScreen() {
         std::memset(GetBackBuffer(), 0, static_cast<size_t>(GetBackBufferSize()));
+        MarkScreenDrawn();
     }
     void Option(size_t offset, uint8_t value) { m_member->GetData()[offset] = value; }
     void ProfileByte(size_t offset, uint8_t value) {

@@ -9,6 +9,7 @@
 #include "display/Draw.h"
 #include "display/Font.h"
 #include "display/InputWaitFixture.h"
+#include "platform/Display.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 
@@ -50,6 +51,43 @@ TEST_F(ButtonTest, FlashShowsABlackFaceOrWhiteForABlackButton) {
     EXPECT_EQ(GetBackBuffer()[30 + 20 * 240], PlatGetPresentedFrame()[30 + 20 * 240]);
     EXPECT_EQ(coloured.GetFillColour(), GetPaletteColor(4));
     EXPECT_EQ(black.GetFillColour(), 0);
+}
+
+// The flash keeps, presents and puts back the button's own outline alone:
+// two presents of its rows, no whole screen copied or presented, and the
+// screen and the display as they were. Tiny buttons reach beyond their
+// bounds (the outline of a bevel), buttons at an edge are cut by it.
+struct FlashCase {
+    const char* name;
+    int32_t x1, y1, x2, y2;
+    const char* label;
+    int32_t firstRow, lastRow;
+};
+
+TEST_F(ButtonTest, FlashKeepsAndPresentsOnlyItsOwnRows) {
+    const FlashCase cases[] = {
+        {"a labelled key", 20, 100, 100, 140, "Cola", 100, 140},
+        {"a key of two pixels", 50, 200, 52, 202, "", 197, 205},
+        {"a key at the bottom edge", 0, 300, 239, 330, "Exit", 300, 319},
+    };
+    for (const FlashCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaintPattern();
+        CButton button(c.x1, c.y1, c.x2, c.y2, GetPaletteColor(9), c.label, 0, nullptr, 1);
+        button.Draw();
+        PumpMessages(1);
+        const std::vector<uint16_t> before = Screen();
+        const PlatPresentCounts presents = PlatGetPresentCounts();
+        const DrawCounts copies = GetDrawCounts();
+        button.ShowPressed();
+        EXPECT_EQ(Screen(), before);
+        EXPECT_TRUE(std::equal(before.begin(), before.end(), PlatGetPresentedFrame()));
+        EXPECT_EQ(PlatGetPresentCounts().presents - presents.presents, 2);
+        EXPECT_EQ(PlatGetPresentCounts().wholeScreens - presents.wholeScreens, 0);
+        EXPECT_EQ(PlatGetPresentCounts().rows - presents.rows, 2 * (c.lastRow - c.firstRow + 1));
+        EXPECT_EQ(GetDrawCounts().screenCopies - copies.screenCopies, 0);
+        EXPECT_EQ(GetDrawCounts().areaCopies - copies.areaCopies, 2);
+    }
 }
 
 // The rows in which label pixels of the colour appear.

@@ -111,6 +111,9 @@ protected:
         for (int32_t y = 0; y < kScreenHeight; ++y)
             for (int32_t x = 0; x < kScreenWidth; ++x)
                 pixels[y * kScreenWidth + x] = ((x / 8 + y / 8) % 2) != 0 ? 0x7BEF : 0x001F;
+        // Written here, not through the drawing calls: the next copy to the
+        // display must carry it all.
+        MarkScreenDrawn();
         backdrop_.assign(pixels, pixels + kScreenWidth * kScreenHeight);
     }
 
