@@ -530,10 +530,29 @@ void DrawLine(float x1, float y1, float x2, float y2, int32_t colour, int32_t th
     }
     const float stepX = diffX / static_cast<float>(n);
     const float stepY = diffY / static_cast<float>(n);
+    // A point whose pixel (or square) lies wholly off the screen draws
+    // nothing and is only stepped over. The points move the same way along
+    // both axes, so those that reach the screen come in one run: once the
+    // walk has left the screen it is done. A huge shape (a damaged floor
+    // plan) walks millions of points, nearly all of them outside.
+    const int32_t extent = thickness <= 1 ? 1 : thickness;
+    const int32_t reach = thickness <= 1 ? 0 : half;
+    auto onScreen = [&](float px, float py) {
+        const int64_t left = static_cast<int64_t>(TruncToInt32(px)) - reach;
+        const int64_t top = static_cast<int64_t>(TruncToInt32(py)) - reach;
+        return left <= kScreenWidth - 1 && left + extent - 1 >= 0 && top <= kScreenHeight - 1 &&
+               top + extent - 1 >= 0;
+    };
     float px = x1;
     float py = y1;
+    bool reached = false;
     for (int64_t i = 0; i <= n; ++i) {
-        plot(px, py);
+        if (onScreen(px, py)) {
+            plot(px, py);
+            reached = true;
+        } else if (reached) {
+            return;
+        }
         px += stepX;
         py += stepY;
     }

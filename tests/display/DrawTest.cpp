@@ -258,6 +258,50 @@ TEST_F(DrawTest, LinesFarOffTheScreenOrWithHugeThicknessStayCheapAndSafe) {
     EXPECT_EQ(Touched().size(), static_cast<size_t>(kScreenWidth * kScreenHeight));
 }
 
+// A line of millions of points that crosses the screen (the edge of a huge
+// shape of a damaged floor plan) draws exactly the pixels of a plain walk
+// of every point, while it plots only the points that reach the screen.
+TEST_F(DrawTest, HugeLinesCrossingTheScreenDrawThePixelsOfAFullWalk) {
+    struct Case {
+        float x1, y1, x2, y2;
+        int32_t thickness;
+    } cases[] = {
+        {120 - 4.0e6f, 160 - 3.0e6f, 120 + 4.0e6f, 160 + 3.0e6f, 1},
+        {120 + 4.0e6f, 160 + 3.0e6f, 120 - 4.0e6f, 160 - 3.0e6f, 3},
+        {120.5f, -2.5e6f, 119.5f, 2.5e6f, 1},
+        {120 - 2.5e6f, 160 + 5.0e6f, 120 + 2.5e6f, 160 - 5.0e6f, 4},
+    };
+    for (const Case& c : cases) {
+        Clear();
+        DrawLine(c.x1, c.y1, c.x2, c.y2, kInk, c.thickness);
+        // The plain walk: every point, its square cut to the screen.
+        PixelSet expected;
+        const float diffX = c.x2 - c.x1;
+        const float diffY = c.y2 - c.y1;
+        const auto n = static_cast<int64_t>(std::max(std::fabs(diffX), std::fabs(diffY)));
+        const float stepX = diffX / static_cast<float>(n);
+        const float stepY = diffY / static_cast<float>(n);
+        const int32_t side = c.thickness <= 1 ? 1 : c.thickness;
+        const int32_t half = c.thickness <= 1 ? 0 : c.thickness / 2;
+        float px = c.x1;
+        float py = c.y1;
+        for (int64_t i = 0; i <= n; ++i) {
+            const auto ix = static_cast<int64_t>(px) - half;
+            const auto iy = static_cast<int64_t>(py) - half;
+            px += stepX;
+            py += stepY;
+            if (ix >= kScreenWidth || iy >= kScreenHeight || ix + side <= 0 || iy + side <= 0)
+                continue;
+            for (int64_t y = iy; y < iy + side; ++y)
+                for (int64_t x = ix; x < ix + side; ++x)
+                    if (x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight)
+                        expected.insert({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+        }
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(Touched(), expected) << c.x1 << "," << c.y1 << " t" << c.thickness;
+    }
+}
+
 TEST_F(DrawTest, DiamondGrowsOddSpansAndFillsSolid) {
     DrawDiamond(0, 0, 9, 9, kInk);
     PixelSet expected;
