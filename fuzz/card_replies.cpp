@@ -90,35 +90,39 @@ struct Terminal {
         in.Bytes(reply.Bytes() + EftReplyRecord::kMessage, 8);
         in.Bytes(reply.Bytes() + EftReplyRecord::kClosingText, 8);
         ScrambleBytes(reply.Bytes(), kRecordSize);
-        if (!c.Send(reply.Bytes(), kRecordSize))
-            return;
-        if (present == 0 || status == 0)
-            return;
         int32_t bytes = 0;
-        if (type == 42 || type == 43) {
-            const int32_t least = type == 43 && !fromQuery ? 0 : 1;
-            if (size >= least && size <= 1000)
-                bytes = size * kRecordSize + (type == 43 ? kBalanceSize : 0);
-        } else if (size >= 1 && size <= 99999) {
-            bytes = size;
+        if (present != 0 && status != 0) {
+            if (type == 42 || type == 43) {
+                const int32_t least = type == 43 && !fromQuery ? 0 : 1;
+                if (size >= least && size <= 1000)
+                    bytes = size * kRecordSize + (type == 43 ? kBalanceSize : 0);
+            } else if (size >= 1 && size <= 99999) {
+                bytes = size;
+            }
         }
-        if (bytes == 0)
-            return;
         std::vector<uint8_t> attachment(static_cast<size_t>(bytes), 0);
         in.Bytes(attachment.data(), attachment.size() < 2048 ? attachment.size() : 2048);
-        c.Send(attachment.data(), bytes);
+        // Nothing of the reply is decided once it is on its way, while the
+        // terminal reads it: the two threads' comparisons never interleave.
+        if (c.Send(reply.Bytes(), kRecordSize) && bytes > 0)
+            c.Send(attachment.data(), bytes);
     }
 
-    void Answer(FuzzConnection& c, const std::string& keyword) {
+    // Whether the keyword is the payment terminal's.
+    bool Answer(FuzzConnection& c, const std::string& keyword) {
         if (keyword == "EFTQUERY") {
             EftRequestRecord request;
             if (c.Receive(request.Bytes(), EftRequestRecord::kSize))
                 Reply(c, true);
-        } else if (keyword == "GETEFTRESULT") {
+            return true;
+        }
+        if (keyword == "GETEFTRESULT") {
             int32_t id = 0;
             if (c.Receive(&id, 4))
                 Reply(c, false);
+            return true;
         }
+        return false;
     }
 };
 
@@ -150,13 +154,11 @@ struct Interface {
         in.Bytes(reply.Bytes() + SmartCardReplyRecord::kGiftBalance, 8);
         in.Bytes(reply.Bytes() + SmartCardReplyRecord::kMessage, 8);
         ScrambleBytes(reply.Bytes(), kReplySize);
-        if (!c.Send(reply.Bytes(), kReplySize))
-            return;
-        if (follows == 0 || status == 0 || length < 1 || length > 99999)
-            return;
-        std::vector<uint8_t> text(static_cast<size_t>(length), 0);
+        const bool sendsText = follows != 0 && status != 0 && length >= 1 && length <= 99999;
+        std::vector<uint8_t> text(static_cast<size_t>(sendsText ? length : 0), 0);
         in.Bytes(text.data(), text.size() < 2048 ? text.size() : 2048);
-        c.Send(text.data(), length);
+        if (c.Send(reply.Bytes(), kReplySize) && sendsText)
+            c.Send(text.data(), length);
     }
 
     void Answer(FuzzConnection& c, const std::string& keyword) {
@@ -226,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     WithFuzzServer(
         g_listener,
         [&](FuzzConnection& c, const std::string& keyword, int16_t) {
-            terminal.Answer(c, keyword);
-            cards.Answer(c, keyword);
+            if (!terminal.Answer(c, keyword))
+                cards.Answer(c, keyword);
         },
         [&] {
             switch (data[0] % 8) {

@@ -46,18 +46,25 @@ struct FrontDesk {
         return done;
     }
     // Names and message: any bytes, often without a zero.
-    void Texts(FuzzConnection& c, bool withNames) {
-        if (withNames) {
-            uint8_t names[kNamesSize];
-            in.Bytes(names, 64);
-            std::memset(names + 64, in.Byte(), kNamesSize - 64);
-            c.Send(names, kNamesSize);
-        }
+    struct Texts {
+        uint8_t names[kNamesSize];
         uint8_t message[40];
-        in.Bytes(message, sizeof message);
-        c.Send(message, sizeof message);
+    };
+    Texts MakeTexts(bool withNames) {
+        Texts t{};
+        if (withNames) {
+            in.Bytes(t.names, 64);
+            std::memset(t.names + 64, in.Byte(), kNamesSize - 64);
+        }
+        in.Bytes(t.message, sizeof t.message);
+        return t;
+    }
+    static bool SendTexts(FuzzConnection& c, const Texts& t, bool withNames) {
+        return (!withNames || c.Send(t.names, kNamesSize)) && c.Send(t.message, sizeof t.message);
     }
 
+    // Each reply is decided whole before its first byte goes out: while the
+    // terminal reads it, the two threads' comparisons never interleave.
     void Answer(FuzzConnection& c, const std::string& keyword) {
         if (keyword == "CHECKCHAMBRE" || keyword == "CHARGECHAMBRE") {
             const bool check = keyword == "CHECKCHAMBRE";
@@ -70,21 +77,20 @@ struct FrontDesk {
                 if (!c.Receive(field, bytes))
                     return;
             const int16_t status = Status();
-            c.Send(&status, 2);
-            Texts(c, check);
+            const Texts texts = MakeTexts(check);
             const int32_t id = in.Int32();
-            c.Send(&id, 4);
             const uint8_t done = Done();
-            c.Send(&done, 1);
+            if (c.Send(&status, 2) && SendTexts(c, texts, check) && c.Send(&id, 4))
+                c.Send(&done, 1);
         } else if (keyword == "GETCHAMBRERESULT") {
             int32_t id = 0;
             if (!c.Receive(&id, 4))
                 return;
             const uint8_t done = Done();
-            c.Send(&done, 1);
             const int16_t status = Status();
-            c.Send(&status, 2);
-            Texts(c, true);
+            const Texts texts = MakeTexts(true);
+            if (c.Send(&done, 1) && c.Send(&status, 2))
+                SendTexts(c, texts, true);
         }
     }
 };
