@@ -1,6 +1,7 @@
 // The cash drawer through the real program on the sample share, with drawer
 // management on: the cashier logs in, opens Functions and Cash drawer
 // management, starts drawer 1 with a counted float and closes it.
+#include "FunctionsGrid.h"
 #include "SampleOrderFlow.h"
 
 #include "sampledata/SampleStaff.h"
@@ -11,13 +12,8 @@
 namespace {
 
 const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
-const std::string kFunctionsButton = TapAt(185, 134);
-const std::string kGridExit = TapAt(198, 302);
 const std::string kSave = TapAt(148, 302);
 
-std::string GridRow(int n) {
-    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
-}
 // Counts n of a denomination row (the rows are 214 / 15 pixels high from 74).
 std::string Count(int row, int n) {
     return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +

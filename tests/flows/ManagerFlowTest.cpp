@@ -2,6 +2,7 @@
 // manager logs in, opens Functions, opens his drawer from the special
 // functions and hands Marie's table 15 over to Paul; he verifies his shift
 // and closes the day; he prints a promotion card's statement.
+#include "FunctionsGrid.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
@@ -18,14 +19,8 @@ namespace {
 // The manager's login by his code (no password after a code), and his main
 // menu's second extra button, Functions.
 const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
-const std::string kFunctionsButton = TapAt(185, 134);
-const std::string kGridExit = TapAt(198, 302);
 // His functions' entries are found by their code (SampleMenuButtons.h).
 const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
-
-std::string GridRow(int n) {
-    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
-}
 
 class ManagerFlow : public SampleOrderFlow {
 protected:

@@ -1,6 +1,8 @@
 // A reading through the real program: the manager closes his sales shift
 // printed, on the test server's fixture with every section, and the spool
 // holds the whole reading.
+#include "FunctionsGrid.h"
+#include "SpoolMarkup.h"
 #include "SampleOrderFlow.h"
 
 #include "printing/SpoolRecord.h"
@@ -12,23 +14,6 @@
 namespace {
 
 const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
-const std::string kFunctionsButton = TapAt(185, 134);
-const std::string kGridExit = TapAt(198, 302);
-
-std::string GridRow(int n) {
-    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
-}
-
-// The markup of every job in the spool, one after the other.
-std::string SpooledMarkup(const std::string& spool) {
-    std::string out;
-    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
-        SpoolRecord record;
-        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
-        out.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
-    }
-    return out;
-}
 
 using ReadingFlow = SampleOrderFlow;
 

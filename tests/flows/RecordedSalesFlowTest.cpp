@@ -3,6 +3,8 @@
 // shift printed, or closes her drawer, or the manager prints the day
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
+#include "FunctionsGrid.h"
+#include "SpoolMarkup.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
@@ -30,24 +32,8 @@ const std::string kColaKey = "tap 40 140\nwait 300\n";
 const std::string kColaCode = "type 401\nkey ENTER\nwait 300\n";
 const std::string kPaymentsPage = "tap 40 184\nwait 300\n";
 const std::string kCardTwentyKey = "tap 177 121\nwait 300\n";
-const std::string kFunctionsButton = TapAt(185, 134);
-const std::string kGridExit = TapAt(198, 302);
 const std::string kControl = "commerce-byte 469 0\ncommerce-byte 450 50\nsettings-byte 10 0\n"
                              "settings-byte 258 0\n";
-
-std::string GridRow(int n) {
-    return TapAt(120, 31 + static_cast<int>((n + 0.5f) * (288 - 31) / 7.0f));
-}
-
-std::string SpooledMarkup(const std::string& spool) {
-    std::string out;
-    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
-        SpoolRecord record;
-        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
-        out.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
-    }
-    return out;
-}
 
 // Counts n of a denomination row of the drawer count (rows of 214 / 15
 // pixels from 74).
