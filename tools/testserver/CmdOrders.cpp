@@ -201,21 +201,45 @@ float FloatAt(const uint8_t* p) {
     return v;
 }
 
-// True when a seat of the packed form (header of headerSize bytes) holds a
-// line with a quantity and is not settled (status word below 3000).
-bool HasUnsettledLines(const std::vector<uint8_t>& bytes, int32_t headerSize) {
-    const int32_t size = static_cast<int32_t>(bytes.size());
-    int32_t p = headerSize;
-    while (p + 5 <= size && bytes[static_cast<size_t>(p)] == orderwire::kLineTag) {
-        const int32_t n = Int16At(bytes.data() + p + 1);
-        if (n < 0 || n > 200 || p + 1 + orderwire::LineSectionSize(n) > size)
-            return false;
-        const uint8_t* section = bytes.data() + p + 1;
+// The line sections and the bill sections of a sent form, each with its tag.
+struct Sections {
+    std::vector<std::vector<uint8_t>> lines;
+    std::vector<std::vector<uint8_t>> bills;
+};
+
+Sections SplitSections(const std::vector<uint8_t>& sent) {
+    Sections out;
+    const int32_t size = static_cast<int32_t>(sent.size());
+    int32_t p = orderwire::kSentHeaderSize;
+    while (p + 5 <= size && sent[static_cast<size_t>(p)] == orderwire::kLineTag) {
+        const int32_t n = Int16At(sent.data() + p + 1);
+        const int32_t length = 1 + orderwire::LineSectionSize(n);
+        if (n < 0 || n > 200 || p + length > size)
+            return out;
+        out.lines.emplace_back(sent.begin() + p, sent.begin() + p + length);
+        p += length;
+    }
+    while (p + 3 <= size && sent[static_cast<size_t>(p)] == orderwire::kBillTag) {
+        const int32_t c = Int16At(sent.data() + p + 1);
+        const int32_t length = 1 + orderwire::BillSectionSize(c);
+        if (c < 1 || c > 100 || p + length > size)
+            return out;
+        out.bills.emplace_back(sent.begin() + p, sent.begin() + p + length);
+        p += length;
+    }
+    return out;
+}
+
+// True when a seat of the sent form holds a line with a quantity and is not
+// settled (status word below 3000).
+bool HasUnsettledLines(const std::vector<uint8_t>& sent) {
+    for (const std::vector<uint8_t>& line : SplitSections(sent).lines) {
+        const uint8_t* section = line.data() + 1;
+        const int32_t n = Int16At(section);
         const int32_t status = Int16At(section + 5 + 8 * n);
         for (int32_t i = 0; i < n && status < 3000; ++i)
             if (FloatAt(section + 4 + 4 * n + 4 * i) != 0.0f)
                 return true;
-        p += 1 + orderwire::LineSectionSize(n);
     }
     return false;
 }
@@ -223,7 +247,7 @@ bool HasUnsettledLines(const std::vector<uint8_t>& bytes, int32_t headerSize) {
 // Keeps the open tables in step with a saved order.
 void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
                      const std::vector<uint8_t>& sent) {
-    if (!HasUnsettledLines(sent, orderwire::kSentHeaderSize)) {
+    if (!HasUnsettledLines(sent)) {
         store.EraseOpen(number);
         return;
     }
@@ -572,37 +596,6 @@ int16_t VoidStoredOrder(int32_t table, int32_t station) {
     store.EraseLock(table);
     return 1;
 }
-
-namespace {
-// The line sections and the bill sections of a sent form, each with its tag.
-struct Sections {
-    std::vector<std::vector<uint8_t>> lines;
-    std::vector<std::vector<uint8_t>> bills;
-};
-
-Sections SplitSections(const std::vector<uint8_t>& sent) {
-    Sections out;
-    const int32_t size = static_cast<int32_t>(sent.size());
-    int32_t p = orderwire::kSentHeaderSize;
-    while (p + 5 <= size && sent[static_cast<size_t>(p)] == orderwire::kLineTag) {
-        const int32_t n = Int16At(sent.data() + p + 1);
-        const int32_t length = 1 + orderwire::LineSectionSize(n);
-        if (n < 0 || n > 200 || p + length > size)
-            return out;
-        out.lines.emplace_back(sent.begin() + p, sent.begin() + p + length);
-        p += length;
-    }
-    while (p + 3 <= size && sent[static_cast<size_t>(p)] == orderwire::kBillTag) {
-        const int32_t c = Int16At(sent.data() + p + 1);
-        const int32_t length = 1 + orderwire::BillSectionSize(c);
-        if (c < 1 || c > 100 || p + length > size)
-            return out;
-        out.bills.emplace_back(sent.begin() + p, sent.begin() + p + length);
-        p += length;
-    }
-    return out;
-}
-} // namespace
 
 bool CombineStoredOrders(int32_t source, int32_t target) {
     OrderStore& store = Store();
