@@ -24,6 +24,7 @@
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/TimeCard.h"
+#include "tables/ChangeVector.h"
 
 #include <dirent.h>
 
@@ -125,9 +126,8 @@ protected:
         g_serverLink->SendBlock(message, sizeof message);
         g_serverLink->CloseRequest();
     }
-    // The line sections of a table's order as "GETTABLE" answers it, each
-    // as "seat:lines"; "" for a table the server holds nothing for.
-    std::string OpenedSeats(int32_t table) {
+    // The received form of a table's order as "GETTABLE" answers it.
+    std::vector<uint8_t> OpenedForm(int32_t table) {
         EXPECT_NE(g_serverLink->OpenRequest("GETTABLE", static_cast<int16_t>(table),
                                             static_cast<int16_t>(kSampleCashier)),
                   0);
@@ -141,13 +141,33 @@ protected:
         g_serverLink->ReceiveBlock(form.data(), length);
         g_serverLink->CloseRequest();
         EXPECT_TRUE(word.Is("TABLEOK"));
+        return form;
+    }
+    // The line sections of a table's order, each as "seat:lines" or, with
+    // quantities, "seat:q,q,..." (two decimals); "" for a table the server
+    // holds nothing for.
+    std::string OpenedSeats(int32_t table, bool quantities = false) {
+        const std::vector<uint8_t> form = OpenedForm(table);
+        const int32_t length = static_cast<int32_t>(form.size());
         std::string seats;
         for (int32_t p = orderwire::kReceivedHeaderSize;
              p + 5 <= length && form[static_cast<size_t>(p)] == orderwire::kLineTag;) {
             int16_t n = 0, block = 0;
             std::memcpy(&n, form.data() + p + 1, 2);
             std::memcpy(&block, form.data() + p + 3, 2);
-            seats += (seats.empty() ? "" : " ") + std::to_string(block) + ":" + std::to_string(n);
+            if (p + 1 + orderwire::LineSectionSize(n) > length)
+                break;
+            seats += (seats.empty() ? "" : " ") + std::to_string(block) + ":";
+            if (!quantities)
+                seats += std::to_string(n);
+            for (int32_t i = 0; quantities && i < n; ++i) {
+                float q = 0.0f;
+                std::memcpy(&q, form.data() + p + 5 + 4 * n + 4 * i, 4);
+                char text[16];
+                std::snprintf(text, sizeof text, "%s%.2f", i == 0 ? "" : ",",
+                              static_cast<double>(q));
+                seats += text;
+            }
             p += 1 + orderwire::LineSectionSize(n);
         }
         return seats;
@@ -615,6 +635,41 @@ TEST_F(ServerStoreFlow, VoidedAndLinkedTablesChangeWhatTheServerHolds) {
     EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 1);
     KillAndRestart();
     EXPECT_EQ(OpenedSeats(kSampleOrderTable), "");
+}
+
+TEST_F(ServerStoreFlow, SplitChangeVectorMovesQuantitiesBetweenTheStoredSeats) {
+    Start();
+    // Seat 1 (block 0) holds the sample's two colas.
+    PutTable(116, ColasOrder(116, 0, {}));
+    const auto sendVector = [](int16_t table, const ChangeVectorRecord& vector) {
+        ASSERT_NE(g_serverLink->OpenRequest("VECTORCHANGES", table, 0), 0);
+        const int16_t employee = kSampleCashier;
+        g_serverLink->SendBlock(vector.Bytes(), ChangeVectorRecord::kSize);
+        g_serverLink->SendBlock(&employee, sizeof employee);
+        g_serverLink->CloseRequest();
+    };
+    ChangeVectorRecord vector;
+    // One cola to seat 2, half of one to seat 3 and half to seat 2 after a
+    // free entry; entries that name a line the seat does not have, a seat
+    // without lines or the source itself as target move nothing.
+    vector.Set(0, 0, 0, 1, 1.0f);
+    vector.Set(1, 0, 0, 2, 0.5f);
+    vector.Set(3, 0, 0, 1, 0.5f);
+    vector.Set(4, 0, 1, 1, 1.0f);
+    vector.Set(5, 0, 0, 0, 1.0f);
+    vector.Set(6, 5, 0, 1, 1.0f);
+    sendVector(116, vector);
+    KillAndRestart();
+    EXPECT_EQ(OpenedSeats(116, true), "0:0.00 1:1.00,0.50 2:0.50");
+
+    // A vector that moves nothing, or one for a table without an order,
+    // leaves the store as it was.
+    ChangeVectorRecord nothing;
+    nothing.Set(0, 0, 7, 1, 1.0f);
+    sendVector(116, nothing);
+    sendVector(118, vector);
+    EXPECT_EQ(OpenedSeats(116, true), "0:0.00 1:1.00,0.50 2:0.50");
+    EXPECT_EQ(OpenedSeats(118), "");
 }
 
 TEST_F(ServerStoreFlow, TimeCardAndTipDeclarationAreFoundAfterAKill) {

@@ -42,8 +42,10 @@
 #include "sampledata/SampleOrders.h"
 #include "sampledata/SamplePricing.h"
 #include "sampledata/SampleStaff.h"
+#include "tables/ChangeVector.h"
 #include "tables/VoidLogRecord.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -635,6 +637,62 @@ bool CombineStoredOrders(int32_t source, int32_t target) {
     store.EraseOrder(source);
     store.EraseOpen(source);
     store.EraseLock(source);
+    return true;
+}
+
+bool ApplyStoredChangeVector(int32_t table, const ChangeVectorRecord& vector) {
+    OrderStore& store = Store();
+    const auto stored = store.orders.find(table);
+    if (stored == store.orders.end() ||
+        stored->second.sent.size() < static_cast<size_t>(orderwire::kSentHeaderSize))
+        return false;
+    const std::vector<uint8_t> received = ReceivedForm(stored->second.sent);
+    auto order = std::make_unique<COrderDocument>(true);
+    order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
+    // The seats' line counts, as an opening takes them.
+    order->TakeServerSnapshot();
+    OrderDataRecord& d = order->LiveData();
+    constexpr int32_t kBlocks = COrderDocument::kBlocks;
+    constexpr int32_t kLines = COrderDocument::kLines;
+    // Each entry's copy joins its target, in entry order, from the lines as
+    // they were; what moved then leaves the source lines.
+    std::vector<float> given(static_cast<size_t>(kBlocks) * kLines, 0.0f);
+    bool moved = false;
+    for (int32_t e = 0; e < ChangeVectorRecord::kEntries; ++e) {
+        if (vector.IsFree(e))
+            continue;
+        const int32_t s = vector.GetSourceBill(e);
+        const int32_t l = vector.GetSourceLine(e);
+        const int32_t t = vector.GetTargetBill(e);
+        if (s < 0 || s >= kBlocks || t < 0 || t >= kBlocks || s == t || l < 0 ||
+            l >= order->GetLineCount(s))
+            continue;
+        const float quantity = vector.GetQuantity(e);
+        const uint8_t flags = d.GetLineFlags(s, l);
+        if (order->AddLine(t, d.GetLineItem(s, l), d.GetLinePacked(s, l), quantity,
+                           d.GetLineName(s, l), d.GetLinePrice(s, l), &flags, 0) == 0)
+            continue;
+        given[static_cast<size_t>(s) * kLines + static_cast<size_t>(l)] += quantity;
+        moved = true;
+    }
+    if (!moved)
+        return false;
+    for (int32_t s = 0; s < kBlocks; ++s)
+        for (int32_t l = 0; l < order->GetLineCount(s); ++l) {
+            const float away = given[static_cast<size_t>(s) * kLines + static_cast<size_t>(l)];
+            if (away != 0.0f) {
+                d.SetLineQuantity(s, l, d.GetLineQuantity(s, l) - away);
+                order->MarkBillChanged(s, 1);
+            }
+        }
+    std::vector<uint8_t> sent(orderwire::kBufferSize);
+    int32_t length = 0;
+    order->PackOrder(sent.data(), &length);
+    sent.resize(static_cast<size_t>(length));
+    // The header stays the stored one (its plan section and region are not
+    // in the received form).
+    std::copy_n(stored->second.sent.begin(), orderwire::kSentHeaderSize, sent.begin());
+    store.SetOrder(table, std::move(sent));
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The table operations: moves, joins, voids, numbers, member assignments,
-// reservation periods, the change vector of a split and the waiting print
-// jobs. Each handler logs its header words (in the log line's "a" and "b")
+// reservation periods, the change vector of a split (which rewrites the
+// stored order: the moved quantities join their target seats) and the
+// waiting print jobs. Each handler logs its header words (in the log line's "a" and "b")
 // and what it decoded. Switches of the control file:
 //   lock-srv TABLE HOLDER GUESTS SERVICE   the TRANSFERTABLELOCKSRV words of a
 //                                       table (default: the store's: 255 no
@@ -237,6 +238,8 @@ bool HandleVectorChanges(CSession& session) {
                       static_cast<double>(vector.GetQuantity(e)));
         note += one;
     }
+    if (ApplyStoredChangeVector(session.A(), vector))
+        note += " order rewritten";
     session.Note(note);
     return true;
 }

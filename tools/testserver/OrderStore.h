@@ -28,6 +28,13 @@ int16_t VoidStoredOrder(int32_t table, int32_t station);
 // False when source holds nothing.
 bool CombineStoredOrders(int32_t source, int32_t target);
 
+class ChangeVectorRecord;
+// Rewrites the stored order of table by a split's change vector: each
+// entry's quantity of its source line is copied to the end of its target
+// seat and leaves the source line. False when the table holds no order or
+// no entry moved anything.
+bool ApplyStoredChangeVector(int32_t table, const ChangeVectorRecord& vector);
+
 class CSession;
 // The sample orders the control file asks for join the store the first time
 // an order or the open tables are asked: "order-sample 115" holds Marie's
