@@ -83,10 +83,27 @@ INSTANTIATE_TEST_SUITE_P(EachDemo, DemoRuns, ::testing::ValuesIn(DemoNames()),
                              return name;
                          });
 
+// The README's command list names each demo of scripts/ once, and no other:
+// a demo added without its line, or a line left after its script went,
+// shows a user a command that is not there.
+TEST(DemoRunsReadme, CommandListNamesEveryDemoScript) {
+    std::istringstream lines(ReadText(TestSourceFolder() + "/README.md"));
+    std::vector<std::string> listed;
+    const std::string command = "    make run DEMO=";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(command, 0) == 0)
+            listed.push_back(
+                line.substr(command.size(), line.find(' ', command.size()) - command.size()));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, DemoNames());
+}
+
 // A DEMO= name without a script is refused before anything starts.
 TEST(DemoRunsUnknown, ANameWithoutAScriptIsRefused) {
     CTempDir dir;
-    EXPECT_EQ(RunDemo(dir.Path(), dir.Join("demo"), dir.Join("run-demo.out"), {{"DEMO", "nosuchdemo"}}), 2);
+    EXPECT_EQ(
+        RunDemo(dir.Path(), dir.Join("demo"), dir.Join("run-demo.out"), {{"DEMO", "nosuchdemo"}}),
+        2);
     EXPECT_NE(ReadText(dir.Join("run-demo.out")).find("no demo named nosuchdemo"),
               std::string::npos);
 }
