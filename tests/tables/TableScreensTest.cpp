@@ -146,7 +146,9 @@ TEST_F(TableScreens, SplitSaveSendsTheVector) {
     const auto lines = Log(2);
     ASSERT_GE(lines.size(), 1u);
     EXPECT_EQ(Requests(lines)[0], "VECTORCHANGES 112 0");
-    EXPECT_EQ(Note(lines[0]), "employee 2 entries 0:1/1>2:3.0000");
+    // Table 12 holds the sample's order on the server, which the vector
+    // rewrites.
+    EXPECT_EQ(Note(lines[0]), "employee 2 entries 0:1/1>2:3.0000 order rewritten");
 }
 
 TEST_F(TableScreens, LineListOfTheTable) {
