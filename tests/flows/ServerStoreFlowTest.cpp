@@ -8,6 +8,7 @@
 #include "LinkFixture.h"
 
 #include "base/DataFiles.h"
+#include "billing/BillDataBlock.h"
 #include "billing/BillWireRecord.h"
 #include "catalogue/CountdownTable.h"
 #include "delivery/Delivery.h"
@@ -240,6 +241,36 @@ protected:
         g_serverLink->ReceiveBlock(&number, sizeof number);
         g_serverLink->CloseRequest();
         return number;
+    }
+    // "AJOUTEFACTURE" of a paid-in for employee: its slots (mode, amount).
+    void PaidIn(int32_t employee, const std::vector<std::pair<int, float>>& slots) {
+        auto block = std::make_unique<BillDataBlock>();
+        block->SetBillNumber(NextInvoiceNumber());
+        for (size_t s = 0; s < slots.size(); ++s) {
+            block->SetPaymentMode(static_cast<int32_t>(s), static_cast<uint8_t>(slots[s].first));
+            block->SetPaymentAmount(static_cast<int32_t>(s), slots[s].second);
+        }
+        ASSERT_NE(g_serverLink->OpenRequest("AJOUTEFACTURE", 0, static_cast<int16_t>(employee)), 0);
+        g_serverLink->SendBlock(block->Bytes(), BillDataBlock::kSize);
+        uint8_t status = 255;
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        g_serverLink->CloseRequest();
+        EXPECT_EQ(status, 0);
+    }
+    // "TRANSFERPAYMENT" with header words a and b, as the terminal sends it.
+    void TransferPayment(int16_t a, int16_t b, int from, int to, float amount) {
+        ASSERT_NE(g_serverLink->OpenRequest("TRANSFERPAYMENT", a, b), 0);
+        const uint8_t modes[2] = {static_cast<uint8_t>(from), static_cast<uint8_t>(to)};
+        const float tip = 0;
+        const uint8_t by = static_cast<uint8_t>(kSampleManager);
+        const int32_t extra = 0;
+        g_serverLink->SendBlock(&modes[0], 1);
+        g_serverLink->SendBlock(&modes[1], 1);
+        g_serverLink->SendBlock(&amount, sizeof amount);
+        g_serverLink->SendBlock(&tip, sizeof tip);
+        g_serverLink->SendBlock(&by, sizeof by);
+        g_serverLink->SendBlock(&extra, sizeof extra);
+        g_serverLink->CloseRequest();
     }
     int32_t Int32Request(const char* keyword) {
         EXPECT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
@@ -529,6 +560,35 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
                 0.005);
     EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCard), 20.02,
                 0.005);
+}
+
+TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
+    Start();
+    // Before the drawer is started: not in it.
+    TransferPayment(0, kSampleCashier, kSampleModeCash, kSampleModeEmployeeDeposit, 40.00f);
+    StartDrawer(1, kSampleCashier, 100.00);
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 12.50f}}));
+    // A gift card loaded with 25.00 paid in cash; a paid-out of 7.50 to
+    // supplier 200 (its tag travels negative); the surplus of 1.25 booked at
+    // a close of shift, for the employee negated; the waiter's transfer is
+    // hers alone.
+    PaidIn(kSampleCashier, {{kSampleModeGiftCard, -25.00f}, {kSampleModeCash, 25.00f}});
+    TransferPayment(-56, kSampleCashier, kSampleModeCash, kSampleModePaidOut, 7.50f);
+    TransferPayment(0, static_cast<int16_t>(-kSampleCashier - 1), kSampleModeCloseDifference,
+                    kSampleModeCash, 1.25f);
+    TransferPayment(0, kSampleWaiter, kSampleModeCash, kSampleModePaidOut, 3.00f);
+
+    KillAndRestart();
+    const DrawerSummaryRecord summary = DrawerSummary(kSampleCashier);
+    const auto taken = [&summary](int mode) {
+        return summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * static_cast<size_t>(mode));
+    };
+    EXPECT_NEAR(taken(kSampleModeCash), 12.50 + 25.00 - 7.50 + 1.25, 0.005);
+    EXPECT_NEAR(taken(kSampleModeGiftCard), -25.00, 0.005);
+    EXPECT_NEAR(taken(kSampleModePaidOut), 7.50, 0.005);
+    EXPECT_NEAR(taken(kSampleModeCloseDifference), -1.25, 0.005);
+    EXPECT_NEAR(taken(kSampleModeEmployeeDeposit), 0.00, 0.005);
+    EXPECT_DOUBLE_EQ(summary.GetDouble(DrawerSummaryRecord::kStartAmount), 100.00);
     // The waiter has no drawer: nothing is open for her.
     EXPECT_EQ(DrawerSummary(kSampleWaiter).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
 }

@@ -198,7 +198,9 @@ bool HandleSetDrawer(CSession& session) {
 
 // "VOIRDEPOT" (0, employee): the drawer summary. An open drawer has taken,
 // by payment mode, what the employee's sales recorded since it was started
-// were paid, less the deposits recorded for the employee.
+// were paid, with the paid-ins and payment transfers recorded for the
+// employee since (a paid-out takes cash out), and the deposits recorded for
+// the employee besides.
 bool HandleViewDeposit(CSession& session) {
     uint8_t summary[kSummarySize] = {};
     const int32_t employee = session.B();

@@ -19,6 +19,29 @@ serverstore::CTopic& Sales() {
     return sales;
 }
 
+// The movements, by their sequence; each kept as a sale of no invoice.
+serverstore::CTopic& Movements() {
+    static serverstore::CTopic movements("money-movements", nullptr);
+    return movements;
+}
+
+std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
+    std::vector<SaleRecord> out;
+    for (const auto& [key, bytes] : topic.All()) {
+        if (bytes.size() != sizeof(SaleRecord))
+            continue;
+        out.emplace_back();
+        std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
+    }
+    return out;
+}
+
+int32_t NextSequence() {
+    const int32_t next = LastSaleSequence() + 1;
+    serverstore::SetNumber("sale-sequence", next);
+    return next;
+}
+
 // The sample's items, to price the lines of a settled order: a line
 // carries its own price only when it was entered by hand.
 CItemTable& SampleItems() {
@@ -56,8 +79,7 @@ void RecordSale(const SaleRecord& sale) {
         // A bill sent again keeps its place.
         std::memcpy(&kept.sequence, before->data(), sizeof kept.sequence);
     } else {
-        kept.sequence = LastSaleSequence() + 1;
-        serverstore::SetNumber("sale-sequence", kept.sequence);
+        kept.sequence = NextSequence();
     }
     Sales().Put(sale.invoice, serverstore::BytesOf(kept));
 }
@@ -87,25 +109,38 @@ void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
     }
 }
 
+void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts, int32_t count) {
+    SaleRecord move;
+    move.employee = static_cast<int16_t>(employee);
+    int32_t used = 0;
+    for (int32_t i = 0; i < count && used < SaleRecord::kSlots; ++i) {
+        if (amounts[i] == 0.0f)
+            continue;
+        move.modes[used] = modes[i];
+        move.amounts[used] = amounts[i];
+        ++used;
+    }
+    if (used == 0)
+        return;
+    move.sequence = NextSequence();
+    Movements().Put(move.sequence, serverstore::BytesOf(move));
+}
+
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes) {
-    for (const SaleRecord& sale : RecordedSales()) {
-        if (sale.sequence <= after || (employee >= 0 && sale.employee != employee))
+    std::vector<SaleRecord> records = RecordedSales();
+    const std::vector<SaleRecord> moves = Records(Movements());
+    records.insert(records.end(), moves.begin(), moves.end());
+    for (const SaleRecord& record : records) {
+        if (record.sequence <= after || (employee >= 0 && record.employee != employee))
             continue;
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
-            if (sale.modes[s] < modes)
-                amounts[sale.modes[s]] += sale.amounts[s];
+            if (record.modes[s] < modes)
+                amounts[record.modes[s]] += record.amounts[s];
     }
 }
 
 std::vector<SaleRecord> RecordedSales() {
-    std::vector<SaleRecord> out;
-    for (const auto& [invoice, bytes] : Sales().All()) {
-        if (bytes.size() != sizeof(SaleRecord))
-            continue;
-        out.emplace_back();
-        std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
-    }
-    return out;
+    return Records(Sales());
 }
 
 SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {

@@ -41,7 +41,13 @@ int32_t LastSaleSequence();
 // to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, and an invoice and payment entry each.
 void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
-// The amounts by payment mode (40) of employee's sales after `after`.
+// Money moved between an employee's payment modes outside a sale: a
+// paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
+// surplus booked at a close of shift). Numbered in the sales' order, so that
+// a drawer started after it does not count it. Amounts of 0 are skipped.
+void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts, int32_t count);
+// The amounts by payment mode (40) of employee's sales and movements after
+// `after`.
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes);
 // The sale a closed bill's wire record carries.
 SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station);
