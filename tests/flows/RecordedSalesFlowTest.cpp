@@ -4,9 +4,9 @@
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
 #include "FunctionsGrid.h"
-#include "SpoolMarkup.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
+#include "SpoolMarkup.h"
 
 #include "billing/PaymentModeTable.h"
 #include "catalogue/DiversFile.h"
@@ -15,6 +15,7 @@
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -58,7 +59,8 @@ double Cents(double amount) {
 struct ColasSale {
     double subtotal = 6 * 3.00;
     double federal = Cents(0.05 * subtotal);
-    double total = subtotal + federal + Cents(0.09975 * (subtotal + federal));
+    double provincial = Cents(0.09975 * (subtotal + federal));
+    double total = subtotal + federal + provincial;
     double card = 20.00;
     double cash = Cents(total - card);
 };
@@ -88,8 +90,15 @@ protected:
              {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
               "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
               "Comptant  10[ST] [/ST]  " + Money(saleCash),
-              "Visa   3[ST] [/ST]  " + Money(saleCard)})
+              "Visa   3[ST] [/ST]  " + Money(saleCard), "TPS[ST] [/ST]    " + Money(sale.federal),
+              "TVQ[ST] [/ST]    " + Money(sale.provincial)})
             EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+        // The sample's reading sells no item: the drinks division and the
+        // cola hold the six colas alone.
+        const std::string items = markup.substr(reading - std::min<size_t>(reading, 2000));
+        for (const std::string& expected : {"[ST]   6.0-Boissons[/ST]   " + Money(sale.subtotal),
+                                            "[ST][  6.0-Cola[/ST]   " + Money(sale.subtotal)})
+            EXPECT_NE(items.find(expected), std::string::npos) << expected << "\n" << items;
     }
     // The cashier sells the colas on table 4 and is paid, then logs out.
     static std::string SellScript(const ColasSale& sale) {

@@ -7,8 +7,11 @@
 // NAME" answers the named fixture of SampleReading.h), with the sales the
 // run recorded added on top (Sales.h): a shift reading (kinds 0, 1, 2, 7)
 // those of the employee since the shift's last close, any other the day's
-// since the last end of day. The hourly and item figures stay the sample's:
-// the run's bills carry no source for them. A close of shift (kind 0)
+// since the last end of day: by payment mode, the totals, the customers,
+// invoices and payments, the items sold, the divisions and the taxes. The
+// other figures (discounts, tips, price levels, departments, deliveries)
+// stay the sample's: the recorded sales keep no source for them. A close
+// of shift (kind 0)
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
 // "closewhichday" (default the sample's last end of day plus a day) moved on

@@ -39,7 +39,9 @@ std::vector<SaleRecord> RecordedSales();
 int32_t LastSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
 // to a reading: the amounts and counts by payment mode, the total, the
-// subtotal, the customers, and an invoice and payment entry each.
+// subtotal, the customers, an invoice and payment entry each, and from
+// their lines the items sold, the divisions' quantities and amounts and the
+// taxes.
 void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
 // Money moved between an employee's payment modes outside a sale: a
 // paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
@@ -51,6 +53,22 @@ void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes);
 // The sale a closed bill's wire record carries.
 SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station);
+// A closed bill sent in wire form: its sale, with its item lines and taxes.
+void RecordClosedBill(const BillWireRecord& record, int32_t station);
+
+// An item line of a sale, as the readings and the statistics count it.
+struct SaleLine {
+    uint16_t item = 0;
+    float quantity = 0;
+    float amount = 0;
+};
+// The item lines and the five taxes of a sale, kept beside it by invoice.
+void RecordSaleFigures(int32_t invoice, const std::vector<SaleLine>& lines, const float* taxes);
+// Adds to a statistics record ("BIGREADING", 180,355 bytes) the sales
+// recorded after sequence `after`: per employee and per time-slot group of
+// the sample's time slots, the amounts and units by major division and in
+// all, and an hourly group's seats, averages and balance.
+void AddSalesToStatistics(uint8_t* record, int32_t after);
 
 // The closed invoices by number (CmdInvoices.cpp).
 serverstore::CTopic& KeptInvoices();
