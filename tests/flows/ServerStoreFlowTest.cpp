@@ -292,6 +292,18 @@ protected:
         g_serverLink->CloseRequest();
         return value;
     }
+    // The end of day's result once it is no longer running.
+    int16_t CloseResult() {
+        int16_t status = -1;
+        for (int32_t polls = 0; polls < 10 && status == -1; ++polls) {
+            EXPECT_NE(g_serverLink->OpenRequest("GETCLOSETHEDAYRESULT", 0, 0), 0);
+            uint8_t open[200] = {};
+            g_serverLink->ReceiveBlock(&status, sizeof status);
+            g_serverLink->ReceiveBlock(open, sizeof open);
+            g_serverLink->CloseRequest();
+        }
+        return status;
+    }
     void EmptyRequest(const char* keyword) {
         ASSERT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
         g_serverLink->CloseRequest();
@@ -751,11 +763,17 @@ TEST_F(ServerStoreFlow, WhatIsClosedOnceIsRefusedTheSecondTime) {
     // The new shift holds that sale alone, not the sample's day.
     EXPECT_NEAR(reading.GetModeAmount(kSampleModeCash), kSampleReadingCash + 6.90, 0.005);
 
-    // The day: closed once, the next day is offered, also after a kill; the
-    // day's reading starts over.
+    // The day: a close refused for Marie's open shift leaves it open; asked
+    // again once her shift is closed, it is closed once and the next day is
+    // offered, also after a kill; the day's reading starts over.
     const int32_t day = Int32Request("CLOSEWHICHDAY");
     EXPECT_EQ(day, kSampleReadingEndOfDay + 86400);
     EmptyRequest("CLOSETHEDAY");
+    EXPECT_EQ(CloseResult(), 2);
+    EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), day);
+    ASSERT_EQ(Reading(0, kSampleWaiter, &reading), 0);
+    EmptyRequest("CLOSETHEDAY");
+    EXPECT_EQ(CloseResult(), 0);
     KillAndRestart();
     EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), day + 86400);
     ASSERT_EQ(Reading(3, 0, &reading), 0);

@@ -15,9 +15,9 @@
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
 // "closewhichday" (default the sample's last end of day plus a day) moved on
-// a day by every "CLOSETHEDAY"; after "CLOSETHEDAY",
-// "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a fixture shift is
-// open, then 0, or "closeday-status" when given. The fixture shifts are
+// a day by every "CLOSETHEDAY" whose result answered 0; after
+// "CLOSETHEDAY", "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a
+// fixture shift is open, then 0, or "closeday-status" when given. The fixture shifts are
 // Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
 // "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
 #include "Sales.h"
@@ -157,13 +157,14 @@ bool HandleCloseWhichDay(CSession& session) {
     return session.SendField(&day, sizeof day);
 }
 
-// "CLOSETHEDAY": the open day is closed once; the day's readings start
-// over and the next "CLOSEWHICHDAY" offers the next day.
+// "CLOSETHEDAY": the close of the open day is asked; it is done when its
+// result answers 0 (a close refused for open shifts is asked again once
+// they are closed, for the same day). Then the day's readings start over
+// and the next "CLOSEWHICHDAY" offers the next day.
 bool HandleCloseTheDay(CSession& session) {
     const int32_t day = DayToClose(session);
     serverstore::SetNumber("closeday-polls", 0);
-    serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
-    serverstore::SetNumber("day-start", LastSaleSequence());
+    serverstore::SetNumber("closeday-asked", 1);
     session.Note("close asked day " + std::to_string(day));
     return true;
 }
@@ -187,6 +188,11 @@ bool HandleCloseTheDayResult(CSession& session) {
     }
     int16_t status = polls <= kStillRunningPolls ? -1 : anyOpen ? 2 : 0;
     status = static_cast<int16_t>(session.Switch("closeday-status", status));
+    if (status == 0 && serverstore::Number("closeday-asked", 0) != 0) {
+        serverstore::SetNumber("closeday-asked", 0);
+        serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
+        serverstore::SetNumber("day-start", LastSaleSequence());
+    }
     session.Note("poll " + std::to_string(polls) + " status " + std::to_string(status));
     return session.SendField(&status, sizeof status) && session.SendField(open, sizeof open);
 }

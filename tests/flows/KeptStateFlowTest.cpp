@@ -1,0 +1,130 @@
+// What the test server keeps, as a second terminal meets it through the real
+// program: one terminal does something once (closes a drawer, closes the
+// day, voids a table, links two tables), then the terminal of another
+// station comes to the same thing and its screen shows what the server kept.
+#include "DrawnText.h"
+#include "FunctionsGrid.h"
+#include "SampleMenuButtons.h"
+#include "SampleOrderFlow.h"
+
+#include "platform/Png.h"
+#include "sampledata/SampleStaff.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
+const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
+const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
+constexpr uint8_t kOtherStation = 2;
+
+// Counts n of a denomination row of the drawer count (rows of 214 / 15
+// pixels from 74).
+std::string Count(int row, int n) {
+    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
+           "\nkey ENTER\n";
+}
+
+struct KeptCase {
+    const char* name;
+    std::string control;
+    std::string first;  // the first terminal's script
+    std::string second; // the other station's, which ends on the shot "kept"
+    // Texts the shot shows (in either language), and texts it must not.
+    std::vector<std::vector<std::string>> shown;
+    std::vector<std::string> notShown;
+    // A request and how many times the server had it over both runs.
+    std::string counted;
+    int32_t times;
+};
+
+void PrintTo(const KeptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<KeptCase> Cases() {
+    const std::string drawerMenu = GridRow(1);
+    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
+    const std::string save = TapAt(148, 302);
+    const std::string leaveDrawers = kGridExit + kGridExit + "key ESC\n" + kExitCode;
+    KeptCase drawer{"DrawerClosedFromASecondTerminal",
+                    "stamp settings 2\nsettings-byte 259 1\n",
+                    // The cashier starts drawer 1 and closes it.
+                    kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
+                        "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                        GridRow(1) + "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                        leaveDrawers,
+                    // At another station she closes it again: it is not open.
+                    kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
+                        "key ENTER\nwait 300\n" + "shot kept\nkey ENTER\n" + leaveDrawers,
+                    {{"Vous devez ouvrir un tiroir", "You should open a drawer"}},
+                    {},
+                    "PRISEDEPOT",
+                    1};
+    // The manager closes the day 15 December (Marie's shift, still open,
+    // closed without print, then the day asked again); at another station
+    // the end of day offers the next day.
+    const std::string endOfDay = kManagerLogin + kFunctionsButton + TapFunctionsEntry(kManager, 12);
+    const std::string leaveFunctions = kGridExit + "key ESC\n" + kExitCode;
+    KeptCase day{"DayClosedOnceOffersTheNext",
+                 "",
+                 endOfDay + "key ENTER\nkey ENTER\n" + TapAt(196, 191) + "key ENTER\n" +
+                     leaveFunctions,
+                 endOfDay + "key ENTER\nwait 300\nshot kept\nkey ESC\n" + leaveFunctions,
+                 {{"16 Decembre 2026", "December 16, 2026"}},
+                 {"15 Decembre", "December 15", "17 Decembre", "December 17"},
+                 "CLOSEWHICHDAY",
+                 2};
+    return {drawer, day};
+}
+
+class KeptStateFlow : public SampleOrderFlow, public ::testing::WithParamInterface<KeptCase> {
+protected:
+    bool ShotShows(const std::vector<uint16_t>& pixels, const std::string& text) const {
+        return ShowsText(pixels, 240, 320, text);
+    }
+};
+
+TEST_P(KeptStateFlow, SecondTerminalMeetsWhatTheServerKept) {
+    const KeptCase& c = GetParam();
+    WriteControl(c.control);
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    TerminalRun run = RunTerminal(c.first, 90);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    PatchStationByte("file1.dat", 0, kOtherStation);
+    run = RunTerminal(c.second, 90);
+    m_server.Stop();
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/kept.png", &pixels, &w, &h), 1);
+    ASSERT_EQ(w, 240);
+    for (const std::vector<std::string>& either : c.shown) {
+        bool seen = false;
+        for (const std::string& text : either)
+            seen = seen || ShotShows(pixels, text);
+        EXPECT_TRUE(seen) << either.front();
+    }
+    for (const std::string& text : c.notShown)
+        EXPECT_FALSE(ShotShows(pixels, text)) << text;
+
+    int32_t times = 0;
+    bool otherStation = false;
+    for (const LoggedRequest& r : Log()) {
+        times += r.keyword == c.counted ? 1 : 0;
+        otherStation = otherStation || r.station == kOtherStation;
+    }
+    EXPECT_EQ(times, c.times) << c.counted;
+    EXPECT_TRUE(otherStation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, KeptStateFlow, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<KeptCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
