@@ -77,7 +77,39 @@ std::vector<KeptCase> Cases() {
                  {"15 Decembre", "December 15", "17 Decembre", "December 17"},
                  "CLOSEWHICHDAY",
                  2};
-    return {drawer, day};
+    // Marie sends table 15 with a cola and table 17 with a hot chocolate,
+    // then links 17 to 15 from the order screen's Special menu; at another
+    // station table 15 opens with both.
+    const std::string send = "wait 500\n" + TapAt(90, 304);
+    const std::string special = TapAt(148, 280);
+    const std::string linkTable = TapAt(40, 163);
+    KeptCase link{"LinkedTablesOpenAsOne",
+                  "",
+                  kWaiterLogin + "type 15\nkey ENTER\ntype 401\nkey ENTER\n" + send + kWaiterLogin +
+                      "type 17\nkey ENTER\ntype 411\nkey ENTER\n" + send + kWaiterLogin +
+                      "type 17\nkey ENTER\nwait 500\n" + special + linkTable +
+                      "type 15\nkey ENTER\nkey ENTER\nkey ENTER\n" + send + kExitCode,
+                  kWaiterLogin + "type 15\nkey ENTER\nwait 500\n" + TapAt(200, 15) +
+                      "wait 300\nshot kept\n" + send + kExitCode,
+                  {{"Table#15"}, {"1 Chocolat chaud"}},
+                  {},
+                  "COMBINETABLEEXECUTE",
+                  1};
+    // Marie sends table 17 with a cola; the manager voids it from his
+    // functions' void menu; at another station she opens table 17 anew.
+    KeptCase voided{"VoidedTableOpensEmpty",
+                    "",
+                    kWaiterLogin + "type 17\nkey ENTER\ntype 401\nkey ENTER\n" + send +
+                        kManagerLogin + kFunctionsButton + TapFunctionsEntry(kManager, 4) +
+                        GridRow(0) + "wait 500\n" + TapAt(38, 93) +
+                        "wait 300\nkey ENTER\nwait 300\nkey ENTER\n" + kGridExit + kGridExit +
+                        "key ESC\n" + kExitCode,
+                    kWaiterLogin + "type 17\nkey ENTER\nwait 500\nshot kept\n" + send + kExitCode,
+                    {{"Table#17"}},
+                    {"1 Cola"},
+                    "ANNULETABLE",
+                    1};
+    return {drawer, day, link, voided};
 }
 
 class KeptStateFlow : public SampleOrderFlow, public ::testing::WithParamInterface<KeptCase> {
