@@ -4,6 +4,7 @@
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
 #include "FunctionsGrid.h"
+#include "LaunchedTerminal.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 #include "SpoolMarkup.h"
@@ -16,10 +17,12 @@
 #include "sampledata/SampleStaff.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,7 +68,7 @@ struct ColasSale {
     double cash = Cents(total - card);
 };
 
-class RecordedSalesFlow : public SampleOrderFlow {
+class RecordedSalesFlow : public LaunchedTerminalFlow {
 protected:
     // An empty spool, and cash that asks what the guest hands over instead
     // of taking the whole bill.
@@ -109,16 +112,37 @@ protected:
                std::to_string(static_cast<int>(sale.cash * 100 + 0.5)) +
                "\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n";
     }
+    // Then she verifies her sales shift, printed.
+    static std::string VerifyScript() {
+        return kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) + "wait 500\n" +
+               kGridExit + "key ESC\n" + kExitCode;
+    }
+    int32_t Requests(const std::string& log, const std::string& keyword) const {
+        int32_t count = 0;
+        for (const LoggedRequest& r : ParseLog(log))
+            count += r.keyword == keyword ? 1 : 0;
+        return count;
+    }
+    // Stops the terminal between two requests: stopped while none is open.
+    bool StopBetweenRequests() {
+        for (int tries = 0; tries < 2000; ++tries) {
+            int status = 0;
+            if (kill(m_terminal, SIGSTOP) != 0 ||
+                waitpid(m_terminal, &status, WUNTRACED) != m_terminal || !WIFSTOPPED(status))
+                return false;
+            if (!IsRequestOpen())
+                return true;
+            kill(m_terminal, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return false;
+    }
 };
 
 TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
     PrepareStation();
     const ColasSale sale;
-    const std::string sell = SellScript(sale);
-    // Then she verifies her sales shift, printed.
-    const std::string verify = kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) +
-                               "wait 500\n" + kGridExit + "key ESC\n" + kExitCode;
-    TerminalRun run = Run(sell + verify, kControl);
+    TerminalRun run = Run(SellScript(sale) + VerifyScript(), kControl);
     ASSERT_EQ(run.status, 0) << run.errors;
     bool read = false;
     for (const LoggedRequest& r : Log())
@@ -173,6 +197,51 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
     // Card payments are not drawer income.
     EXPECT_EQ(lines.find("Visa"), std::string::npos) << lines;
+}
+
+// The server is killed while the terminal polls the card payment, between
+// two polls, and started again on its data folder: the terminal's next poll
+// goes on with the transaction the server kept, the card is charged once and
+// the bill settled once, and her printed shift reading holds the card's
+// 20.00 and the cash once.
+TEST_F(RecordedSalesFlow, CardPaymentPolledAcrossAServerKillIsTakenOnce) {
+    PrepareStation();
+    const ColasSale sale;
+    WriteControl(kControl + "eft_polls 150\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const int port = m_server.Port();
+    Launch(SellScript(sale) + VerifyScript());
+    ASSERT_TRUE(WaitUntil([this] { return Requests(LogPath(), "GETEFTRESULT") >= 3; }, 60000))
+        << m_dir.ReadFile("terminal.err");
+    ASSERT_TRUE(StopBetweenRequests());
+    // The server logs a request just after its reply: let it log the last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_server.Kill();
+    const int polled = Requests(LogPath(), "GETEFTRESULT");
+    const std::string secondLog = m_dir.Join("server2.log");
+    m_server.keepStore = true;
+    const bool restarted = m_server.Start(
+        Share(), secondLog,
+        {"--control", ControlPath(), "--server-time", Noon(), "--port", std::to_string(port)},
+        m_dir.Join("server2.err"));
+    m_server.keepStore = false;
+    kill(m_terminal, SIGCONT);
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(AwaitEnd(90000), 0) << m_dir.ReadFile("terminal.err");
+    m_server.Stop();
+
+    // One query before the kill; after it only the polls that remained,
+    // then the table settled once.
+    EXPECT_EQ(Requests(LogPath(), "EFTQUERY"), 1);
+    EXPECT_EQ(Requests(secondLog, "EFTQUERY"), 0);
+    // The query's answer and the polls: as many as without the kill, some
+    // after it.
+    const int polledAfter = Requests(secondLog, "GETEFTRESULT");
+    EXPECT_GT(polledAfter, 0);
+    EXPECT_EQ(polled + polledAfter, 150);
+    EXPECT_EQ(Requests(LogPath(), "PUTTABLEUNLOCK"), 0);
+    EXPECT_EQ(Requests(secondLog, "PUTTABLEUNLOCK"), 1);
+    ExpectLastReadingHolds(sale);
 }
 
 // The manager prints the day reading after her sale: it holds her card and
