@@ -737,6 +737,26 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
     EXPECT_NEAR(taken(kSampleModeCloseDifference), -1.25, 0.005);
     EXPECT_NEAR(taken(kSampleModeEmployeeDeposit), 0.00, 0.005);
     EXPECT_DOUBLE_EQ(summary.GetDouble(DrawerSummaryRecord::kStartAmount), 100.00);
+
+    // The employee's totals count her whole shift, the deposit before the
+    // drawer too, on top of the sample's 123.456 in cash and 50.00 deposited.
+    const auto totals = [this](int32_t employee) {
+        std::vector<float> out(40);
+        EXPECT_NE(g_serverLink->OpenRequest("EMPLOYEPAYMODE", 0, static_cast<int16_t>(employee)),
+                  0);
+        g_serverLink->ReceiveBlock(out.data(), 160);
+        g_serverLink->CloseRequest();
+        return out;
+    };
+    const std::vector<float> cashier = totals(kSampleCashier);
+    EXPECT_NEAR(cashier[kSampleModeCash], 123.456 - 40.00 + 12.50 + 25.00 - 7.50 + 1.25, 0.001);
+    EXPECT_NEAR(cashier[kSampleModeEmployeeDeposit], 50.00 + 40.00, 0.001);
+    EXPECT_NEAR(cashier[kSampleModePaidOut], 7.50, 0.001);
+    // Her shift closed, the next one starts from the sample's figures.
+    ReadingRecord reading;
+    ASSERT_EQ(Reading(0, kSampleCashier, &reading), 0);
+    EXPECT_NEAR(totals(kSampleCashier)[kSampleModeCash], 123.456, 0.001);
+    EXPECT_NEAR(totals(kSampleWaiter)[kSampleModeCash], 123.456 - 3.00, 0.001);
     // The waiter has no drawer: nothing is open for her.
     EXPECT_EQ(DrawerSummary(kSampleWaiter).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
 }

@@ -49,15 +49,6 @@ serverstore::CTopic& ClosedShifts() {
     return closed;
 }
 
-// The sale sequence a shift of employee starts after (0: the first shift).
-int32_t ShiftStart(int32_t employee) {
-    const serverstore::Bytes* found = ClosedShifts().Find(employee);
-    int32_t sequence = 0;
-    if (found != nullptr && found->size() == sizeof sequence)
-        std::memcpy(&sequence, found->data(), sizeof sequence);
-    return sequence;
-}
-
 bool IsShiftClosed(int32_t employee) {
     return ClosedShifts().Find(employee) != nullptr;
 }
@@ -85,6 +76,14 @@ void AddPreAuth(ReadingRecord& r, int32_t i, uint8_t employee, const char* autho
 }
 
 } // namespace
+
+int32_t ShiftStart(int32_t employee) {
+    const serverstore::Bytes* found = ClosedShifts().Find(employee);
+    int32_t sequence = 0;
+    if (found != nullptr && found->size() == sizeof sequence)
+        std::memcpy(&sequence, found->data(), sizeof sequence);
+    return sequence;
+}
 
 bool HandleReading(CSession& session) {
     uint8_t back = 0;

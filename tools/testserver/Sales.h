@@ -70,6 +70,10 @@ void RecordSaleFigures(int32_t invoice, const std::vector<SaleLine>& lines, cons
 // all, and an hourly group's seats, averages and balance.
 void AddSalesToStatistics(uint8_t* record, int32_t after);
 
+// The sale sequence the employee's shift starts after: that of its last
+// close, 0 before any (CmdReadings.cpp).
+int32_t ShiftStart(int32_t employee);
+
 // The closed invoices by number (CmdInvoices.cpp).
 serverstore::CTopic& KeptInvoices();
 
