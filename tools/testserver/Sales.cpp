@@ -14,6 +14,7 @@
 #include "sampledata/SampleStatistics.h"
 #include "sampledata/SampleTaxes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -383,9 +384,9 @@ void AddSalesToStatistics(uint8_t* record, int32_t after) {
             hours[static_cast<size_t>(group)] = true;
         }
     }
-    // The averages and the balance of the hours sold in, and of the totals,
-    // follow their sales; worked time and payroll stay as they were.
-    hours.push_back(true);
+    // The averages and the balance of the hours sold in, and of the totals
+    // when any was, follow their sales; worked time and payroll stay.
+    hours.push_back(std::find(hours.begin(), hours.end(), true) != hours.end());
     for (int32_t row = 0; row <= B::kRows; ++row) {
         if (!hours[static_cast<size_t>(row)])
             continue;
@@ -423,7 +424,7 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     if (sale.Paid() == 0.0f)
         return;
     std::vector<SaleLine> lines;
-    for (int32_t l = 0; l < 1000; ++l) {
+    for (int32_t l = 0; l < BillDataBlock::kLines; ++l) {
         SaleLine line;
         line.item = record.GetUInt16(W::kLineItemId + 2 * static_cast<size_t>(l));
         line.quantity = record.GetFloat(W::kLineQuantity + 4 * static_cast<size_t>(l));
