@@ -3,6 +3,7 @@
 // shift printed, or closes her drawer, or the manager prints the day
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
+#include "DrawnText.h"
 #include "FunctionsGrid.h"
 #include "LaunchedTerminal.h"
 #include "SampleMenuButtons.h"
@@ -11,10 +12,12 @@
 
 #include "billing/PaymentModeTable.h"
 #include "catalogue/DiversFile.h"
+#include "platform/Png.h"
 #include "printing/SpoolRecord.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStatistics.h"
 
 #include <algorithm>
 #include <chrono>
@@ -242,6 +245,32 @@ TEST_F(RecordedSalesFlow, CardPaymentPolledAcrossAServerKillIsTakenOnce) {
     EXPECT_EQ(Requests(LogPath(), "PUTTABLEUNLOCK"), 0);
     EXPECT_EQ(Requests(secondLog, "PUTTABLEUNLOCK"), 1);
     ExpectLastReadingHolds(sale);
+}
+
+// The manager looks at the hourly activity after her sale at noon: the
+// 11:00 - 14:00 group holds the six colas on top of the sample's 42 units
+// and 1,000.00 of sales, and its average follows.
+TEST_F(RecordedSalesFlow, HourlyActivityHoldsTheColasJustSold) {
+    PrepareStation();
+    const ColasSale sale;
+    const SampleMenu manager{kSampleManager, kServiceTables, {{10, 0}, {258, 0}}, {}, {}};
+    // Functions, Global reading, its second page, Hourly activity.
+    const std::string hourly = kManagerLogin + kFunctionsButton + TapFunctionsEntry(manager, 3) +
+                               TapAt(120, 302) + GridRow(0) + "shot hourly\n" + kGridExit +
+                               kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(SellScript(sale) + hourly, kControl);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/hourly.png", &pixels, &w, &h), 1);
+    const double units = 42.0 + 6;
+    const double sales = kSampleStatHourSales + sale.subtotal;
+    char average[32];
+    std::snprintf(average, sizeof average, "$%.2f", sales / units);
+    for (const std::string& shown : {std::string("48.0"), std::string(average)})
+        EXPECT_TRUE(ShowsText(pixels, w, h, shown)) << shown;
+    EXPECT_FALSE(ShowsText(pixels, w, h, "42.0"));
 }
 
 // The manager prints the day reading after her sale: it holds her card and
