@@ -2,6 +2,7 @@
 // program: one terminal does something once (closes a drawer, closes the
 // day, voids a table, links two tables), then the terminal of another
 // station comes to the same thing and its screen shows what the server kept.
+#include "DrawerCount.h"
 #include "DrawnText.h"
 #include "FunctionsGrid.h"
 #include "SampleMenuButtons.h"
@@ -19,13 +20,6 @@ const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\n
 const std::string kManagerLogin = "type " + std::string(kSampleManagerPin) + "\nkey ENTER\n";
 const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
 constexpr uint8_t kOtherStation = 2;
-
-// Counts n of a denomination row of the drawer count (rows of 214 / 15
-// pixels from 74).
-std::string Count(int row, int n) {
-    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
-           "\nkey ENTER\n";
-}
 
 struct KeptCase {
     const char* name;
@@ -46,16 +40,14 @@ void PrintTo(const KeptCase& c, std::ostream* out) {
 
 std::vector<KeptCase> Cases() {
     const std::string drawerMenu = GridRow(1);
-    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
-    const std::string save = TapAt(148, 302);
     const std::string leaveDrawers = kGridExit + kGridExit + "key ESC\n" + kExitCode;
     KeptCase drawer{"DrawerClosedFromASecondTerminal",
                     "stamp settings 2\nsettings-byte 259 1\n",
                     // The cashier starts drawer 1 and closes it.
                     kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
-                        "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
-                        GridRow(1) + "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
-                        leaveDrawers,
+                        "type 1\nkey ENTER\n" + kCountFloat + kCountSave + "key ENTER\nkey ESC\n" +
+                        GridRow(1) + "key ENTER\n" + kCountFloat + kCountSave +
+                        "key ENTER\nkey ESC\n" + leaveDrawers,
                     // At another station she closes it again: it is not open.
                     kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
                         "key ENTER\nwait 300\n" + "shot kept\nkey ENTER\n" + leaveDrawers,
@@ -112,12 +104,7 @@ std::vector<KeptCase> Cases() {
     return {drawer, day, link, voided};
 }
 
-class KeptStateFlow : public SampleOrderFlow, public ::testing::WithParamInterface<KeptCase> {
-protected:
-    bool ShotShows(const std::vector<uint16_t>& pixels, const std::string& text) const {
-        return ShowsText(pixels, 240, 320, text);
-    }
-};
+class KeptStateFlow : public SampleOrderFlow, public ::testing::WithParamInterface<KeptCase> {};
 
 TEST_P(KeptStateFlow, SecondTerminalMeetsWhatTheServerKept) {
     const KeptCase& c = GetParam();
@@ -134,15 +121,14 @@ TEST_P(KeptStateFlow, SecondTerminalMeetsWhatTheServerKept) {
     int32_t w = 0;
     int32_t h = 0;
     ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/kept.png", &pixels, &w, &h), 1);
-    ASSERT_EQ(w, 240);
     for (const std::vector<std::string>& either : c.shown) {
         bool seen = false;
         for (const std::string& text : either)
-            seen = seen || ShotShows(pixels, text);
+            seen = seen || ShowsText(pixels, w, h, text);
         EXPECT_TRUE(seen) << either.front();
     }
     for (const std::string& text : c.notShown)
-        EXPECT_FALSE(ShotShows(pixels, text)) << text;
+        EXPECT_FALSE(ShowsText(pixels, w, h, text)) << text;
 
     int32_t times = 0;
     bool otherStation = false;

@@ -3,6 +3,7 @@
 // shift printed, or closes her drawer, or the manager prints the day
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
+#include "DrawerCount.h"
 #include "DrawnText.h"
 #include "FunctionsGrid.h"
 #include "LaunchedTerminal.h"
@@ -41,13 +42,6 @@ const std::string kPaymentsPage = "tap 40 184\nwait 300\n";
 const std::string kCardTwentyKey = "tap 177 121\nwait 300\n";
 const std::string kControl = "commerce-byte 469 0\ncommerce-byte 450 50\nsettings-byte 10 0\n"
                              "settings-byte 258 0\n";
-
-// Counts n of a denomination row of the drawer count (rows of 214 / 15
-// pixels from 74).
-std::string Count(int row, int n) {
-    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
-           "\nkey ENTER\n";
-}
 
 // The money text of a reading line, "$488.14".
 std::string Money(double amount) {
@@ -164,17 +158,15 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
     PrepareStation();
     const ColasSale sale;
     const double cash = sale.cash;
-    const double counted = 120.35; // five 20.00, two 10.00, seven 0.05
+    const double counted = kCountedFloat;
     const std::string drawerMenu = GridRow(1);
-    const std::string save = TapAt(148, 302);
-    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
     const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
-                              "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
-                              kGridExit + kGridExit + "key ESC\n";
+                              "type 1\nkey ENTER\n" + kCountFloat + kCountSave +
+                              "key ENTER\nkey ESC\n" + kGridExit + kGridExit + "key ESC\n";
     const std::string sell = SellScript(sale);
     // The same float is counted at the close: the cash taken is missing.
     const std::string close = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
-                              "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              "key ENTER\n" + kCountFloat + kCountSave + "key ENTER\nkey ESC\n" +
                               kGridExit + kGridExit + "key ESC\n" + kExitCode;
     TerminalRun run =
         Run(start + sell + close, kControl + "stamp settings 2\nsettings-byte 259 1\n");
