@@ -664,6 +664,9 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
          after.GetTaxAmount(kSampleTaxProvincial), 0.63 + 1.94},
         {"included tax", before.GetTaxAmount(kSampleTaxIncluded),
          after.GetTaxAmount(kSampleTaxIncluded), 0},
+        // The table's one seat; the closed bill names no guest.
+        {"customers", static_cast<double>(before.GetCustomers()),
+         static_cast<double>(after.GetCustomers()), 1},
     };
     for (const Figure& f : figures)
         EXPECT_NEAR(f.after - f.before, f.sold, 0.0001) << f.what;
@@ -697,6 +700,7 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
         {"morning sales", B::kHourlyActivity, 0, 4, 19.50},
         {"all hours' sales", B::kHourlyActivity, B::kRows, 4, 25.50},
         {"lunch payroll", B::kHourlyActivity, 1, 6, 0},
+        {"lunch seats", B::kHourlyActivity, 1, 2, 1},
     };
     for (const Stat& s : stat)
         EXPECT_NEAR(value(*stats, s.block, s.row, s.v) - value(*statsBefore, s.block, s.row, s.v),

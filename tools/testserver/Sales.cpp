@@ -464,8 +464,8 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             sale.modes[s] = d.GetBillPaymentMode(b, s);
             sale.amounts[s] = d.GetBillPaymentAmount(b, s);
         }
-        // The bill's seats' lines, priced from the sample's items at the
-        // line's price mode.
+        // The bill's seats and their lines, priced from the sample's items
+        // at the line's price mode.
         std::vector<SaleLine> lines;
         float subtotal = 0;
         for (int32_t e = 0; e < OrderBillRecord::kEntries; ++e) {
@@ -477,6 +477,9 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             const int32_t block = entry % 1000 - 1;
             if (block < 0 || block >= OrderDataRecord::kBlocks)
                 continue;
+            // Each seat of the bill is a guest, as the terminal's bill counts
+            // them.
+            ++sale.guests;
             for (int32_t l = 0; l < OrderLineBlock::kLines &&
                                 static_cast<int32_t>(lines.size()) < BillDataBlock::kLines;
                  ++l) {
