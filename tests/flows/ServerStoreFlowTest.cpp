@@ -600,8 +600,7 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
 
     // Two colas (3.00 each) at 12:30 local time, in the sample's 11:00 -
     // 14:00 time-slot group (1); a closed bill of three soups (6.50 each) by
-    // the waiter with its taxes 0.98 and 1.94.
-    std::vector<uint8_t> colas = ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}});
+    // the waiter with its taxes 0.98 and 1.94 and a tip of 3.25.
     tm noon{};
     noon.tm_year = 2026 - 1900;
     noon.tm_mon = 11;
@@ -621,6 +620,8 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     soups->SetFloat(BillWireRecord::kLineAmount, 19.50f);
     soups->SetFloat(BillWireRecord::kTaxAmount, 0.98f);
     soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
+    soups->SetUInt8(BillWireRecord::kTipLine, 2);
+    soups->SetFloat(BillWireRecord::kTipAmount, 3.25f);
     soups->SetInt32(BillWireRecord::kTime, static_cast<int32_t>(mktime(&noon)) - 3 * 3600);
     ASSERT_NE(g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0), 0);
     g_serverLink->SendBlock(soups->Bytes(), BillWireRecord::kSize);
@@ -664,6 +665,9 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
          after.GetTaxAmount(kSampleTaxProvincial), 0.63 + 1.94},
         {"included tax", before.GetTaxAmount(kSampleTaxIncluded),
          after.GetTaxAmount(kSampleTaxIncluded), 0},
+        // The closed bill's tip, on its tip line 2 (entry 212).
+        {"tip line 2", before.GetAmountTableEntry(212), after.GetAmountTableEntry(212), 3.25},
+        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0},
         // The table's one seat; the closed bill names no guest.
         {"customers", static_cast<double>(before.GetCustomers()),
          static_cast<double>(after.GetCustomers()), 1},

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -74,28 +75,27 @@ CTaxTable& SampleTaxes() {
     return SampleTable<CTaxTable, BuildSampleTaxes>();
 }
 
-// The lines and taxes of each sale, by invoice: five float taxes, then per
-// line its uint16 item, float quantity and float amount.
+// The lines, taxes and tip of each sale, by invoice: five float taxes, the
+// uint8 tip line (1..5, 0 none) and float tip, then per line its uint16
+// item, float quantity and float amount.
 serverstore::CTopic& Figures() {
     static serverstore::CTopic figures("sale-figures", nullptr);
     return figures;
 }
 
 constexpr size_t kTaxBytes = 5 * sizeof(float);
+constexpr size_t kHeadBytes = kTaxBytes + 1 + sizeof(float);
 constexpr size_t kLineBytes = 10;
-
-struct SaleFigures {
-    float taxes[5] = {};
-    std::vector<SaleLine> lines;
-};
 
 SaleFigures FiguresOf(int32_t invoice) {
     SaleFigures figures;
     const serverstore::Bytes* bytes = Figures().Find(invoice);
-    if (bytes == nullptr || bytes->size() < kTaxBytes)
+    if (bytes == nullptr || bytes->size() < kHeadBytes)
         return figures;
     std::memcpy(figures.taxes, bytes->data(), kTaxBytes);
-    for (size_t at = kTaxBytes; at + kLineBytes <= bytes->size(); at += kLineBytes) {
+    figures.tipLine = (*bytes)[kTaxBytes];
+    std::memcpy(&figures.tip, bytes->data() + kTaxBytes + 1, sizeof figures.tip);
+    for (size_t at = kHeadBytes; at + kLineBytes <= bytes->size(); at += kLineBytes) {
         SaleLine line;
         std::memcpy(&line.item, bytes->data() + at, 2);
         std::memcpy(&line.quantity, bytes->data() + at + 2, 4);
@@ -249,6 +249,11 @@ void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
         const size_t at = R::kTaxAmounts + 8 * static_cast<size_t>(t);
         r.SetDouble(at, r.GetDouble(at) + figures.taxes[t]);
     }
+    // Tip line n (1..5) is entry 210 + n of the amount table.
+    if (figures.tipLine >= 1 && figures.tipLine <= 5) {
+        const size_t at = R::kAmountTable + 4 * static_cast<size_t>(210 + figures.tipLine);
+        r.SetFloat(at, r.GetFloat(at) + figures.tip);
+    }
     for (const SaleLine& line : figures.lines) {
         const int32_t division = DivisionOf(line.item);
         if (division >= 0) {
@@ -338,11 +343,13 @@ std::vector<SaleRecord> RecordedSales() {
     return Records(Sales());
 }
 
-void RecordSaleFigures(int32_t invoice, const std::vector<SaleLine>& lines, const float* taxes) {
-    serverstore::Bytes bytes(kTaxBytes + kLineBytes * lines.size());
-    std::memcpy(bytes.data(), taxes, kTaxBytes);
-    size_t at = kTaxBytes;
-    for (const SaleLine& line : lines) {
+void RecordSaleFigures(int32_t invoice, const SaleFigures& figures) {
+    serverstore::Bytes bytes(kHeadBytes + kLineBytes * figures.lines.size());
+    std::memcpy(bytes.data(), figures.taxes, kTaxBytes);
+    bytes[kTaxBytes] = figures.tipLine;
+    std::memcpy(bytes.data() + kTaxBytes + 1, &figures.tip, sizeof figures.tip);
+    size_t at = kHeadBytes;
+    for (const SaleLine& line : figures.lines) {
         std::memcpy(bytes.data() + at, &line.item, 2);
         std::memcpy(bytes.data() + at + 2, &line.quantity, 4);
         std::memcpy(bytes.data() + at + 6, &line.amount, 4);
@@ -435,10 +442,13 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
             continue;
         lines.push_back(line);
     }
-    float taxes[5];
+    SaleFigures figures;
     for (int32_t t = 0; t < 5; ++t)
-        taxes[t] = record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
-    RecordSaleFigures(sale.invoice, lines, taxes);
+        figures.taxes[t] = record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
+    figures.tipLine = record.GetUInt8(W::kTipLine);
+    figures.tip = record.GetFloat(W::kTipAmount);
+    figures.lines = std::move(lines);
+    RecordSaleFigures(sale.invoice, figures);
 }
 
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
@@ -508,9 +518,10 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         RecordSale(sale);
         if (sale.Paid() == 0.0f)
             continue;
-        float taxes[5];
-        ComputeTaxes(lines, taxes);
-        RecordSaleFigures(invoice, lines, taxes);
+        SaleFigures figures;
+        ComputeTaxes(lines, figures.taxes);
+        figures.lines = lines;
+        RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)
             continue;
         // The closed invoice: those lines and the bill's payments.

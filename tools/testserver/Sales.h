@@ -40,8 +40,8 @@ int32_t LastSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
 // to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, an invoice and payment entry each, and from
-// their lines the items sold, the divisions' quantities and amounts and the
-// taxes.
+// their figures the items sold, the divisions' quantities and amounts, the
+// taxes and the tips by tip line.
 void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
 // Money moved between an employee's payment modes outside a sale: a
 // paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
@@ -62,8 +62,15 @@ struct SaleLine {
     float quantity = 0;
     float amount = 0;
 };
-// The item lines and the five taxes of a sale, kept beside it by invoice.
-void RecordSaleFigures(int32_t invoice, const std::vector<SaleLine>& lines, const float* taxes);
+// The item lines, the five taxes and the tip of a sale (a table's bill
+// names its tip line but carries no tip amount), kept beside it by invoice.
+struct SaleFigures {
+    float taxes[5] = {};
+    uint8_t tipLine = 0; // 1..5, 0 none
+    float tip = 0;
+    std::vector<SaleLine> lines;
+};
+void RecordSaleFigures(int32_t invoice, const SaleFigures& figures);
 // Adds to a statistics record ("BIGREADING", 180,355 bytes) the sales
 // recorded after sequence `after`: per employee and per time-slot group of
 // the sample's time slots, the amounts and units by major division and in
