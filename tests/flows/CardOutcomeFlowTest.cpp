@@ -71,22 +71,6 @@ protected:
             count += r.keyword == "GETEFTRESULT" ? 1 : 0;
         return count;
     }
-    // Whether a connection to the server's port is established (the
-    // terminal inside a request), from the kernel's table of TCP sockets.
-    bool IsRequestOpen() const {
-        std::ifstream table("/proc/net/tcp");
-        std::string line;
-        char local[16];
-        std::snprintf(local, sizeof local, ":%04X ", static_cast<unsigned>(m_server.Port()));
-        while (std::getline(table, line)) {
-            std::istringstream fields(line);
-            std::string slot, from, to, state;
-            fields >> slot >> from >> to >> state;
-            if (state == "01" && (from + " ").find(local) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
     // Once the terminal polls, every later request stalls; the server is
     // killed while the terminal has been waiting inside one for a while.
     void KillWhilePolling() {

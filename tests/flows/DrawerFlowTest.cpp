@@ -1,6 +1,7 @@
 // The cash drawer through the real program on the sample share, with drawer
 // management on: the cashier logs in, opens Functions and Cash drawer
 // management, starts drawer 1 with a counted float and closes it.
+#include "DrawerCount.h"
 #include "FunctionsGrid.h"
 #include "SampleOrderFlow.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
-const std::string kSave = TapAt(148, 302);
-
-// Counts n of a denomination row (the rows are 214 / 15 pixels high from 74).
-std::string Count(int row, int n) {
-    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
-           "\nkey ENTER\n";
-}
 
 class DrawerFlow : public SampleOrderFlow {};
 
@@ -28,12 +22,11 @@ TEST_F(DrawerFlow, CashierStartsAndClosesHerDrawer) {
     const std::string close = GridRow(1);
     // 120.35 to start: five 20.00, two 10.00, seven 0.05; nothing was sold,
     // so the same 120.35 closes it.
-    const std::string script = kCashierLogin + kFunctionsButton + drawerMenu + start +
-                               "type 1\nkey ENTER\n" + Count(7, 5) + Count(6, 2) + Count(0, 7) +
-                               "shot flow_drawer_start\n" + kSave + "key ENTER\nkey ESC\n" + close +
-                               "key ENTER\n" + Count(7, 5) + Count(6, 2) + Count(0, 7) +
-                               "shot flow_drawer_close\n" + kSave + "key ENTER\nkey ESC\n" +
-                               kGridExit + kGridExit + "key ESC\n" + kExitCode;
+    const std::string script =
+        kCashierLogin + kFunctionsButton + drawerMenu + start + "type 1\nkey ENTER\n" +
+        kCountFloat + "shot flow_drawer_start\n" + kCountSave + "key ENTER\nkey ESC\n" + close +
+        "key ENTER\n" + kCountFloat + "shot flow_drawer_close\n" + kCountSave +
+        "key ENTER\nkey ESC\n" + kGridExit + kGridExit + "key ESC\n" + kExitCode;
     TerminalRun run = Run(script, "stamp settings 2\nsettings-byte 259 1\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ExpectShot("flow_drawer_start", "manager");

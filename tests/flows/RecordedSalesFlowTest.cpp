@@ -3,22 +3,30 @@
 // shift printed, or closes her drawer, or the manager prints the day
 // reading; the readings and the drawer summary the server computed hold
 // those amounts (the readings on top of the sample's figures).
+#include "DrawerCount.h"
+#include "DrawnText.h"
 #include "FunctionsGrid.h"
-#include "SpoolMarkup.h"
+#include "LaunchedTerminal.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
+#include "SpoolMarkup.h"
 
 #include "billing/PaymentModeTable.h"
 #include "catalogue/DiversFile.h"
+#include "platform/Png.h"
 #include "printing/SpoolRecord.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStatistics.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -34,13 +42,6 @@ const std::string kPaymentsPage = "tap 40 184\nwait 300\n";
 const std::string kCardTwentyKey = "tap 177 121\nwait 300\n";
 const std::string kControl = "commerce-byte 469 0\ncommerce-byte 450 50\nsettings-byte 10 0\n"
                              "settings-byte 258 0\n";
-
-// Counts n of a denomination row of the drawer count (rows of 214 / 15
-// pixels from 74).
-std::string Count(int row, int n) {
-    return TapAt(120, 74 + static_cast<int>(row * 214.0 / 15) + 7) + "type " + std::to_string(n) +
-           "\nkey ENTER\n";
-}
 
 // The money text of a reading line, "$488.14".
 std::string Money(double amount) {
@@ -58,12 +59,13 @@ double Cents(double amount) {
 struct ColasSale {
     double subtotal = 6 * 3.00;
     double federal = Cents(0.05 * subtotal);
-    double total = subtotal + federal + Cents(0.09975 * (subtotal + federal));
+    double provincial = Cents(0.09975 * (subtotal + federal));
+    double total = subtotal + federal + provincial;
     double card = 20.00;
     double cash = Cents(total - card);
 };
 
-class RecordedSalesFlow : public SampleOrderFlow {
+class RecordedSalesFlow : public LaunchedTerminalFlow {
 protected:
     // An empty spool, and cash that asks what the guest hands over instead
     // of taking the whole bill.
@@ -88,8 +90,15 @@ protected:
              {"SOUS-TOTAL[ST] [/ST]  " + Money(530.00 + sale.subtotal),
               "TOTAL " + Money(kSampleReadingCash + kSampleReadingCard + sale.total),
               "Comptant  10[ST] [/ST]  " + Money(saleCash),
-              "Visa   3[ST] [/ST]  " + Money(saleCard)})
+              "Visa   3[ST] [/ST]  " + Money(saleCard), "TPS[ST] [/ST]    " + Money(sale.federal),
+              "TVQ[ST] [/ST]    " + Money(sale.provincial)})
             EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
+        // The sample's reading sells no item: the drinks division and the
+        // cola hold the six colas alone.
+        const std::string items = markup.substr(reading - std::min<size_t>(reading, 2000));
+        for (const std::string& expected : {"[ST]   6.0-Boissons[/ST]   " + Money(sale.subtotal),
+                                            "[ST][  6.0-Cola[/ST]   " + Money(sale.subtotal)})
+            EXPECT_NE(items.find(expected), std::string::npos) << expected << "\n" << items;
     }
     // The cashier sells the colas on table 4 and is paid, then logs out.
     static std::string SellScript(const ColasSale& sale) {
@@ -100,16 +109,37 @@ protected:
                std::to_string(static_cast<int>(sale.cash * 100 + 0.5)) +
                "\nkey ENTER\nwait 500\ntap 58 185\nwait 500\n";
     }
+    // Then she verifies her sales shift, printed.
+    static std::string VerifyScript() {
+        return kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) + "wait 500\n" +
+               kGridExit + "key ESC\n" + kExitCode;
+    }
+    int32_t Requests(const std::string& log, const std::string& keyword) const {
+        int32_t count = 0;
+        for (const LoggedRequest& r : ParseLog(log))
+            count += r.keyword == keyword ? 1 : 0;
+        return count;
+    }
+    // Stops the terminal between two requests: stopped while none is open.
+    bool StopBetweenRequests() {
+        for (int tries = 0; tries < 2000; ++tries) {
+            int status = 0;
+            if (kill(m_terminal, SIGSTOP) != 0 ||
+                waitpid(m_terminal, &status, WUNTRACED) != m_terminal || !WIFSTOPPED(status))
+                return false;
+            if (!IsRequestOpen())
+                return true;
+            kill(m_terminal, SIGCONT);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        return false;
+    }
 };
 
 TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
     PrepareStation();
     const ColasSale sale;
-    const std::string sell = SellScript(sale);
-    // Then she verifies her sales shift, printed.
-    const std::string verify = kCashierLogin + kFunctionsButton + GridRow(0) + GridRow(1) +
-                               "wait 500\n" + kGridExit + "key ESC\n" + kExitCode;
-    TerminalRun run = Run(sell + verify, kControl);
+    TerminalRun run = Run(SellScript(sale) + VerifyScript(), kControl);
     ASSERT_EQ(run.status, 0) << run.errors;
     bool read = false;
     for (const LoggedRequest& r : Log())
@@ -128,17 +158,15 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
     PrepareStation();
     const ColasSale sale;
     const double cash = sale.cash;
-    const double counted = 120.35; // five 20.00, two 10.00, seven 0.05
+    const double counted = kCountedFloat;
     const std::string drawerMenu = GridRow(1);
-    const std::string save = TapAt(148, 302);
-    const std::string countFloat = Count(7, 5) + Count(6, 2) + Count(0, 7);
     const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
-                              "type 1\nkey ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
-                              kGridExit + kGridExit + "key ESC\n";
+                              "type 1\nkey ENTER\n" + kCountFloat + kCountSave +
+                              "key ENTER\nkey ESC\n" + kGridExit + kGridExit + "key ESC\n";
     const std::string sell = SellScript(sale);
     // The same float is counted at the close: the cash taken is missing.
     const std::string close = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
-                              "key ENTER\n" + countFloat + save + "key ENTER\nkey ESC\n" +
+                              "key ENTER\n" + kCountFloat + kCountSave + "key ENTER\nkey ESC\n" +
                               kGridExit + kGridExit + "key ESC\n" + kExitCode;
     TerminalRun run =
         Run(start + sell + close, kControl + "stamp settings 2\nsettings-byte 259 1\n");
@@ -164,6 +192,77 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
         EXPECT_NE(lines.find(expected), std::string::npos) << expected << "\n" << lines;
     // Card payments are not drawer income.
     EXPECT_EQ(lines.find("Visa"), std::string::npos) << lines;
+}
+
+// The server is killed while the terminal polls the card payment, between
+// two polls, and started again on its data folder: the terminal's next poll
+// goes on with the transaction the server kept, the card is charged once and
+// the bill settled once, and her printed shift reading holds the card's
+// 20.00 and the cash once.
+TEST_F(RecordedSalesFlow, CardPaymentPolledAcrossAServerKillIsTakenOnce) {
+    PrepareStation();
+    const ColasSale sale;
+    WriteControl(kControl + "eft_polls 150\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const int port = m_server.Port();
+    Launch(SellScript(sale) + VerifyScript());
+    ASSERT_TRUE(WaitUntil([this] { return Requests(LogPath(), "GETEFTRESULT") >= 3; }, 60000))
+        << m_dir.ReadFile("terminal.err");
+    ASSERT_TRUE(StopBetweenRequests());
+    // The server logs a request just after its reply: let it log the last.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    m_server.Kill();
+    const int polled = Requests(LogPath(), "GETEFTRESULT");
+    const std::string secondLog = m_dir.Join("server2.log");
+    m_server.keepStore = true;
+    const bool restarted = m_server.Start(
+        Share(), secondLog,
+        {"--control", ControlPath(), "--server-time", Noon(), "--port", std::to_string(port)},
+        m_dir.Join("server2.err"));
+    m_server.keepStore = false;
+    kill(m_terminal, SIGCONT);
+    ASSERT_TRUE(restarted);
+    EXPECT_EQ(AwaitEnd(90000), 0) << m_dir.ReadFile("terminal.err");
+    m_server.Stop();
+
+    // One query before the kill; after it only the polls that remained,
+    // then the table settled once.
+    EXPECT_EQ(Requests(LogPath(), "EFTQUERY"), 1);
+    EXPECT_EQ(Requests(secondLog, "EFTQUERY"), 0);
+    // The query's answer and the polls: as many as without the kill, some
+    // after it.
+    const int polledAfter = Requests(secondLog, "GETEFTRESULT");
+    EXPECT_GT(polledAfter, 0);
+    EXPECT_EQ(polled + polledAfter, 150);
+    EXPECT_EQ(Requests(LogPath(), "PUTTABLEUNLOCK"), 0);
+    EXPECT_EQ(Requests(secondLog, "PUTTABLEUNLOCK"), 1);
+    ExpectLastReadingHolds(sale);
+}
+
+// The manager looks at the hourly activity after her sale at noon: the
+// 11:00 - 14:00 group holds the six colas on top of the sample's 42 units
+// and 1,000.00 of sales, and its average follows.
+TEST_F(RecordedSalesFlow, HourlyActivityHoldsTheColasJustSold) {
+    PrepareStation();
+    const ColasSale sale;
+    const SampleMenu manager{kSampleManager, kServiceTables, {{10, 0}, {258, 0}}, {}, {}};
+    // Functions, Global reading, its second page, Hourly activity.
+    const std::string hourly = kManagerLogin + kFunctionsButton + TapFunctionsEntry(manager, 3) +
+                               TapAt(120, 302) + GridRow(0) + "shot hourly\n" + kGridExit +
+                               kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(SellScript(sale) + hourly, kControl);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/hourly.png", &pixels, &w, &h), 1);
+    const double units = 42.0 + 6;
+    const double sales = kSampleStatHourSales + sale.subtotal;
+    char average[32];
+    std::snprintf(average, sizeof average, "$%.2f", sales / units);
+    for (const std::string& shown : {std::string("48.0"), std::string(average)})
+        EXPECT_TRUE(ShowsText(pixels, w, h, shown)) << shown;
+    EXPECT_FALSE(ShowsText(pixels, w, h, "42.0"));
 }
 
 // The manager prints the day reading after her sale: it holds her card and

@@ -8,9 +8,11 @@
 #include "support/RefImage.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +75,22 @@ protected:
                 out.push_back(r.keyword + " " + std::to_string(r.a) + " " + std::to_string(r.b));
         }
         return out;
+    }
+    // Whether a connection to the server's port is established (the
+    // terminal inside a request), from the kernel's table of TCP sockets.
+    bool IsRequestOpen() const {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        char local[16];
+        std::snprintf(local, sizeof local, ":%04X ", static_cast<unsigned>(m_server.Port()));
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, from, to, state;
+            fields >> slot >> from >> to >> state;
+            if (state == "01" && (from + " ").find(local) != std::string::npos)
+                return true;
+        }
+        return false;
     }
     // One byte of a station cache file, before the terminal starts.
     void PatchStationByte(const std::string& name, int64_t at, uint8_t value) {

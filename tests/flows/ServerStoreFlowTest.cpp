@@ -8,11 +8,13 @@
 #include "LinkFixture.h"
 
 #include "base/DataFiles.h"
+#include "billing/BillDataBlock.h"
 #include "billing/BillWireRecord.h"
 #include "catalogue/CountdownTable.h"
 #include "delivery/Delivery.h"
 #include "manager/DrawerRecords.h"
 #include "manager/ReadingRecord.h"
+#include "manager/StatisticsRecords.h"
 #include "manager/TipRecords.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
@@ -20,9 +22,12 @@
 #include "payments/SmartCardRecords.h"
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleCards.h"
+#include "sampledata/SampleItems.h"
 #include "sampledata/SampleOrders.h"
+#include "sampledata/SamplePricing.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleTaxes.h"
 #include "staff/TimeCard.h"
 #include "tables/ChangeVector.h"
 
@@ -31,6 +36,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -93,15 +99,18 @@ protected:
         return buffer;
     }
     // The sample's two colas on table, its bill 0 numbered invoice and, with
-    // the payments given (mode, amount), settled unless said otherwise.
+    // the payments given (mode, amount), settled unless said otherwise;
+    // dated time when given.
     static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
                                            const std::vector<std::pair<int, float>>& payments,
-                                           bool settled = true) {
+                                           bool settled = true, int32_t time = 0) {
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleColasOrder(*order);
         OrderDataRecord& d = order->LiveData();
         d.SetInt16(OrderDataRecord::kOwnerEmployee, static_cast<int16_t>(kSampleCashier));
         d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, invoice);
+        if (time != 0)
+            d.SetBillInt32(0, OrderBillRecord::kTime, time);
         // A paid bill's seat is marked settled, as the settlement does.
         if (!payments.empty() && settled)
             d.SetBillEntry(0, 0, 3001);
@@ -236,6 +245,11 @@ protected:
         g_serverLink->CloseRequest();
         return status;
     }
+    void BigReading(CByteRecord<180355>* record) {
+        ASSERT_NE(g_serverLink->OpenRequest("BIGREADING", 0, 0), 0);
+        g_serverLink->ReceiveBlock(record->Bytes(), 180355);
+        g_serverLink->CloseRequest();
+    }
     void StartDrawer(int32_t drawer, int32_t employee, double amount) {
         ASSERT_NE(g_serverLink->OpenRequest("SETDRAWER", static_cast<int16_t>(drawer),
                                             static_cast<int16_t>(employee)),
@@ -261,12 +275,54 @@ protected:
         g_serverLink->CloseRequest();
         return number;
     }
+    // "AJOUTEFACTURE" of a paid-in for employee: its slots (mode, amount).
+    void PaidIn(int32_t employee, const std::vector<std::pair<int, float>>& slots) {
+        auto block = std::make_unique<BillDataBlock>();
+        block->SetBillNumber(NextInvoiceNumber());
+        for (size_t s = 0; s < slots.size(); ++s) {
+            block->SetPaymentMode(static_cast<int32_t>(s), static_cast<uint8_t>(slots[s].first));
+            block->SetPaymentAmount(static_cast<int32_t>(s), slots[s].second);
+        }
+        ASSERT_NE(g_serverLink->OpenRequest("AJOUTEFACTURE", 0, static_cast<int16_t>(employee)), 0);
+        g_serverLink->SendBlock(block->Bytes(), BillDataBlock::kSize);
+        uint8_t status = 255;
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        g_serverLink->CloseRequest();
+        EXPECT_EQ(status, 0);
+    }
+    // "TRANSFERPAYMENT" with header words a and b, as the terminal sends it.
+    void TransferPayment(int16_t a, int16_t b, int from, int to, float amount) {
+        ASSERT_NE(g_serverLink->OpenRequest("TRANSFERPAYMENT", a, b), 0);
+        const uint8_t modes[2] = {static_cast<uint8_t>(from), static_cast<uint8_t>(to)};
+        const float tip = 0;
+        const uint8_t by = static_cast<uint8_t>(kSampleManager);
+        const int32_t extra = 0;
+        g_serverLink->SendBlock(&modes[0], 1);
+        g_serverLink->SendBlock(&modes[1], 1);
+        g_serverLink->SendBlock(&amount, sizeof amount);
+        g_serverLink->SendBlock(&tip, sizeof tip);
+        g_serverLink->SendBlock(&by, sizeof by);
+        g_serverLink->SendBlock(&extra, sizeof extra);
+        g_serverLink->CloseRequest();
+    }
     int32_t Int32Request(const char* keyword) {
         EXPECT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
         int32_t value = 0;
         g_serverLink->ReceiveBlock(&value, sizeof value);
         g_serverLink->CloseRequest();
         return value;
+    }
+    // The end of day's result once it is no longer running.
+    int16_t CloseResult() {
+        int16_t status = -1;
+        for (int32_t polls = 0; polls < 10 && status == -1; ++polls) {
+            EXPECT_NE(g_serverLink->OpenRequest("GETCLOSETHEDAYRESULT", 0, 0), 0);
+            uint8_t open[200] = {};
+            g_serverLink->ReceiveBlock(&status, sizeof status);
+            g_serverLink->ReceiveBlock(open, sizeof open);
+            g_serverLink->CloseRequest();
+        }
+        return status;
     }
     void EmptyRequest(const char* keyword) {
         ASSERT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
@@ -549,6 +605,186 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
                 0.005);
     EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCard), 20.02,
                 0.005);
+}
+
+// The items, divisions and taxes of the readings and the statistics count
+// what was sold: a table's colas priced and taxed at the sample's rates, and
+// a closed bill with its own lines and taxes; both on top of the sample's
+// figures, which are read first.
+TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
+    Start();
+    ReadingRecord before;
+    ASSERT_EQ(Reading(3, 0, &before), 0);
+    auto statsBefore = std::make_unique<CByteRecord<180355>>();
+    BigReading(statsBefore.get());
+
+    // Two colas (3.00 each) at 12:30 local time, in the sample's 11:00 -
+    // 14:00 time-slot group (1); a closed bill of three soups (6.50 each) by
+    // the waiter with its taxes 0.98 and 1.94 and a tip of 3.25.
+    tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 16;
+    noon.tm_hour = 12;
+    noon.tm_min = 30;
+    noon.tm_isdst = -1;
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true,
+                             static_cast<int32_t>(mktime(&noon))));
+    auto soups = std::make_unique<BillWireRecord>();
+    soups->SetInt32(BillWireRecord::kBillNumber, NextInvoiceNumber());
+    soups->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleWaiter));
+    soups->SetUInt8(BillWireRecord::kPaymentMode, kSampleModeCash);
+    soups->SetFloat(BillWireRecord::kPaymentAmount, 22.42f);
+    soups->SetUInt16(BillWireRecord::kLineItemId, kSampleItemSoup);
+    soups->SetFloat(BillWireRecord::kLineQuantity, 3.0f);
+    soups->SetFloat(BillWireRecord::kLineAmount, 19.50f);
+    soups->SetFloat(BillWireRecord::kTaxAmount, 0.98f);
+    soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
+    soups->SetUInt8(BillWireRecord::kTipLine, 2);
+    soups->SetFloat(BillWireRecord::kTipAmount, 3.25f);
+    soups->SetInt32(BillWireRecord::kTime, static_cast<int32_t>(mktime(&noon)) - 3 * 3600);
+    ASSERT_NE(g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0), 0);
+    g_serverLink->SendBlock(soups->Bytes(), BillWireRecord::kSize);
+    g_serverLink->CloseRequest();
+
+    KillAndRestart();
+    ReadingRecord after;
+    ASSERT_EQ(Reading(3, 0, &after), 0);
+    struct Figure {
+        const char* what;
+        double before;
+        double after;
+        double sold;
+    };
+    const auto item = [](const ReadingRecord& r, int32_t id, bool amount) {
+        double sum = 0;
+        for (int32_t i = 0; i < r.GetItemCount(); ++i) {
+            const ReadingItemEntry e = r.GetItem(i);
+            if (e.numberPlusOne == id + 1 && e.popupFlag == 0 && e.feeFlag == 0)
+                sum += amount ? e.amount : e.quantity;
+        }
+        return sum;
+    };
+    const Figure figures[] = {
+        {"drinks amount", before.GetDivisionAmount(kSampleDivisionDrinks),
+         after.GetDivisionAmount(kSampleDivisionDrinks), 6.00},
+        {"drinks quantity", before.GetDivisionQuantity(kSampleDivisionDrinks),
+         after.GetDivisionQuantity(kSampleDivisionDrinks), 2},
+        {"starters amount", before.GetDivisionAmount(kSampleDivisionStarters),
+         after.GetDivisionAmount(kSampleDivisionStarters), 19.50},
+        {"cola amount", item(before, kSampleItemCola, true), item(after, kSampleItemCola, true),
+         6.00},
+        {"cola quantity", item(before, kSampleItemCola, false), item(after, kSampleItemCola, false),
+         2},
+        {"soup quantity", item(before, kSampleItemSoup, false), item(after, kSampleItemSoup, false),
+         3},
+        // 5 % of 6.00; 9.975 % of 6.30 (the provincial tax on the federal).
+        {"federal tax", before.GetTaxAmount(kSampleTaxFederal),
+         after.GetTaxAmount(kSampleTaxFederal), 0.30 + 0.98},
+        {"provincial tax", before.GetTaxAmount(kSampleTaxProvincial),
+         after.GetTaxAmount(kSampleTaxProvincial), 0.63 + 1.94},
+        {"included tax", before.GetTaxAmount(kSampleTaxIncluded),
+         after.GetTaxAmount(kSampleTaxIncluded), 0},
+        // The closed bill's tip, on its tip line 2 (entry 212).
+        {"tip line 2", before.GetAmountTableEntry(212), after.GetAmountTableEntry(212), 3.25},
+        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0},
+        // The table's one seat; the closed bill names no guest.
+        {"customers", static_cast<double>(before.GetCustomers()),
+         static_cast<double>(after.GetCustomers()), 1},
+    };
+    for (const Figure& f : figures)
+        EXPECT_NEAR(f.after - f.before, f.sold, 0.0001) << f.what;
+
+    // The statistics: the cashier's drinks (major division 2) and total,
+    // the waiter's food (1); the colas in the 11:00 - 14:00 group, the soups
+    // (at 9:30) in the 9:05 - 11:00 group.
+    auto stats = std::make_unique<CByteRecord<180355>>();
+    BigReading(stats.get());
+    using B = BigReadingRecord;
+    const auto value = [](const CByteRecord<180355>& r, int32_t block, int32_t row, int32_t v) {
+        return r.GetDouble(static_cast<size_t>(block + (row * B::kValues + v) * 8));
+    };
+    struct Stat {
+        const char* what;
+        int32_t block;
+        int32_t row;
+        int32_t v;
+        double sold;
+    };
+    const Stat stat[] = {
+        {"cashier drinks", B::kSalesPerEmployee, kSampleCashier, 2, 6.00},
+        {"cashier total", B::kSalesPerEmployee, kSampleCashier, 8, 6.00},
+        {"cashier units", B::kUnitsPerEmployee, kSampleCashier, 8, 2},
+        {"waiter food", B::kSalesPerEmployee, kSampleWaiter, 1, 19.50},
+        {"waiter total", B::kSalesPerEmployee, kSampleWaiter, 8, 19.50},
+        {"all sales", B::kSalesPerEmployee, B::kRows, 8, 25.50},
+        {"lunch units", B::kHourlyActivity, 1, 0, 2},
+        {"lunch sales", B::kHourlyActivity, 1, 4, 6.00},
+        {"lunch drinks units", B::kHourlyUnits, 1, 2, 2},
+        {"morning sales", B::kHourlyActivity, 0, 4, 19.50},
+        {"all hours' sales", B::kHourlyActivity, B::kRows, 4, 25.50},
+        {"lunch payroll", B::kHourlyActivity, 1, 6, 0},
+        {"lunch seats", B::kHourlyActivity, 1, 2, 1},
+    };
+    for (const Stat& s : stat)
+        EXPECT_NEAR(value(*stats, s.block, s.row, s.v) - value(*statsBefore, s.block, s.row, s.v),
+                    s.sold, 0.0001)
+            << s.what;
+    // The averages and the balance follow the sales.
+    const double sales = value(*stats, B::kHourlyActivity, 1, 4);
+    EXPECT_NEAR(value(*stats, B::kHourlyActivity, 1, 1),
+                sales / value(*stats, B::kHourlyActivity, 1, 0), 0.0001);
+    EXPECT_NEAR(value(*stats, B::kHourlyActivity, 1, 8),
+                sales - value(*stats, B::kHourlyActivity, 1, 6), 0.0001);
+}
+
+TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
+    Start();
+    // Before the drawer is started: not in it.
+    TransferPayment(0, kSampleCashier, kSampleModeCash, kSampleModeEmployeeDeposit, 40.00f);
+    StartDrawer(1, kSampleCashier, 100.00);
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 12.50f}}));
+    // A gift card loaded with 25.00 paid in cash; a paid-out of 7.50 to
+    // supplier 200 (its tag travels negative); the surplus of 1.25 booked at
+    // a close of shift, for the employee negated; the waiter's transfer is
+    // hers alone.
+    PaidIn(kSampleCashier, {{kSampleModeGiftCard, -25.00f}, {kSampleModeCash, 25.00f}});
+    TransferPayment(-56, kSampleCashier, kSampleModeCash, kSampleModePaidOut, 7.50f);
+    TransferPayment(0, static_cast<int16_t>(-kSampleCashier - 1), kSampleModeCloseDifference,
+                    kSampleModeCash, 1.25f);
+    TransferPayment(0, kSampleWaiter, kSampleModeCash, kSampleModePaidOut, 3.00f);
+
+    KillAndRestart();
+    const DrawerSummaryRecord summary = DrawerSummary(kSampleCashier);
+    const auto taken = [&summary](int mode) {
+        return summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * static_cast<size_t>(mode));
+    };
+    EXPECT_NEAR(taken(kSampleModeCash), 12.50 + 25.00 - 7.50 + 1.25, 0.005);
+    EXPECT_NEAR(taken(kSampleModeGiftCard), -25.00, 0.005);
+    EXPECT_NEAR(taken(kSampleModePaidOut), 7.50, 0.005);
+    EXPECT_NEAR(taken(kSampleModeCloseDifference), -1.25, 0.005);
+    EXPECT_NEAR(taken(kSampleModeEmployeeDeposit), 0.00, 0.005);
+    EXPECT_DOUBLE_EQ(summary.GetDouble(DrawerSummaryRecord::kStartAmount), 100.00);
+
+    // The employee's totals count her whole shift, the deposit before the
+    // drawer too, on top of the sample's 123.456 in cash and 50.00 deposited.
+    const auto totals = [this](int32_t employee) {
+        std::vector<float> out(40);
+        EXPECT_NE(g_serverLink->OpenRequest("EMPLOYEPAYMODE", 0, static_cast<int16_t>(employee)),
+                  0);
+        g_serverLink->ReceiveBlock(out.data(), 160);
+        g_serverLink->CloseRequest();
+        return out;
+    };
+    const std::vector<float> cashier = totals(kSampleCashier);
+    EXPECT_NEAR(cashier[kSampleModeCash], 123.456 - 40.00 + 12.50 + 25.00 - 7.50 + 1.25, 0.001);
+    EXPECT_NEAR(cashier[kSampleModeEmployeeDeposit], 50.00 + 40.00, 0.001);
+    EXPECT_NEAR(cashier[kSampleModePaidOut], 7.50, 0.001);
+    // Her shift closed, the next one starts from the sample's figures.
+    ReadingRecord reading;
+    ASSERT_EQ(Reading(0, kSampleCashier, &reading), 0);
+    EXPECT_NEAR(totals(kSampleCashier)[kSampleModeCash], 123.456, 0.001);
+    EXPECT_NEAR(totals(kSampleWaiter)[kSampleModeCash], 123.456 - 3.00, 0.001);
     // The waiter has no drawer: nothing is open for her.
     EXPECT_EQ(DrawerSummary(kSampleWaiter).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
 }
@@ -575,11 +811,17 @@ TEST_F(ServerStoreFlow, WhatIsClosedOnceIsRefusedTheSecondTime) {
     // The new shift holds that sale alone, not the sample's day.
     EXPECT_NEAR(reading.GetModeAmount(kSampleModeCash), kSampleReadingCash + 6.90, 0.005);
 
-    // The day: closed once, the next day is offered, also after a kill; the
-    // day's reading starts over.
+    // The day: a close refused for Marie's open shift leaves it open; asked
+    // again once her shift is closed, it is closed once and the next day is
+    // offered, also after a kill; the day's reading starts over.
     const int32_t day = Int32Request("CLOSEWHICHDAY");
     EXPECT_EQ(day, kSampleReadingEndOfDay + 86400);
     EmptyRequest("CLOSETHEDAY");
+    EXPECT_EQ(CloseResult(), 2);
+    EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), day);
+    ASSERT_EQ(Reading(0, kSampleWaiter, &reading), 0);
+    EmptyRequest("CLOSETHEDAY");
+    EXPECT_EQ(CloseResult(), 0);
     KillAndRestart();
     EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), day + 86400);
     ASSERT_EQ(Reading(3, 0, &reading), 0);

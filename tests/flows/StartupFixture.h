@@ -22,8 +22,8 @@
 #include "LinkFixture.h"
 #include "platform/Png.h"
 #include "support/RefImage.h"
-#include "support/TempDir.h"
 #include "support/ServerLog.h"
+#include "support/TempDir.h"
 
 // One request of the test server's log.
 struct LoggedRequest {
@@ -34,6 +34,7 @@ struct LoggedRequest {
     std::string note;
     std::vector<int> outSizes; // the sizes of the fields the server sent, in order
     int conn = 0;
+    int station = 0; // the station number of the request header
 };
 
 inline std::vector<LoggedRequest> ParseLog(const std::string& path) {
@@ -46,6 +47,7 @@ inline std::vector<LoggedRequest> ParseLog(const std::string& path) {
         r.result = JsonField(line, "result");
         r.note = JsonField(line, "note");
         r.conn = std::atoi(JsonField(line, "conn").c_str());
+        r.station = std::atoi(JsonField(line, "station").c_str());
         const std::string key = "{\"dir\":\"out\",\"size\":";
         for (size_t at = line.find(key); at != std::string::npos; at = line.find(key, at + 1))
             r.outSizes.push_back(std::atoi(line.c_str() + at + key.size()));

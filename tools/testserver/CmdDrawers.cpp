@@ -198,7 +198,9 @@ bool HandleSetDrawer(CSession& session) {
 
 // "VOIRDEPOT" (0, employee): the drawer summary. An open drawer has taken,
 // by payment mode, what the employee's sales recorded since it was started
-// were paid, less the deposits recorded for the employee.
+// were paid, with the paid-ins and payment transfers recorded for the
+// employee since (a paid-out takes cash out), and the deposits recorded for
+// the employee besides.
 bool HandleViewDeposit(CSession& session) {
     uint8_t summary[kSummarySize] = {};
     const int32_t employee = session.B();
@@ -348,13 +350,21 @@ bool HandleCloseDepositReport(CSession& session) {
     return true;
 }
 
-// "EMPLOYEPAYMODE" (0, employee): the 40 totals; 123.456 in cash and
-// 50.00 deposited.
+// "EMPLOYEPAYMODE" (0, employee): the 40 totals: the sample's 123.456 in
+// cash and 50.00 deposited, with what the employee's sales, paid-ins and
+// payment transfers (an employee deposit moves cash to mode 39) moved since
+// the employee's shift was last closed.
 bool HandleEmployeePayModes(CSession& session) {
     float totals[40] = {};
-    totals[0] = 123.456f;
-    totals[39] = 50.0f;
-    LoadEmployeeFixture(session, session.B(), totals, sizeof totals);
-    session.Note("employee " + std::to_string(session.B()));
+    const int32_t employee = session.B();
+    if (!LoadEmployeeFixture(session, employee, totals, sizeof totals)) {
+        double moved[40] = {};
+        SalesByMode(employee, ShiftStart(employee), moved, 40);
+        for (int32_t m = 0; m < 40; ++m)
+            totals[m] = static_cast<float>(moved[m]);
+        totals[0] += 123.456f;
+        totals[39] += 50.0f;
+    }
+    session.Note("employee " + std::to_string(employee));
     return session.SendField(totals, sizeof totals);
 }

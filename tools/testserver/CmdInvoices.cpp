@@ -140,7 +140,7 @@ bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
     KeptInvoices().Put(
         record->GetBillNumber(),
         std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize));
-    RecordSale(SaleOfRecord(*record, session.Station()));
+    RecordClosedBill(*record, session.Station());
     session.Note(prefix + Describe(*record));
     return true;
 }

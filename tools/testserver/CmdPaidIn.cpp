@@ -6,7 +6,10 @@
 // block; answers the status byte of the switch "paidin-status N" (default
 // 0). The note gives the bill number, the five slots (mode:amount:reference),
 // the reference-flag byte and the reference text. An accepted paid-in joins
-// the durable store's journal.
+// the durable store's journal, and its slots move the money of the bill's
+// employee (header b): the paid-in mode's negative amount and what paid it,
+// as the drawer summary counts them.
+#include "Sales.h"
 #include "Session.h"
 #include "Store.h"
 #include "billing/BillDataBlock.h"
@@ -55,7 +58,15 @@ bool HandleAddPaidIn(CSession& session) {
     note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
     session.Note(note);
     const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
-    if (status == 0)
+    if (status == 0) {
         serverstore::Append("paid-ins", block->Bytes(), BillDataBlock::kSize);
+        uint8_t modes[BillDataBlock::kSlots];
+        float amounts[BillDataBlock::kSlots];
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+            modes[slot] = block->GetPaymentMode(slot);
+            amounts[slot] = block->GetPaymentAmount(slot);
+        }
+        RecordMovement(session.B(), modes, amounts, BillDataBlock::kSlots);
+    }
     return session.SendField(&status, sizeof status);
 }

@@ -7,14 +7,17 @@
 // NAME" answers the named fixture of SampleReading.h), with the sales the
 // run recorded added on top (Sales.h): a shift reading (kinds 0, 1, 2, 7)
 // those of the employee since the shift's last close, any other the day's
-// since the last end of day. The hourly and item figures stay the sample's:
-// the run's bills carry no source for them. A close of shift (kind 0)
+// since the last end of day: by payment mode, the totals, the customers,
+// invoices and payments, the items sold, the divisions and the taxes. The
+// other figures (discounts, tips, price levels, departments, deliveries)
+// stay the sample's: the recorded sales keep no source for them. A close
+// of shift (kind 0)
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
 // "closewhichday" (default the sample's last end of day plus a day) moved on
-// a day by every "CLOSETHEDAY"; after "CLOSETHEDAY",
-// "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a fixture shift is
-// open, then 0, or "closeday-status" when given. The fixture shifts are
+// a day by every "CLOSETHEDAY" whose result answered 0; after
+// "CLOSETHEDAY", "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a
+// fixture shift is open, then 0, or "closeday-status" when given. The fixture shifts are
 // Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
 // "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
 #include "Sales.h"
@@ -46,15 +49,6 @@ serverstore::CTopic& ClosedShifts() {
     return closed;
 }
 
-// The sale sequence a shift of employee starts after (0: the first shift).
-int32_t ShiftStart(int32_t employee) {
-    const serverstore::Bytes* found = ClosedShifts().Find(employee);
-    int32_t sequence = 0;
-    if (found != nullptr && found->size() == sizeof sequence)
-        std::memcpy(&sequence, found->data(), sizeof sequence);
-    return sequence;
-}
-
 bool IsShiftClosed(int32_t employee) {
     return ClosedShifts().Find(employee) != nullptr;
 }
@@ -82,6 +76,14 @@ void AddPreAuth(ReadingRecord& r, int32_t i, uint8_t employee, const char* autho
 }
 
 } // namespace
+
+int32_t ShiftStart(int32_t employee) {
+    const serverstore::Bytes* found = ClosedShifts().Find(employee);
+    int32_t sequence = 0;
+    if (found != nullptr && found->size() == sizeof sequence)
+        std::memcpy(&sequence, found->data(), sizeof sequence);
+    return sequence;
+}
 
 bool HandleReading(CSession& session) {
     uint8_t back = 0;
@@ -154,13 +156,14 @@ bool HandleCloseWhichDay(CSession& session) {
     return session.SendField(&day, sizeof day);
 }
 
-// "CLOSETHEDAY": the open day is closed once; the day's readings start
-// over and the next "CLOSEWHICHDAY" offers the next day.
+// "CLOSETHEDAY": the close of the open day is asked; it is done when its
+// result answers 0 (a close refused for open shifts is asked again once
+// they are closed, for the same day). Then the day's readings start over
+// and the next "CLOSEWHICHDAY" offers the next day.
 bool HandleCloseTheDay(CSession& session) {
     const int32_t day = DayToClose(session);
     serverstore::SetNumber("closeday-polls", 0);
-    serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
-    serverstore::SetNumber("day-start", LastSaleSequence());
+    serverstore::SetNumber("closeday-asked", 1);
     session.Note("close asked day " + std::to_string(day));
     return true;
 }
@@ -184,6 +187,11 @@ bool HandleCloseTheDayResult(CSession& session) {
     }
     int16_t status = polls <= kStillRunningPolls ? -1 : anyOpen ? 2 : 0;
     status = static_cast<int16_t>(session.Switch("closeday-status", status));
+    if (status == 0 && serverstore::Number("closeday-asked", 0) != 0) {
+        serverstore::SetNumber("closeday-asked", 0);
+        serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
+        serverstore::SetNumber("day-start", LastSaleSequence());
+    }
     session.Note("poll " + std::to_string(polls) + " status " + std::to_string(status));
     return session.SendField(&status, sizeof status) && session.SendField(open, sizeof open);
 }

@@ -2,7 +2,11 @@
 // (uint8 each), the float amount and tip, the uint8 operator and the int32
 // extra value; nothing is answered. The note gives the header words as
 // signed numbers and the six fields; the journal of the durable store keeps
-// them.
+// them. The whole amount (its tip included) leaves the source mode and
+// enters the destination mode of the employee of header b, whom a negative
+// b (the surplus booked at a close of shift) names as -b - 1; the drawer
+// summary counts the movement.
+#include "Sales.h"
 #include "Session.h"
 #include "Store.h"
 
@@ -38,5 +42,9 @@ bool HandleTransferPayment(CSession& session) {
     entry[14] = byEmployee;
     std::memcpy(entry + 15, &extra, 4);
     serverstore::Append("payment-transfers", entry, sizeof entry);
+    const int32_t employee = session.B() < 0 ? -session.B() - 1 : session.B();
+    const uint8_t modes[2] = {from, to};
+    const float amounts[2] = {-amount, amount};
+    RecordMovement(employee, modes, amounts, 2);
     return true;
 }

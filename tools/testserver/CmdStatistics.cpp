@@ -1,9 +1,13 @@
-// The statistics and the status screen. "BIGREADING" notes its department and answers the sample
-// statistics record; the switch "bigreading-status N" sets its status word
-// (-99: nothing to show). Both stay the sample's figures whatever was sold
-// in the run: the recorded sales (Sales.h) keep no units, divisions or
-// hours to add to them.
+// The statistics and the status screen. "BIGREADING" notes its department
+// and answers the sample statistics record with the day's recorded sales
+// (Sales.h, since the last end of day) added on top: the sales and units of
+// each employee and of each time-slot group by major division, the seats,
+// averages and balance of the groups sold in; the worked time and payroll
+// stay the sample's, as the sales keep no source for them. The switch
+// "bigreading-status N" sets its status word (-99: nothing to show).
+#include "Sales.h"
 #include "Session.h"
+#include "Store.h"
 #include "manager/StatisticsRecords.h"
 #include "sampledata/SampleStatistics.h"
 
@@ -15,6 +19,8 @@ bool HandleBigReading(CSession& session) {
     auto record = std::make_unique<CByteRecord<180355>>();
     BuildSampleBigReading(*record);
     session.LoadFixture(record->Bytes(), record->kSize);
+    AddSalesToStatistics(record->Bytes(),
+                         static_cast<int32_t>(serverstore::Number("day-start", 0)));
     const int32_t status = static_cast<int32_t>(
         session.Switch("bigreading-status", record->GetInt32(BigReadingRecord::kStatus)));
     record->SetInt32(BigReadingRecord::kStatus, status);
@@ -26,7 +32,9 @@ bool HandleBigReading(CSession& session) {
 // "GETSTATUSSCREEN": the kinds and the two numbers of the 120 lines, noted
 // for the lines in use; each line's amount is kind x 100 + first + second /
 // 100, its count first x 10 + second (a date of the sample's period for
-// kind 11), its text "T<line>-<first>" in its 15 bytes.
+// kind 11), its text "T<line>-<first>" in its 15 bytes. These stay made up
+// whatever was sold: a line's kind says only how its figure is shown, not
+// which figure of the back office it is, so the recorded sales give none.
 bool HandleStatusScreen(CSession& session) {
     int32_t kinds[120];
     int32_t first[120];

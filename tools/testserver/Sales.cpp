@@ -2,15 +2,23 @@
 
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
+#include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
+#include "catalogue/TaxTable.h"
 #include "manager/ReadingRecord.h"
+#include "manager/StatisticsRecords.h"
 #include "order/OrderDocument.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleReading.h"
+#include "sampledata/SampleStatistics.h"
+#include "sampledata/SampleTaxes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,15 +27,184 @@ serverstore::CTopic& Sales() {
     return sales;
 }
 
-// The sample's items, to price the lines of a settled order: a line
-// carries its own price only when it was entered by hand.
-CItemTable& SampleItems() {
-    static std::unique_ptr<CItemTable> table;
+// The movements, by their sequence; each kept as a sale of no invoice.
+serverstore::CTopic& Movements() {
+    static serverstore::CTopic movements("money-movements", nullptr);
+    return movements;
+}
+
+std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
+    std::vector<SaleRecord> out;
+    for (const auto& [key, bytes] : topic.All()) {
+        if (bytes.size() != sizeof(SaleRecord))
+            continue;
+        out.emplace_back();
+        std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
+    }
+    return out;
+}
+
+int32_t NextSequence() {
+    const int32_t next = LastSaleSequence() + 1;
+    serverstore::SetNumber("sale-sequence", next);
+    return next;
+}
+
+// A table of the sample, built at its first use.
+template <typename Table, void (*Build)(Table&)> Table& SampleTable() {
+    static std::unique_ptr<Table> table;
     if (table == nullptr) {
-        table = std::make_unique<CItemTable>();
-        BuildSampleItems(*table);
+        table = std::make_unique<Table>();
+        Build(*table);
     }
     return *table;
+}
+
+// The sample's items price the lines of a settled order (a line carries
+// its own price only when it was entered by hand) and give their
+// divisions and taxes, at the sample's divisions and tax rates.
+CItemTable& SampleItems() {
+    return SampleTable<CItemTable, BuildSampleItems>();
+}
+
+CDivisionTable& SampleDivisions() {
+    return SampleTable<CDivisionTable, BuildSampleDivisions>();
+}
+
+CTaxTable& SampleTaxes() {
+    return SampleTable<CTaxTable, BuildSampleTaxes>();
+}
+
+// The lines, taxes and tip of each sale, by invoice: five float taxes, the
+// uint8 tip line (1..5, 0 none) and float tip, then per line its uint16
+// item, float quantity and float amount.
+serverstore::CTopic& Figures() {
+    static serverstore::CTopic figures("sale-figures", nullptr);
+    return figures;
+}
+
+constexpr size_t kTaxBytes = 5 * sizeof(float);
+constexpr size_t kHeadBytes = kTaxBytes + 1 + sizeof(float);
+constexpr size_t kLineBytes = 10;
+
+SaleFigures FiguresOf(int32_t invoice) {
+    SaleFigures figures;
+    const serverstore::Bytes* bytes = Figures().Find(invoice);
+    if (bytes == nullptr || bytes->size() < kHeadBytes)
+        return figures;
+    std::memcpy(figures.taxes, bytes->data(), kTaxBytes);
+    figures.tipLine = (*bytes)[kTaxBytes];
+    std::memcpy(&figures.tip, bytes->data() + kTaxBytes + 1, sizeof figures.tip);
+    for (size_t at = kHeadBytes; at + kLineBytes <= bytes->size(); at += kLineBytes) {
+        SaleLine line;
+        std::memcpy(&line.item, bytes->data() + at, 2);
+        std::memcpy(&line.quantity, bytes->data() + at + 2, 4);
+        std::memcpy(&line.amount, bytes->data() + at + 6, 4);
+        figures.lines.push_back(line);
+    }
+    return figures;
+}
+
+// The division of an item of the sample, -1 for an item it does not hold.
+int32_t DivisionOf(uint16_t id) {
+    CSaleItem item;
+    SampleItems().GetItem(id, item);
+    if (!item.IsLoaded())
+        return -1;
+    const int32_t division = item.GetDivision();
+    return division >= 0 && division < ReadingRecord::kDivisionSlots ? division : -1;
+}
+
+// The major division (0..7) of an item of the sample, -1 for none.
+int32_t MajorDivisionOf(uint16_t id) {
+    const int32_t division = DivisionOf(id);
+    if (division < 0 || division >= CDivisionTable::kCount)
+        return -1;
+    const int32_t major = SampleDivisions().Record(division).GetBigDivision();
+    return major >= 0 && major < 8 ? major : -1;
+}
+
+// The taxes of a table's bill from its lines at the sample's rates: each tax
+// on the lines of the items it applies to, a tax on taxes also on the lower
+// taxes of those lines, within the tax's thresholds. Discounts, tips and
+// taxes included in the prices are not counted: the order's bills carry none
+// of them to the server.
+void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
+    constexpr int32_t kTaxes = 5;
+    CTaxTable& table = SampleTaxes();
+    double base[kTaxes] = {};
+    double pair[kTaxes][kTaxes] = {};
+    for (const SaleLine& line : lines) {
+        CSaleItem item;
+        SampleItems().GetItem(line.item, item);
+        if (!item.IsLoaded())
+            continue;
+        for (int32_t t = 0; t < kTaxes; ++t) {
+            if (!item.IsTaxedBy(t, 0))
+                continue;
+            base[t] += line.amount;
+            for (int32_t k = 0; k < t; ++k)
+                if (item.IsTaxedBy(k, 0))
+                    pair[t][k] += line.amount;
+        }
+    }
+    for (int32_t t = 0; t < kTaxes; ++t) {
+        double taxBase = base[t];
+        if (table.IsDefined(t) && table.IsFlag01Clear(t))
+            for (int32_t k = 0; k < t; ++k)
+                if (table.IsDefined(k))
+                    taxBase += table.ComputeTax(k, pair[t][k], 0, 1);
+        taxes[t] = 0;
+        if (table.IsDefined(t) && (table.Record(t).GetFlags() & TaxRecord::kFlagIncluded) == 0)
+            taxes[t] = static_cast<float>(table.ComputeTax(t, taxBase, 1, 0));
+    }
+}
+
+// The time-slot group of a time of day, -1 outside every slot of the
+// sample's time slots.
+int32_t TimeSlotGroup(int32_t time) {
+    static uint8_t slots[kSampleTimeSlotBlockSize];
+    static bool built = false;
+    if (!built) {
+        BuildSampleTimeSlots(slots);
+        built = true;
+    }
+    const time_t at = time;
+    tm local{};
+    if (localtime_r(&at, &local) == nullptr)
+        return -1;
+    const int32_t minute = local.tm_hour * 60 + local.tm_min;
+    const int32_t count = static_cast<int8_t>(slots[1000]);
+    for (int32_t slot = 0; slot < count && slot < 200; ++slot) {
+        int16_t start = 0;
+        int16_t end = 0;
+        std::memcpy(&start, slots + 2 * slot, 2);
+        std::memcpy(&end, slots + 400 + 2 * slot, 2);
+        if (minute >= start && minute < end)
+            return static_cast<int8_t>(slots[800 + slot]);
+    }
+    return -1;
+}
+
+// Value v of a row of a statistics block (row kRows: its totals row).
+uint8_t* StatAt(uint8_t* record, int32_t block, int32_t row, int32_t v) {
+    return record + block + (row * BigReadingRecord::kValues + v) * 8;
+}
+
+double GetStat(uint8_t* record, int32_t block, int32_t row, int32_t v) {
+    double value = 0;
+    std::memcpy(&value, StatAt(record, block, row, v), 8);
+    return value;
+}
+
+void SetStat(uint8_t* record, int32_t block, int32_t row, int32_t v, double value) {
+    std::memcpy(StatAt(record, block, row, v), &value, 8);
+}
+
+// Adds amount to value v of a row and of its block's totals row.
+void AddStat(uint8_t* record, int32_t block, int32_t row, int32_t v, double amount) {
+    for (const int32_t r : {row, BigReadingRecord::kRows})
+        SetStat(record, block, r, v, GetStat(record, block, r, v) + amount);
 }
 
 } // namespace
@@ -48,6 +225,7 @@ void RecordSale(const SaleRecord& sale) {
         return;
     if (sale.Paid() == 0.0f) {
         Sales().Erase(sale.invoice);
+        Figures().Erase(sale.invoice);
         return;
     }
     SaleRecord kept = sale;
@@ -56,11 +234,54 @@ void RecordSale(const SaleRecord& sale) {
         // A bill sent again keeps its place.
         std::memcpy(&kept.sequence, before->data(), sizeof kept.sequence);
     } else {
-        kept.sequence = LastSaleSequence() + 1;
-        serverstore::SetNumber("sale-sequence", kept.sequence);
+        kept.sequence = NextSequence();
     }
     Sales().Put(sale.invoice, serverstore::BytesOf(kept));
 }
+
+namespace {
+
+// A sale's lines and taxes in a reading: an item entry per item (one entry
+// gathers an item's lines), its division's quantity and amount, the taxes.
+void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
+    using R = ReadingRecord;
+    for (int32_t t = 0; t < R::kTaxSlots; ++t) {
+        const size_t at = R::kTaxAmounts + 8 * static_cast<size_t>(t);
+        r.SetDouble(at, r.GetDouble(at) + figures.taxes[t]);
+    }
+    // Tip line n (1..5) is entry 210 + n of the amount table.
+    if (figures.tipLine >= 1 && figures.tipLine <= 5) {
+        const size_t at = R::kAmountTable + 4 * static_cast<size_t>(210 + figures.tipLine);
+        r.SetFloat(at, r.GetFloat(at) + figures.tip);
+    }
+    for (const SaleLine& line : figures.lines) {
+        const int32_t division = DivisionOf(line.item);
+        if (division >= 0) {
+            const size_t quantity = R::kDivisionQuantities + 8 * static_cast<size_t>(division);
+            const size_t amount = R::kDivisionAmounts + 8 * static_cast<size_t>(division);
+            r.SetDouble(quantity, r.GetDouble(quantity) + line.quantity);
+            r.SetDouble(amount, r.GetDouble(amount) + line.amount);
+        }
+        const int32_t count = r.GetItemCount();
+        int32_t entry = 0;
+        while (entry < count) {
+            const ReadingItemEntry e = r.GetItem(entry);
+            if (e.numberPlusOne == line.item + 1 && e.feeFlag == 0 && e.popupFlag == 0)
+                break;
+            ++entry;
+        }
+        if (entry == count) {
+            if (count >= R::kItemSlots)
+                continue;
+            SetReadingItem(r, entry, line.item, 0, 0, 0, 0);
+        }
+        const size_t at = R::kItems + static_cast<size_t>(ReadingItemEntry::kSize * entry);
+        r.SetFloat(at + 2, r.GetFloat(at + 2) + line.amount);
+        r.SetFloat(at + 6, r.GetFloat(at + 6) + line.quantity);
+    }
+}
+
+} // namespace
 
 void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
     using R = ReadingRecord;
@@ -84,28 +305,106 @@ void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
         const int32_t invoices = r.GetInvoiceCount();
         if (invoices < R::kInvoiceSlots)
             SetReadingInvoice(r, invoices, sale.invoice, sale.Paid(), 0, sale.table);
+        AddFiguresToReading(r, FiguresOf(sale.invoice));
     }
 }
 
+void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts, int32_t count) {
+    SaleRecord move;
+    move.employee = static_cast<int16_t>(employee);
+    int32_t used = 0;
+    for (int32_t i = 0; i < count && used < SaleRecord::kSlots; ++i) {
+        if (amounts[i] == 0.0f)
+            continue;
+        move.modes[used] = modes[i];
+        move.amounts[used] = amounts[i];
+        ++used;
+    }
+    if (used == 0)
+        return;
+    move.sequence = NextSequence();
+    Movements().Put(move.sequence, serverstore::BytesOf(move));
+}
+
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes) {
-    for (const SaleRecord& sale : RecordedSales()) {
-        if (sale.sequence <= after || (employee >= 0 && sale.employee != employee))
+    std::vector<SaleRecord> records = RecordedSales();
+    const std::vector<SaleRecord> moves = Records(Movements());
+    records.insert(records.end(), moves.begin(), moves.end());
+    for (const SaleRecord& record : records) {
+        if (record.sequence <= after || (employee >= 0 && record.employee != employee))
             continue;
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
-            if (sale.modes[s] < modes)
-                amounts[sale.modes[s]] += sale.amounts[s];
+            if (record.modes[s] < modes)
+                amounts[record.modes[s]] += record.amounts[s];
     }
 }
 
 std::vector<SaleRecord> RecordedSales() {
-    std::vector<SaleRecord> out;
-    for (const auto& [invoice, bytes] : Sales().All()) {
-        if (bytes.size() != sizeof(SaleRecord))
-            continue;
-        out.emplace_back();
-        std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
+    return Records(Sales());
+}
+
+void RecordSaleFigures(int32_t invoice, const SaleFigures& figures) {
+    serverstore::Bytes bytes(kHeadBytes + kLineBytes * figures.lines.size());
+    std::memcpy(bytes.data(), figures.taxes, kTaxBytes);
+    bytes[kTaxBytes] = figures.tipLine;
+    std::memcpy(bytes.data() + kTaxBytes + 1, &figures.tip, sizeof figures.tip);
+    size_t at = kHeadBytes;
+    for (const SaleLine& line : figures.lines) {
+        std::memcpy(bytes.data() + at, &line.item, 2);
+        std::memcpy(bytes.data() + at + 2, &line.quantity, 4);
+        std::memcpy(bytes.data() + at + 6, &line.amount, 4);
+        at += kLineBytes;
     }
-    return out;
+    Figures().Put(invoice, bytes);
+}
+
+void AddSalesToStatistics(uint8_t* record, int32_t after) {
+    using B = BigReadingRecord;
+    std::vector<bool> hours(B::kRows, false);
+    for (const SaleRecord& sale : RecordedSales()) {
+        if (sale.sequence <= after)
+            continue;
+        const int32_t employee = sale.employee;
+        const bool byEmployee = employee >= 0 && employee < B::kRows;
+        const int32_t group = TimeSlotGroup(sale.time);
+        const bool byHour = group >= 0 && group < B::kRows;
+        for (const SaleLine& line : FiguresOf(sale.invoice).lines) {
+            const int32_t major = MajorDivisionOf(line.item);
+            if (byEmployee) {
+                if (major >= 0) {
+                    AddStat(record, B::kSalesPerEmployee, employee, major, line.amount);
+                    AddStat(record, B::kUnitsPerEmployee, employee, major, line.quantity);
+                }
+                AddStat(record, B::kSalesPerEmployee, employee, 8, line.amount);
+                AddStat(record, B::kUnitsPerEmployee, employee, 8, line.quantity);
+            }
+            if (byHour) {
+                if (major >= 0)
+                    AddStat(record, B::kHourlyUnits, group, major, line.quantity);
+                AddStat(record, B::kHourlyUnits, group, 8, line.quantity);
+                AddStat(record, B::kHourlyActivity, group, 0, line.quantity);
+                AddStat(record, B::kHourlyActivity, group, 4, line.amount);
+            }
+        }
+        if (byHour) {
+            AddStat(record, B::kHourlyActivity, group, 2, sale.guests);
+            hours[static_cast<size_t>(group)] = true;
+        }
+    }
+    // The averages and the balance of the hours sold in, and of the totals
+    // when any was, follow their sales; worked time and payroll stay.
+    hours.push_back(std::find(hours.begin(), hours.end(), true) != hours.end());
+    for (int32_t row = 0; row <= B::kRows; ++row) {
+        if (!hours[static_cast<size_t>(row)])
+            continue;
+        const double units = GetStat(record, B::kHourlyActivity, row, 0);
+        const double seats = GetStat(record, B::kHourlyActivity, row, 2);
+        const double sales = GetStat(record, B::kHourlyActivity, row, 4);
+        SetStat(record, B::kHourlyActivity, row, 1, units != 0 ? sales / units : 0);
+        SetStat(record, B::kHourlyActivity, row, 3, seats != 0 ? sales / seats : 0);
+        SetStat(record, B::kHourlyActivity, row, 8,
+                sales - GetStat(record, B::kHourlyActivity, row, 6));
+    }
 }
 
 SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
@@ -123,6 +422,33 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
         sale.amounts[s] = record.GetFloat(W::kPaymentAmount + 4 * static_cast<size_t>(s));
     }
     return sale;
+}
+
+void RecordClosedBill(const BillWireRecord& record, int32_t station) {
+    using W = BillWireRecord;
+    const SaleRecord sale = SaleOfRecord(record, station);
+    RecordSale(sale);
+    if (sale.Paid() == 0.0f)
+        return;
+    std::vector<SaleLine> lines;
+    for (int32_t l = 0; l < BillDataBlock::kLines; ++l) {
+        SaleLine line;
+        line.item = record.GetUInt16(W::kLineItemId + 2 * static_cast<size_t>(l));
+        line.quantity = record.GetFloat(W::kLineQuantity + 4 * static_cast<size_t>(l));
+        line.amount = record.GetFloat(W::kLineAmount + 4 * static_cast<size_t>(l));
+        const uint8_t flags = record.GetUInt8(W::kLineFlags + static_cast<size_t>(l));
+        if ((line.quantity == 0.0f && line.amount == 0.0f) ||
+            (flags & BillDataBlock::kNonItemLine) != 0 || line.item >= 64000)
+            continue;
+        lines.push_back(line);
+    }
+    SaleFigures figures;
+    for (int32_t t = 0; t < 5; ++t)
+        figures.taxes[t] = record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
+    figures.tipLine = record.GetUInt8(W::kTipLine);
+    figures.tip = record.GetFloat(W::kTipAmount);
+    figures.lines = std::move(lines);
+    RecordSaleFigures(sale.invoice, figures);
 }
 
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
@@ -148,23 +474,9 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             sale.modes[s] = d.GetBillPaymentMode(b, s);
             sale.amounts[s] = d.GetBillPaymentAmount(b, s);
         }
-        // The money taken counts in the readings as soon as the bill is
-        // saved with it; the bill becomes a closed invoice once its seats
-        // are marked settled (3000 added to their references).
-        RecordSale(sale);
-        if (sale.Paid() == 0.0f || d.GetBillEntry(b, 0) < 3000)
-            continue;
-        // The closed invoice: the bill's seats' lines, priced from the sample's
-        // items at the line's price mode, and its payments.
-        auto bill = std::make_unique<CBill>();
-        bill->Clear();
-        BillDataBlock& out = bill->Data();
-        out.SetBillNumber(invoice);
-        out.SetEmployee(sale.employee);
-        out.SetTableNumber(sale.table);
-        out.SetTime(sale.time);
-        out.SetStationNumber(static_cast<uint8_t>(station));
-        int32_t lines = 0;
+        // The bill's seats and their lines, priced from the sample's items
+        // at the line's price mode.
+        std::vector<SaleLine> lines;
         float subtotal = 0;
         for (int32_t e = 0; e < OrderBillRecord::kEntries; ++e) {
             const int32_t entry = d.GetBillEntry(b, e);
@@ -175,7 +487,12 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             const int32_t block = entry % 1000 - 1;
             if (block < 0 || block >= OrderDataRecord::kBlocks)
                 continue;
-            for (int32_t l = 0; l < OrderLineBlock::kLines && lines < BillDataBlock::kLines; ++l) {
+            // Each seat of the bill is a guest, as the terminal's bill counts
+            // them.
+            ++sale.guests;
+            for (int32_t l = 0; l < OrderLineBlock::kLines &&
+                                static_cast<int32_t>(lines.size()) < BillDataBlock::kLines;
+                 ++l) {
                 const float quantity = d.GetLineQuantity(block, l);
                 if (quantity == 0.0f)
                     continue;
@@ -186,16 +503,44 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
                     SampleItems().GetItem(id, item);
                     price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
                 }
-                out.SetLineItemId(lines, id);
-                out.SetLineQuantity(lines, quantity);
-                out.SetLineAmount(lines, price * quantity);
-                out.SetLineSecondAmount(lines, price * quantity);
-                subtotal += price * quantity;
-                ++lines;
+                SaleLine line;
+                line.item = id;
+                line.quantity = quantity;
+                line.amount = price * quantity;
+                lines.push_back(line);
+                subtotal += line.amount;
             }
         }
-        out.SetSubtotal(subtotal);
         sale.subtotal = subtotal;
+        // The money taken counts in the readings as soon as the bill is
+        // saved with it; the bill becomes a closed invoice once its seats
+        // are marked settled (3000 added to their references).
+        RecordSale(sale);
+        if (sale.Paid() == 0.0f)
+            continue;
+        SaleFigures figures;
+        ComputeTaxes(lines, figures.taxes);
+        figures.lines = lines;
+        RecordSaleFigures(invoice, figures);
+        if (d.GetBillEntry(b, 0) < 3000)
+            continue;
+        // The closed invoice: those lines and the bill's payments.
+        auto bill = std::make_unique<CBill>();
+        bill->Clear();
+        BillDataBlock& out = bill->Data();
+        out.SetBillNumber(invoice);
+        out.SetEmployee(sale.employee);
+        out.SetTableNumber(sale.table);
+        out.SetTime(sale.time);
+        out.SetStationNumber(static_cast<uint8_t>(station));
+        for (size_t l = 0; l < lines.size(); ++l) {
+            const int32_t at = static_cast<int32_t>(l);
+            out.SetLineItemId(at, lines[l].item);
+            out.SetLineQuantity(at, lines[l].quantity);
+            out.SetLineAmount(at, lines[l].amount);
+            out.SetLineSecondAmount(at, lines[l].amount);
+        }
+        out.SetSubtotal(subtotal);
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             out.SetPaymentMode(s, sale.modes[s]);
             out.SetPaymentAmount(s, sale.amounts[s]);
@@ -207,6 +552,5 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         CBill::ConvertWireRecord(*bill, *wire, 0);
         KeptInvoices().Put(
             invoice, serverstore::Bytes(wire->Bytes(), wire->Bytes() + BillWireRecord::kSize));
-        RecordSale(sale);
     }
 }

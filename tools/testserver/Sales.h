@@ -39,12 +39,47 @@ std::vector<SaleRecord> RecordedSales();
 int32_t LastSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
 // to a reading: the amounts and counts by payment mode, the total, the
-// subtotal, the customers, and an invoice and payment entry each.
+// subtotal, the customers, an invoice and payment entry each, and from
+// their figures the items sold, the divisions' quantities and amounts, the
+// taxes and the tips by tip line.
 void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
-// The amounts by payment mode (40) of employee's sales after `after`.
+// Money moved between an employee's payment modes outside a sale: a
+// paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
+// surplus booked at a close of shift). Numbered in the sales' order, so that
+// a drawer started after it does not count it. Amounts of 0 are skipped.
+void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts, int32_t count);
+// The amounts by payment mode (40) of employee's sales and movements after
+// `after`.
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes);
 // The sale a closed bill's wire record carries.
 SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station);
+// A closed bill sent in wire form: its sale, with its item lines and taxes.
+void RecordClosedBill(const BillWireRecord& record, int32_t station);
+
+// An item line of a sale, as the readings and the statistics count it.
+struct SaleLine {
+    uint16_t item = 0;
+    float quantity = 0;
+    float amount = 0;
+};
+// The item lines, the five taxes and the tip of a sale (a table's bill
+// names its tip line but carries no tip amount), kept beside it by invoice.
+struct SaleFigures {
+    float taxes[5] = {};
+    uint8_t tipLine = 0; // 1..5, 0 none
+    float tip = 0;
+    std::vector<SaleLine> lines;
+};
+void RecordSaleFigures(int32_t invoice, const SaleFigures& figures);
+// Adds to a statistics record ("BIGREADING", 180,355 bytes) the sales
+// recorded after sequence `after`: per employee and per time-slot group of
+// the sample's time slots, the amounts and units by major division and in
+// all, and an hourly group's seats, averages and balance.
+void AddSalesToStatistics(uint8_t* record, int32_t after);
+
+// The sale sequence the employee's shift starts after: that of its last
+// close, 0 before any (CmdReadings.cpp).
+int32_t ShiftStart(int32_t employee);
 
 // The closed invoices by number (CmdInvoices.cpp).
 serverstore::CTopic& KeptInvoices();
