@@ -260,6 +260,9 @@ void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
     }
     const int32_t headerOwner = sent.empty() ? 255 : sent[0];
     row.employee = static_cast<int16_t>(headerOwner != 255 ? headerOwner : owner);
+    // Once a terminal saved the table, only a lock says which station holds
+    // it (the open tables' answer lays the locks over the rows).
+    row.station = 0;
     store.SetOpen(number, row);
 }
 
