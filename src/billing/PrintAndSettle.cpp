@@ -106,6 +106,17 @@ void AskVoidOwner(COrderDocument& order) {
     }
 }
 
+// A payment slot of the bill record holds an amount that an outside party
+// approved: settled again, the bill keeps its payments, since that party
+// charged them already.
+bool HoldsChargedPayment(const OrderDataRecord& d, int32_t b) {
+    for (int32_t p = 0; p < R::kPayments; ++p)
+        if (d.GetBillPaymentAmount(b, p) != 0.0f &&
+            g_paymentModes.IsChargedOutside(d.GetBillPaymentMode(b, p)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 const char* FormatOrderTitle(COrderDocument& order) {
@@ -310,6 +321,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
             processed = true;
             bool training = false;
             bool openDrawer = false;
+            if (HoldsChargedPayment(d, b))
+                paymentsKept[b] = true;
             if (!paymentsKept[b]) {
                 for (int32_t p = 0; p < R::kPayments; ++p) {
                     d.SetBillInt16(b, R::kPaymentWords + 2 * static_cast<size_t>(p), 0);

@@ -473,6 +473,8 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
     if (accepted || prepaidAdded) {
         const double balance = bill.GetBalanceDue(s.mode, -1);
         SavePaymentLines(bill, s.mode, s.billIndex);
+        if (accepted && !bill.IsTrainingBill())
+            SaveChargedPayment(s.mode, bill.GetPaymentMode(slot));
         s.changed = true;
         if (RoundMoney(balance) != 0)
             return -1;
