@@ -1,27 +1,109 @@
+// A payment that an outside party approved during a settlement is on the
+// server before anything else can fail, through the real program against the
+// test server: the cashier pays part of table 1's bill (3.15) by card or gift
+// card, then the program ends before the bill is sent (the save of the
+// settled table dropped, or the program ended and the server killed and
+// started again on its store). After the restart she reopens the table: the
+// approved part is paid, the settlement asks only for the rest, which she
+// takes in cash; the card was asked once, and the settled bill carries both
+// payments.
+#include "CashierSettlement.h"
 #include "SampleOrderFlow.h"
+
 #include <string>
-#include <iostream>
+#include <vector>
+
 namespace {
-using ApprovedPaymentFlow = SampleOrderFlow;
-const std::string kSettlement = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
-                                "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
-                                "type 401\nkey ENTER\nwait 300\ntap 148 304\nwait 500\n";
-const std::string kCardTender = kSettlement + "shot s0\ntap 205 215\nwait 300\ntap 60 159\nwait 500\n"
-                                              "type 4111111111111111\nkey ENTER\nwait 300\n"
-                                              "type 1228\nkey ENTER\nwait 300\ntype 300\n"
-                                              "key ENTER\nwait 300\ntap 182 185\nwait 3000\n"
-                                              "shot s1\n";
-TEST_F(ApprovedPaymentFlow, Explore) {
-    WriteControl("drop PUTTABLEUNLOCK\n");
+
+// All cash for the rest of the bill, No to the receipt.
+const std::string kRestInCash = "tap 90 216\nwait 500\ntap 60 185\nwait 500\n";
+// Sophie opens table 1 again (the lunch price mode), and Print opens the
+// settlement.
+const std::string kReopenAndSettle = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
+                                     "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
+                                     "tap 148 304\nwait 500\nshot reopened\n";
+
+struct ApprovedCase {
+    const char* name;
+    const std::string* tender; // from the settlement to the approval
+    const char* approval;      // the keyword of the approving request
+    const char* paid;          // the approved payment as the save notes it
+    bool killServer;           // else the settled table's save is dropped
+};
+
+void PrintTo(const ApprovedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The sample's sold gift card (50.00) swiped on the settlement, 3.00 of the bill on it,
+// Yes to the charge.
+const std::string kGiftCardTender =
+    "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+
+class ApprovedPaymentFlow : public SampleOrderFlow,
+                            public ::testing::WithParamInterface<ApprovedCase> {
+protected:
+    std::vector<LoggedRequest> Requests(const std::string& keyword) const {
+        std::vector<LoggedRequest> out;
+        for (const LoggedRequest& r : ParseLog(LogPath()))
+            if (r.keyword == keyword)
+                out.push_back(r);
+        return out;
+    }
+};
+
+TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForTheRest) {
+    const ApprovedCase& c = GetParam();
+    WriteControl(c.killServer ? "" : "drop PUTTABLEUNLOCK\n");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
-    TerminalRun run = RunTerminal(kCardTender + "tap 90 216\nwait 500\nshot s2\ntap 60 185\nwait 500\nshot s3\n", 60);
-    EXPECT_EQ(run.status, 3) << run.errors;
-    WriteControl("");
-    TerminalRun run2 = RunTerminal("type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\ntap 45 53\nwait 500\ntap 185 107\nwait 500\nshot r0\ntap 148 304\nwait 500\nshot r1\ntap 90 216\nwait 500\nshot r2\ntap 60 185\nwait 500\nshot r3\n", 60);
+    // Killed: the program ends at the approval (the script used up), then
+    // the server. Dropped: the rest is paid and the settled table's save
+    // breaks the link, which ends the program.
+    const TerminalRun first =
+        RunTerminal(kCashierTableSettlement + *c.tender + (c.killServer ? "" : kRestInCash), 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    if (c.killServer) {
+        m_server.Kill();
+        m_server.keepStore = true;
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    } else {
+        ASSERT_EQ(Requests("PUTTABLEUNLOCK").size(), 1u);
+        EXPECT_EQ(Requests("PUTTABLEUNLOCK")[0].result, "dropped");
+        WriteControl("");
+    }
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
     m_server.Stop();
-    std::cerr << run.errors.substr(run.errors.size() > 600 ? run.errors.size() - 600 : 0) << "\n----\n" << run2.errors.substr(run2.errors.size() > 600 ? run2.errors.size() - 600 : 0);
-    std::string cmd = "cp -r " + ShotsFolder() + " /tmp/paidx/; cp " + LogPath() + " /tmp/paidx/";
-    system(cmd.c_str());
-    EXPECT_EQ(run.status, 3) << run.errors;
+    EXPECT_EQ(second.status, 3) << second.errors;
+
+    // One approval, saved on the order before the screen went on.
+    const std::vector<LoggedRequest> approvals = Requests(c.approval);
+    ASSERT_EQ(approvals.size(), 1u);
+    const std::vector<LoggedRequest> kept = Requests("PUTTABLENOCOMMAND");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(kept[0].note.find(std::string("bills [1] paid 0") + c.paid + " "), std::string::npos)
+        << kept[0].note;
+    // The reopened table came back with it, and the settlement took only the
+    // rest in cash: the settled bill holds both.
+    const std::vector<LoggedRequest> opened = Requests("GETTABLE");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[1].note.find(std::string("paid 0") + c.paid + " "), std::string::npos)
+        << opened[1].note;
+    const std::vector<LoggedRequest> settled = Requests("PUTTABLEUNLOCK");
+    ASSERT_FALSE(settled.empty());
+    EXPECT_NE(settled.back().note.find(std::string("bills [3001] paid 0") + c.paid + "{0:0.15} "),
+              std::string::npos)
+        << settled.back().note;
 }
-}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ApprovedPaymentFlow,
+    ::testing::Values(
+        ApprovedCase{"CardThenSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}", false},
+        ApprovedCase{"CardThenServerKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}", true},
+        ApprovedCase{"GiftCardThenSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}", false},
+        ApprovedCase{"GiftCardThenServerKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}", true}),
+    [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
+
+} // namespace
