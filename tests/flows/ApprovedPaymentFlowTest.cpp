@@ -6,7 +6,7 @@
 // started again on its store). After the restart she reopens the table: the
 // approved part is paid, the settlement asks only for the rest, which she
 // takes in cash; the card was asked once, and the settled bill carries both
-// payments.
+// payments. The same for a room charge and a club member's account.
 #include "CashierSettlement.h"
 #include "SampleOrderFlow.h"
 
@@ -17,11 +17,26 @@ namespace {
 
 // All cash for the rest of the bill, No to the receipt.
 const std::string kRestInCash = "tap 90 216\nwait 500\ntap 60 185\nwait 500\n";
+// The sample's sold gift card (50.00) swiped on the settlement, 3.00 of the
+// bill on it, Yes to the charge.
+const std::string kGiftCardTender =
+    "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+// Room charge, Yes, room 214, the front desk's guest 1, folio 77, 3.00 of
+// the bill, Yes to the charge.
+const std::string kRoomTender =
+    "tap 30 273\nwait 300\nkey ENTER\nwait 300\ntype 214\nkey ENTER\n"
+    "wait 1500\ntype 1\nkey ENTER\nwait 300\ntype 77\nkey ENTER\n"
+    "wait 500\ntype 300\nkey ENTER\nwait 300\nkey ENTER\nwait 1500\nkey ENTER\nwait 500\n";
+// Member charge, the demo member's card read, Yes to him, 3.00 of the bill,
+// Yes to the charge.
+const std::string kMemberTender = "tap 30 245\nwait 500\nscan 1001\nwait 500\n"
+                                  "tap 182 185\nwait 500\ntype 300\nkey ENTER\nwait 500\n"
+                                  "key ENTER\nwait 1000\n";
 // Sophie opens table 1 again (the lunch price mode), and Print opens the
 // settlement.
 const std::string kReopenAndSettle = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
                                      "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
-                                     "tap 148 304\nwait 500\nshot reopened\n";
+                                     "tap 148 304\nwait 500\n";
 
 struct ApprovedCase {
     const char* name;
@@ -29,16 +44,12 @@ struct ApprovedCase {
     const char* approval;      // the keyword of the approving request
     const char* paid;          // the approved payment as the save notes it
     bool killServer;           // else the settled table's save is dropped
+    const char* control = "";  // the switches of the outside party
 };
 
 void PrintTo(const ApprovedCase& c, std::ostream* out) {
     *out << c.name;
 }
-
-// The sample's sold gift card (50.00) swiped on the settlement, 3.00 of the bill on it,
-// Yes to the charge.
-const std::string kGiftCardTender =
-    "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
 
 class ApprovedPaymentFlow : public SampleOrderFlow,
                             public ::testing::WithParamInterface<ApprovedCase> {
@@ -54,7 +65,7 @@ protected:
 
 TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForTheRest) {
     const ApprovedCase& c = GetParam();
-    WriteControl(c.killServer ? "" : "drop PUTTABLEUNLOCK\n");
+    WriteControl(std::string(c.control) + (c.killServer ? "" : "drop PUTTABLEUNLOCK\n"));
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     // Killed: the program ends at the approval (the script used up), then
     // the server. Dropped: the rest is paid and the settled table's save
@@ -69,7 +80,7 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
     } else {
         ASSERT_EQ(Requests("PUTTABLEUNLOCK").size(), 1u);
         EXPECT_EQ(Requests("PUTTABLEUNLOCK")[0].result, "dropped");
-        WriteControl("");
+        WriteControl(c.control);
     }
     const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
     m_server.Stop();
@@ -103,7 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
         ApprovedCase{"GiftCardThenSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
                      "{4:3.00}", false},
         ApprovedCase{"GiftCardThenServerKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
-                     "{4:3.00}", true}),
+                     "{4:3.00}", true},
+        ApprovedCase{"RoomChargeThenSaveDropped", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", false,
+                     "room-link-on 1\nroom_polls 1\n"},
+        ApprovedCase{"RoomChargeThenServerKilled", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", true,
+                     "room-link-on 1\nroom_polls 1\n"},
+        ApprovedCase{"MemberChargeThenSaveDropped", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}",
+                     false, "club-on 1\n"},
+        ApprovedCase{"MemberChargeThenServerKilled", &kMemberTender, "CHARGECLUBMEMBER",
+                     "{36:3.00}", true, "club-on 1\n"}),
     [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
 
 } // namespace
