@@ -51,15 +51,20 @@ void PrintTo(const ApprovedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The requests of the server's log with that keyword, in order.
+std::vector<LoggedRequest> RequestsOf(const std::string& log, const std::string& keyword) {
+    std::vector<LoggedRequest> out;
+    for (const LoggedRequest& r : ParseLog(log))
+        if (r.keyword == keyword)
+            out.push_back(r);
+    return out;
+}
+
 class ApprovedPaymentFlow : public SampleOrderFlow,
                             public ::testing::WithParamInterface<ApprovedCase> {
 protected:
     std::vector<LoggedRequest> Requests(const std::string& keyword) const {
-        std::vector<LoggedRequest> out;
-        for (const LoggedRequest& r : ParseLog(LogPath()))
-            if (r.keyword == keyword)
-                out.push_back(r);
-        return out;
+        return RequestsOf(LogPath(), keyword);
     }
 };
 
@@ -124,5 +129,32 @@ INSTANTIATE_TEST_SUITE_P(
         ApprovedCase{"MemberChargeThenServerKilled", &kMemberTender, "CHARGECLUBMEMBER",
                      "{36:3.00}", true, "club-on 1\n"}),
     [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
+
+using VoidedPaymentFlow = SampleOrderFlow;
+
+TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
+    // The card's 3.00 approved, then Cancel payment and Yes: the terminal
+    // voids it, and the order on the server loses it at once. The program
+    // ends there; the reopened bill asks for the whole 3.15.
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kCashierTableSettlement + kTypedCardTender +
+                                              "tap 205 245\nwait 500\nkey ENTER\nwait 3000\n",
+                                          90);
+    EXPECT_EQ(first.status, 3) << first.errors;
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].note.rfind("op 14 ", 0), 0u) << cards[1].note;
+    const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_NE(saves[0].note.find("paid 0{7:3.00} "), std::string::npos) << saves[0].note;
+    EXPECT_EQ(saves[1].note.find("paid"), std::string::npos) << saves[1].note;
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
+        << settled[0].note;
+}
 
 } // namespace
