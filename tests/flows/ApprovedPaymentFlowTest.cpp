@@ -6,9 +6,17 @@
 // started again on its store). After the restart she reopens the table: the
 // approved part is paid, the settlement asks only for the rest, which she
 // takes in cash; the card was asked once, and the settled bill carries both
-// payments. The same for a room charge and a club member's account.
+// payments. The same for a room charge and a club member's account. A card
+// request still polling when the program is killed was recorded on the order:
+// the reopened bill looks it up instead of asking the card again, and says
+// whether it was approved, refused or unknown; a card payment voided before
+// the end is not kept.
 #include "CashierSettlement.h"
+#include "DrawnText.h"
+#include "LaunchedTerminal.h"
 #include "SampleOrderFlow.h"
+
+#include "platform/Png.h"
 
 #include <string>
 #include <vector>
@@ -96,8 +104,9 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
     ASSERT_EQ(approvals.size(), 1u);
     const std::vector<LoggedRequest> kept = Requests("PUTTABLENOCOMMAND");
     ASSERT_FALSE(kept.empty());
-    EXPECT_NE(kept[0].note.find(std::string("bills [1] paid 0") + c.paid + " "), std::string::npos)
-        << kept[0].note;
+    EXPECT_NE(kept.back().note.find(std::string("bills [1] paid 0") + c.paid + " "),
+              std::string::npos)
+        << kept.back().note;
     // The reopened table came back with it, and the settlement took only the
     // rest in cash: the settled bill holds both.
     const std::vector<LoggedRequest> opened = Requests("GETTABLE");
@@ -148,13 +157,82 @@ TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].note.rfind("op 14 ", 0), 0u) << cards[1].note;
     const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
-    ASSERT_EQ(saves.size(), 2u);
-    EXPECT_NE(saves[0].note.find("paid 0{7:3.00} "), std::string::npos) << saves[0].note;
-    EXPECT_EQ(saves[1].note.find("paid"), std::string::npos) << saves[1].note;
+    // The request, its approval, its void.
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_NE(saves[1].note.find("paid 0{7:3.00} "), std::string::npos) << saves[1].note;
+    EXPECT_EQ(saves[2].note.find("paid"), std::string::npos) << saves[2].note;
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_NE(settled[0].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
         << settled[0].note;
 }
+
+struct PendingCase {
+    const char* name;
+    const char* control;         // the payment terminal when the bill is reopened
+    const char* firstLine;       // of the message that tells the outcome
+    const char* settledPayments; // the settled bill's payments as the save notes them
+};
+
+void PrintTo(const PendingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PendingCardFlow : public LaunchedTerminalFlow,
+                        public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
+    // The card's 3.00 asked, the payment terminal answers "not yet" to
+    // every poll, and the program is killed while it polls (or ends at the
+    // question whether to keep waiting, had it come first).
+    const PendingCase& c = GetParam();
+    WriteControl("eft_polls -1\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    Launch(kCashierTableSettlement + kTypedCardTender);
+    EXPECT_TRUE(
+        WaitUntil([&] { return RequestsOf(LogPath(), "GETEFTRESULT").size() >= 2; }, 60000));
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+    // The request was recorded on the order before its first poll.
+    const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
+    ASSERT_EQ(recorded.size(), 1u);
+    const size_t polledBefore = RequestsOf(LogPath(), "GETEFTRESULT").size();
+
+    WriteControl(c.control);
+    const TerminalRun second =
+        RunTerminal(kReopenAndSettle + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/looked_up.png", &pixels, &w, &h), 1);
+    EXPECT_TRUE(ShowsText(pixels, w, h, c.firstLine)) << c.name;
+    // No second card request: the first one was looked up.
+    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
+    ASSERT_EQ(cards.size(), 1u);
+    const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), "GETEFTRESULT");
+    ASSERT_GT(polls.size(), polledBefore);
+    EXPECT_EQ(polls.back().note, "poll 1");
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.settledPayments + " "),
+              std::string::npos)
+        << settled[0].note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PendingCardFlow,
+    ::testing::Values(PendingCase{"Approved", "eft_finish 1\n",
+                                  "Carte approuv\xE9"
+                                  "e",
+                                  "{7:3.00}{0:0.15}"},
+                      PendingCase{"Refused", "eft_finish 1\neft_answer decline\n",
+                                  "Carte refus\xE9"
+                                  "e",
+                                  "{0:3.15}"},
+                      PendingCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
+                                  "{0:3.15}"}),
+    [](const ::testing::TestParamInfo<PendingCase>& info) { return info.param.name; });
 
 } // namespace
