@@ -6,8 +6,11 @@
 // block; answers the status byte of the switch "paidin-status N" (default
 // 0). The note gives the bill number, the five slots (mode:amount:reference),
 // the reference-flag byte and the reference text. An accepted paid-in joins
-// the durable store's journal.
+// the durable store's journal and closes the gift card activation or load
+// whose transaction id it holds (a retry of one still open is not applied
+// twice).
 #include "Session.h"
+#include "SmartCardLoads.h"
 #include "Store.h"
 #include "billing/BillDataBlock.h"
 #include "sampledata/SampleBilling.h"
@@ -55,7 +58,11 @@ bool HandleAddPaidIn(CSession& session) {
     note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
     session.Note(note);
     const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
-    if (status == 0)
+    if (status == 0) {
         serverstore::Append("paid-ins", block->Bytes(), BillDataBlock::kSize);
+        for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
+            if (block->GetPaymentTrxId(slot) != 0)
+                CloseSmartCardLoad(block->GetPaymentTrxId(slot));
+    }
     return session.SendField(&status, sizeof status);
 }
