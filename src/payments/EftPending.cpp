@@ -34,7 +34,11 @@ void CEftContext::SetPendingSlot(int32_t bill, int32_t slot) {
 }
 
 void CEftContext::RecordPendingRequest(const EftRequestRecord& request, int32_t id) {
-    if (m_pendingBill < 0)
+    // Only a charge: a refund's slot would take its amount with the wrong
+    // sign from the stored transaction.
+    const int32_t op = request.GetOperation();
+    if (m_pendingBill < 0 || (op != kOpPurchase && op != kOpPurchaseWithAuth && op != kOpPreAuth &&
+                              op != kOpPreAuthWithAuth))
         return;
     WriteSlot(m_pendingBill, m_pendingSlot,
               static_cast<uint8_t>(request.GetInt32(EftRequestRecord::kPaymentMode)), id);
