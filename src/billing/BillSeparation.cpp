@@ -11,6 +11,7 @@
 #include "billing/BillSummary.h"
 #include "billing/DiscountSelection.h"
 #include "billing/InvoiceRequests.h"
+#include "billing/PaymentModeTable.h"
 #include "billing/PrintAndSettle.h"
 #include "catalogue/DiscountTable.h"
 #include "data/CommerceSetup.h"
@@ -133,6 +134,7 @@ private:
     void NumberInvoices();
     void RecordRedistribution();
     void WriteBillRecords();
+    void KeepChargedPayments(int32_t bill);
     bool SelectDiscounts(); // false: the operation ends with 0
     void PrintNewBills();
     void Save();
@@ -162,6 +164,7 @@ private:
     int32_t m_page = 0;
     int8_t m_ticket = 0;
     bool m_seatOnSaved[100] = {};
+    int32_t m_savedInvoices[kBills] = {};
     int32_t m_savedPrintTime[kBills] = {};
     float m_savedPrintAmount[kBills] = {};
     int8_t m_savedPriceLevel[kBills] = {};
@@ -186,6 +189,7 @@ void CSeparation::SaveBills() {
             continue;
         const int32_t i = m_savedBills++;
         const int32_t invoice = m_d.GetBillInt32(b, R::kInvoiceNumber);
+        m_savedInvoices[i] = invoice;
         if (invoice != 0)
             m_w.invoiceNumbers[m_keptNumbers++] = invoice;
         m_w.savedDiscountNumbers[i] = static_cast<int8_t>(m_d.GetBillByte(b, R::kDiscountNumber));
@@ -808,6 +812,34 @@ void CSeparation::RecordRedistribution() {
     }
 }
 
+// A bill made again keeps the payments of the saved bill with its invoice
+// number when an outside party approved one of them: the card, the room or
+// the account was charged for that invoice already.
+void CSeparation::KeepChargedPayments(int32_t bill) {
+    const int32_t invoice = m_d.GetBillInt32(bill, R::kInvoiceNumber);
+    for (int32_t j = 0; j < m_savedBills && invoice != 0; ++j) {
+        if (m_savedInvoices[j] != invoice)
+            continue;
+        bool charged = false;
+        for (int32_t p = 0; p < kSlots && m_w.savedPayModes[j][p] != 0; ++p)
+            charged = charged || g_paymentModes.IsChargedOutside(m_w.savedPayModes[j][p]);
+        if (!charged)
+            return;
+        for (int32_t p = 0; p < kSlots; ++p) {
+            const bool held = m_w.savedPayModes[j][p] != 0;
+            m_d.SetBillByte(bill, R::kPaymentModes + static_cast<size_t>(p),
+                            held ? m_w.savedPayModes[j][p] : 0);
+            m_d.SetBillFloat(bill, R::kPaymentAmounts + 4 * static_cast<size_t>(p),
+                             held ? m_w.savedPayAmounts[j][p] : 0.0f);
+            m_d.SetBillInt32(bill, R::kPaymentRefs + 4 * static_cast<size_t>(p),
+                             held ? m_w.savedPayRefs[j][p] : 0);
+            m_d.SetBillInt16(bill, R::kPaymentWords + 2 * static_cast<size_t>(p),
+                             held ? m_w.savedPayIds[j][p] : 0);
+        }
+        return;
+    }
+}
+
 void CSeparation::WriteBillRecords() {
     const int32_t now = GetNowSeconds();
     const int32_t keptRecords = m_order.IsDeliveryMode3(1) ? m_savedBills : 0;
@@ -850,6 +882,7 @@ void CSeparation::WriteBillRecords() {
         m_d.SetBillInt32(i, R::kTime, now);
         m_d.SetBillByte(i, R::kCallNumber, static_cast<uint8_t>(m_ticket));
         m_d.SetBillInt32(i, R::kInvoiceNumber, m_w.invoiceNumbers[i]);
+        KeepChargedPayments(i);
         m_d.SetBillByte(i, P::kPrintCount, static_cast<uint8_t>(m_w.savedPrintCounters[i]));
         m_d.SetBillInt32(i, P::kRecordedTime, m_savedPrintTime[i]);
         m_d.SetBillFloat(i, P::kRecordedAmount, m_savedPrintAmount[i]);

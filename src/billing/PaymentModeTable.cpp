@@ -151,6 +151,10 @@ bool CPaymentModeTable::IsEftMode(int32_t mode) const {
     return Record(mode).GetUInt8(R::kEftMode) == 1;
 }
 
+bool CPaymentModeTable::IsChargedOutside(int32_t mode) const {
+    return IsRoomOrMemberCharge(mode) || IsEftMode(mode);
+}
+
 bool CPaymentModeTable::IsEftKind12Or15Or16(int32_t mode) const {
     int32_t kind = CardKind(mode);
     return IsEftMode(mode) && (kind == 12 || kind == 15 || kind == 16);

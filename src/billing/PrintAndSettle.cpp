@@ -20,6 +20,7 @@
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
+#include "payments/EftContext.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
 #include "staff/EmployeeListScreen.h"
@@ -104,6 +105,46 @@ void AskVoidOwner(COrderDocument& order) {
             return;
         }
     }
+}
+
+// A payment slot of the bill record holds an amount that an outside party
+// approved: settled again, the bill keeps its payments, since that party
+// charged them already.
+bool HoldsChargedPayment(const OrderDataRecord& d, int32_t b) {
+    for (int32_t p = 0; p < R::kPayments; ++p)
+        if (d.GetBillPaymentAmount(b, p) != 0.0f &&
+            g_paymentModes.IsChargedOutside(d.GetBillPaymentMode(b, p)))
+            return true;
+    return false;
+}
+
+// A card request that the bill record holds in flight (a card mode with its
+// request id and no amount) is looked up before the bill is settled again:
+// approved, the slot takes the amount; otherwise it is cleared. The order is
+// saved with the outcome. True when a slot changed.
+bool ResolvePendingCards(COrderDocument& order, int32_t b) {
+    OrderDataRecord& d = order.LiveData();
+    bool changed = false;
+    for (int32_t p = 0; p < R::kPayments; ++p) {
+        const int32_t mode = d.GetBillPaymentMode(b, p);
+        const int32_t id = d.GetBillPaymentRef(b, p);
+        if (d.GetBillPaymentAmount(b, p) != 0.0f || id == 0 || !g_paymentModes.IsEftMode(mode) ||
+            g_paymentModes.IsEftKind12Or15Or16(mode))
+            continue;
+        double amount = 0;
+        int16_t transaction = 0;
+        const bool approved = g_eftContext.LookUpPendingRequest(id, &amount, &transaction) ==
+                              CEftContext::kPendingApproved;
+        const size_t at = static_cast<size_t>(p);
+        d.SetBillByte(b, R::kPaymentModes + at, approved ? static_cast<uint8_t>(mode) : 0);
+        d.SetBillFloat(b, R::kPaymentAmounts + 4 * at, approved ? static_cast<float>(amount) : 0);
+        d.SetBillInt32(b, R::kPaymentRefs + 4 * at, 0);
+        d.SetBillInt16(b, R::kPaymentWords + 2 * at, approved ? transaction : 0);
+        changed = true;
+    }
+    if (changed)
+        order.PutTableNoCommand(0, 0);
+    return changed;
 }
 
 } // namespace
@@ -310,6 +351,10 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
             processed = true;
             bool training = false;
             bool openDrawer = false;
+            if (ResolvePendingCards(order, b))
+                bill = order.BuildBill(0, b);
+            if (HoldsChargedPayment(d, b))
+                paymentsKept[b] = true;
             if (!paymentsKept[b]) {
                 for (int32_t p = 0; p < R::kPayments; ++p) {
                     d.SetBillInt16(b, R::kPaymentWords + 2 * static_cast<size_t>(p), 0);

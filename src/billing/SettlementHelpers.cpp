@@ -155,6 +155,12 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect) {
     return found;
 }
 
+int32_t SaveChargedPayment(int32_t settlementMode, int32_t paymentMode) {
+    if (settlementMode != 0 || !g_paymentModes.IsChargedOutside(paymentMode))
+        return 1;
+    return g_orderDoc.PutTableNoCommand(0, 0);
+}
+
 int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex) {
     // Mode 0 writes into the order's bill record, mode 1 into the current
     // rental when this station holds one.

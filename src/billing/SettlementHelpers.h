@@ -19,3 +19,11 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect);
 // Writes the bill's payments, card flags, discount and room charge back into
 // the order's bill record (mode 0) or the current rental (mode 1). Returns 1.
 int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex);
+
+// After a payment that an outside party approved or voided (a card, a gift
+// card, a room or a member charge) was written into the order's bill record
+// (settlement mode 0), the order is saved on the server, kept locked and
+// without kitchen orders, so that an end of the program before the bill is
+// sent forgets no charge. Returns 1 when nothing was to be saved or the save
+// went out.
+int32_t SaveChargedPayment(int32_t settlementMode, int32_t paymentMode);

@@ -427,10 +427,14 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         int32_t reference = 0;
         double amount = 0;
         double tip = 0;
+        // A card request of this tender is recorded in its slot of the order.
+        g_eftContext.SetPendingSlot(
+            s.mode == 0 && s.adjustedSlot < 0 && !bill.IsTrainingBill() ? s.billIndex : -1, slot);
         const int32_t result = RunTenderEntry(
             bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
             cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
             refund, swipedMode, slot, IsSettledMode(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
+        g_eftContext.SetPendingSlot(-1, 0);
         if (result == 0) {
             if (bill.GetLastPaymentSlot() == slot + 1)
                 bill.SetLastPayment(0, "");
@@ -473,6 +477,8 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
     if (accepted || prepaidAdded) {
         const double balance = bill.GetBalanceDue(s.mode, -1);
         SavePaymentLines(bill, s.mode, s.billIndex);
+        if (accepted && !bill.IsTrainingBill())
+            SaveChargedPayment(s.mode, bill.GetPaymentMode(slot));
         s.changed = true;
         if (RoundMoney(balance) != 0)
             return -1;

@@ -101,6 +101,21 @@ public:
     // How long the engine polls before it asks whether to keep waiting.
     static constexpr uint32_t kPollInterval = 500;
     static constexpr uint32_t kPatienceMillis = 180000;
+    // The banner while a card request is polled.
+    static constexpr const char* kEftPollNotice = "E.F.T.... one moment please!";
+
+    // The order's bill (0..99) and payment slot in which the next card
+    // request is recorded once its query gives the request id: the slot then
+    // holds the request's mode and id without an amount, and the order is
+    // saved locked, so that a bill reopened after an end of the program
+    // looks the request up. bill -1: none (EftPending.cpp).
+    void SetPendingSlot(int32_t bill, int32_t slot);
+    // A card request that a reopened bill holds in flight: the stored
+    // transactions ("GETEFTTRX"), else its polls ("GETEFTRESULT") until the
+    // terminal finishes it. The cashier is told the outcome; approved gives
+    // the amount and the transaction id.
+    enum PendingOutcome { kPendingApproved = 1, kPendingRefused = 2, kPendingUnknown = 3 };
+    int32_t LookUpPendingRequest(int32_t requestId, double* amount, int16_t* transactionId);
 
     // Card fields of the last parse; valid until the next one.
     const char* GetCardText() const { return m_cardText; }
@@ -303,13 +318,21 @@ private:
         std::function<void(int32_t fromQuery)> receiveReply;
         std::function<int32_t()> requestId;
         std::function<bool()> running;
+        // Called with the request id once the query gave it (may be empty).
+        std::function<void(int32_t id)> started;
     };
     // The query, then the polls with the request id while the reply runs,
     // shared by the card and the smart-card engines. The server may never
     // report the work done, so after every 180 s without an answer the
     // operator is asked whether to keep waiting. 0 when the server took no
     // request (398 shown) or the operator stopped waiting.
+    // Without a query keyword, the polls of the request id that requestId
+    // gives already.
     int32_t RunCardExchange(const CardExchange& exchange);
+    // The pending slot's record of a request that went out, and its end once
+    // the request finished (the settlement then writes the slot).
+    void RecordPendingRequest(const EftRequestRecord& request, int32_t id);
+    void ForgetPendingRequest(int32_t id);
     // The terminal's text of a final reply, when it has one to show; and when
     // the operation was not approved and no text said why, a message that
     // says so: a card outcome is never left unsaid.
@@ -351,6 +374,8 @@ private:
     float m_pendingQuantities[kMaxPending] = {};
     float m_pendingAmounts[kMaxPending] = {};
     int16_t m_pendingCount = 0;
+    int32_t m_pendingBill = -1;
+    int32_t m_pendingSlot = 0;
 };
 
 extern CEftContext g_eftContext;
@@ -358,6 +383,12 @@ extern CEftContext g_eftContext;
 // An employee's name made safe for a printout; empty for a number outside
 // the employee table.
 const char* EmployeeNameOrEmpty(int32_t employee);
+
+// "GETEFTPREAUTHORISATION" and "GETEFTTRX": an int32 found, then the stored
+// transaction (scrambled). 0 when the request did not open, else 1 with
+// *found set (EftPreAuth.cpp).
+int32_t FetchStored(CEftContext& context, const char* keyword, const void* key, int32_t keySize,
+                    int32_t* found, EftReplyRecord* stored);
 
 // Runs work with the bill's table locked ("LOCKFACTURETABLE") and gives the
 // lock back after it. 0 without running work when the lock cannot be asked

@@ -22,7 +22,6 @@ constexpr uint32_t kResInternalError = 398;
 constexpr uint32_t kResKeepWaiting = 1499;
 constexpr uint32_t kResCardResultUnknown = 1522;
 constexpr uint32_t kResNotApproved = 1523;
-constexpr const char* kPollNotice = "E.F.T.... one moment please!";
 constexpr int32_t kMaxRecords = 1000;
 constexpr int32_t kRecordSize = EftReplyRecord::kSize;
 constexpr int32_t kBalanceSize = EftBalanceSummary::kSize;
@@ -128,7 +127,8 @@ void CEftContext::ReceiveAttachment(EftReplyRecord* reply, int32_t fromQuery) {
 
 int32_t CEftContext::RunCardExchange(const CardExchange& x) {
     CCardOutcomeNotice notice;
-    if (g_serverLink != nullptr && g_serverLink->OpenRequest(x.query, 1, 0) != 0) {
+    if (x.query != nullptr && g_serverLink != nullptr &&
+        g_serverLink->OpenRequest(x.query, 1, 0) != 0) {
         x.sendRequest();
         x.receiveReply(1);
         g_serverLink->CloseRequest();
@@ -139,6 +139,8 @@ int32_t CEftContext::RunCardExchange(const CardExchange& x) {
         ShowMessageRes(kResInternalError, 0);
         return 0;
     }
+    if (x.started)
+        x.started(id);
     uint32_t waited = 0;
     uint32_t patience = kPatienceMillis;
     int32_t result = 1;
@@ -177,7 +179,7 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     CardExchange x;
     x.query = "EFTQUERY";
     x.poll = "GETEFTRESULT";
-    x.notice = kPollNotice;
+    x.notice = kEftPollNotice;
     x.sendRequest = [&] { SendRequest(request); };
     x.receiveReply = [&](int32_t fromQuery) {
         ReceiveReply(reply);
@@ -185,7 +187,13 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     };
     x.requestId = [&] { return reply->GetRequestId(); };
     x.running = [&] { return reply->GetStatus() == EftReplyRecord::kRunning; };
-    return RunCardExchange(x);
+    x.started = [&](int32_t id) { RecordPendingRequest(*request, id); };
+    const int32_t result = RunCardExchange(x);
+    // A request the operator stopped waiting for may still charge the card:
+    // its record stays for the reopened bill to look up.
+    if (result != 0)
+        ForgetPendingRequest(reply->GetRequestId());
+    return result;
 }
 
 int32_t CEftContext::JoinReceipt(int32_t billNumber) {
@@ -234,7 +242,8 @@ int32_t CEftContext::SendEftRequest(EftRequestRecord* request, EftReplyRecord* r
         const int16_t status = reply->GetStatus();
         if (status == EftReplyRecord::kQuestionRepeat) {
             const EftAttachment& a = m_replyAttachment;
-            if (a.data != nullptr && a.size > 0 && reply->GetType() == EftReplyRecord::kTypeCloseQuestion) {
+            if (a.data != nullptr && a.size > 0 &&
+                reply->GetType() == EftReplyRecord::kTypeCloseQuestion) {
                 EftBalanceSummary block;
                 std::memcpy(block.Bytes(), a.data,
                             static_cast<size_t>(a.bytes < kBalanceSize ? a.bytes : kBalanceSize));
@@ -259,7 +268,8 @@ int32_t CEftContext::SendEftRequest(EftRequestRecord* request, EftReplyRecord* r
         m_terminalPaymentMode = reply->GetInt8(EftReplyRecord::kTerminalMode);
         std::memcpy(m_lastEftReply.Bytes(), reply->Bytes(), EftReplyRecord::kSize);
         // The context keeps the reply's results, not the card.
-        WipeBytes(m_lastEftReply.Bytes() + EftReplyRecord::kCardText, EftReplyRecord::kCardTextSize);
+        WipeBytes(m_lastEftReply.Bytes() + EftReplyRecord::kCardText,
+                  EftReplyRecord::kCardTextSize);
         return 1;
     }
 }

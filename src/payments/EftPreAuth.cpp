@@ -56,22 +56,6 @@ bool AskReference(uint32_t title, char* out, size_t outSize) {
     return true;
 }
 
-// "GETEFTPREAUTHORISATION" and "GETEFTTRX": an int32 found, then the stored
-// transaction (scrambled). 0 when the request did not open, else 1 with
-// *found set.
-int32_t FetchStored(CEftContext& context, const char* keyword, const void* key, int32_t keySize,
-                    int32_t* found, EftReplyRecord* stored) {
-    *found = 0;
-    stored->Clear();
-    if (g_serverLink->OpenRequest(keyword, 0, 0) == 0)
-        return 0;
-    g_serverLink->SendBlock(key, keySize);
-    g_serverLink->ReceiveBlock(found, 4);
-    context.ReceiveReply(stored);
-    g_serverLink->CloseRequest();
-    return 1;
-}
-
 int32_t FetchPreAuth(CEftContext& context, const char* reference, int32_t* found,
                      EftReplyRecord* stored) {
     char key[25] = {};
@@ -133,6 +117,19 @@ int32_t AskCompletion(double preAuthorised, double* completion) {
     }
 }
 } // namespace
+
+int32_t FetchStored(CEftContext& context, const char* keyword, const void* key, int32_t keySize,
+                    int32_t* found, EftReplyRecord* stored) {
+    *found = 0;
+    stored->Clear();
+    if (g_serverLink->OpenRequest(keyword, 0, 0) == 0)
+        return 0;
+    g_serverLink->SendBlock(key, keySize);
+    g_serverLink->ReceiveBlock(found, 4);
+    context.ReceiveReply(stored);
+    g_serverLink->CloseRequest();
+    return 1;
+}
 
 int32_t RunWithBillTableLocked(int32_t billNumber, const std::function<int32_t()>& work) {
     // A lock that cannot be asked for holds nothing and leaves no result to

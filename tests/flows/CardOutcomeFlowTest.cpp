@@ -7,6 +7,7 @@
 // checked on the payment terminal; and a card refused without a text, or a
 // transaction the terminal no longer knows, is said so instead of a silent
 // return to the settlement.
+#include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "SampleOrderFlow.h"
 
@@ -20,18 +21,8 @@
 
 namespace {
 
-// Sophie, the cashier, opens table 1 at the lunch price mode, orders a cola
-// and prints: the settlement opens.
-const std::string kSettlement = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
-                                "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
-                                "type 401\nkey ENTER\nwait 300\ntap 148 304\nwait 500\n";
-// Credit on the second page of modes, the test card typed with its expiry,
-// 3.00 of the 3.15, Yes to the charge.
-const std::string kCardTender = kSettlement + "tap 205 215\nwait 300\ntap 60 159\nwait 500\n"
-                                              "type 4111111111111111\nkey ENTER\nwait 300\n"
-                                              "type 1228\nkey ENTER\nwait 300\ntype 300\n"
-                                              "key ENTER\nwait 300\ntap 182 185\nwait 3000\n"
-                                              "shot card_outcome\n";
+const std::string kSettlement = kCashierTableSettlement;
+const std::string kCardTender = kSettlement + kTypedCardTender + "shot card_outcome\n";
 // The sample's gift card swiped on the settlement, the whole 3.15 on it, Yes
 // to the charge.
 const std::string kGiftCardTender = kSettlement +

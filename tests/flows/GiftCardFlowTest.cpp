@@ -2,7 +2,12 @@
 // activates a new card through the gift card menu's paid-in, asks a card's
 // balance on the order screen, settles a bill by swiping the card and voids a
 // card payment of the settlement; the server log holds no whole card number.
+// An activation whose paid-in broke before it was recorded is finished by
+// the retry.
+#include "DrawnText.h"
 #include "SampleOrderFlow.h"
+
+#include "platform/Png.h"
 
 #include "sampledata/SampleCards.h"
 #include "sampledata/SampleStaff.h"
@@ -14,11 +19,13 @@
 
 namespace {
 
-const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n";
+const std::string kCashierLogin =
+    "type " + std::string(kSampleCashierPin) + "\nkey ENTER\nwait 300\n";
 // Functions, its second page, EFT, SmartCard (gift card).
 const std::string kGiftCardMenu =
     "tap 185 134\nwait 300\ntap 120 302\nwait 300\ntap 120 233\nwait 300\ntap 120 159\nwait 300\n";
-const std::string kLeaveMenus = "tap 198 302\nwait 300\ntap 198 302\nwait 300\ntap 198 302\nwait 300\n";
+const std::string kLeaveMenus =
+    "tap 198 302\nwait 300\ntap 198 302\nwait 300\ntap 198 302\nwait 300\n";
 // Table 1 at the lunch prices, two colas (6.93 with taxes).
 const std::string kTableOneColas = "tap 185 107\nwait 500\ntap 45 53\nwait 500\ntap 185 107\n"
                                    "wait 500\ntap 40 140\nwait 300\ntap 40 140\nwait 300\n";
@@ -69,17 +76,19 @@ TEST_F(GiftCardFlow, ActivatesANewCardThroughThePaidIn) {
     const std::vector<std::string> notes = CardNotes();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_TRUE(Has(notes[0], "op 2 card 5678 manual amount 25.00")) << notes[0];
-    EXPECT_TRUE(Has(notes[0], "employee " + std::to_string(kSampleCashier) + " mode 4")) << notes[0];
+    EXPECT_TRUE(Has(notes[0], "employee " + std::to_string(kSampleCashier) + " mode 4"))
+        << notes[0];
     // The paid-in records the card's mode against the cash taken.
-    EXPECT_TRUE(Has(NoteOf("AJOUTEFACTURE"), "slots 4:-25.00:0 0:25.00:0")) << NoteOf("AJOUTEFACTURE");
+    EXPECT_TRUE(Has(NoteOf("AJOUTEFACTURE"), "slots 4:-25.00:0 0:25.00:0"))
+        << NoteOf("AJOUTEFACTURE");
     EXPECT_FALSE(LogHolds(kSampleNewGiftCard));
 }
 
 TEST_F(GiftCardFlow, AsksTheBalanceAndSettlesTheBillWithTheCard) {
     TerminalRun run =
         Run(kCashierLogin + kTableOneColas + kBalanceKey + "type " + kSampleGiftCard +
-            "\nkey ENTER\nwait 500\nkey ENTER\nwait 300\n" + kBackToOrder +
-            kPrint + "type ;" + kSampleGiftCard + "?\nwait 500\ntype 693\nkey ENTER\nwait 500\n" +
+            "\nkey ENTER\nwait 500\nkey ENTER\nwait 300\n" + kBackToOrder + kPrint + "type ;" +
+            kSampleGiftCard + "?\nwait 500\ntype 693\nkey ENTER\nwait 500\n" +
             "key ENTER\nwait 1000\n" + kExitCode);
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<std::string> notes = CardNotes();
@@ -137,4 +146,45 @@ TEST_F(GiftCardFlow, QuickServiceBillCarriesTheCardsReceipt) {
     const std::string spool = m_dir.ReadFile("share/file93.dat");
     EXPECT_TRUE(Has(spool, "TRANSACTION 1[CR][LF]MONTANT 6.93"));
     EXPECT_FALSE(Has(spool, kSampleGiftCard));
+}
+
+TEST_F(GiftCardFlow, ActivationRetriedAfterItsPaidInBrokeIsRecordedOnce) {
+    // The new card activated with 25.00 in cash, then the paid-in's
+    // recording dropped: the program ends. After the restart the cashier
+    // does the paid-in again: the card, activated by that first attempt, is
+    // not refused, the 25.00 is recorded once, and the card holds 25.00.
+
+    // The gift card menu's "Demande de solde".
+    const std::string kBalanceRequest = "tap 120 196\nwait 300\n";
+    const std::string activation = kCashierLogin + kGiftCardMenu + "tap 120 123\nwait 300\ntype " +
+                                   kSampleNewGiftCard +
+                                   "\nkey ENTER\nwait 500\ntap 60 130\nwait 500\ntype 2500\n"
+                                   "key ENTER\nwait 500\nkey ENTER\nwait 1000\n";
+    WriteControl("drop AJOUTEFACTURE\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(activation, 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    WriteControl("");
+    const TerminalRun second =
+        RunTerminal(activation + kBalanceRequest + "type " + kSampleNewGiftCard +
+                        "\nkey ENTER\nwait 500\nshot retried_balance\n",
+                    90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    const std::vector<std::string> notes = CardNotes();
+    ASSERT_EQ(notes.size(), 3u);
+    EXPECT_TRUE(Has(notes[0], "op 2 card 5678 manual amount 25.00")) << notes[0];
+    EXPECT_TRUE(Has(notes[1], "op 2 card 5678 manual amount 25.00")) << notes[1];
+    std::vector<LoggedRequest> recorded;
+    for (const LoggedRequest& r : Log())
+        if (r.keyword == "AJOUTEFACTURE")
+            recorded.push_back(r);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(recorded[0].result, "dropped");
+    EXPECT_TRUE(Has(recorded[1].note, "slots 4:-25.00:0 0:25.00:0")) << recorded[1].note;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/retried_balance.png", &pixels, &w, &h), 1);
+    EXPECT_TRUE(ShowsText(pixels, w, h, "Solde: 25.00"));
 }

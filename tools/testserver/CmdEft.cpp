@@ -13,7 +13,8 @@
 // eft_batch_records N; eft_close_question; eft_store_type N and
 // eft_store_pospad 1 (the type and POS-pad flag of the transactions kept);
 // eft_incomplete_count N (the count "GETEFTINCOMPLETETRX" sends, whatever
-// records follow); eft_forget 1 (polls answered as for an unknown id). A
+// records follow); eft_forget 1 (polls answered as for an unknown id);
+// eft_finish 1 (a request still running answers at its next poll). A
 // decline carries "REFUSE" unless eft_message_length gives its text.
 // The terminal starts with the card payment of the sample's closed invoice
 // in its open batch, as the station that took it left it: it can be found,
@@ -398,7 +399,7 @@ bool Respond(CSession& session, int32_t id) {
         return SendReply(session, unknown);
     }
     Pending& p = it->second;
-    if (p.pollsLeft != 0) {
+    if (p.pollsLeft != 0 && session.Switch("eft_finish", 0) == 0) {
         if (p.pollsLeft > 0) {
             --p.pollsLeft;
             SavePending(id, p);

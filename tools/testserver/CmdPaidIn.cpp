@@ -8,9 +8,12 @@
 // the reference-flag byte and the reference text. An accepted paid-in joins
 // the durable store's journal, and its slots move the money of the bill's
 // employee (header b): the paid-in mode's negative amount and what paid it,
-// as the drawer summary counts them.
+// as the drawer summary counts them. It also closes the gift card activation
+// or load whose transaction id it holds (a retry of one still open is not
+// applied twice).
 #include "Sales.h"
 #include "Session.h"
+#include "SmartCardLoads.h"
 #include "Store.h"
 #include "billing/BillDataBlock.h"
 #include "sampledata/SampleBilling.h"
@@ -65,6 +68,8 @@ bool HandleAddPaidIn(CSession& session) {
         for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
             modes[slot] = block->GetPaymentMode(slot);
             amounts[slot] = block->GetPaymentAmount(slot);
+            if (block->GetPaymentTrxId(slot) != 0)
+                CloseSmartCardLoad(block->GetPaymentTrxId(slot));
         }
         RecordMovement(session.B(), modes, amounts, BillDataBlock::kSlots);
     }

@@ -4,7 +4,9 @@
 // and voids. "SMARTCARDCHARGEQUERY" takes a scrambled request and answers a
 // scrambled reply; "GETSMARTCARDCHARGERESULT" polls it. Approved transactions
 // are kept for "GETSMARTCARDCHARGETRX" and the voids; they, the requests
-// still polling and the cards' balances live in the durable store.
+// still polling and the cards' balances live in the durable store, with the
+// activations and loads that no paid-in recorded yet: a retry of one (the
+// same card, amount and station) is approved without being applied again.
 // Control lines: sc_answer approve|decline|noid; sc_polls N (-1 never
 // final); sc_question -4|-5; sc_status N (the final status); sc_receipt N
 // (receipt bytes); sc_text_length N (the length field, whatever is sent);
@@ -12,6 +14,7 @@
 // AMOUNT (a payment approved for at most that); sc_trx_missing;
 // sc_store_mode N (the payment mode kept with approved transactions).
 #include "Session.h"
+#include "SmartCardLoads.h"
 #include "Store.h"
 
 #include "base/DataFiles.h"
@@ -19,6 +22,7 @@
 #include "sampledata/SampleCards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -50,12 +54,21 @@ struct Pending {
     int64_t pollsLeft = 0;
 };
 
+// An approved activation or load that no recorded paid-in holds yet.
+struct OpenLoad {
+    int32_t op = 0;
+    int32_t card = 0;
+    int64_t cents = 0;
+    int32_t station = 0;
+};
+
 struct InterfaceState {
     bool loaded = false;
     std::vector<Card> cards;
     int32_t nextId = 0;
     std::map<int32_t, Pending> pending;
     std::map<int32_t, Reply> approved;
+    std::map<int32_t, OpenLoad> openLoads;
     bool questionAsked = false;
 };
 
@@ -152,6 +165,9 @@ void SaveState() {
         bytes.insert(bytes.end(), polls.begin(), polls.end());
         serverstore::Put("sc-pending", id, bytes);
     }
+    serverstore::EraseAll("sc-open-loads");
+    for (const auto& [id, load] : state.openLoads)
+        serverstore::Put("sc-open-loads", id, serverstore::BytesOf(load));
     serverstore::SetNumber("sc-next-id", state.nextId);
 }
 
@@ -161,6 +177,7 @@ void LoadState(InterfaceState& state) {
         serverstore::Seed("sc-cards", {});
         serverstore::Seed("sc-approved", {});
         serverstore::Seed("sc-pending", {});
+        serverstore::Seed("sc-open-loads", {});
         return;
     }
     for (const auto& [index, bytes] : rows) {
@@ -186,6 +203,10 @@ void LoadState(InterfaceState& state) {
             std::memcpy(&p.pollsLeft, bytes.data() + Request::kSize + sizeof(int32_t),
                         sizeof p.pollsLeft);
     }
+    serverstore::Load("sc-open-loads", &rows);
+    for (const auto& [id, bytes] : rows)
+        if (bytes.size() == sizeof(OpenLoad))
+            std::memcpy(&state.openLoads[static_cast<int32_t>(id)], bytes.data(), sizeof(OpenLoad));
     state.nextId = static_cast<int32_t>(serverstore::Number("sc-next-id", 0));
 }
 
@@ -243,6 +264,32 @@ Card* FindCard(const std::string& digits) {
     return nullptr;
 }
 
+OpenLoad OpenLoadOf(const Request& request, const Card& card, int32_t station) {
+    OpenLoad load;
+    load.op = request.GetOperation();
+    load.card = static_cast<int32_t>(&card - State().cards.data());
+    load.cents = std::llround(request.GetDouble(Request::kAmount) * 100);
+    load.station = station;
+    return load;
+}
+
+// A retry of an activation or load that no paid-in recorded (the same card,
+// amount and station, after a break before "AJOUTEFACTURE"): the earlier
+// transaction gives way to the retry's, and the card keeps what it gave.
+bool TakeOpenLoad(const OpenLoad& retry) {
+    InterfaceState& state = State();
+    for (auto it = state.openLoads.begin(); it != state.openLoads.end(); ++it) {
+        const OpenLoad& l = it->second;
+        if (l.op == retry.op && l.card == retry.card && l.cents == retry.cents &&
+            l.station == retry.station) {
+            state.approved.erase(it->first);
+            state.openLoads.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 // What a void gives back to the card: the stored transaction's effect undone.
 void Undo(const Reply& stored) {
     char text[Reply::kCardTextSize + 1] = {};
@@ -283,7 +330,8 @@ void Undo(const Reply& stored) {
 }
 
 // Runs the operation on the card table: false with a message when declined.
-bool Apply(CSession& session, const Request& request, Reply& reply, std::string& message) {
+bool Apply(CSession& session, const Request& request, Reply& reply, std::string& message,
+           int32_t id) {
     const int32_t op = request.GetOperation();
     const double amount = request.GetDouble(Request::kAmount);
     char text[160];
@@ -316,6 +364,16 @@ bool Apply(CSession& session, const Request& request, Reply& reply, std::string&
         return false;
     }
     const bool fidelity = op > 100;
+    if (op == 2 || op == 5) {
+        const OpenLoad load = OpenLoadOf(request, *card, session.Station());
+        const bool retried = TakeOpenLoad(load);
+        State().openLoads[id] = load;
+        if (retried) {
+            std::snprintf(text, sizeof text, "Approuve. Solde: %.2f", card->gift);
+            message = text;
+            return true;
+        }
+    }
     switch (op) {
     case 2:
     case 102:
@@ -407,7 +465,9 @@ bool SendFinal(CSession& session, const Request& request, int32_t id) {
     } else {
         const std::vector<std::string> answer = session.SwitchLines("sc_answer");
         const bool decline = !answer.empty() && answer.back() == "decline";
-        approved = !decline && Apply(session, request, reply, message);
+        approved = !decline && Apply(session, request, reply, message, id);
+        if (!approved)
+            state.openLoads.erase(id);
         if (decline)
             message = "Refuse";
         reply.SetUInt8(Reply::kDeclined, approved ? 0 : 1);
@@ -545,4 +605,15 @@ bool HandleSmartCardTrx(CSession& session) {
     ScrambleBytes(record.Bytes(), kReplySize);
     return session.SendField(&flag, 4) &&
            session.SendSecretField(record.Bytes(), kReplySize, kReplyCard);
+}
+
+void CloseSmartCardLoad(int32_t transactionId) {
+    InterfaceState& state = State();
+    for (auto it = state.openLoads.begin(); it != state.openLoads.end(); ++it) {
+        if (static_cast<int16_t>(it->first) == static_cast<int16_t>(transactionId)) {
+            state.openLoads.erase(it);
+            SaveState();
+            return;
+        }
+    }
 }

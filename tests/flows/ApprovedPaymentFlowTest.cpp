@@ -1,0 +1,238 @@
+// A payment that an outside party approved during a settlement is on the
+// server before anything else can fail, through the real program against the
+// test server: the cashier pays part of table 1's bill (3.15) by card or gift
+// card, then the program ends before the bill is sent (the save of the
+// settled table dropped, or the program ended and the server killed and
+// started again on its store). After the restart she reopens the table: the
+// approved part is paid, the settlement asks only for the rest, which she
+// takes in cash; the card was asked once, and the settled bill carries both
+// payments. The same for a room charge and a club member's account. A card
+// request still polling when the program is killed was recorded on the order:
+// the reopened bill looks it up instead of asking the card again, and says
+// whether it was approved, refused or unknown; a card payment voided before
+// the end is not kept.
+#include "CashierSettlement.h"
+#include "DrawnText.h"
+#include "LaunchedTerminal.h"
+#include "SampleOrderFlow.h"
+
+#include "platform/Png.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// All cash for the rest of the bill, No to the receipt.
+const std::string kRestInCash = "tap 90 216\nwait 500\ntap 60 185\nwait 500\n";
+// The sample's sold gift card (50.00) swiped on the settlement, 3.00 of the
+// bill on it, Yes to the charge.
+const std::string kGiftCardTender =
+    "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+// Room charge, Yes, room 214, the front desk's guest 1, folio 77, 3.00 of
+// the bill, Yes to the charge.
+const std::string kRoomTender =
+    "tap 30 273\nwait 300\nkey ENTER\nwait 300\ntype 214\nkey ENTER\n"
+    "wait 1500\ntype 1\nkey ENTER\nwait 300\ntype 77\nkey ENTER\n"
+    "wait 500\ntype 300\nkey ENTER\nwait 300\nkey ENTER\nwait 1500\nkey ENTER\nwait 500\n";
+// Member charge, the demo member's card read, Yes to him, 3.00 of the bill,
+// Yes to the charge.
+const std::string kMemberTender = "tap 30 245\nwait 500\nscan 1001\nwait 500\n"
+                                  "tap 182 185\nwait 500\ntype 300\nkey ENTER\nwait 500\n"
+                                  "key ENTER\nwait 1000\n";
+// Sophie opens table 1 again (the lunch price mode), and Print opens the
+// settlement.
+const std::string kReopenAndSettle = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
+                                     "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
+                                     "tap 148 304\nwait 500\n";
+
+struct ApprovedCase {
+    const char* name;
+    const std::string* tender; // from the settlement to the approval
+    const char* approval;      // the keyword of the approving request
+    const char* paid;          // the approved payment as the save notes it
+    bool killServer;           // else the settled table's save is dropped
+    const char* control = "";  // the switches of the outside party
+};
+
+void PrintTo(const ApprovedCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The requests of the server's log with that keyword, in order.
+std::vector<LoggedRequest> RequestsOf(const std::string& log, const std::string& keyword) {
+    std::vector<LoggedRequest> out;
+    for (const LoggedRequest& r : ParseLog(log))
+        if (r.keyword == keyword)
+            out.push_back(r);
+    return out;
+}
+
+class ApprovedPaymentFlow : public SampleOrderFlow,
+                            public ::testing::WithParamInterface<ApprovedCase> {
+protected:
+    std::vector<LoggedRequest> Requests(const std::string& keyword) const {
+        return RequestsOf(LogPath(), keyword);
+    }
+};
+
+TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForTheRest) {
+    const ApprovedCase& c = GetParam();
+    WriteControl(std::string(c.control) + (c.killServer ? "" : "drop PUTTABLEUNLOCK\n"));
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    // Killed: the program ends at the approval (the script used up), then
+    // the server. Dropped: the rest is paid and the settled table's save
+    // breaks the link, which ends the program.
+    const TerminalRun first =
+        RunTerminal(kCashierTableSettlement + *c.tender + (c.killServer ? "" : kRestInCash), 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    if (c.killServer) {
+        m_server.Kill();
+        m_server.keepStore = true;
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    } else {
+        ASSERT_EQ(Requests("PUTTABLEUNLOCK").size(), 1u);
+        EXPECT_EQ(Requests("PUTTABLEUNLOCK")[0].result, "dropped");
+        WriteControl(c.control);
+    }
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+
+    // One approval, saved on the order before the screen went on.
+    const std::vector<LoggedRequest> approvals = Requests(c.approval);
+    ASSERT_EQ(approvals.size(), 1u);
+    const std::vector<LoggedRequest> kept = Requests("PUTTABLENOCOMMAND");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_NE(kept.back().note.find(std::string("bills [1] paid 0") + c.paid + " "),
+              std::string::npos)
+        << kept.back().note;
+    // The reopened table came back with it, and the settlement took only the
+    // rest in cash: the settled bill holds both.
+    const std::vector<LoggedRequest> opened = Requests("GETTABLE");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[1].note.find(std::string("paid 0") + c.paid + " "), std::string::npos)
+        << opened[1].note;
+    const std::vector<LoggedRequest> settled = Requests("PUTTABLEUNLOCK");
+    ASSERT_FALSE(settled.empty());
+    EXPECT_NE(settled.back().note.find(std::string("bills [3001] paid 0") + c.paid + "{0:0.15} "),
+              std::string::npos)
+        << settled.back().note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ApprovedPaymentFlow,
+    ::testing::Values(
+        ApprovedCase{"CardThenSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}", false},
+        ApprovedCase{"CardThenServerKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}", true},
+        ApprovedCase{"GiftCardThenSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}", false},
+        ApprovedCase{"GiftCardThenServerKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}", true},
+        ApprovedCase{"RoomChargeThenSaveDropped", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", false,
+                     "room-link-on 1\nroom_polls 1\n"},
+        ApprovedCase{"RoomChargeThenServerKilled", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", true,
+                     "room-link-on 1\nroom_polls 1\n"},
+        ApprovedCase{"MemberChargeThenSaveDropped", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}",
+                     false, "club-on 1\n"},
+        ApprovedCase{"MemberChargeThenServerKilled", &kMemberTender, "CHARGECLUBMEMBER",
+                     "{36:3.00}", true, "club-on 1\n"}),
+    [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
+
+using VoidedPaymentFlow = SampleOrderFlow;
+
+TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
+    // The card's 3.00 approved, then Cancel payment and Yes: the terminal
+    // voids it, and the order on the server loses it at once. The program
+    // ends there; the reopened bill asks for the whole 3.15.
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kCashierTableSettlement + kTypedCardTender +
+                                              "tap 205 245\nwait 500\nkey ENTER\nwait 3000\n",
+                                          90);
+    EXPECT_EQ(first.status, 3) << first.errors;
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[1].note.rfind("op 14 ", 0), 0u) << cards[1].note;
+    const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
+    // The request, its approval, its void.
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_NE(saves[1].note.find("paid 0{7:3.00} "), std::string::npos) << saves[1].note;
+    EXPECT_EQ(saves[2].note.find("paid"), std::string::npos) << saves[2].note;
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
+        << settled[0].note;
+}
+
+struct PendingCase {
+    const char* name;
+    const char* control;         // the payment terminal when the bill is reopened
+    const char* firstLine;       // of the message that tells the outcome
+    const char* settledPayments; // the settled bill's payments as the save notes them
+};
+
+void PrintTo(const PendingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PendingCardFlow : public LaunchedTerminalFlow,
+                        public ::testing::WithParamInterface<PendingCase> {};
+
+TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
+    // The card's 3.00 asked, the payment terminal answers "not yet" to
+    // every poll, and the program is killed while it polls (or ends at the
+    // question whether to keep waiting, had it come first).
+    const PendingCase& c = GetParam();
+    WriteControl("eft_polls -1\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    Launch(kCashierTableSettlement + kTypedCardTender);
+    EXPECT_TRUE(
+        WaitUntil([&] { return RequestsOf(LogPath(), "GETEFTRESULT").size() >= 2; }, 60000));
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+    // The request was recorded on the order before its first poll.
+    const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
+    ASSERT_EQ(recorded.size(), 1u);
+    const size_t polledBefore = RequestsOf(LogPath(), "GETEFTRESULT").size();
+
+    WriteControl(c.control);
+    const TerminalRun second =
+        RunTerminal(kReopenAndSettle + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    std::vector<uint16_t> pixels;
+    int32_t w = 0;
+    int32_t h = 0;
+    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/looked_up.png", &pixels, &w, &h), 1);
+    EXPECT_TRUE(ShowsText(pixels, w, h, c.firstLine)) << c.name;
+    // No second card request: the first one was looked up.
+    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
+    ASSERT_EQ(cards.size(), 1u);
+    const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), "GETEFTRESULT");
+    ASSERT_GT(polls.size(), polledBefore);
+    EXPECT_EQ(polls.back().note, "poll 1");
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.settledPayments + " "),
+              std::string::npos)
+        << settled[0].note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PendingCardFlow,
+    ::testing::Values(PendingCase{"Approved", "eft_finish 1\n",
+                                  "Carte approuv\xE9"
+                                  "e",
+                                  "{7:3.00}{0:0.15}"},
+                      PendingCase{"Refused", "eft_finish 1\neft_answer decline\n",
+                                  "Carte refus\xE9"
+                                  "e",
+                                  "{0:3.15}"},
+                      PendingCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
+                                  "{0:3.15}"}),
+    [](const ::testing::TestParamInfo<PendingCase>& info) { return info.param.name; });
+
+} // namespace
