@@ -1,0 +1,327 @@
+#include "ServiceChecks.h"
+
+#include "ServiceShare.h"
+#include "billing/BillWireRecord.h"
+#include "order/OrderWire.h"
+#include "payments/EftRecords.h"
+#include "sampledata/SampleBilling.h"
+#include "testserver/Store.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace service {
+
+namespace {
+
+// The card number the cashier's scripts type.
+const std::string kCardNumber = "4111111111111111";
+
+template <typename T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+int64_t Cents(double amount) {
+    return std::llround(amount * 100.0);
+}
+
+struct Seat {
+    int32_t number = 0;
+    int16_t status = 0; // 3000 and above: settled
+    std::map<int32_t, double> items;
+    bool HasLines() const {
+        for (const auto& [item, quantity] : items)
+            if (quantity != 0)
+                return true;
+        return false;
+    }
+};
+
+struct Bill {
+    int32_t invoice = 0;
+    std::vector<int32_t> seats;
+};
+
+struct StoredOrder {
+    std::vector<Seat> seats;
+    std::vector<Bill> bills;
+    bool readable = true;
+};
+
+// The sections of an order's sent form as the store keeps it.
+StoredOrder ReadOrder(const std::vector<uint8_t>& sent) {
+    StoredOrder order;
+    size_t p = static_cast<size_t>(orderwire::kSentHeaderSize);
+    while (p < sent.size() && sent[p] == orderwire::kLineTag) {
+        const size_t s = p + 1;
+        const int32_t n = At<int16_t>(sent, s);
+        if (n < 0 || s + static_cast<size_t>(orderwire::LineSectionSize(n)) > sent.size()) {
+            order.readable = false;
+            return order;
+        }
+        Seat seat;
+        seat.number = At<int16_t>(sent, s + 2);
+        seat.status = At<int16_t>(sent, s + 5 + 8 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            seat.items[At<uint16_t>(sent, s + 4 + 2 * static_cast<size_t>(i))] +=
+                At<float>(sent, s + 4 + 4 * static_cast<size_t>(n) + 4 * static_cast<size_t>(i));
+        order.seats.push_back(seat);
+        p = s + static_cast<size_t>(orderwire::LineSectionSize(n));
+    }
+    while (p < sent.size() && sent[p] == orderwire::kBillTag) {
+        const size_t s = p + 1;
+        const int32_t c = At<int16_t>(sent, s);
+        if (c < 0 || s + static_cast<size_t>(orderwire::BillSectionSize(c)) > sent.size()) {
+            order.readable = false;
+            return order;
+        }
+        Bill bill;
+        bill.invoice = At<int32_t>(sent, s + 2);
+        for (int32_t e = 0; e < c; ++e) {
+            const int16_t entry = At<int16_t>(sent, s + 93 + 2 * static_cast<size_t>(e));
+            if (entry > 0 && entry % 1000 != 0)
+                bill.seats.push_back(entry % 1000 - 1);
+        }
+        order.bills.push_back(bill);
+        p = s + static_cast<size_t>(orderwire::BillSectionSize(c));
+    }
+    order.readable = p < sent.size() && sent[p] == orderwire::kEndTag;
+    return order;
+}
+
+bool FileHolds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+std::string TableName(int32_t key) {
+    return "table " + std::to_string(key - 100);
+}
+
+} // namespace
+
+CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root) {
+    CheckResult out;
+    Figures& f = out.figures;
+    auto fail = [&out](const std::string& text) { out.failures.push_back(text); };
+    for (const std::string& problem : run.problems)
+        fail(problem);
+
+    // What the scripts ordered on each table: at least the rounds whose
+    // terminal ran through, at most every run of every round.
+    std::map<int32_t, std::map<int32_t, int32_t>> least, most;
+    std::map<int32_t, int32_t> lastStepOf;
+    for (const Step& step : plan.steps) {
+        const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
+        lastStepOf[TableKey(step.table)] = step.index;
+        f.terminalRestarts +=
+            outcome.attempts.empty() ? 0 : static_cast<int32_t>(outcome.attempts.size()) - 1;
+        for (const Attempt& a : outcome.attempts)
+            if (a.stallCpu >= 0 && a.stallSeconds > 0 && a.stallCpu > 0.5 * a.stallSeconds)
+                fail("step " + std::to_string(step.index) + ": the terminal used " +
+                     std::to_string(a.stallCpu) + " s of CPU in " + std::to_string(a.stallSeconds) +
+                     " s waiting for a stalled reply");
+        if (step.kind != StepKind::Round)
+            continue;
+        ++f.rounds;
+        if (outcome.Done())
+            ++f.roundsDone;
+        // A round run together with another terminal's on the same table
+        // may find it held and be refused: it counts only at most.
+        for (const auto& [item, count] : step.items) {
+            most[TableKey(step.table)][item] +=
+                count * static_cast<int32_t>(outcome.attempts.size());
+            if (outcome.Done() && !step.contended)
+                least[TableKey(step.table)][item] += count;
+        }
+    }
+
+    const std::string storePath = root + "/share/station/testserver-store.db";
+    if (!serverstore::Open(storePath, false)) {
+        fail("the store " + storePath + " cannot be opened");
+        return out;
+    }
+    serverstore::Rows orders, open, locks, invoices, approved;
+    serverstore::Load("orders", &orders);
+    serverstore::Load("open-tables", &open);
+    serverstore::Load("locks", &locks);
+    serverstore::Load("invoices", &invoices);
+    serverstore::Load("eft-approved", &approved);
+    serverstore::Close();
+
+    // Every line on its table: within what was ordered there, on a settled
+    // seat of exactly one invoiced bill or on a seat still open.
+    std::map<int32_t, int32_t> invoiceTable;
+    for (const auto& [key, sent] : orders) {
+        const int32_t table = static_cast<int32_t>(key);
+        const StoredOrder order = ReadOrder(sent);
+        if (!order.readable) {
+            fail(TableName(table) + ": its stored order cannot be read");
+            continue;
+        }
+        // The sample's own tables are not the service's.
+        if (table < TableKey(kFirstTable) || table >= TableKey(kFirstTable + kTableCount))
+            continue;
+        std::map<int32_t, int32_t> stored;
+        for (const Seat& seat : order.seats) {
+            for (const auto& [item, quantity] : seat.items)
+                stored[item] += static_cast<int32_t>(std::lround(quantity));
+            if (!seat.HasLines())
+                continue;
+            if (seat.status < 3000) {
+                if (open.count(table) == 0)
+                    fail(TableName(table) + ": seat " + std::to_string(seat.number + 1) +
+                         " holds unsettled lines, but the table is not open");
+                continue;
+            }
+            int32_t bills = 0;
+            for (const Bill& bill : order.bills)
+                for (int32_t s : bill.seats)
+                    if (s == seat.number && bill.invoice > 0 && invoices.count(bill.invoice) != 0)
+                        ++bills;
+            if (bills != 1)
+                fail(TableName(table) + ": settled seat " + std::to_string(seat.number + 1) +
+                     " is on " + std::to_string(bills) + " closed invoices");
+        }
+        for (const Bill& bill : order.bills) {
+            if (bill.invoice <= 0 || invoices.count(bill.invoice) == 0)
+                continue;
+            auto [it, added] = invoiceTable.emplace(bill.invoice, table);
+            if (!added && it->second != table)
+                fail("invoice " + std::to_string(bill.invoice) + " is on " + TableName(it->second) +
+                     " and on " + TableName(table));
+        }
+        if (open.count(table) != 0)
+            ++f.openTables;
+        for (int32_t item : {kColaItem, kSteakItem}) {
+            const int32_t have = stored[item];
+            const int32_t low = least[table][item];
+            const int32_t high = most[table][item];
+            f.lines += have;
+            if (have < low || have > high)
+                fail(TableName(table) + ": " + std::to_string(have) + " lines of item " +
+                     std::to_string(item) + " stored, the terminals ordered " +
+                     std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) +
+                     " (last step " + std::to_string(lastStepOf[table]) + ")");
+        }
+    }
+    // A table ordered on and never stored lost its rounds.
+    for (const auto& [table, items] : least)
+        for (const auto& [item, count] : items)
+            if (count > 0 && orders.count(table) == 0)
+                fail(TableName(table) + ": " + std::to_string(count) + " lines of item " +
+                     std::to_string(item) + " were sent, the store holds no order");
+
+    for (const auto& [table, bytes] : locks)
+        fail(TableName(static_cast<int32_t>(table)) + " is still locked by station " +
+             std::to_string(bytes.empty() ? -1 : bytes[0]));
+
+    // Card approvals and the card payments of the invoices, one for one.
+    std::map<std::tuple<int32_t, int32_t, int64_t>, int32_t> approvals, cardPayments;
+    std::set<int32_t> cardModes;
+    for (const auto& [id, bytes] : approved) {
+        EftReplyRecord reply;
+        if (bytes.size() != EftReplyRecord::kSize)
+            continue;
+        std::memcpy(reply.Bytes(), bytes.data(), EftReplyRecord::kSize);
+        const int32_t bill = reply.GetInt32(EftReplyRecord::kBillNumber);
+        if (bill < kSampleNextInvoice)
+            continue;
+        const int32_t mode = reply.GetInt32(EftReplyRecord::kPaymentMode);
+        cardModes.insert(mode);
+        ++approvals[{bill, mode, Cents(reply.GetDouble(EftReplyRecord::kAmount))}];
+        ++f.approvals;
+    }
+    cardModes.insert(7);
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
+            continue;
+        ++f.invoices;
+        BillWireRecord record;
+        std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+        for (int32_t s = 0; s < 5; ++s) {
+            const int32_t mode = record.GetUInt8(BillWireRecord::kPaymentMode + s);
+            const float amount = record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s);
+            if (amount == 0.0f)
+                continue;
+            ++f.payments;
+            if (cardModes.count(mode) != 0)
+                ++cardPayments[{static_cast<int32_t>(number), mode, Cents(amount)}];
+        }
+    }
+    auto interrupted = [&](int32_t invoice, std::string* told) {
+        const auto table = invoiceTable.find(invoice);
+        for (const Step& step : plan.steps) {
+            if (step.kind != StepKind::Settle ||
+                (table != invoiceTable.end() && TableKey(step.table) != table->second))
+                continue;
+            for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                if (a.end != End::Done && a.end != End::ScriptUsedUp) {
+                    const size_t fatal = a.errors.rfind("fatal: ");
+                    *told = "step " + std::to_string(step.index) + ", the terminal " +
+                            EndName(a.end) +
+                            (fatal == std::string::npos
+                                 ? std::string(", no message shown")
+                                 : ", it showed \"" +
+                                       a.errors.substr(fatal + 7,
+                                                       a.errors.find('\n', fatal) - fatal - 7) +
+                                       "\"");
+                    return true;
+                }
+        }
+        return false;
+    };
+    for (const auto& [key, count] : approvals) {
+        const auto& [bill, mode, cents] = key;
+        const int32_t paid = cardPayments.count(key) != 0 ? cardPayments[key] : 0;
+        const std::string what = "approval of " + std::to_string(cents / 100) + "." +
+                                 (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100) +
+                                 " on bill " + std::to_string(bill) + " (mode " +
+                                 std::to_string(mode) + ")";
+        if (paid > count) {
+            fail(what + ": paid " + std::to_string(paid) + " times, approved " +
+                 std::to_string(count));
+        } else if (paid < count) {
+            std::string told;
+            if (interrupted(bill, &told))
+                out.notes.push_back(what + " without its payment: " + told);
+            else
+                fail(what + ": " + std::to_string(count - paid) + " without a payment");
+        }
+    }
+    for (const auto& [key, count] : cardPayments)
+        if (approvals.count(key) == 0)
+            fail("invoice " + std::to_string(std::get<0>(key)) + ": a card payment of mode " +
+                 std::to_string(std::get<1>(key)) + " without an approval");
+
+    // No terminal file holds the card number in the clear: the station
+    // folders, the print spool and what the terminals wrote to stderr.
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root + "/share", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("testserver-store", 0) != 0)
+            files.push_back(entry.path().string());
+    }
+    for (const std::string& file : files)
+        if (FileHolds(file, kCardNumber))
+            fail(file + " holds the card number in the clear");
+    for (const Step& step : plan.steps)
+        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+            if (a.errors.find(kCardNumber) != std::string::npos)
+                fail("step " + std::to_string(step.index) +
+                     ": the terminal's standard error holds the card number in the clear");
+    return out;
+}
+
+} // namespace service
