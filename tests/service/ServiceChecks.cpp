@@ -103,6 +103,20 @@ bool FileHolds(const std::string& path, const std::string& text) {
     return bytes.find(text) != std::string::npos;
 }
 
+// A message of the terminal (Latin-1) as UTF-8, for the report.
+std::string Utf8(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string TableName(int32_t key) {
     return "table " + std::to_string(key - 100);
 }
@@ -161,6 +175,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // Every line on its table: within what was ordered there, on a settled
     // seat of exactly one invoiced bill or on a seat still open.
     std::map<int32_t, int32_t> invoiceTable;
+    std::map<int32_t, std::map<int32_t, int32_t>> linesOf;
     for (const auto& [key, sent] : orders) {
         const int32_t table = static_cast<int32_t>(key);
         const StoredOrder order = ReadOrder(sent);
@@ -171,13 +186,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         // The sample's own tables are not the service's.
         if (table < TableKey(kFirstTable) || table >= TableKey(kFirstTable + kTableCount))
             continue;
-        std::map<int32_t, int32_t> stored;
+        std::map<int32_t, int32_t>& stored = linesOf[table];
         for (const Seat& seat : order.seats) {
-            for (const auto& [item, quantity] : seat.items)
-                stored[item] += static_cast<int32_t>(std::lround(quantity));
             if (!seat.HasLines())
                 continue;
             if (seat.status < 3000) {
+                for (const auto& [item, quantity] : seat.items)
+                    stored[item] += static_cast<int32_t>(std::lround(quantity));
                 if (open.count(table) == 0)
                     fail(TableName(table) + ": seat " + std::to_string(seat.number + 1) +
                          " holds unsettled lines, but the table is not open");
@@ -202,24 +217,35 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         }
         if (open.count(table) != 0)
             ++f.openTables;
-        for (int32_t item : {kColaItem, kSteakItem}) {
-            const int32_t have = stored[item];
-            const int32_t low = least[table][item];
-            const int32_t high = most[table][item];
-            f.lines += have;
-            if (have < low || have > high)
-                fail(TableName(table) + ": " + std::to_string(have) + " lines of item " +
-                     std::to_string(item) + " stored, the terminals ordered " +
-                     std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) +
-                     " (last step " + std::to_string(lastStepOf[table]) + ")");
+    }
+    // The lines of the closed invoices, on the tables they were made for.
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
+            continue;
+        const int32_t table = At<int16_t>(bytes, BillWireRecord::kTableNumber);
+        for (size_t l = 0; l < 1000; ++l) {
+            const float quantity = At<float>(bytes, BillWireRecord::kLineQuantity + 4 * l);
+            if (quantity != 0.0f)
+                linesOf[table][At<uint16_t>(bytes, BillWireRecord::kLineItemId + 2 * l)] +=
+                    static_cast<int32_t>(std::lround(quantity));
         }
     }
-    // A table ordered on and never stored lost its rounds.
-    for (const auto& [table, items] : least)
-        for (const auto& [item, count] : items)
-            if (count > 0 && orders.count(table) == 0)
-                fail(TableName(table) + ": " + std::to_string(count) + " lines of item " +
-                     std::to_string(item) + " were sent, the store holds no order");
+    // Each table holds, open or invoiced, what its rounds ordered.
+    for (int32_t key = TableKey(kFirstTable); key < TableKey(kFirstTable + kTableCount); ++key) {
+        for (int32_t item : {kColaItem, kSteakItem}) {
+            const int32_t have = linesOf[key][item];
+            const int32_t low = least[key][item];
+            const int32_t high = most[key][item];
+            f.lines += have;
+            if (have < low || have > high)
+                fail(TableName(key) + ": " + std::to_string(have) + " lines of item " +
+                     std::to_string(item) + " open or invoiced, the terminals ordered " +
+                     std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) +
+                     (lastStepOf.count(key) != 0
+                          ? " (last step " + std::to_string(lastStepOf[key]) + ")"
+                          : ""));
+        }
+    }
 
     for (const auto& [table, bytes] : locks)
         fail(TableName(static_cast<int32_t>(table)) + " is still locked by station " +
@@ -272,8 +298,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                             (fatal == std::string::npos
                                  ? std::string(", no message shown")
                                  : ", it showed \"" +
-                                       a.errors.substr(fatal + 7,
-                                                       a.errors.find('\n', fatal) - fatal - 7) +
+                                       Utf8(a.errors.substr(
+                                           fatal + 7, a.errors.find('\n', fatal) - fatal - 7)) +
                                        "\"");
                     return true;
                 }

@@ -361,10 +361,14 @@ private:
             attempt.status = -SIGKILL;
         } else if (WIFEXITED(status)) {
             attempt.status = WEXITSTATUS(status);
-            attempt.end = attempt.status == 0     ? End::Done
-                          : attempt.status == 3   ? End::ScriptUsedUp
-                          : attempt.status == 255 ? End::BrokenLink
-                                                  : End::Crashed;
+            // A broken transfer ends the program after its message; a
+            // script used up while that message waited ends it as well.
+            const bool fatal = attempt.errors.find("link: fatal: ") != std::string::npos;
+            attempt.end = attempt.status == 0 ? End::Done
+                          : attempt.status == 255 || (attempt.status == 3 && fatal)
+                              ? End::BrokenLink
+                          : attempt.status == 3 ? End::ScriptUsedUp
+                                                : End::Crashed;
         } else {
             attempt.end = End::Crashed;
             attempt.status = WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
