@@ -5,8 +5,10 @@
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
 #include "sampledata/SampleBilling.h"
+#include "testserver/Sales.h"
 #include "testserver/Store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -159,17 +161,47 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         }
     }
 
+    // No terminal grows over the run: each terminal's runs of the last
+    // quarter of its steps hold no more memory and files than those of the
+    // first quarter (with a little room for the page cache's noise).
+    for (int32_t t = 0; t < kTerminals; ++t) {
+        std::vector<const Attempt*> runs;
+        for (int32_t index : plan.byTerminal[static_cast<size_t>(t)])
+            for (const Attempt& a : run.steps[static_cast<size_t>(index)].attempts)
+                if (a.end == End::Done)
+                    runs.push_back(&a);
+        const size_t quarter = runs.size() / 4;
+        if (quarter == 0)
+            continue;
+        long firstKb = 0, lastKb = 0;
+        int32_t firstFiles = -1, lastFiles = -1;
+        for (size_t i = 0; i < quarter; ++i) {
+            firstKb = std::max(firstKb, runs[i]->peakKb);
+            firstFiles = std::max(firstFiles, runs[i]->openFiles);
+            lastKb = std::max(lastKb, runs[runs.size() - 1 - i]->peakKb);
+            lastFiles = std::max(lastFiles, runs[runs.size() - 1 - i]->openFiles);
+        }
+        const std::string who = "terminal " + std::to_string(t + 1);
+        if (lastKb > firstKb + firstKb / 5 + 2048)
+            fail(who + " grew from " + std::to_string(firstKb) + " kB to " +
+                 std::to_string(lastKb) + " kB over the run");
+        if (firstFiles >= 0 && lastFiles > firstFiles + 2)
+            fail(who + " held " + std::to_string(lastFiles) + " open files at the end, " +
+                 std::to_string(firstFiles) + " at the start");
+    }
+
     const std::string storePath = root + "/share/station/testserver-store.db";
     if (!serverstore::Open(storePath, false)) {
         fail("the store " + storePath + " cannot be opened");
         return out;
     }
-    serverstore::Rows orders, open, locks, invoices, approved;
+    serverstore::Rows orders, open, locks, invoices, approved, sales;
     serverstore::Load("orders", &orders);
     serverstore::Load("open-tables", &open);
     serverstore::Load("locks", &locks);
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
+    serverstore::Load("sales", &sales);
     serverstore::Close();
 
     // Every line on its table: within what was ordered there, on a settled
@@ -284,6 +316,35 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 ++cardPayments[{static_cast<int32_t>(number), mode, Cents(amount)}];
         }
     }
+    // The sales the readings add up are the invoices: one for each, paid the
+    // same by mode.
+    std::set<int32_t> sold;
+    for (const auto& [number, bytes] : sales) {
+        if (number < kSampleNextInvoice || bytes.size() != sizeof(SaleRecord))
+            continue;
+        SaleRecord sale;
+        std::memcpy(&sale, bytes.data(), sizeof sale);
+        sold.insert(static_cast<int32_t>(number));
+        const auto invoice = invoices.find(number);
+        if (invoice == invoices.end() || invoice->second.size() != BillWireRecord::kSize) {
+            fail("sale " + std::to_string(number) + " is read without its invoice");
+            continue;
+        }
+        BillWireRecord record;
+        std::memcpy(record.Bytes(), invoice->second.data(), BillWireRecord::kSize);
+        for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
+            if (Cents(sale.amounts[s]) !=
+                    Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s)) ||
+                sale.modes[s] != record.GetUInt8(BillWireRecord::kPaymentMode + s))
+                fail("sale " + std::to_string(number) +
+                     " is read paid otherwise than its "
+                     "invoice (payment " +
+                     std::to_string(s + 1) + ")");
+    }
+    for (const auto& [number, bytes] : invoices)
+        if (number >= kSampleNextInvoice && sold.count(static_cast<int32_t>(number)) == 0)
+            fail("invoice " + std::to_string(number) + " is not among the sales read");
+
     auto interrupted = [&](int32_t invoice, std::string* told) {
         const auto table = invoiceTable.find(invoice);
         for (const Step& step : plan.steps) {
@@ -293,14 +354,14 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                 if (a.end != End::Done && a.end != End::ScriptUsedUp) {
                     const size_t fatal = a.errors.rfind("fatal: ");
-                    *told = "step " + std::to_string(step.index) + ", the terminal " +
-                            EndName(a.end) +
-                            (fatal == std::string::npos
-                                 ? std::string(", no message shown")
-                                 : ", it showed \"" +
-                                       Utf8(a.errors.substr(
-                                           fatal + 7, a.errors.find('\n', fatal) - fatal - 7)) +
-                                       "\"");
+                    *told =
+                        "step " + std::to_string(step.index) + ", the terminal " + EndName(a.end) +
+                        (fatal == std::string::npos
+                             ? std::string(", no message shown")
+                             : ", it showed \"" +
+                                   Utf8(a.errors.substr(fatal + 7,
+                                                        a.errors.find('\n', fatal) - fatal - 7)) +
+                                   "\"");
                     return true;
                 }
         }

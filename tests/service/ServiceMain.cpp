@@ -87,6 +87,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
                 run.serverRestarts, f.terminalRestarts, seconds);
     for (const std::string& note : checked.notes)
         std::printf("  listed: %s\n", note.c_str());
+    std::fflush(stdout);
     Totals& t = *totals;
     t.figures.rounds += f.rounds;
     t.figures.roundsDone += f.roundsDone;

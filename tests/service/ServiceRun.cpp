@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -185,6 +186,18 @@ double CpuSeconds(pid_t pid) {
     return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The number of files a running process holds open, -1 when gone.
+int32_t OpenFiles(pid_t pid) {
+    DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (dir == nullptr)
+        return -1;
+    int32_t count = 0;
+    while (dirent* entry = readdir(dir))
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(dir);
+    return count;
+}
+
 std::string LastPicture(const std::string& folder) {
     std::string last;
     if (DIR* dir = opendir(folder.c_str())) {
@@ -298,10 +311,19 @@ private:
         int status = 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kHangSeconds);
         bool ended = false;
+        bool tableSeen = false;
+        rusage usage{};
         while (!ended) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) {
                 ended = true;
+                attempt.peakKb = usage.ru_maxrss;
                 break;
+            }
+            if (!tableSeen && m_log.Seen(mark, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == "GETTABLE" && e.a == key;
+                })) {
+                tableSeen = true;
+                attempt.openFiles = OpenFiles(pid);
             }
             if (Clock::now() > deadline) {
                 kill(pid, SIGKILL);
@@ -310,9 +332,7 @@ private:
                 attempt.status = -1;
                 break;
             }
-            if (phase == 0 && m_log.Seen(mark, [&](const LogEntry& e) {
-                    return e.station == station && e.keyword == "GETTABLE" && e.a == key;
-                })) {
+            if (phase == 0 && tableSeen) {
                 phase = 1;
                 attempt.faulted = true;
                 ++m_faults;

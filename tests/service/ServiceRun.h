@@ -31,6 +31,10 @@ struct Attempt {
     // the real seconds of that wait (stall faults).
     double stallCpu = -1;
     double stallSeconds = 0;
+    // The program's peak resident memory (kB) and its open files once the
+    // table was open (-1 when it never was).
+    long peakKb = 0;
+    int32_t openFiles = -1;
     std::string errors;    // its standard error (link traces)
     std::string lastFrame; // the last picture its script took, kept for a failure
 };
