@@ -202,6 +202,9 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
     serverstore::Load("sales", &sales);
+    const int64_t daysClosed = serverstore::Number("days-closed", 0);
+    const int64_t dayStart = serverstore::Number("day-start", 0);
+    const int64_t lastSale = serverstore::Number("sale-sequence", 0);
     serverstore::Close();
 
     // Every line on its table: within what was ordered there, on a settled
@@ -277,6 +280,22 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                           ? " (last step " + std::to_string(lastStepOf[key]) + ")"
                           : ""));
         }
+    }
+
+    // The manager's end of day closed the day over every sale. The test
+    // server counts a day closed at each close asked, the one it answers
+    // with a shift still open too, so that more than one is listed only.
+    for (const Step& step : plan.steps) {
+        if (step.kind != StepKind::EndOfDay || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        if (daysClosed < 1 || dayStart != lastSale)
+            fail("step " + std::to_string(step.index) + ": the end of day closed " +
+                 std::to_string(daysClosed) + " days, up to sale " + std::to_string(dayStart) +
+                 " of " + std::to_string(lastSale));
+        else if (daysClosed > 1)
+            out.notes.push_back("the end of day (step " + std::to_string(step.index) + ") closed " +
+                                std::to_string(daysClosed) +
+                                " days: the close answered with the shift open counted too");
     }
 
     for (const auto& [table, bytes] : locks)

@@ -54,8 +54,10 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
     using namespace service;
     for (const Step& step : plan.steps) {
         std::printf("  step %d: terminal %d %s table %d%s fault %s:", step.index, step.terminal + 1,
-                    step.kind == StepKind::Round ? "round" : "settle", step.table,
-                    step.contended ? " (together)" : "", FaultName(step.fault));
+                    step.kind == StepKind::Round    ? "round"
+                    : step.kind == StepKind::Settle ? "settle"
+                                                    : "end of day",
+                    step.table, step.contended ? " (together)" : "", FaultName(step.fault));
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
             std::printf(" [%s%s]", EndName(a.end), a.faulted ? ", struck" : "");
         std::printf("\n");

@@ -75,6 +75,16 @@ std::string SettleScript(int32_t login, const Step& step) {
     return s + Shot(2, "paid") + kExit;
 }
 
+// The manager (1006): Fonctions, the end of day on the third page of his
+// functions (fifth row), OUI, OUI, "Sans impression" for the shift still
+// open, Ok; Sortir and ESC log him out.
+std::string EndOfDayScript() {
+    return Login(1006) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
+           Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
+           Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
+           Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
+}
+
 } // namespace
 
 const char* FaultName(Fault fault) {
@@ -178,9 +188,19 @@ Plan MakePlan(uint64_t seed, int32_t orders) {
             settle.fault = faults[below(5)];
         add(settle);
     }
+    // The manager closes the day on the cashier's terminal once every other
+    // step has ended.
+    Step closing;
+    closing.terminal = 2;
+    closing.kind = StepKind::EndOfDay;
+    for (const Step& step : plan.steps)
+        if (step.terminal != closing.terminal)
+            closing.after.push_back(step.index);
+    add(closing);
     for (Step& step : plan.steps)
-        step.script = step.kind == StepKind::Round ? RoundScript(LoginOf(step.terminal), step)
-                                                   : SettleScript(LoginOf(step.terminal), step);
+        step.script = step.kind == StepKind::Round    ? RoundScript(LoginOf(step.terminal), step)
+                      : step.kind == StepKind::Settle ? SettleScript(LoginOf(step.terminal), step)
+                                                      : EndOfDayScript();
     return plan;
 }
 

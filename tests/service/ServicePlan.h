@@ -1,7 +1,8 @@
 #pragma once
 // The service's plan, drawn from one seed: the steps of each terminal (a
 // waiter's round on a table, a cashier's settlement), the order they wait
-// for each other in, the scripts the terminals run for them and the faults
+// for each other in, the manager's end of day after them all, the scripts the
+// terminals run for them and the faults
 // that strike at some of them. The same seed and size give the same plan.
 #include <cstdint>
 #include <map>
@@ -10,7 +11,7 @@
 
 namespace service {
 
-enum class StepKind { Round, Settle };
+enum class StepKind { Round, Settle, EndOfDay };
 enum class Payment { None, Cash, CardApproved, CardRefused };
 enum class Fault {
     None,
