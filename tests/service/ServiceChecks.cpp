@@ -21,8 +21,8 @@ namespace service {
 
 namespace {
 
-// The card number the cashier's scripts type.
-const std::string kCardNumber = "4111111111111111";
+// The card numbers the cashier's scripts type and swipe.
+const char* const kCardNumbers[] = {"4111111111111111", "6011000000001234"};
 
 template <typename T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
     T value{};
@@ -419,14 +419,16 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         if (entry.is_regular_file() && name.rfind("testserver-store", 0) != 0)
             files.push_back(entry.path().string());
     }
-    for (const std::string& file : files)
-        if (FileHolds(file, kCardNumber))
-            fail(file + " holds the card number in the clear");
-    for (const Step& step : plan.steps)
-        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
-            if (a.errors.find(kCardNumber) != std::string::npos)
-                fail("step " + std::to_string(step.index) +
-                     ": the terminal's standard error holds the card number in the clear");
+    for (const char* number : kCardNumbers) {
+        for (const std::string& file : files)
+            if (FileHolds(file, number))
+                fail(file + " holds the card number in the clear");
+        for (const Step& step : plan.steps)
+            for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                if (a.errors.find(number) != std::string::npos)
+                    fail("step " + std::to_string(step.index) +
+                         ": the terminal's standard error holds the card number in the clear");
+    }
     return out;
 }
 

@@ -58,6 +58,9 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
                     : step.kind == StepKind::Settle ? "settle"
                                                     : "end of day",
                     step.table, step.contended ? " (together)" : "", FaultName(step.fault));
+        static const char* const payments[] = {"",           " cash", " card", " card refused",
+                                               " gift card", " room"};
+        std::printf("%s", payments[static_cast<int>(step.payment)]);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
             std::printf(" [%s%s]", EndName(a.end), a.faulted ? ", struck" : "");
         std::printf("\n");

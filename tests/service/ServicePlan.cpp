@@ -58,14 +58,28 @@ std::string SettleScript(int32_t login, const Step& step) {
     case Payment::CardApproved:
     case Payment::CardRefused:
         // The second page of modes, Credit, the typed card, its expiry,
-        // 5.00 on it and OUI; then Tous comptant for the rest and Ok for
-        // the receipt.
+        // 1.00 on it (below every bill: no tip) and OUI; then Tous comptant
+        // for the rest and Ok for the receipt.
         s += Tap(205, 215, 300) + Tap(60, 159, 500) + "type 4111111111111111\n" + kEnter +
-             "wait 300\ntype 1228\n" + kEnter + "wait 300\ntype 500\n" + kEnter + "wait 300\n" +
+             "wait 300\ntype 1228\n" + kEnter + "wait 300\ntype 100\n" + kEnter + "wait 300\n" +
              Tap(182, 185, 3000);
         if (step.payment == Payment::CardRefused)
             s += kEnter + "wait 500\n";
         s += Tap(88, 215, 500) + kEnter + "wait 500\n";
+        break;
+    case Payment::GiftCard:
+        // The sample's sold gift card swiped, 3.00 on it, OUI; the rest in
+        // cash below.
+        s += "type ;6011000000001234?\nwait 500\ntype 300\n" + kEnter + "wait 500\n" +
+             Tap(182, 185, 1000) + Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" +
+             kEnter + "wait 500\n";
+        break;
+    case Payment::Room:
+        // Charge chambre, OUI, room 214, the front desk's guest 1, folio 77,
+        // Compléter for the whole balance, Ok; the front desk's answer.
+        s += Tap(30, 273, 300) + kEnter + "wait 300\ntype 214\n" + kEnter + "wait 1500\ntype 1\n" +
+             kEnter + "wait 300\ntype 77\n" + kEnter + "wait 500\n" + Tap(185, 107, 300) + kEnter +
+             "wait 1500\n" + kEnter + "wait 500\n";
         break;
     default:
         // Comptant: 200.00 given, the change shown, Ok.
@@ -180,10 +194,10 @@ Plan MakePlan(uint64_t seed, int32_t orders) {
         settle.kind = StepKind::Settle;
         settle.table = table;
         settle.after = last;
-        const int32_t pay = below(6);
-        settle.payment = pay < 3   ? Payment::Cash
-                         : pay < 5 ? Payment::CardApproved
-                                   : Payment::CardRefused;
+        static const Payment payments[] = {
+            Payment::Cash,         Payment::Cash,        Payment::Cash,     Payment::CardApproved,
+            Payment::CardApproved, Payment::CardRefused, Payment::GiftCard, Payment::Room};
+        settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(5)];
         add(settle);

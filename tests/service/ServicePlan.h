@@ -12,7 +12,7 @@
 namespace service {
 
 enum class StepKind { Round, Settle, EndOfDay };
-enum class Payment { None, Cash, CardApproved, CardRefused };
+enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
 enum class Fault {
     None,
     ServerKilled,  // SIGKILL of the server once the table is open, restarted on its store

@@ -243,6 +243,11 @@ private:
             const Step& step = m_plan.steps[static_cast<size_t>(index)];
             WaitFor(step.after);
             StepOutcome& outcome = m_result.steps[static_cast<size_t>(index)];
+            // The payment terminal refuses while the step runs (only the
+            // cashier's terminal pays by card).
+            const bool refused = step.payment == Payment::CardRefused;
+            if (refused)
+                m_server.Control("eft_answer decline");
             for (size_t a = 0; a < kAttempts; ++a) {
                 outcome.attempts.push_back(RunOnce(step, folder, a == 0));
                 const End end = outcome.attempts.back().end;
@@ -253,6 +258,8 @@ private:
                 if (end != End::BrokenLink && end != End::KilledByFault)
                     break;
             }
+            if (refused)
+                m_server.Control("eft_answer off");
             Finish(index);
         }
     }
