@@ -134,7 +134,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
 
     // What the scripts ordered on each table: at least the rounds whose
     // terminal ran through, at most every run of every round.
-    std::map<int32_t, std::map<int32_t, int32_t>> least, most;
+    std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
     std::map<int32_t, int32_t> lastStepOf;
     for (const Step& step : plan.steps) {
         const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
@@ -153,11 +153,14 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             ++f.roundsDone;
         // A round run together with another terminal's on the same table
         // may find it held and be refused: it counts only at most.
+        // A round that ran through while the server was killed may have
+        // had its save lost unseen: it is listed, not failed, when missing.
+        const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
         for (const auto& [item, count] : step.items) {
             most[TableKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());
             if (outcome.Done() && !step.contended)
-                least[TableKey(step.table)][item] += count;
+                (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
         }
     }
 
@@ -272,6 +275,11 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
             f.lines += have;
+            if (have >= low && have < low + killed[key][item])
+                out.notes.push_back(
+                    TableName(key) + ": " + std::to_string(low + killed[key][item] - have) +
+                    " lines of item " + std::to_string(item) +
+                    " sent while the server was killed are not stored (a save has no reply)");
             if (have < low || have > high)
                 fail(TableName(key) + ": " + std::to_string(have) + " lines of item " +
                      std::to_string(item) + " open or invoiced, the terminals ordered " +

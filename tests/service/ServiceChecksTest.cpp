@@ -246,3 +246,22 @@ TEST(ServiceChecksFiles, CardNumberInAStationFileIsFound) {
 }
 
 } // namespace
+
+// A round that ran through while the server was killed may have lost its
+// save unseen (a save has no reply): its missing lines are listed, while the
+// same lines missing from a round the server saw through fail.
+TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.colasOnInvoice = 1;
+    store.colasOnOrder = 1;
+    WriteStore(dir.Path(), store);
+    Service service = TwoColasSettled(End::Done, "");
+    service.run.steps[0].attempts.back().serverKilled = true;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0], "table 30: 1 lines of item 22 sent while the server was killed are "
+                               "not stored (a save has no reply)");
+}

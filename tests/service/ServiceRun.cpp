@@ -145,6 +145,7 @@ public:
         std::lock_guard<std::mutex> hold(m_lock);
         m_process.Kill();
         ++m_restarts;
+        ++m_kills;
         // The port of the killed server may take a moment to be free.
         for (int i = 0; i < 200; ++i) {
             if (Start(false))
@@ -161,6 +162,7 @@ public:
     std::string LogPath() const { return m_root + "/server.log"; }
     std::string ControlPath() const { return m_root + "/control.txt"; }
     int32_t Restarts() const { return m_restarts; }
+    int32_t Kills() const { return m_kills; }
 
 private:
     std::string m_build;
@@ -169,6 +171,7 @@ private:
     std::mutex m_lock;
     int m_port = 0;
     int32_t m_restarts = 0;
+    std::atomic<int32_t> m_kills{0};
 };
 
 // CPU seconds (user and system) of a running process, -1 when gone.
@@ -297,6 +300,7 @@ private:
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
         const size_t mark = m_log.Size();
+        const int32_t killsBefore = m_server.Kills();
         const int spawned =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -379,6 +383,7 @@ private:
         // A switch still on when the run ended is lifted now.
         if (phase == 1)
             Lift(fault);
+        attempt.serverKilled = m_server.Kills() != killsBefore;
         attempt.errors = ReadFile(errors);
         attempt.lastFrame = LastPicture(shots);
         if (attempt.end == End::Hung)

@@ -27,6 +27,9 @@ struct Attempt {
     End end = End::Done;
     int32_t status = 0;
     bool faulted = false; // a fault of this step struck during the run
+    // The server was killed while the program ran (by any step's fault): a
+    // save, which has no reply, may have been lost with it unseen.
+    bool serverKilled = false;
     // CPU seconds the program spent while a stalled reply was awaited, and
     // the real seconds of that wait (stall faults).
     double stallCpu = -1;
