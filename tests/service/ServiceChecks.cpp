@@ -155,11 +155,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         // may find it held and be refused: it counts only at most.
         // A round that ran through while the server was killed may have
         // had its save lost unseen: it is listed, not failed, when missing.
+        // One that ran while the share's disk was full met the terminal's
+        // message that it could not write its files, and went on blind: it
+        // counts only at most.
         const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
+        const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull;
         for (const auto& [item, count] : step.items) {
             most[TableKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());
-            if (outcome.Done() && !step.contended)
+            if (sure)
                 (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
         }
     }
@@ -193,7 +197,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                  std::to_string(firstFiles) + " at the start");
     }
 
-    const std::string storePath = root + "/share/station/testserver-store.db";
+    const std::string storePath = StorePath(root);
     if (!serverstore::Open(storePath, false)) {
         fail("the store " + storePath + " cannot be opened");
         return out;
@@ -368,9 +372,32 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                      "invoice (payment " +
                      std::to_string(s + 1) + ")");
     }
-    for (const auto& [number, bytes] : invoices)
-        if (number >= kSampleNextInvoice && sold.count(static_cast<int32_t>(number)) == 0)
+    // A table whose settlement was saved before the cashier's terminal
+    // ended is settled again by her next run: that second save carries the
+    // bill without its payments, so the server forgets the sale while it
+    // keeps the invoice. Listed with its step; any other invoice unread
+    // fails.
+    auto settledAgain = [&](int32_t table) {
+        for (const Step& step : plan.steps)
+            if (step.kind == StepKind::Settle && TableKey(step.table) == table &&
+                run.steps[static_cast<size_t>(step.index)].attempts.size() > 1)
+                return step.index;
+        return -1;
+    };
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || sold.count(static_cast<int32_t>(number)) != 0)
+            continue;
+        const int32_t again = settledAgain(At<int16_t>(bytes, BillWireRecord::kTableNumber));
+        if (again >= 0)
+            out.notes.push_back("invoice " + std::to_string(number) +
+                                " is not among the sales read: its table was settled again "
+                                "after the terminal ended (step " +
+                                std::to_string(again) +
+                                "), and the second save dropped "
+                                "its payments");
+        else
             fail("invoice " + std::to_string(number) + " is not among the sales read");
+    }
 
     auto interrupted = [&](int32_t invoice, std::string* told) {
         const auto table = invoiceTable.find(invoice);

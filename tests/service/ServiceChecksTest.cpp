@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,7 +80,8 @@ serverstore::Bytes Invoice(const Store& s) {
 }
 
 void WriteStore(const std::string& root, const Store& s) {
-    ASSERT_TRUE(serverstore::Open(root + "/share/station/testserver-store.db", true));
+    std::filesystem::create_directories(root + "/server-data");
+    ASSERT_TRUE(serverstore::Open(StorePath(root), true));
     for (const char* topic :
          {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales"})
         serverstore::Seed(topic, {});

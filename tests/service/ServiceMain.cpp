@@ -6,8 +6,11 @@
 // kept.
 //
 //   quorin-service --build DIR [--seed N] [--orders N] [--work DIR] [--keep] [--steps]
+//                  [--disk-full]
 //
-// --steps lists how each step's runs ended.
+// --steps lists how each step's runs ended; --disk-full fills the share's
+// disk for a moment at some steps (the share is then a tmpfs, which needs
+// root to mount).
 //
 // A size above one service's worth (the tables are opened once each) runs
 // as several services in turn, with the seeds N, N+1, ...
@@ -61,26 +64,35 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         static const char* const payments[] = {"",           " cash", " card", " card refused",
                                                " gift card", " room"};
         std::printf("%s", payments[static_cast<int>(step.payment)]);
+        for (const auto& [item, count] : step.items)
+            std::printf(" %dx%d", count, item);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
-            std::printf(" [%s%s]", EndName(a.end), a.faulted ? ", struck" : "");
+            std::printf(" [%s%s%s%s]", EndName(a.end), a.faulted ? ", struck" : "",
+                        a.serverKilled ? ", server killed meanwhile" : "",
+                        a.diskFull ? ", disk full meanwhile" : "");
         std::printf("\n");
     }
 }
 
 bool RunService(const std::string& build, const std::string& root, uint64_t seed, int32_t orders,
-                bool listSteps, Totals* totals) {
+                bool diskFull, bool listSteps, Totals* totals) {
     using namespace service;
     std::string error;
     if (!WriteServiceShare(build, root, &error)) {
         std::fprintf(stderr, "quorin-service: %s\n", error.c_str());
         return false;
     }
-    const Plan plan = MakePlan(seed, orders);
+    if (diskFull && !ShareIsOwnDisk(root))
+        std::printf("service seed %llu: the share is no disk of its own (mounting a tmpfs needs "
+                    "root): its disk-full faults are not struck\n",
+                    static_cast<unsigned long long>(seed));
+    const Plan plan = MakePlan(seed, orders, diskFull);
     const auto start = std::chrono::steady_clock::now();
     const RunResult run = RunPlan(plan, build, root);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const CheckResult checked = CheckService(plan, run, root);
+    ReleaseShare(root, !checked.failures.empty());
     if (listSteps)
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
@@ -138,6 +150,7 @@ int main(int argc, char** argv) {
     int32_t orders = kOrdersPerService;
     bool keep = false;
     bool listSteps = false;
+    bool diskFull = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -157,9 +170,11 @@ int main(int argc, char** argv) {
             keep = true;
         } else if (arg == "--steps") {
             listSteps = true;
+        } else if (arg == "--disk-full") {
+            diskFull = true;
         } else {
             std::fprintf(stderr, "usage: quorin-service --build DIR [--seed N] [--orders N] "
-                                 "[--work DIR] [--keep] [--steps]\n");
+                                 "[--work DIR] [--keep] [--steps] [--disk-full]\n");
             return 2;
         }
     }
@@ -177,8 +192,8 @@ int main(int argc, char** argv) {
             work.empty() ? NewWorkFolder() : work + "/service" + std::to_string(s + 1);
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        const bool passed =
-            RunService(build, root, seed + static_cast<uint64_t>(s), size, listSteps, &totals);
+        const bool passed = RunService(build, root, seed + static_cast<uint64_t>(s), size, diskFull,
+                                       listSteps, &totals);
         ok = ok && passed;
         if (passed && !keep)
             std::filesystem::remove_all(root);

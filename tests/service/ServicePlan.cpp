@@ -115,6 +115,8 @@ const char* FaultName(Fault fault) {
         return "transfer cut in a field";
     case Fault::TerminalKilled:
         return "terminal killed";
+    case Fault::DiskFull:
+        return "share's disk full";
     }
     return "?";
 }
@@ -124,7 +126,7 @@ int32_t LoginOf(int32_t terminal) {
     return codes[terminal];
 }
 
-Plan MakePlan(uint64_t seed, int32_t orders) {
+Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     Plan plan;
     plan.seed = seed;
     plan.orders = orders;
@@ -139,8 +141,9 @@ Plan MakePlan(uint64_t seed, int32_t orders) {
     for (int32_t t = 0; t < kTableCount; ++t)
         tables.push_back(kFirstTable + t);
     std::shuffle(tables.begin(), tables.end(), random);
-    const Fault faults[] = {Fault::ServerKilled, Fault::ReplyDropped, Fault::Stall,
-                            Fault::CutInField, Fault::TerminalKilled};
+    const Fault faults[] = {Fault::ServerKilled, Fault::ReplyDropped,   Fault::Stall,
+                            Fault::CutInField,   Fault::TerminalKilled, Fault::DiskFull};
+    const int32_t kinds = diskFull ? 6 : 5;
     auto add = [&plan](Step step) {
         step.index = static_cast<int32_t>(plan.steps.size());
         plan.byTerminal[static_cast<size_t>(step.terminal)].push_back(step.index);
@@ -176,7 +179,7 @@ Plan MakePlan(uint64_t seed, int32_t orders) {
                 round.after = last;
             }
             if (below(9) == 0)
-                round.fault = faults[below(5)];
+                round.fault = faults[below(kinds)];
             const int32_t index = add(round);
             if (together) {
                 last.push_back(index);
@@ -199,7 +202,7 @@ Plan MakePlan(uint64_t seed, int32_t orders) {
             Payment::CardApproved, Payment::CardRefused, Payment::GiftCard, Payment::Room};
         settle.payment = payments[below(8)];
         if (below(10) == 0)
-            settle.fault = faults[below(5)];
+            settle.fault = faults[below(kinds)];
         add(settle);
     }
     // The manager closes the day on the cashier's terminal once every other

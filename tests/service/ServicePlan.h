@@ -15,11 +15,12 @@ enum class StepKind { Round, Settle, EndOfDay };
 enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
 enum class Fault {
     None,
-    ServerKilled,  // SIGKILL of the server once the table is open, restarted on its store
-    ReplyDropped,  // the send's reply dropped, then the switch lifted
-    Stall,         // every reply held up a while, then the switch lifted
-    CutInField,    // the next transfer closed halfway through a field
-    TerminalKilled // the terminal killed once the table is open, restarted
+    ServerKilled,   // SIGKILL of the server once the table is open, restarted on its store
+    ReplyDropped,   // the send's reply dropped, then the switch lifted
+    Stall,          // every reply held up a while, then the switch lifted
+    CutInField,     // the next transfer closed halfway through a field
+    TerminalKilled, // the terminal killed once the table is open, restarted
+    DiskFull        // the share's disk full until the step's run ends
 };
 const char* FaultName(Fault fault);
 
@@ -52,8 +53,9 @@ struct Plan {
     std::vector<std::vector<int32_t>> byTerminal;
 };
 
-// A plan of about `orders` rounds (at most the tables' worth of parties).
-Plan MakePlan(uint64_t seed, int32_t orders);
+// A plan of about `orders` rounds (at most the tables' worth of parties);
+// the share's disk is filled at some steps only when diskFull is set.
+Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull);
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

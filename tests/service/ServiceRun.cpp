@@ -128,7 +128,7 @@ public:
     bool Start(bool reset) {
         std::vector<std::string> args = {"--port",        std::to_string(m_port),
                                          "--share",       m_root + "/share",
-                                         "--data-folder", "station",
+                                         "--data-folder", kServerFolder,
                                          "--log",         LogPath(),
                                          "--control",     ControlPath(),
                                          "--server-time", "1797336000",
@@ -139,7 +139,10 @@ public:
                              m_root + "/server.err"))
             return false;
         m_port = m_process.Port();
-        return ShareServerAddress(m_root);
+        if (ShareServerAddress(m_root))
+            return true;
+        std::fprintf(stderr, "quorin-service: the server's address cannot be copied\n");
+        return false;
     }
     bool KillAndRestart() {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -301,6 +304,8 @@ private:
         pid_t pid = -1;
         const size_t mark = m_log.Size();
         const int32_t killsBefore = m_server.Kills();
+        const int32_t fillsBefore = m_fills;
+        const bool filledAtStart = m_filled;
         const int spawned =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -310,7 +315,9 @@ private:
             return attempt;
         }
 
-        const Fault fault = first ? step.fault : Fault::None;
+        // The share's disk can be filled only when it is a disk of its own.
+        const Fault fault =
+            !first || (step.fault == Fault::DiskFull && !m_ownDisk) ? Fault::None : step.fault;
         const int32_t station = step.terminal + 1;
         const int32_t key = TableKey(step.table);
         // 0 waiting for the table to be open, 1 struck and waiting to lift, 2 over.
@@ -371,6 +378,11 @@ private:
                 case Fault::CutInField:
                     m_server.Control("close-in-field 1");
                     break;
+                case Fault::DiskFull:
+                    ++m_fills;
+                    m_filled = true;
+                    FillShare(m_root);
+                    break;
                 case Fault::None:
                     break;
                 }
@@ -384,6 +396,7 @@ private:
         if (phase == 1)
             Lift(fault);
         attempt.serverKilled = m_server.Kills() != killsBefore;
+        attempt.diskFull = filledAtStart || m_fills != fillsBefore;
         attempt.errors = ReadFile(errors);
         attempt.lastFrame = LastPicture(shots);
         if (attempt.end == End::Hung)
@@ -432,7 +445,10 @@ private:
     }
 
     void Lift(Fault fault) {
-        if (fault == Fault::ReplyDropped)
+        if (fault == Fault::DiskFull) {
+            FreeShare(m_root);
+            m_filled = false;
+        } else if (fault == Fault::ReplyDropped)
             m_server.Control("drop off PUTTABLEUNLOCK");
         else if (fault == Fault::Stall)
             m_server.Control("stall off");
@@ -469,7 +485,10 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
+    bool m_ownDisk;
     std::atomic<int32_t> m_faults{0};
+    std::atomic<int32_t> m_fills{0};
+    std::atomic<bool> m_filled{false};
     RunResult m_result;
 
 public:

@@ -30,6 +30,9 @@ struct Attempt {
     // The server was killed while the program ran (by any step's fault): a
     // save, which has no reply, may have been lost with it unseen.
     bool serverKilled = false;
+    // The share's disk was full at some moment of the run: the terminal
+    // said it could not write its files, and its script went on blind.
+    bool diskFull = false;
     // CPU seconds the program spent while a stalled reply was awaited, and
     // the real seconds of that wait (stall faults).
     double stallCpu = -1;

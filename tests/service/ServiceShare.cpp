@@ -4,6 +4,9 @@
 #include "tables/FloorPlanRecords.h"
 #include "tables/FloorPlanTable.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace service {
 
@@ -118,12 +122,22 @@ std::string RegistryPath(const std::string& root, int32_t terminal) {
 bool WriteServiceShare(const std::string& build, const std::string& root, std::string* error) {
     namespace fs = std::filesystem;
     const std::string share = root + "/share";
+    std::error_code failed;
+    fs::create_directories(share, failed);
+    // Room for the three stations, the fixture and the spool of a long
+    // service; without the right to mount, a plain folder.
+    mount("tmpfs", share.c_str(), "tmpfs", 0, "size=160m");
+    fs::create_directories(root + "/server-data", failed);
+    fs::create_symlink("../server-data", share + "/" + kServerFolder, failed);
+    if (failed) {
+        *error = "cannot make the server's data folder";
+        return false;
+    }
     if (!RunSampleWriter(build, share)) {
         *error = "quorin-sampledata failed";
         return false;
     }
     const std::unique_ptr<CFloorPlanTable> plans = GrownPlans();
-    std::error_code failed;
     fs::create_directories(share + "/testserver", failed);
     if (!WriteBytes(share + "/testserver/" + CFloorPlanTable::kDownloadKeyword + ".bin",
                     plans->GetPlanData(), CFloorPlanTable::kPlansSize) ||
@@ -163,11 +177,48 @@ bool WriteServiceShare(const std::string& build, const std::string& root, std::s
 bool ShareServerAddress(const std::string& root) {
     namespace fs = std::filesystem;
     std::error_code failed;
-    for (int32_t t = 1; t < kTerminals; ++t)
-        fs::copy_file(root + "/share/station/tcpip.dat",
+    for (int32_t t = 0; t < kTerminals && !failed; ++t)
+        fs::copy_file(root + "/server-data/tcpip.dat",
                       root + "/share/" + StationFolderName(t) + "/tcpip.dat",
                       fs::copy_options::overwrite_existing, failed);
     return !failed;
+}
+
+std::string StorePath(const std::string& root) {
+    return root + "/server-data/testserver-store.db";
+}
+
+bool ShareIsOwnDisk(const std::string& root) {
+    struct stat share, above;
+    return stat((root + "/share").c_str(), &share) == 0 && stat(root.c_str(), &above) == 0 &&
+           share.st_dev != above.st_dev;
+}
+
+void FillShare(const std::string& root) {
+    const int fd = open((root + "/share/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    std::vector<char> zeros(1 << 20, 0);
+    // Large blocks while they fit, then small ones for the last bytes.
+    for (size_t block = zeros.size(); block >= 512; block /= 8)
+        while (write(fd, zeros.data(), block) == static_cast<ssize_t>(block)) {
+        }
+    close(fd);
+}
+
+void FreeShare(const std::string& root) {
+    unlink((root + "/share/filler").c_str());
+}
+
+void ReleaseShare(const std::string& root, bool keep) {
+    namespace fs = std::filesystem;
+    if (!ShareIsOwnDisk(root))
+        return;
+    std::error_code failed;
+    if (keep)
+        fs::copy(root + "/share", root + "/share-kept",
+                 fs::copy_options::recursive | fs::copy_options::copy_symlinks, failed);
+    umount2((root + "/share").c_str(), MNT_DETACH);
 }
 
 } // namespace service

@@ -31,14 +31,31 @@ TableSpot SpotOf(int32_t table);
 // Writes the share into root/share: the sample (quorin-sampledata of the
 // build), the grown plans, the station folders station, station2 and
 // station3 (station numbers 1, 2, 3) and registry1.ini .. registry3.ini.
-// False, with the reason, when a step failed.
+// The share is a small disk of its own (a tmpfs) where one can be mounted
+// (as root), so that it can be filled for a moment; the test server's data
+// folder (its store and address file) lies outside it, behind the share's
+// folder "server". False, with the reason, when a step failed.
 bool WriteServiceShare(const std::string& build, const std::string& root, std::string* error);
+
+// True when root/share is the tmpfs of WriteServiceShare.
+bool ShareIsOwnDisk(const std::string& root);
+// Fills the share's disk to the last byte, and frees it again.
+void FillShare(const std::string& root);
+void FreeShare(const std::string& root);
+// Unmounts the share's disk, first copying its files to root/share-kept
+// when keep is set. Nothing when the share is a plain folder.
+void ReleaseShare(const std::string& root, bool keep);
+
+// The server's data folder, under the share's name.
+constexpr const char* kServerFolder = "server";
+// The server's store file.
+std::string StorePath(const std::string& root);
 
 // The station folder and registry file of terminal 0, 1 or 2.
 std::string StationFolderName(int32_t terminal);
 std::string RegistryPath(const std::string& root, int32_t terminal);
 
-// Copies the server's address file from the first station to the others
+// Copies the server's address file from its data folder to the stations'
 // (the server writes it into its own data folder only).
 bool ShareServerAddress(const std::string& root);
 
