@@ -45,11 +45,13 @@ fuzz:
 	@bash scripts/run-fuzz explore
 
 # A whole service of ORDERS orders (default 5000) over three headless terminals
-# under faults, from a seed of the clock (SEED=N repeats a run).
+# under faults, the share's disk full at times too (as root, which mounts the
+# share as a tmpfs), from a seed of the clock (SEED=N repeats a run).
 ORDERS ?= 5000
 SEED ?= $(shell date +%s)
 soak: build
-	@$(BUILD)/tests/service/quorin-service --build $(BUILD) --seed $(SEED) --orders $(ORDERS)
+	@$(BUILD)/tests/service/quorin-service --build $(BUILD) --seed $(SEED) --orders $(ORDERS) \
+	  --disk-full
 
 clean:
 	rm -rf build build-sanitize

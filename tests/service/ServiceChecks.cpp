@@ -141,13 +141,18 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         lastStepOf[TableKey(step.table)] = step.index;
         f.terminalRestarts +=
             outcome.attempts.empty() ? 0 : static_cast<int32_t>(outcome.attempts.size()) - 1;
-        for (const Attempt& a : outcome.attempts)
-            // Measured over a wait of a second at least: the clock ticks of
-            // the CPU time are 10 ms.
-            if (a.stallCpu >= 0 && a.stallSeconds >= 1.0 && a.stallCpu > 0.5 * a.stallSeconds)
+        // The CPU a terminal spent waiting for a stalled reply, measured over
+        // a wait of a second at least (the CPU time's clock ticks are 10 ms).
+        for (const Attempt& a : outcome.attempts) {
+            if (a.stallCpu < 0 || a.stallSeconds < 1.0)
+                continue;
+            ++f.stallWaits;
+            f.stallCpuShare = std::max(f.stallCpuShare, a.stallCpu / a.stallSeconds);
+            if (a.stallCpu > 0.5 * a.stallSeconds)
                 fail("step " + std::to_string(step.index) + ": the terminal used " +
                      std::to_string(a.stallCpu) + " s of CPU in " + std::to_string(a.stallSeconds) +
                      " s waiting for a stalled reply");
+        }
         if (step.kind != StepKind::Round)
             continue;
         ++f.rounds;

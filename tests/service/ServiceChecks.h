@@ -22,6 +22,10 @@ struct Figures {
     int32_t payments = 0;
     int32_t approvals = 0;
     int32_t terminalRestarts = 0;
+    // The waits for a stalled reply measured, and the largest share of
+    // their time the terminal spent on the CPU.
+    int32_t stallWaits = 0;
+    double stallCpuShare = 0;
 };
 
 struct CheckResult {

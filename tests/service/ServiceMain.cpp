@@ -102,6 +102,10 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
                 f.openTables, f.invoices, f.payments, f.approvals, run.faultsStruck,
                 run.serverRestarts, f.terminalRestarts, seconds);
+    if (f.stallWaits > 0)
+        std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
+                    "time at most\n",
+                    f.stallWaits, 100.0 * f.stallCpuShare);
     for (const std::string& note : checked.notes)
         std::printf("  listed: %s\n", note.c_str());
     std::fflush(stdout);

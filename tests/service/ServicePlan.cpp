@@ -178,8 +178,13 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             } else {
                 round.after = last;
             }
-            if (below(9) == 0)
-                round.fault = faults[below(kinds)];
+            // No fault strikes two terminals on one table: which of them
+            // holds it when it strikes is the machine's, not the seed's.
+            const Fault fault = below(9) == 0 ? faults[below(kinds)] : Fault::None;
+            if (together)
+                plan.steps[static_cast<size_t>(last[0])].fault = Fault::None;
+            else
+                round.fault = fault;
             const int32_t index = add(round);
             if (together) {
                 last.push_back(index);

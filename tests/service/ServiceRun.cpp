@@ -274,7 +274,7 @@ private:
         Attempt attempt;
         const std::string script = folder + "/script.txt";
         std::ofstream(script, std::ios::trunc) << step.script;
-        const std::string shots = folder + "/shots";
+        const std::string shots = folder + "/shots/step" + std::to_string(step.index);
         std::error_code ignored;
         std::filesystem::remove_all(shots, ignored);
         std::filesystem::create_directories(shots, ignored);

@@ -195,7 +195,10 @@ bool ShareIsOwnDisk(const std::string& root) {
 }
 
 void FillShare(const std::string& root) {
-    const int fd = open((root + "/share/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // Not inherited by a terminal started meanwhile, which would hold the
+    // space after the file is gone.
+    const int fd =
+        open((root + "/share/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0)
         return;
     std::vector<char> zeros(1 << 20, 0);
