@@ -78,7 +78,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
                 bool diskFull, bool listSteps, Totals* totals) {
     using namespace service;
     std::string error;
-    if (!WriteServiceShare(build, root, &error)) {
+    if (!WriteServiceShare(build, root, diskFull, &error)) {
         std::fprintf(stderr, "quorin-service: %s\n", error.c_str());
         return false;
     }

@@ -119,14 +119,16 @@ std::string RegistryPath(const std::string& root, int32_t terminal) {
     return root + "/share/registry" + std::to_string(terminal + 1) + ".ini";
 }
 
-bool WriteServiceShare(const std::string& build, const std::string& root, std::string* error) {
+bool WriteServiceShare(const std::string& build, const std::string& root, bool ownDisk,
+                       std::string* error) {
     namespace fs = std::filesystem;
     const std::string share = root + "/share";
     std::error_code failed;
     fs::create_directories(share, failed);
     // Room for the three stations, the fixture and the spool of a long
     // service; without the right to mount, a plain folder.
-    mount("tmpfs", share.c_str(), "tmpfs", 0, "size=160m");
+    if (ownDisk)
+        mount("tmpfs", share.c_str(), "tmpfs", 0, "size=160m");
     fs::create_directories(root + "/server-data", failed);
     fs::create_symlink("../server-data", share + "/" + kServerFolder, failed);
     if (failed) {

@@ -31,11 +31,12 @@ TableSpot SpotOf(int32_t table);
 // Writes the share into root/share: the sample (quorin-sampledata of the
 // build), the grown plans, the station folders station, station2 and
 // station3 (station numbers 1, 2, 3) and registry1.ini .. registry3.ini.
-// The share is a small disk of its own (a tmpfs) where one can be mounted
-// (as root), so that it can be filled for a moment; the test server's data
-// folder (its store and address file) lies outside it, behind the share's
-// folder "server". False, with the reason, when a step failed.
-bool WriteServiceShare(const std::string& build, const std::string& root, std::string* error);
+// With ownDisk the share is a small disk of its own (a tmpfs) where one can
+// be mounted (as root), so that it can be filled for a moment. The test
+// server's data folder (its store and address file) lies outside the share,
+// behind its folder "server". False, with the reason, when a step failed.
+bool WriteServiceShare(const std::string& build, const std::string& root, bool ownDisk,
+                       std::string* error);
 
 // True when root/share is the tmpfs of WriteServiceShare.
 bool ShareIsOwnDisk(const std::string& root);
