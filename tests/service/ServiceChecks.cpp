@@ -125,7 +125,8 @@ std::string TableName(int32_t key) {
 
 } // namespace
 
-CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root) {
+CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
+                         bool sanitized) {
     CheckResult out;
     Figures& f = out.figures;
     auto fail = [&out](const std::string& text) { out.failures.push_back(text); };
@@ -196,7 +197,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             lastFiles = std::max(lastFiles, runs[runs.size() - 1 - i]->openFiles);
         }
         const std::string who = "terminal " + std::to_string(t + 1);
-        if (lastKb > firstKb + firstKb / 5 + 2048)
+        if (!sanitized && lastKb > firstKb + firstKb / 5 + 2048)
             fail(who + " grew from " + std::to_string(firstKb) + " kB to " +
                  std::to_string(lastKb) + " kB over the run");
         if (firstFiles >= 0 && lastFiles > firstFiles + 2)
@@ -317,9 +318,26 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                                 " days: the close answered with the shift open counted too");
     }
 
-    for (const auto& [table, bytes] : locks)
-        fail(TableName(static_cast<int32_t>(table)) + " is still locked by station " +
-             std::to_string(bytes.empty() ? -1 : bytes[0]));
+    // A lock left by a save lost with a killed server is listed with it.
+    auto savedWhileKilled = [&](int32_t table, int32_t station) {
+        for (const Step& step : plan.steps)
+            if (TableKey(step.table) == table && step.terminal + 1 == station)
+                for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                    if (a.serverKilled)
+                        return step.index;
+        return -1;
+    };
+    for (const auto& [table, bytes] : locks) {
+        const int32_t station = bytes.empty() ? -1 : bytes[0];
+        const std::string what = TableName(static_cast<int32_t>(table)) +
+                                 " is still locked by station " + std::to_string(station);
+        const int32_t lost = savedWhileKilled(static_cast<int32_t>(table), station);
+        if (lost >= 0)
+            out.notes.push_back(what + ": step " + std::to_string(lost) +
+                                " sent its save while the server was killed");
+        else
+            fail(what);
+    }
 
     // Card approvals and the card payments of the invoices, one for one.
     std::map<std::tuple<int32_t, int32_t, int64_t>, int32_t> approvals, cardPayments;

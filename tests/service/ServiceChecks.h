@@ -37,6 +37,10 @@ struct CheckResult {
     std::vector<std::string> notes;
 };
 
-CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root);
+// With sanitized set the terminals' memory is not compared over the run:
+// AddressSanitizer holds what was freed in its quarantine, which fills as
+// the run goes on.
+CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
+                         bool sanitized = false);
 
 } // namespace service

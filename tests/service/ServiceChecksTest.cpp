@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,10 @@ struct CheckCase {
     std::function<void(Store&)> change;
     const char* failure; // a part of the one failure expected; "" for none
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ServiceChecks : public ::testing::TestWithParam<CheckCase> {};
 

@@ -6,11 +6,12 @@
 // kept.
 //
 //   quorin-service --build DIR [--seed N] [--orders N] [--work DIR] [--keep] [--steps]
-//                  [--disk-full]
+//                  [--disk-full] [--sanitized]
 //
 // --steps lists how each step's runs ended; --disk-full fills the share's
 // disk for a moment at some steps (the share is then a tmpfs, which needs
-// root to mount).
+// root to mount); --sanitized says that the programs run under the
+// sanitizers, whose memory is not compared over the run.
 //
 // A size above one service's worth (the tables are opened once each) runs
 // as several services in turn, with the seeds N, N+1, ...
@@ -75,7 +76,7 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
 }
 
 bool RunService(const std::string& build, const std::string& root, uint64_t seed, int32_t orders,
-                bool diskFull, bool listSteps, Totals* totals) {
+                bool diskFull, bool sanitized, bool listSteps, Totals* totals) {
     using namespace service;
     std::string error;
     if (!WriteServiceShare(build, root, diskFull, &error)) {
@@ -91,7 +92,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     const RunResult run = RunPlan(plan, build, root);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const CheckResult checked = CheckService(plan, run, root);
+    const CheckResult checked = CheckService(plan, run, root, sanitized);
     ReleaseShare(root, !checked.failures.empty());
     if (listSteps)
         PrintSteps(plan, run);
@@ -155,6 +156,7 @@ int main(int argc, char** argv) {
     bool keep = false;
     bool listSteps = false;
     bool diskFull = false;
+    bool sanitized = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : "";
@@ -176,9 +178,11 @@ int main(int argc, char** argv) {
             listSteps = true;
         } else if (arg == "--disk-full") {
             diskFull = true;
+        } else if (arg == "--sanitized") {
+            sanitized = true;
         } else {
             std::fprintf(stderr, "usage: quorin-service --build DIR [--seed N] [--orders N] "
-                                 "[--work DIR] [--keep] [--steps] [--disk-full]\n");
+                                 "[--work DIR] [--keep] [--steps] [--disk-full] [--sanitized]\n");
             return 2;
         }
     }
@@ -197,7 +201,7 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         const bool passed = RunService(build, root, seed + static_cast<uint64_t>(s), size, diskFull,
-                                       listSteps, &totals);
+                                       sanitized, listSteps, &totals);
         ok = ok && passed;
         if (passed && !keep)
             std::filesystem::remove_all(root);
