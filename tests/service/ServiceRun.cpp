@@ -261,7 +261,10 @@ private:
                     Problem("step " + std::to_string(index) + " (terminal " +
                             std::to_string(terminal + 1) + "): the terminal " + EndName(end) +
                             ", status " + std::to_string(outcome.attempts.back().status));
-                if (end != End::BrokenLink && end != End::KilledByFault)
+                // A script used up left the terminal off its road (a message
+                // it did not expect, a table held elsewhere): like a waiter,
+                // the driver starts it again on the same step.
+                if (end != End::BrokenLink && end != End::KilledByFault && end != End::ScriptUsedUp)
                     break;
             }
             if (refused)
