@@ -16,7 +16,7 @@ JOBS ?= $(shell nproc)
 # 114 s with twice as many as cores).
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 4 )))
 
-.PHONY: all bootstrap configure build test run launcher bench fuzz clean
+.PHONY: all bootstrap configure build test run launcher bench fuzz soak clean
 
 all: build
 
@@ -43,6 +43,15 @@ bench: build
 
 fuzz:
 	@bash scripts/run-fuzz explore
+
+# A whole service of ORDERS orders (default 5000) over three headless terminals
+# under faults, the share's disk full at times too (as root, which mounts the
+# share as a tmpfs), from a seed of the clock (SEED=N repeats a run).
+ORDERS ?= 5000
+SEED ?= $(shell date +%s)
+soak: build
+	@$(BUILD)/tests/service/quorin-service --build $(BUILD) --seed $(SEED) --orders $(ORDERS) \
+	  --disk-full
 
 clean:
 	rm -rf build build-sanitize

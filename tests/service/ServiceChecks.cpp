@@ -1,0 +1,495 @@
+#include "ServiceChecks.h"
+
+#include "ServiceShare.h"
+#include "billing/BillWireRecord.h"
+#include "order/OrderWire.h"
+#include "payments/EftRecords.h"
+#include "sampledata/SampleBilling.h"
+#include "testserver/Sales.h"
+#include "testserver/Store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace service {
+
+namespace {
+
+// The card numbers the cashier's scripts type and swipe.
+const char* const kCardNumbers[] = {"4111111111111111", "6011000000001234"};
+
+template <typename T> T At(const std::vector<uint8_t>& bytes, size_t offset) {
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+int64_t Cents(double amount) {
+    return std::llround(amount * 100.0);
+}
+
+struct Seat {
+    int32_t number = 0;
+    int16_t status = 0; // 3000 and above: settled
+    std::map<int32_t, double> items;
+    bool HasLines() const {
+        for (const auto& [item, quantity] : items)
+            if (quantity != 0)
+                return true;
+        return false;
+    }
+};
+
+struct Bill {
+    int32_t invoice = 0;
+    std::vector<int32_t> seats;
+};
+
+struct StoredOrder {
+    std::vector<Seat> seats;
+    std::vector<Bill> bills;
+    bool readable = true;
+};
+
+// The sections of an order's sent form as the store keeps it.
+StoredOrder ReadOrder(const std::vector<uint8_t>& sent) {
+    StoredOrder order;
+    size_t p = static_cast<size_t>(orderwire::kSentHeaderSize);
+    while (p < sent.size() && sent[p] == orderwire::kLineTag) {
+        const size_t s = p + 1;
+        const int32_t n = At<int16_t>(sent, s);
+        if (n < 0 || s + static_cast<size_t>(orderwire::LineSectionSize(n)) > sent.size()) {
+            order.readable = false;
+            return order;
+        }
+        Seat seat;
+        seat.number = At<int16_t>(sent, s + 2);
+        seat.status = At<int16_t>(sent, s + 5 + 8 * static_cast<size_t>(n));
+        for (int32_t i = 0; i < n; ++i)
+            seat.items[At<uint16_t>(sent, s + 4 + 2 * static_cast<size_t>(i))] +=
+                At<float>(sent, s + 4 + 4 * static_cast<size_t>(n) + 4 * static_cast<size_t>(i));
+        order.seats.push_back(seat);
+        p = s + static_cast<size_t>(orderwire::LineSectionSize(n));
+    }
+    while (p < sent.size() && sent[p] == orderwire::kBillTag) {
+        const size_t s = p + 1;
+        const int32_t c = At<int16_t>(sent, s);
+        if (c < 0 || s + static_cast<size_t>(orderwire::BillSectionSize(c)) > sent.size()) {
+            order.readable = false;
+            return order;
+        }
+        Bill bill;
+        bill.invoice = At<int32_t>(sent, s + 2);
+        for (int32_t e = 0; e < c; ++e) {
+            const int16_t entry = At<int16_t>(sent, s + 93 + 2 * static_cast<size_t>(e));
+            if (entry > 0 && entry % 1000 != 0)
+                bill.seats.push_back(entry % 1000 - 1);
+        }
+        order.bills.push_back(bill);
+        p = s + static_cast<size_t>(orderwire::BillSectionSize(c));
+    }
+    order.readable = p < sent.size() && sent[p] == orderwire::kEndTag;
+    return order;
+}
+
+bool FileHolds(const std::string& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return bytes.find(text) != std::string::npos;
+}
+
+// A message of the terminal (Latin-1) as UTF-8, for the report.
+std::string Utf8(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string TableName(int32_t key) {
+    return "table " + std::to_string(key - 100);
+}
+
+} // namespace
+
+CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
+                         bool sanitized) {
+    CheckResult out;
+    Figures& f = out.figures;
+    auto fail = [&out](const std::string& text) { out.failures.push_back(text); };
+    for (const std::string& problem : run.problems)
+        fail(problem);
+
+    // What the scripts ordered on each table: at least the rounds whose
+    // terminal ran through, at most every run of every round.
+    std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
+    std::map<int32_t, int32_t> lastStepOf;
+    for (const Step& step : plan.steps) {
+        const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
+        lastStepOf[TableKey(step.table)] = step.index;
+        f.terminalRestarts +=
+            outcome.attempts.empty() ? 0 : static_cast<int32_t>(outcome.attempts.size()) - 1;
+        // The CPU a terminal spent waiting for a stalled reply, measured over
+        // a wait of a second at least (the CPU time's clock ticks are 10 ms).
+        for (const Attempt& a : outcome.attempts) {
+            if (a.stallCpu < 0 || a.stallSeconds < 1.0)
+                continue;
+            ++f.stallWaits;
+            f.stallCpuShare = std::max(f.stallCpuShare, a.stallCpu / a.stallSeconds);
+            if (a.stallCpu > 0.5 * a.stallSeconds)
+                fail("step " + std::to_string(step.index) + ": the terminal used " +
+                     std::to_string(a.stallCpu) + " s of CPU in " + std::to_string(a.stallSeconds) +
+                     " s waiting for a stalled reply");
+        }
+        if (step.kind != StepKind::Round)
+            continue;
+        ++f.rounds;
+        if (outcome.Done())
+            ++f.roundsDone;
+        // A round run together with another terminal's on the same table
+        // may find it held and be refused: it counts only at most.
+        // A round that ran through while the server was killed may have
+        // had its save lost unseen: it is listed, not failed, when missing.
+        // One that ran while the share's disk was full met the terminal's
+        // message that it could not write its files, and went on blind: it
+        // counts only at most.
+        const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
+        const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull;
+        for (const auto& [item, count] : step.items) {
+            most[TableKey(step.table)][item] +=
+                count * static_cast<int32_t>(outcome.attempts.size());
+            if (sure)
+                (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
+        }
+    }
+
+    // No terminal grows over the run: each terminal's runs of the last
+    // quarter of its steps hold no more memory and files than those of the
+    // first quarter (with a little room for the page cache's noise).
+    for (int32_t t = 0; t < kTerminals; ++t) {
+        std::vector<const Attempt*> runs;
+        for (int32_t index : plan.byTerminal[static_cast<size_t>(t)])
+            for (const Attempt& a : run.steps[static_cast<size_t>(index)].attempts)
+                if (a.end == End::Done)
+                    runs.push_back(&a);
+        const size_t quarter = runs.size() / 4;
+        if (quarter == 0)
+            continue;
+        long firstKb = 0, lastKb = 0;
+        int32_t firstFiles = -1, lastFiles = -1;
+        for (size_t i = 0; i < quarter; ++i) {
+            firstKb = std::max(firstKb, runs[i]->peakKb);
+            firstFiles = std::max(firstFiles, runs[i]->openFiles);
+            lastKb = std::max(lastKb, runs[runs.size() - 1 - i]->peakKb);
+            lastFiles = std::max(lastFiles, runs[runs.size() - 1 - i]->openFiles);
+        }
+        const std::string who = "terminal " + std::to_string(t + 1);
+        if (!sanitized && lastKb > firstKb + firstKb / 5 + 2048)
+            fail(who + " grew from " + std::to_string(firstKb) + " kB to " +
+                 std::to_string(lastKb) + " kB over the run");
+        if (firstFiles >= 0 && lastFiles > firstFiles + 2)
+            fail(who + " held " + std::to_string(lastFiles) + " open files at the end, " +
+                 std::to_string(firstFiles) + " at the start");
+    }
+
+    const std::string storePath = StorePath(root);
+    if (!serverstore::Open(storePath, false)) {
+        fail("the store " + storePath + " cannot be opened");
+        return out;
+    }
+    serverstore::Rows orders, open, locks, invoices, approved, sales;
+    serverstore::Load("orders", &orders);
+    serverstore::Load("open-tables", &open);
+    serverstore::Load("locks", &locks);
+    serverstore::Load("invoices", &invoices);
+    serverstore::Load("eft-approved", &approved);
+    serverstore::Load("sales", &sales);
+    const int64_t daysClosed = serverstore::Number("days-closed", 0);
+    const int64_t dayStart = serverstore::Number("day-start", 0);
+    const int64_t lastSale = serverstore::Number("sale-sequence", 0);
+    serverstore::Close();
+
+    // Every line on its table: within what was ordered there, on a settled
+    // seat of exactly one invoiced bill or on a seat still open.
+    std::map<int32_t, int32_t> invoiceTable;
+    std::map<int32_t, std::map<int32_t, int32_t>> linesOf;
+    for (const auto& [key, sent] : orders) {
+        const int32_t table = static_cast<int32_t>(key);
+        const StoredOrder order = ReadOrder(sent);
+        if (!order.readable) {
+            fail(TableName(table) + ": its stored order cannot be read");
+            continue;
+        }
+        // The sample's own tables are not the service's.
+        if (table < TableKey(kFirstTable) || table >= TableKey(kFirstTable + kTableCount))
+            continue;
+        std::map<int32_t, int32_t>& stored = linesOf[table];
+        for (const Seat& seat : order.seats) {
+            if (!seat.HasLines())
+                continue;
+            if (seat.status < 3000) {
+                for (const auto& [item, quantity] : seat.items)
+                    stored[item] += static_cast<int32_t>(std::lround(quantity));
+                if (open.count(table) == 0)
+                    fail(TableName(table) + ": seat " + std::to_string(seat.number + 1) +
+                         " holds unsettled lines, but the table is not open");
+                continue;
+            }
+            int32_t bills = 0;
+            for (const Bill& bill : order.bills)
+                for (int32_t s : bill.seats)
+                    if (s == seat.number && bill.invoice > 0 && invoices.count(bill.invoice) != 0)
+                        ++bills;
+            if (bills != 1)
+                fail(TableName(table) + ": settled seat " + std::to_string(seat.number + 1) +
+                     " is on " + std::to_string(bills) + " closed invoices");
+        }
+        for (const Bill& bill : order.bills) {
+            if (bill.invoice <= 0 || invoices.count(bill.invoice) == 0)
+                continue;
+            auto [it, added] = invoiceTable.emplace(bill.invoice, table);
+            if (!added && it->second != table)
+                fail("invoice " + std::to_string(bill.invoice) + " is on " + TableName(it->second) +
+                     " and on " + TableName(table));
+        }
+        if (open.count(table) != 0)
+            ++f.openTables;
+    }
+    // The lines of the closed invoices, on the tables they were made for.
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
+            continue;
+        const int32_t table = At<int16_t>(bytes, BillWireRecord::kTableNumber);
+        for (size_t l = 0; l < 1000; ++l) {
+            const float quantity = At<float>(bytes, BillWireRecord::kLineQuantity + 4 * l);
+            if (quantity != 0.0f)
+                linesOf[table][At<uint16_t>(bytes, BillWireRecord::kLineItemId + 2 * l)] +=
+                    static_cast<int32_t>(std::lround(quantity));
+        }
+    }
+    // Each table holds, open or invoiced, what its rounds ordered.
+    for (int32_t key = TableKey(kFirstTable); key < TableKey(kFirstTable + kTableCount); ++key) {
+        for (int32_t item : {kColaItem, kSteakItem}) {
+            const int32_t have = linesOf[key][item];
+            const int32_t low = least[key][item];
+            const int32_t high = most[key][item];
+            f.lines += have;
+            if (have >= low && have < low + killed[key][item])
+                out.notes.push_back(
+                    TableName(key) + ": " + std::to_string(low + killed[key][item] - have) +
+                    " lines of item " + std::to_string(item) +
+                    " sent while the server was killed are not stored (a save has no reply)");
+            if (have < low || have > high)
+                fail(TableName(key) + ": " + std::to_string(have) + " lines of item " +
+                     std::to_string(item) + " open or invoiced, the terminals ordered " +
+                     std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) +
+                     (lastStepOf.count(key) != 0
+                          ? " (last step " + std::to_string(lastStepOf[key]) + ")"
+                          : ""));
+        }
+    }
+
+    // The manager's end of day closed the day over every sale. The test
+    // server counts a day closed at each close asked, the one it answers
+    // with a shift still open too, so that more than one is listed only.
+    for (const Step& step : plan.steps) {
+        if (step.kind != StepKind::EndOfDay || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        if (daysClosed < 1 || dayStart != lastSale)
+            fail("step " + std::to_string(step.index) + ": the end of day closed " +
+                 std::to_string(daysClosed) + " days, up to sale " + std::to_string(dayStart) +
+                 " of " + std::to_string(lastSale));
+        else if (daysClosed > 1)
+            out.notes.push_back("the end of day (step " + std::to_string(step.index) + ") closed " +
+                                std::to_string(daysClosed) +
+                                " days: the close answered with the shift open counted too");
+    }
+
+    // A lock left by a save lost with a killed server is listed with it.
+    auto savedWhileKilled = [&](int32_t table, int32_t station) {
+        for (const Step& step : plan.steps)
+            if (TableKey(step.table) == table && step.terminal + 1 == station)
+                for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                    if (a.serverKilled)
+                        return step.index;
+        return -1;
+    };
+    for (const auto& [table, bytes] : locks) {
+        const int32_t station = bytes.empty() ? -1 : bytes[0];
+        const std::string what = TableName(static_cast<int32_t>(table)) +
+                                 " is still locked by station " + std::to_string(station);
+        const int32_t lost = savedWhileKilled(static_cast<int32_t>(table), station);
+        if (lost >= 0)
+            out.notes.push_back(what + ": step " + std::to_string(lost) +
+                                " sent its save while the server was killed");
+        else
+            fail(what);
+    }
+
+    // Card approvals and the card payments of the invoices, one for one.
+    std::map<std::tuple<int32_t, int32_t, int64_t>, int32_t> approvals, cardPayments;
+    std::set<int32_t> cardModes;
+    for (const auto& [id, bytes] : approved) {
+        EftReplyRecord reply;
+        if (bytes.size() != EftReplyRecord::kSize)
+            continue;
+        std::memcpy(reply.Bytes(), bytes.data(), EftReplyRecord::kSize);
+        const int32_t bill = reply.GetInt32(EftReplyRecord::kBillNumber);
+        if (bill < kSampleNextInvoice)
+            continue;
+        const int32_t mode = reply.GetInt32(EftReplyRecord::kPaymentMode);
+        cardModes.insert(mode);
+        ++approvals[{bill, mode, Cents(reply.GetDouble(EftReplyRecord::kAmount))}];
+        ++f.approvals;
+    }
+    cardModes.insert(7);
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
+            continue;
+        ++f.invoices;
+        BillWireRecord record;
+        std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+        for (int32_t s = 0; s < 5; ++s) {
+            const int32_t mode = record.GetUInt8(BillWireRecord::kPaymentMode + s);
+            const float amount = record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s);
+            if (amount == 0.0f)
+                continue;
+            ++f.payments;
+            if (cardModes.count(mode) != 0)
+                ++cardPayments[{static_cast<int32_t>(number), mode, Cents(amount)}];
+        }
+    }
+    // The sales the readings add up are the invoices: one for each, paid the
+    // same by mode.
+    std::set<int32_t> sold;
+    for (const auto& [number, bytes] : sales) {
+        if (number < kSampleNextInvoice || bytes.size() != sizeof(SaleRecord))
+            continue;
+        SaleRecord sale;
+        std::memcpy(&sale, bytes.data(), sizeof sale);
+        sold.insert(static_cast<int32_t>(number));
+        const auto invoice = invoices.find(number);
+        if (invoice == invoices.end() || invoice->second.size() != BillWireRecord::kSize) {
+            fail("sale " + std::to_string(number) + " is read without its invoice");
+            continue;
+        }
+        BillWireRecord record;
+        std::memcpy(record.Bytes(), invoice->second.data(), BillWireRecord::kSize);
+        for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
+            if (Cents(sale.amounts[s]) !=
+                    Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s)) ||
+                sale.modes[s] != record.GetUInt8(BillWireRecord::kPaymentMode + s))
+                fail("sale " + std::to_string(number) +
+                     " is read paid otherwise than its "
+                     "invoice (payment " +
+                     std::to_string(s + 1) + ")");
+    }
+    // A table whose settlement was saved before the cashier's terminal
+    // ended is settled again by her next run: that second save carries the
+    // bill without its payments, so the server forgets the sale while it
+    // keeps the invoice. Listed with its step; any other invoice unread
+    // fails.
+    auto settledAgain = [&](int32_t table) {
+        for (const Step& step : plan.steps)
+            if (step.kind == StepKind::Settle && TableKey(step.table) == table &&
+                run.steps[static_cast<size_t>(step.index)].attempts.size() > 1)
+                return step.index;
+        return -1;
+    };
+    for (const auto& [number, bytes] : invoices) {
+        if (number < kSampleNextInvoice || sold.count(static_cast<int32_t>(number)) != 0)
+            continue;
+        const int32_t again = settledAgain(At<int16_t>(bytes, BillWireRecord::kTableNumber));
+        if (again >= 0)
+            out.notes.push_back("invoice " + std::to_string(number) +
+                                " is not among the sales read: its table was settled again "
+                                "after the terminal ended (step " +
+                                std::to_string(again) +
+                                "), and the second save dropped "
+                                "its payments");
+        else
+            fail("invoice " + std::to_string(number) + " is not among the sales read");
+    }
+
+    auto interrupted = [&](int32_t invoice, std::string* told) {
+        const auto table = invoiceTable.find(invoice);
+        for (const Step& step : plan.steps) {
+            if (step.kind != StepKind::Settle ||
+                (table != invoiceTable.end() && TableKey(step.table) != table->second))
+                continue;
+            for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                if (a.end != End::Done && a.end != End::ScriptUsedUp) {
+                    const size_t fatal = a.errors.rfind("fatal: ");
+                    *told =
+                        "step " + std::to_string(step.index) + ", the terminal " + EndName(a.end) +
+                        (fatal == std::string::npos
+                             ? std::string(", no message shown")
+                             : ", it showed \"" +
+                                   Utf8(a.errors.substr(fatal + 7,
+                                                        a.errors.find('\n', fatal) - fatal - 7)) +
+                                   "\"");
+                    return true;
+                }
+        }
+        return false;
+    };
+    for (const auto& [key, count] : approvals) {
+        const auto& [bill, mode, cents] = key;
+        const int32_t paid = cardPayments.count(key) != 0 ? cardPayments[key] : 0;
+        const std::string what = "approval of " + std::to_string(cents / 100) + "." +
+                                 (cents % 100 < 10 ? "0" : "") + std::to_string(cents % 100) +
+                                 " on bill " + std::to_string(bill) + " (mode " +
+                                 std::to_string(mode) + ")";
+        if (paid > count) {
+            fail(what + ": paid " + std::to_string(paid) + " times, approved " +
+                 std::to_string(count));
+        } else if (paid < count) {
+            std::string told;
+            if (interrupted(bill, &told))
+                out.notes.push_back(what + " without its payment: " + told);
+            else
+                fail(what + ": " + std::to_string(count - paid) + " without a payment");
+        }
+    }
+    for (const auto& [key, count] : cardPayments)
+        if (approvals.count(key) == 0)
+            fail("invoice " + std::to_string(std::get<0>(key)) + ": a card payment of mode " +
+                 std::to_string(std::get<1>(key)) + " without an approval");
+
+    // No terminal file holds the card number in the clear: the station
+    // folders, the print spool and what the terminals wrote to stderr.
+    namespace fs = std::filesystem;
+    std::vector<std::string> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(root + "/share", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name.rfind("testserver-store", 0) != 0)
+            files.push_back(entry.path().string());
+    }
+    for (const char* number : kCardNumbers) {
+        for (const std::string& file : files)
+            if (FileHolds(file, number))
+                fail(file + " holds the card number in the clear");
+        for (const Step& step : plan.steps)
+            for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                if (a.errors.find(number) != std::string::npos)
+                    fail("step " + std::to_string(step.index) +
+                         ": the terminal's standard error holds the card number in the clear");
+    }
+    return out;
+}
+
+} // namespace service

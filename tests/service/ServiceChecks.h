@@ -1,0 +1,46 @@
+#pragma once
+// The checks at closing, from the server's store and the terminals' files
+// (not from the scripts): every line ordered on its table, open or on one
+// invoice; every card approval on one payment; no table locked; no
+// terminal crashed, hung or busy while it waited; no card number in a
+// terminal's files.
+#include "ServicePlan.h"
+#include "ServiceRun.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace service {
+
+struct Figures {
+    int32_t rounds = 0;     // the orders sent by the waiters' scripts
+    int32_t roundsDone = 0; // of which the terminal ran through
+    int32_t lines = 0;      // lines ordered on the service's tables, in the store
+    int32_t openTables = 0;
+    int32_t invoices = 0;
+    int32_t payments = 0;
+    int32_t approvals = 0;
+    int32_t terminalRestarts = 0;
+    // The waits for a stalled reply measured, and the largest share of
+    // their time the terminal spent on the CPU.
+    int32_t stallWaits = 0;
+    double stallCpuShare = 0;
+};
+
+struct CheckResult {
+    Figures figures;
+    // Each fault found, with its table or step.
+    std::vector<std::string> failures;
+    // Cases listed without failing: an approval left without its payment by
+    // a terminal that ended in the middle of it.
+    std::vector<std::string> notes;
+};
+
+// With sanitized set the terminals' memory is not compared over the run:
+// AddressSanitizer holds what was freed in its quarantine, which fills as
+// the run goes on.
+CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
+                         bool sanitized = false);
+
+} // namespace service

@@ -1,0 +1,274 @@
+// The closing checks of the service run against stores written by hand: a
+// table settled by card as the terminals leave it passes, and each fault
+// the checks are there for (a line lost or counted twice, an invoice lost,
+// a seat neither settled nor open, a lock left, an approval without its
+// payment or a payment without its approval, a sale read otherwise than its
+// invoice, a card number in a station file) is found.
+#include "ServiceChecks.h"
+#include "ServiceShare.h"
+
+#include "billing/BillWireRecord.h"
+#include "order/OrderDocument.h"
+#include "order/OrderWire.h"
+#include "payments/EftRecords.h"
+#include "support/TempDir.h"
+#include "testserver/Sales.h"
+#include "testserver/Store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace service;
+
+constexpr int32_t kTable = 30;
+constexpr int32_t kInvoice = 5004;
+constexpr int32_t kCardMode = 7;
+
+// What the test writes into the store: table 30's two colas on seat 1,
+// settled (or not) on invoice 5004, paid 5.00 by card and 3.00 in cash.
+struct Store {
+    int32_t colasOnOrder = 2;
+    bool settled = true;
+    bool invoiceKept = true;
+    int32_t colasOnInvoice = 2;
+    bool tableOpen = false;
+    bool locked = false;
+    int32_t approvals = 1;
+    float saleCard = 5.0f;
+    bool saleKept = true;
+};
+
+serverstore::Bytes SentOrder(const Store& s) {
+    auto order = std::make_unique<COrderDocument>(true);
+    OrderDataRecord& d = order->LiveData();
+    for (int32_t l = 0; l < s.colasOnOrder; ++l) {
+        d.SetLineItem(0, l, kColaItem);
+        d.SetLineQuantity(0, l, 1.0f);
+    }
+    order->SetLineCount(0, s.colasOnOrder);
+    d.SetBlockUsed(0, static_cast<int16_t>(s.settled ? 3001 : 1));
+    d.SetBillEntry(0, 0, static_cast<int16_t>(s.settled ? 3001 : 1));
+    d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, kInvoice);
+    std::vector<uint8_t> bytes(orderwire::kBufferSize);
+    int32_t length = 0;
+    order->PackOrder(bytes.data(), &length);
+    bytes.resize(static_cast<size_t>(length));
+    return bytes;
+}
+
+serverstore::Bytes Invoice(const Store& s) {
+    BillWireRecord r;
+    r.SetBillNumber(kInvoice);
+    r.SetInt16(BillWireRecord::kTableNumber, static_cast<int16_t>(TableKey(kTable)));
+    for (int32_t l = 0; l < s.colasOnInvoice; ++l) {
+        r.SetInt16(BillWireRecord::kLineItemId + 2 * static_cast<size_t>(l), kColaItem);
+        r.SetFloat(BillWireRecord::kLineQuantity + 4 * static_cast<size_t>(l), 1.0f);
+    }
+    r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
+    r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
+    r.SetUInt8(BillWireRecord::kPaymentMode + 1, 0);
+    r.SetFloat(BillWireRecord::kPaymentAmount + 4, 3.0f);
+    return serverstore::Bytes(r.Bytes(), r.Bytes() + BillWireRecord::kSize);
+}
+
+void WriteStore(const std::string& root, const Store& s) {
+    std::filesystem::create_directories(root + "/server-data");
+    ASSERT_TRUE(serverstore::Open(StorePath(root), true));
+    for (const char* topic :
+         {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales"})
+        serverstore::Seed(topic, {});
+    const int64_t key = TableKey(kTable);
+    serverstore::Put("orders", key, SentOrder(s));
+    if (s.tableOpen)
+        serverstore::Put("open-tables", key, serverstore::Bytes(11, 0));
+    if (s.locked)
+        serverstore::Put("locks", key, serverstore::Bytes{3, 0, 0, 0});
+    if (s.invoiceKept)
+        serverstore::Put("invoices", kInvoice, Invoice(s));
+    SaleRecord sale;
+    sale.invoice = kInvoice;
+    sale.modes[0] = kCardMode;
+    sale.amounts[0] = s.saleCard;
+    sale.amounts[1] = 3.0f;
+    if (s.saleKept)
+        serverstore::Put("sales", kInvoice, serverstore::BytesOf(sale));
+    for (int32_t a = 0; a < s.approvals; ++a) {
+        EftReplyRecord reply;
+        reply.SetInt32(EftReplyRecord::kBillNumber, kInvoice);
+        reply.SetInt32(EftReplyRecord::kPaymentMode, kCardMode);
+        reply.SetDouble(EftReplyRecord::kAmount, 5.0);
+        serverstore::Put("eft-approved", a + 1,
+                         serverstore::Bytes(reply.Bytes(), reply.Bytes() + EftReplyRecord::kSize));
+    }
+    serverstore::EndRequest();
+    serverstore::Close();
+}
+
+// A waiter's round of two colas that ran through, then the cashier's
+// settlement; its first run ended as given.
+struct Service {
+    Plan plan;
+    RunResult run;
+};
+
+Service TwoColasSettled(End settleEnd, const std::string& settleErrors) {
+    Service s;
+    s.plan.byTerminal.resize(kTerminals);
+    Step round;
+    round.index = 0;
+    round.table = kTable;
+    round.items[kColaItem] = 2;
+    Step settle;
+    settle.index = 1;
+    settle.terminal = 2;
+    settle.kind = StepKind::Settle;
+    settle.table = kTable;
+    settle.payment = Payment::CardApproved;
+    s.plan.steps = {round, settle};
+    s.plan.byTerminal[0] = {0};
+    s.plan.byTerminal[2] = {1};
+    s.run.steps.resize(2);
+    s.run.steps[0].attempts.push_back(Attempt{});
+    Attempt first;
+    first.end = settleEnd;
+    first.errors = settleErrors;
+    s.run.steps[1].attempts.push_back(first);
+    if (settleEnd != End::Done)
+        s.run.steps[1].attempts.push_back(Attempt{});
+    return s;
+}
+
+struct CheckCase {
+    const char* name;
+    std::function<void(Store&)> change;
+    const char* failure; // a part of the one failure expected; "" for none
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ServiceChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    GetParam().change(store);
+    WriteStore(dir.Path(), store);
+    const Service service = TwoColasSettled(End::Done, "");
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    std::string all;
+    for (const std::string& f : result.failures)
+        all += f + "\n";
+    if (std::string(GetParam().failure).empty()) {
+        EXPECT_TRUE(result.failures.empty()) << all;
+        EXPECT_EQ(result.figures.lines, 2);
+        EXPECT_EQ(result.figures.approvals, store.approvals);
+    } else {
+        EXPECT_NE(all.find(GetParam().failure), std::string::npos) << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ServiceChecks,
+    ::testing::Values(CheckCase{"SettledByCard", [](Store&) {}, ""},
+                      CheckCase{"OpenOnItsTable",
+                                [](Store& s) {
+                                    s.settled = false;
+                                    s.tableOpen = true;
+                                    s.invoiceKept = false;
+                                    s.saleKept = false;
+                                    s.approvals = 0;
+                                },
+                                ""},
+                      CheckCase{"InvoiceLost", [](Store& s) { s.invoiceKept = false; },
+                                "settled seat 1 is on 0 closed invoices"},
+                      CheckCase{
+                          "LineLost", [](Store& s) { s.colasOnInvoice = 1; },
+                          "table 30: 1 lines of item 22 open or invoiced, the terminals ordered 2"},
+                      CheckCase{"LineTwice",
+                                [](Store& s) {
+                                    s.settled = false;
+                                    s.tableOpen = true;
+                                },
+                                "table 30: 4 lines of item 22 open or invoiced"},
+                      CheckCase{"SeatNeitherSettledNorOpen",
+                                [](Store& s) {
+                                    s.settled = false;
+                                    s.invoiceKept = false;
+                                    s.approvals = 0;
+                                },
+                                "seat 1 holds unsettled lines, but the table is not open"},
+                      CheckCase{"TableLeftLocked", [](Store& s) { s.locked = true; },
+                                "table 30 is still locked by station 3"},
+                      CheckCase{"ApprovalWithoutPayment", [](Store& s) { s.approvals = 2; },
+                                "approval of 5.00 on bill 5004 (mode 7): 1 without a payment"},
+                      CheckCase{"PaymentWithoutApproval", [](Store& s) { s.approvals = 0; },
+                                "invoice 5004: a card payment of mode 7 without an approval"},
+                      CheckCase{"SaleReadOtherwise", [](Store& s) { s.saleCard = 4.0f; },
+                                "sale 5004 is read paid otherwise than its invoice (payment 1)"}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+// An approval left without its payment by a terminal that ended in the
+// middle of the settlement is listed with the message it showed, not failed.
+TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessage) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.approvals = 2;
+    WriteStore(dir.Path(), store);
+    const Service service = TwoColasSettled(
+        End::BrokenLink, "link: request EFTQUERY\nlink: fatal: Card result unknown\n");
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a broken "
+                                   "transfer, it showed \"Card result unknown\""),
+              std::string::npos)
+        << result.notes[0];
+}
+
+// A card number in the clear in any file of a station folder or the spool.
+TEST(ServiceChecksFiles, CardNumberInAStationFileIsFound) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    WriteStore(dir.Path(), Store{});
+    ASSERT_TRUE(dir.WriteFile("share/station2/trxpaym.dat", "xx4111111111111111yy"));
+    const Service service = TwoColasSettled(End::Done, "");
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_NE(result.failures[0].find("station2/trxpaym.dat holds the card number in the clear"),
+              std::string::npos)
+        << result.failures[0];
+}
+
+} // namespace
+
+// A round that ran through while the server was killed may have lost its
+// save unseen (a save has no reply): its missing lines are listed, while the
+// same lines missing from a round the server saw through fail.
+TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.colasOnInvoice = 1;
+    store.colasOnOrder = 1;
+    WriteStore(dir.Path(), store);
+    Service service = TwoColasSettled(End::Done, "");
+    service.run.steps[0].attempts.back().serverKilled = true;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0], "table 30: 1 lines of item 22 sent while the server was killed are "
+                               "not stored (a save has no reply)");
+}

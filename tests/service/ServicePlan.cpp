@@ -1,0 +1,229 @@
+#include "ServicePlan.h"
+
+#include "ServiceShare.h"
+
+#include <algorithm>
+#include <random>
+
+namespace service {
+
+namespace {
+
+// The touches of the sample's screens, as the demo scripts make them.
+const std::string kEnter = "key ENTER\n";
+const std::string kExit = "type 6142\nkey ENTER\n";
+
+std::string Tap(int32_t x, int32_t y, int32_t waitMs) {
+    return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait " +
+           std::to_string(waitMs) + "\n";
+}
+
+// A picture of the screen at a point of the script, named so that the last
+// one written sorts last: what a failure shows of each terminal.
+std::string Shot(int32_t point, const char* name) {
+    return "shot " + std::to_string(point) + "-" + name + "\n";
+}
+
+std::string Login(int32_t code) {
+    return "type " + std::to_string(code) + "\n" + kEnter + "wait 300\n";
+}
+
+// A cola, or a steak frites with its cooking and side popups answered.
+std::string ItemTaps(int32_t item) {
+    if (item == kColaItem)
+        return Tap(40, 140, 300);
+    return Tap(160, 110, 500) + "tap 40 170\n" + Tap(80, 86, 500) + "tap 40 170\n" +
+           Tap(80, 86, 500);
+}
+
+std::string RoundScript(int32_t login, const Step& step) {
+    std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
+                    "wait 500\n" + Shot(1, "opened");
+    for (const auto& [item, count] : step.items)
+        for (int32_t i = 0; i < count; ++i)
+            s += ItemTaps(item);
+    // Envoi sends and logs the waiter out.
+    return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
+}
+
+std::string SettleScript(int32_t login, const Step& step) {
+    const TableSpot spot = SpotOf(step.table);
+    // Table, the link to the terrace when the table is there, the table,
+    // the lunch price mode, Imprim.
+    std::string s = Login(login) + Tap(185, 107, 500);
+    if (spot.plan == 1)
+        s += Tap(kTerraceLinkX, kTerraceLinkY, 500);
+    s += Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
+    switch (step.payment) {
+    case Payment::CardApproved:
+    case Payment::CardRefused:
+        // The second page of modes, Credit, the typed card, its expiry,
+        // 1.00 on it (below every bill: no tip) and OUI; then Tous comptant
+        // for the rest and Ok for the receipt.
+        s += Tap(205, 215, 300) + Tap(60, 159, 500) + "type 4111111111111111\n" + kEnter +
+             "wait 300\ntype 1228\n" + kEnter + "wait 300\ntype 100\n" + kEnter + "wait 300\n" +
+             Tap(182, 185, 3000);
+        if (step.payment == Payment::CardRefused)
+            s += kEnter + "wait 500\n";
+        s += Tap(88, 215, 500) + kEnter + "wait 500\n";
+        break;
+    case Payment::GiftCard:
+        // The sample's sold gift card swiped, 3.00 on it, OUI; the rest in
+        // cash below.
+        s += "type ;6011000000001234?\nwait 500\ntype 300\n" + kEnter + "wait 500\n" +
+             Tap(182, 185, 1000) + Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" +
+             kEnter + "wait 500\n";
+        break;
+    case Payment::Room:
+        // Charge chambre, OUI, room 214, the front desk's guest 1, folio 77,
+        // Compléter for the whole balance, Ok; the front desk's answer.
+        s += Tap(30, 273, 300) + kEnter + "wait 300\ntype 214\n" + kEnter + "wait 1500\ntype 1\n" +
+             kEnter + "wait 300\ntype 77\n" + kEnter + "wait 500\n" + Tap(185, 107, 300) + kEnter +
+             "wait 1500\n" + kEnter + "wait 500\n";
+        break;
+    default:
+        // Comptant: 200.00 given, the change shown, Ok.
+        s += Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
+        break;
+    }
+    return s + Shot(2, "paid") + kExit;
+}
+
+// The manager (1006): Fonctions, the end of day on the third page of his
+// functions (fifth row), OUI, OUI, "Sans impression" for the shift still
+// open, Ok; Sortir and ESC log him out.
+std::string EndOfDayScript() {
+    return Login(1006) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
+           Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
+           Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
+           Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
+}
+
+} // namespace
+
+const char* FaultName(Fault fault) {
+    switch (fault) {
+    case Fault::None:
+        return "none";
+    case Fault::ServerKilled:
+        return "server killed";
+    case Fault::ReplyDropped:
+        return "reply dropped";
+    case Fault::Stall:
+        return "stall";
+    case Fault::CutInField:
+        return "transfer cut in a field";
+    case Fault::TerminalKilled:
+        return "terminal killed";
+    case Fault::DiskFull:
+        return "share's disk full";
+    }
+    return "?";
+}
+
+int32_t LoginOf(int32_t terminal) {
+    static const int32_t codes[kTerminals] = {1001, 1005, 1003};
+    return codes[terminal];
+}
+
+Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
+    Plan plan;
+    plan.seed = seed;
+    plan.orders = orders;
+    plan.byTerminal.resize(kTerminals);
+    std::mt19937_64 random(seed);
+    auto below = [&random](int32_t n) {
+        return static_cast<int32_t>(random() % static_cast<uint64_t>(n));
+    };
+    // Parties of one to four rounds each, on tables drawn without reuse: a
+    // table is settled once and never opened again.
+    std::vector<int32_t> tables;
+    for (int32_t t = 0; t < kTableCount; ++t)
+        tables.push_back(kFirstTable + t);
+    std::shuffle(tables.begin(), tables.end(), random);
+    const Fault faults[] = {Fault::ServerKilled, Fault::ReplyDropped,   Fault::Stall,
+                            Fault::CutInField,   Fault::TerminalKilled, Fault::DiskFull};
+    const int32_t kinds = diskFull ? 6 : 5;
+    auto add = [&plan](Step step) {
+        step.index = static_cast<int32_t>(plan.steps.size());
+        plan.byTerminal[static_cast<size_t>(step.terminal)].push_back(step.index);
+        plan.steps.push_back(step);
+        return step.index;
+    };
+    int32_t rounds = 0;
+    for (size_t p = 0; p < tables.size() && rounds < orders; ++p) {
+        const int32_t table = tables[p];
+        const int32_t waiter = below(2);
+        const int32_t count = std::min(1 + below(4), orders - rounds);
+        // The rounds the next one waits for, and those its predecessor
+        // waited for.
+        std::vector<int32_t> last;
+        std::vector<int32_t> beforeLast;
+        for (int32_t r = 0; r < count; ++r) {
+            Step round;
+            round.terminal = waiter;
+            round.table = table;
+            round.items[kColaItem] = below(3);
+            round.items[kSteakItem] = below(2);
+            if (round.items[kColaItem] + round.items[kSteakItem] == 0)
+                round.items[kColaItem] = 1;
+            // One round in twelve is the other waiter's, at the same moment
+            // as the owner's previous round.
+            const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
+            if (together) {
+                round.terminal = 1 - waiter;
+                round.after = beforeLast;
+                round.contended = true;
+                plan.steps[static_cast<size_t>(last[0])].contended = true;
+            } else {
+                round.after = last;
+            }
+            // No fault strikes two terminals on one table: which of them
+            // holds it when it strikes is the machine's, not the seed's.
+            const Fault fault = below(9) == 0 ? faults[below(kinds)] : Fault::None;
+            if (together)
+                plan.steps[static_cast<size_t>(last[0])].fault = Fault::None;
+            else
+                round.fault = fault;
+            const int32_t index = add(round);
+            if (together) {
+                last.push_back(index);
+            } else {
+                beforeLast = last;
+                last = {index};
+            }
+            ++rounds;
+        }
+        // Three parties in four are settled, after their last round.
+        if (below(4) == 3)
+            continue;
+        Step settle;
+        settle.terminal = 2;
+        settle.kind = StepKind::Settle;
+        settle.table = table;
+        settle.after = last;
+        static const Payment payments[] = {
+            Payment::Cash,         Payment::Cash,        Payment::Cash,     Payment::CardApproved,
+            Payment::CardApproved, Payment::CardRefused, Payment::GiftCard, Payment::Room};
+        settle.payment = payments[below(8)];
+        if (below(10) == 0)
+            settle.fault = faults[below(kinds)];
+        add(settle);
+    }
+    // The manager closes the day on the cashier's terminal once every other
+    // step has ended.
+    Step closing;
+    closing.terminal = 2;
+    closing.kind = StepKind::EndOfDay;
+    for (const Step& step : plan.steps)
+        if (step.terminal != closing.terminal)
+            closing.after.push_back(step.index);
+    add(closing);
+    for (Step& step : plan.steps)
+        step.script = step.kind == StepKind::Round    ? RoundScript(LoginOf(step.terminal), step)
+                      : step.kind == StepKind::Settle ? SettleScript(LoginOf(step.terminal), step)
+                                                      : EndOfDayScript();
+    return plan;
+}
+
+} // namespace service

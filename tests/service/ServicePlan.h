@@ -1,0 +1,63 @@
+#pragma once
+// The service's plan, drawn from one seed: the steps of each terminal (a
+// waiter's round on a table, a cashier's settlement), the order they wait
+// for each other in, the manager's end of day after them all, the scripts the
+// terminals run for them and the faults
+// that strike at some of them. The same seed and size give the same plan.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace service {
+
+enum class StepKind { Round, Settle, EndOfDay };
+enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
+enum class Fault {
+    None,
+    ServerKilled,   // SIGKILL of the server once the table is open, restarted on its store
+    ReplyDropped,   // the send's reply dropped, then the switch lifted
+    Stall,          // every reply held up a while, then the switch lifted
+    CutInField,     // the next transfer closed halfway through a field
+    TerminalKilled, // the terminal killed once the table is open, restarted
+    DiskFull        // the share's disk full until the step's run ends
+};
+const char* FaultName(Fault fault);
+
+// The item numbers a round's taps order (as the order's lines keep them).
+constexpr int32_t kColaItem = 22;
+constexpr int32_t kSteakItem = 6;
+
+struct Step {
+    int32_t index = 0;
+    int32_t terminal = 0;
+    StepKind kind = StepKind::Round;
+    int32_t table = 0;
+    // The steps of other terminals that must have ended first.
+    std::vector<int32_t> after;
+    // A round started together with another terminal's step on the same
+    // table: which of the two gets the table first is the machine's.
+    bool contended = false;
+    Payment payment = Payment::None;
+    Fault fault = Fault::None;
+    // Lines ordered by item number (rounds).
+    std::map<int32_t, int32_t> items;
+    std::string script;
+};
+
+struct Plan {
+    uint64_t seed = 0;
+    int32_t orders = 0;
+    std::vector<Step> steps;
+    // The steps of each terminal, in the order it runs them.
+    std::vector<std::vector<int32_t>> byTerminal;
+};
+
+// A plan of about `orders` rounds (at most the tables' worth of parties);
+// the share's disk is filled at some steps only when diskFull is set.
+Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull);
+
+// The login code of each terminal's employee: two waiters and the cashier.
+int32_t LoginOf(int32_t terminal);
+
+} // namespace service

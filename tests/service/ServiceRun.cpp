@@ -1,0 +1,528 @@
+#include "ServiceRun.h"
+
+#include "ServiceShare.h"
+#include "testserver/ServerProcess.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+namespace service {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A run that has not ended after this long is taken as hung: far above
+// what a step takes on a loaded two-core machine (well under a second
+// without faults; a stall adds seconds), so that it only marks a fault.
+constexpr int kHangSeconds = 120;
+// Seconds each reply is held up by the stall fault.
+constexpr int kStallSeconds = 2;
+// Runs of one step: the first and the restarts after a broken transfer or
+// a kill.
+constexpr size_t kAttempts = 4;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// One request of the server's log, as far as the run needs it.
+struct LogEntry {
+    std::string keyword;
+    int32_t station = 0;
+    int32_t a = 0;
+    std::string result;
+    bool cutInField = false;
+};
+
+std::string Field(const std::string& line, const std::string& name) {
+    const std::string key = "\"" + name + "\":";
+    size_t at = line.find(key);
+    if (at == std::string::npos)
+        return "";
+    at += key.size();
+    if (at < line.size() && line[at] == '"') {
+        const size_t end = line.find('"', at + 1);
+        return line.substr(at + 1, end - at - 1);
+    }
+    return line.substr(at, line.find_first_of(",}", at) - at);
+}
+
+// The server's log read as it grows (every server of the run appends to
+// the same file), shared by the terminals' threads.
+class CLogTail {
+public:
+    explicit CLogTail(std::string path) : m_path(std::move(path)) {}
+
+    // The number of requests logged so far.
+    size_t Size() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        Read();
+        return m_entries.size();
+    }
+    // True when a request from `from` on matches.
+    template <typename Match> bool Seen(size_t from, Match match) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        Read();
+        for (size_t i = from; i < m_entries.size(); ++i)
+            if (match(m_entries[i]))
+                return true;
+        return false;
+    }
+
+private:
+    void Read() {
+        std::ifstream in(m_path, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_offset));
+        std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t start = 0;
+        for (size_t end; (end = chunk.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string line = m_partial + chunk.substr(start, end - start);
+            m_partial.clear();
+            LogEntry entry;
+            entry.keyword = Field(line, "keyword");
+            entry.station = std::atoi(Field(line, "station").c_str());
+            entry.a = std::atoi(Field(line, "a").c_str());
+            entry.result = Field(line, "result");
+            entry.cutInField = line.find("closed_in_field") != std::string::npos;
+            m_entries.push_back(entry);
+        }
+        m_partial += chunk.substr(start);
+        m_offset += chunk.size();
+    }
+
+    std::string m_path;
+    std::mutex m_lock;
+    size_t m_offset = 0;
+    std::string m_partial;
+    std::vector<LogEntry> m_entries;
+};
+
+// The test server of the run: started once on a fresh store, then, after a
+// kill, again on the same store and port.
+class CServiceServer {
+public:
+    CServiceServer(std::string build, std::string root)
+        : m_build(std::move(build)), m_root(std::move(root)) {}
+
+    bool Start(bool reset) {
+        std::vector<std::string> args = {"--port",        std::to_string(m_port),
+                                         "--share",       m_root + "/share",
+                                         "--data-folder", kServerFolder,
+                                         "--log",         LogPath(),
+                                         "--control",     ControlPath(),
+                                         "--server-time", "1797336000",
+                                         "--max-seconds", "86400"};
+        if (reset)
+            args.push_back("--reset");
+        if (!m_process.Start(m_build + "/tools/testserver/quorin-testserver", args,
+                             m_root + "/server.err"))
+            return false;
+        m_port = m_process.Port();
+        if (ShareServerAddress(m_root))
+            return true;
+        std::fprintf(stderr, "quorin-service: the server's address cannot be copied\n");
+        return false;
+    }
+    bool KillAndRestart() {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_process.Kill();
+        ++m_restarts;
+        ++m_kills;
+        // The port of the killed server may take a moment to be free.
+        for (int i = 0; i < 200; ++i) {
+            if (Start(false))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        return false;
+    }
+    void Stop() { m_process.Stop(); }
+    void Control(const std::string& line) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        std::ofstream(ControlPath(), std::ios::app) << line << "\n";
+    }
+    std::string LogPath() const { return m_root + "/server.log"; }
+    std::string ControlPath() const { return m_root + "/control.txt"; }
+    int32_t Restarts() const { return m_restarts; }
+    int32_t Kills() const { return m_kills; }
+
+private:
+    std::string m_build;
+    std::string m_root;
+    CTestServerProcess m_process;
+    std::mutex m_lock;
+    int m_port = 0;
+    int32_t m_restarts = 0;
+    std::atomic<int32_t> m_kills{0};
+};
+
+// CPU seconds (user and system) of a running process, -1 when gone.
+double CpuSeconds(pid_t pid) {
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream in(stat.substr(close + 2));
+    std::string skip;
+    for (int i = 0; i < 11; ++i)
+        in >> skip;
+    long user = 0, system = 0;
+    in >> user >> system;
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The number of files a running process holds open, -1 when gone.
+int32_t OpenFiles(pid_t pid) {
+    DIR* dir = opendir(("/proc/" + std::to_string(pid) + "/fd").c_str());
+    if (dir == nullptr)
+        return -1;
+    int32_t count = 0;
+    while (dirent* entry = readdir(dir))
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    closedir(dir);
+    return count;
+}
+
+std::string LastPicture(const std::string& folder) {
+    std::string last;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0 && name > last)
+                last = name;
+        }
+        closedir(dir);
+    }
+    return last.empty() ? "" : folder + "/" + last;
+}
+
+class CRunner {
+public:
+    CRunner(const Plan& plan, std::string build, std::string root)
+        : m_plan(plan), m_build(std::move(build)), m_root(std::move(root)),
+          m_server(m_build, m_root), m_log(m_root + "/server.log"), m_finished(plan.steps.size()) {
+        m_result.steps.resize(plan.steps.size());
+    }
+
+    RunResult Run() {
+        std::ofstream(m_server.ControlPath(), std::ios::trunc);
+        if (!m_server.Start(true)) {
+            m_result.problems.push_back("the test server did not start");
+            return m_result;
+        }
+        std::vector<std::thread> terminals;
+        for (int32_t t = 0; t < kTerminals; ++t)
+            terminals.emplace_back([this, t] { RunTerminal(t); });
+        for (std::thread& thread : terminals)
+            thread.join();
+        m_server.Stop();
+        m_result.serverRestarts = m_server.Restarts();
+        return m_result;
+    }
+
+private:
+    void RunTerminal(int32_t terminal) {
+        const std::string folder = m_root + "/t" + std::to_string(terminal + 1);
+        std::filesystem::create_directories(folder + "/runtime");
+        for (int32_t index : m_plan.byTerminal[static_cast<size_t>(terminal)]) {
+            const Step& step = m_plan.steps[static_cast<size_t>(index)];
+            WaitFor(step.after);
+            StepOutcome& outcome = m_result.steps[static_cast<size_t>(index)];
+            // The payment terminal refuses while the step runs (only the
+            // cashier's terminal pays by card).
+            const bool refused = step.payment == Payment::CardRefused;
+            if (refused)
+                m_server.Control("eft_answer decline");
+            for (size_t a = 0; a < kAttempts; ++a) {
+                outcome.attempts.push_back(RunOnce(step, folder, a == 0));
+                const End end = outcome.attempts.back().end;
+                if (end == End::Crashed || end == End::Hung)
+                    Problem("step " + std::to_string(index) + " (terminal " +
+                            std::to_string(terminal + 1) + "): the terminal " + EndName(end) +
+                            ", status " + std::to_string(outcome.attempts.back().status));
+                // A script used up left the terminal off its road (a message
+                // it did not expect, a table held elsewhere): like a waiter,
+                // the driver starts it again on the same step.
+                if (end != End::BrokenLink && end != End::KilledByFault && end != End::ScriptUsedUp)
+                    break;
+            }
+            if (refused)
+                m_server.Control("eft_answer off");
+            Finish(index);
+        }
+    }
+
+    Attempt RunOnce(const Step& step, const std::string& folder, bool first) {
+        Attempt attempt;
+        const std::string script = folder + "/script.txt";
+        std::ofstream(script, std::ios::trunc) << step.script;
+        const std::string shots = folder + "/shots/step" + std::to_string(step.index);
+        std::error_code ignored;
+        std::filesystem::remove_all(shots, ignored);
+        std::filesystem::create_directories(shots, ignored);
+        const std::string errors = folder + "/terminal.err";
+
+        std::vector<std::string> env = {"DRAVINQUORIN_DISPLAY=headless",
+                                        "DRAVINQUORIN_REGISTRY=" +
+                                            RegistryPath(m_root, step.terminal),
+                                        "DRAVINQUORIN_SCRIPT=" + script,
+                                        "DRAVINQUORIN_SHOTS=" + shots,
+                                        "DRAVINQUORIN_TRACE=1",
+                                        "XDG_RUNTIME_DIR=" + folder + "/runtime",
+                                        "TZ=UTC",
+                                        "HOME=" + folder,
+                                        "PATH=/usr/bin:/bin"};
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = m_build + "/src/app/dravinquorin";
+        char* argv[] = {program.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = -1;
+        const size_t mark = m_log.Size();
+        const int32_t killsBefore = m_server.Kills();
+        const int32_t fillsBefore = m_fills;
+        const bool filledAtStart = m_filled;
+        const int spawned =
+            posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            attempt.end = End::Crashed;
+            attempt.status = -1;
+            return attempt;
+        }
+
+        // The share's disk can be filled only when it is a disk of its own.
+        const Fault fault =
+            !first || (step.fault == Fault::DiskFull && !m_ownDisk) ? Fault::None : step.fault;
+        const int32_t station = step.terminal + 1;
+        const int32_t key = TableKey(step.table);
+        // 0 waiting for the table to be open, 1 struck and waiting to lift, 2 over.
+        int phase = fault == Fault::None ? 2 : 0;
+        size_t struckAt = 0;
+        double cpuAtStall = 0;
+        Clock::time_point stallStart;
+        bool killed = false;
+        int status = 0;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kHangSeconds);
+        bool ended = false;
+        bool tableSeen = false;
+        rusage usage{};
+        while (!ended) {
+            if (wait4(pid, &status, WNOHANG, &usage) == pid) {
+                ended = true;
+                attempt.peakKb = usage.ru_maxrss;
+                break;
+            }
+            if (!tableSeen && m_log.Seen(mark, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == "GETTABLE" && e.a == key;
+                })) {
+                tableSeen = true;
+                attempt.openFiles = OpenFiles(pid);
+            }
+            if (Clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                attempt.end = End::Hung;
+                attempt.status = -1;
+                break;
+            }
+            if (phase == 0 && tableSeen) {
+                phase = 1;
+                attempt.faulted = true;
+                ++m_faults;
+                struckAt = m_log.Size();
+                switch (fault) {
+                case Fault::ServerKilled:
+                    if (!m_server.KillAndRestart())
+                        Problem("step " + std::to_string(step.index) +
+                                ": the test server did not start again");
+                    phase = 2;
+                    break;
+                case Fault::TerminalKilled:
+                    kill(pid, SIGKILL);
+                    killed = true;
+                    phase = 2;
+                    break;
+                case Fault::ReplyDropped:
+                    m_server.Control("drop PUTTABLEUNLOCK");
+                    break;
+                case Fault::Stall:
+                    m_server.Control("stall " + std::to_string(kStallSeconds));
+                    cpuAtStall = CpuSeconds(pid);
+                    stallStart = Clock::now();
+                    break;
+                case Fault::CutInField:
+                    m_server.Control("close-in-field 1");
+                    break;
+                case Fault::DiskFull:
+                    ++m_fills;
+                    m_filled = true;
+                    FillShare(m_root);
+                    break;
+                case Fault::None:
+                    break;
+                }
+            } else if (phase == 1 && LiftWhenMet(fault, struckAt, station, pid, cpuAtStall,
+                                                 stallStart, &attempt)) {
+                phase = 2;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        // A switch still on when the run ended is lifted now.
+        if (phase == 1)
+            Lift(fault);
+        attempt.serverKilled = m_server.Kills() != killsBefore;
+        attempt.diskFull = filledAtStart || m_fills != fillsBefore;
+        attempt.errors = ReadFile(errors);
+        attempt.lastFrame = LastPicture(shots);
+        if (attempt.end == End::Hung)
+            return attempt;
+        if (killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+            attempt.end = End::KilledByFault;
+            attempt.status = -SIGKILL;
+        } else if (WIFEXITED(status)) {
+            attempt.status = WEXITSTATUS(status);
+            // A broken transfer ends the program after its message; a
+            // script used up while that message waited ends it as well.
+            const bool fatal = attempt.errors.find("link: fatal: ") != std::string::npos;
+            attempt.end = attempt.status == 0 ? End::Done
+                          : attempt.status == 255 || (attempt.status == 3 && fatal)
+                              ? End::BrokenLink
+                          : attempt.status == 3 ? End::ScriptUsedUp
+                                                : End::Crashed;
+        } else {
+            attempt.end = End::Crashed;
+            attempt.status = WIFSIGNALED(status) ? -WTERMSIG(status) : -1;
+        }
+        return attempt;
+    }
+
+    // Lifts a struck switch once what it was for has happened: the reply
+    // dropped, the stalled request answered, the transfer cut.
+    bool LiftWhenMet(Fault fault, size_t from, int32_t station, pid_t pid, double cpuAtStall,
+                     Clock::time_point stallStart, Attempt* attempt) {
+        bool met = false;
+        if (fault == Fault::ReplyDropped)
+            met = m_log.Seen(from, [](const LogEntry& e) { return e.result == "dropped"; });
+        else if (fault == Fault::CutInField)
+            met = m_log.Seen(from, [](const LogEntry& e) { return e.cutInField; });
+        else if (fault == Fault::Stall)
+            met = m_log.Seen(from, [&](const LogEntry& e) { return e.station == station; });
+        if (!met)
+            return false;
+        if (fault == Fault::Stall) {
+            const double cpu = CpuSeconds(pid);
+            attempt->stallSeconds =
+                std::chrono::duration<double>(Clock::now() - stallStart).count();
+            attempt->stallCpu = cpu >= 0 ? cpu - cpuAtStall : -1;
+        }
+        Lift(fault);
+        return true;
+    }
+
+    void Lift(Fault fault) {
+        if (fault == Fault::DiskFull) {
+            FreeShare(m_root);
+            m_filled = false;
+        } else if (fault == Fault::ReplyDropped)
+            m_server.Control("drop off PUTTABLEUNLOCK");
+        else if (fault == Fault::Stall)
+            m_server.Control("stall off");
+        else if (fault == Fault::CutInField)
+            m_server.Control("close-in-field off");
+    }
+
+    void WaitFor(const std::vector<int32_t>& steps) {
+        std::unique_lock<std::mutex> hold(m_lock);
+        m_changed.wait(hold, [&] {
+            for (int32_t s : steps)
+                if (!m_finished[static_cast<size_t>(s)])
+                    return false;
+            return true;
+        });
+    }
+    void Finish(int32_t index) {
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_finished[static_cast<size_t>(index)] = true;
+        }
+        m_changed.notify_all();
+    }
+    void Problem(const std::string& text) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_result.problems.push_back(text);
+    }
+
+    const Plan& m_plan;
+    std::string m_build;
+    std::string m_root;
+    CServiceServer m_server;
+    CLogTail m_log;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::vector<bool> m_finished;
+    bool m_ownDisk;
+    std::atomic<int32_t> m_faults{0};
+    std::atomic<int32_t> m_fills{0};
+    std::atomic<bool> m_filled{false};
+    RunResult m_result;
+
+public:
+    int32_t Faults() const { return m_faults; }
+};
+
+} // namespace
+
+const char* EndName(End end) {
+    switch (end) {
+    case End::Done:
+        return "ran its script through";
+    case End::ScriptUsedUp:
+        return "used its script up";
+    case End::BrokenLink:
+        return "ended on a broken transfer";
+    case End::KilledByFault:
+        return "was killed";
+    case End::Crashed:
+        return "crashed";
+    case End::Hung:
+        return "hung";
+    }
+    return "?";
+}
+
+RunResult RunPlan(const Plan& plan, const std::string& build, const std::string& root) {
+    CRunner runner(plan, build, root);
+    RunResult result = runner.Run();
+    result.faultsStruck = runner.Faults();
+    return result;
+}
+
+} // namespace service

@@ -1,0 +1,71 @@
+#pragma once
+// Runs a plan: the test server on its durable store, the three headless
+// terminals each running its steps (a new program run per step, as a
+// handheld switched on for each table), the faults struck while a step's
+// terminal works, and a terminal that ended on a broken transfer or was
+// killed started again on the same step, as a waiter would.
+#include "ServicePlan.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace service {
+
+// How one program run of a step ended.
+enum class End {
+    Done,          // the script ran through to the exit code (status 0)
+    ScriptUsedUp,  // the script ended while the program waited (status 3)
+    BrokenLink,    // the program ended on a broken transfer (status 255)
+    KilledByFault, // the driver killed it (the terminal fault)
+    Crashed,       // a signal or another status
+    Hung           // it did not end within the guard time and was killed
+};
+const char* EndName(End end);
+
+struct Attempt {
+    End end = End::Done;
+    int32_t status = 0;
+    bool faulted = false; // a fault of this step struck during the run
+    // The server was killed while the program ran (by any step's fault): a
+    // save, which has no reply, may have been lost with it unseen.
+    bool serverKilled = false;
+    // The share's disk was full at some moment of the run: the terminal
+    // said it could not write its files, and its script went on blind.
+    bool diskFull = false;
+    // CPU seconds the program spent while a stalled reply was awaited, and
+    // the real seconds of that wait (stall faults).
+    double stallCpu = -1;
+    double stallSeconds = 0;
+    // The program's peak resident memory (kB) and its open files once the
+    // table was open (-1 when it never was).
+    long peakKb = 0;
+    int32_t openFiles = -1;
+    std::string errors;    // its standard error (link traces)
+    std::string lastFrame; // the last picture its script took, kept for a failure
+};
+
+struct StepOutcome {
+    std::vector<Attempt> attempts;
+    bool Done() const { return !attempts.empty() && attempts.back().end == End::Done; }
+};
+
+struct RunResult {
+    std::vector<StepOutcome> steps;
+    int32_t faultsStruck = 0;
+    int32_t serverRestarts = 0;
+    // Problems the run met itself (a crash, a hang, the server not
+    // starting), with the step.
+    std::vector<std::string> problems;
+};
+
+// Runs the plan in root (written by WriteServiceShare) with the programs of
+// build; the server is stopped when it returns.
+RunResult RunPlan(const Plan& plan, const std::string& build, const std::string& root);
+
+// Key of a table in the server's store and log (the shown number plus 100).
+inline int32_t TableKey(int32_t table) {
+    return table + 100;
+}
+
+} // namespace service
