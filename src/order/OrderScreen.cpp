@@ -146,6 +146,7 @@ int32_t COrderScreen::Run() {
     for (;;) {
         BuildFrame();
         BuildKeys();
+        FinishFrame();
         OrderScreenArea& area = doc.ScreenArea();
         area.closeRequest[0] = area.closeRequest[1] = 0;
         area.presetPaymentMode = 0;
@@ -219,10 +220,18 @@ void COrderScreen::RedrawPass() {
     DestroyPass();
     BuildFrame();
     BuildKeys();
+    FinishFrame();
     ResetTouch();
 }
 
+void COrderScreen::FinishFrame() {
+    if (frame.empty())
+        frame.resize(static_cast<size_t>(GetBackBufferSize()) / sizeof frame[0]);
+    FinishFrameBuild(frame.data(), &frameKept);
+}
+
 void COrderScreen::BuildFrame() {
+    BeginFrameBuild();
     window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
     painted.BeginPass();
     const bool quick = doc.IsQuickService();
