@@ -75,7 +75,15 @@ int32_t COrderDocument::RunOrderScreen(int32_t seat) {
     return screen.Run();
 }
 
-COrderScreen::COrderScreen(COrderDocument& document, int32_t seat_) : doc(document), seat(seat_) {}
+// One cache for every run of the screen: a screen opened again paints its
+// frame and keys as the run before left them.
+CPaintedButtons& OrderScreenPainted() {
+    static CPaintedButtons painted;
+    return painted;
+}
+
+COrderScreen::COrderScreen(COrderDocument& document, int32_t seat_)
+    : doc(document), seat(seat_), painted(OrderScreenPainted()) {}
 
 COrderScreen::~COrderScreen() {
     DestroyPass();
@@ -135,7 +143,6 @@ void COrderScreen::Start() {
     insertMode = recipeMode = combosSkipped = false;
     firstRow = 0;
     rescroll = true;
-    painted.Forget();
     priceLevel = doc.GetPriceLevel();
     mayOrder = g_employeeTable.ProfileAllows140Bit2(kCurrent) || !doc.IsLineBlockReferenced(seat);
     regionMarked = doc.HasRegionMark();

@@ -201,9 +201,10 @@ public:
     Rect remarkZone{3, 100, 236, 268};
     Rect popupZone{3, 29, 236, 268};
 
-    // The frame's buttons and keys as painted in the pass before: those that
-    // look the same over the same background get their pixels back.
-    CPaintedButtons painted;
+    // The frame's buttons and keys as painted in the pass before (of this run
+    // or the one before): those that look the same over the same background
+    // get their pixels back.
+    CPaintedButtons& painted;
     // The frame the last pass finished with, for FinishFrame.
     std::vector<uint16_t> frame;
     bool frameKept = false;
