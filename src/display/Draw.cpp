@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -25,6 +26,9 @@ Rect g_written = {0, 0, -1, -1};
 Rect g_writtenBefore = {0, 0, -1, -1};
 bool g_building = false;
 bool g_presentedInBuild = false;
+// The last frame finished, once there is one.
+std::unique_ptr<uint16_t[]> g_frame;
+bool g_frameKept = false;
 
 // While rows are kept: where, and which rows were copied there already.
 uint16_t* g_keptRows = nullptr;
@@ -276,6 +280,8 @@ int32_t AllocateBackBuffer() {
 
 void FreeBackBuffer() {
     StopKeepingRows();
+    g_frame.reset();
+    g_frameKept = false;
     delete[] g_backBuffer;
     g_backBuffer = nullptr;
 }
@@ -329,19 +335,22 @@ void BeginFrameBuild() {
     g_presentedInBuild = false;
 }
 
-void FinishFrameBuild(uint16_t* frame, bool* frameKept) {
+void FinishFrameBuild() {
     g_building = false;
     const Rect before = g_writtenBefore;
     const Rect during = g_written;
     g_writtenBefore = kNothing;
     g_written = kNothing;
+    if (!g_frame)
+        g_frame.reset(new (std::nothrow) uint16_t[kScreenWidth * kScreenHeight]);
+    uint16_t* frame = g_frame.get();
     if (g_backBuffer == nullptr || frame == nullptr)
         return;
     // A first frame, or one of which a part was shown while it was built:
     // everything written stays marked.
-    if (!*frameKept || g_presentedInBuild) {
+    if (!g_frameKept || g_presentedInBuild) {
         std::memcpy(frame, g_backBuffer, kBackBufferSize);
-        *frameKept = true;
+        g_frameKept = true;
         ++g_counts.screenCopies;
         return;
     }

@@ -57,13 +57,12 @@ Rect TakeDrawnArea();
 // order screen): between BeginFrameBuild and FinishFrameBuild the drawing
 // marks what it writes as usual; FinishFrameBuild then leaves marked for the
 // next present only the rows that differ from the frame finished before, and
-// those written since that frame was finished (a flash, a box), and keeps the
-// new frame in frame (GetBackBufferSize bytes, its owner's). With frameKept
-// false, or when a present came during the build, everything written stays
-// marked and frame is filled; frameKept is then true. One such frame at a
-// time.
+// those written since that frame was finished (a flash, a box, another
+// screen), and keeps the new frame (one whole back buffer, kept until the
+// back buffer is freed). The first frame, and one of which a part was
+// presented while it was built, stays marked as drawn.
 void BeginFrameBuild();
-void FinishFrameBuild(uint16_t* frame, bool* frameKept);
+void FinishFrameBuild();
 
 // The screen as it was at BeginKeepingRows, kept a row at a time: each row
 // is copied into the store (GetBackBufferSize bytes) just before its first

@@ -153,7 +153,9 @@ int32_t COrderScreen::Run() {
     for (;;) {
         BuildFrame();
         BuildKeys();
-        FinishFrame();
+        // Only what differs from the frame of the pass before, and what was
+        // drawn over that frame since, is left for the present.
+        FinishFrameBuild();
         OrderScreenArea& area = doc.ScreenArea();
         area.closeRequest[0] = area.closeRequest[1] = 0;
         area.presetPaymentMode = 0;
@@ -227,14 +229,8 @@ void COrderScreen::RedrawPass() {
     DestroyPass();
     BuildFrame();
     BuildKeys();
-    FinishFrame();
+    FinishFrameBuild();
     ResetTouch();
-}
-
-void COrderScreen::FinishFrame() {
-    if (frame.empty())
-        frame.resize(static_cast<size_t>(GetBackBufferSize()) / sizeof frame[0]);
-    FinishFrameBuild(frame.data(), &frameKept);
 }
 
 void COrderScreen::BuildFrame() {

@@ -65,9 +65,6 @@ public:
     void Start();
     // Builds the window, the fixed buttons, the header and the lines list.
     void BuildFrame();
-    // After the keys: only what differs from the frame of the pass before,
-    // and what was drawn over that frame since, is left for the present.
-    void FinishFrame();
     void DrawHeader();
     void DrawLines();
     // Waits for input and collects typed and scanned characters; a looked-up
@@ -205,9 +202,6 @@ public:
     // or the one before): those that look the same over the same background
     // get their pixels back.
     CPaintedButtons& painted;
-    // The frame the last pass finished with, for FinishFrame.
-    std::vector<uint16_t> frame;
-    bool frameKept = false;
 
     // Widgets of the pass.
     std::unique_ptr<CScreenWindow> window;

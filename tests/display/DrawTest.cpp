@@ -496,13 +496,13 @@ TEST_F(DrawTest, FrameBuiltAgainLeavesMarkedOnlyWhatTheDisplayMayNotShow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<uint16_t> frame(static_cast<size_t>(GetBackBufferSize()) / 2);
-        bool kept = false;
+        // A new back buffer has no frame kept: the first one stays marked.
+        FreeBackBuffer();
+        ASSERT_EQ(AllocateBackBuffer(), 1);
         TakeDrawnArea();
         BeginFrameBuild();
         build(kNone, false);
-        FinishFrameBuild(frame.data(), &kept);
-        EXPECT_TRUE(kept);
+        FinishFrameBuild();
         if (c.firstShown) {
             const Rect first = TakeDrawnArea();
             EXPECT_EQ(first.top, 0);
@@ -522,7 +522,7 @@ TEST_F(DrawTest, FrameBuiltAgainLeavesMarkedOnlyWhatTheDisplayMayNotShow) {
             DrawRect(0, c.pendingTop, 239, c.pendingTop + 5, kInk, kFillSolid);
         BeginFrameBuild();
         build(c.boxTop, c.presentInBuild);
-        FinishFrameBuild(frame.data(), &kept);
+        FinishFrameBuild();
         const Rect marked = TakeDrawnArea();
         if (c.marked.left > c.marked.right) {
             EXPECT_GT(marked.left, marked.right);
@@ -532,8 +532,13 @@ TEST_F(DrawTest, FrameBuiltAgainLeavesMarkedOnlyWhatTheDisplayMayNotShow) {
             EXPECT_EQ(marked.right, c.marked.right);
             EXPECT_EQ(marked.bottom, c.marked.bottom);
         }
-        // The frame kept is the one on the screen now.
-        EXPECT_EQ(std::memcmp(frame.data(), GetBackBuffer(), frame.size() * 2), 0);
+        // The frame kept is the one on the screen now: built once more, it
+        // leaves nothing to present.
+        BeginFrameBuild();
+        build(c.boxTop, false);
+        FinishFrameBuild();
+        const Rect again = TakeDrawnArea();
+        EXPECT_GT(again.left, again.right);
     }
 }
 
