@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace {
@@ -17,6 +18,17 @@ uint16_t* g_backBuffer = nullptr;
 // The area written since the last present; empty when left > right.
 Rect g_drawn = {0, 0, -1, -1};
 DrawCounts g_counts;
+
+// For the frame built again over the frame before: the area written since
+// that frame was finished, and, while a frame is built, what had been
+// written before its build began and whether a present came in between.
+Rect g_written = {0, 0, -1, -1};
+Rect g_writtenBefore = {0, 0, -1, -1};
+bool g_building = false;
+bool g_presentedInBuild = false;
+// The last frame finished, once there is one.
+std::unique_ptr<uint16_t[]> g_frame;
+bool g_frameKept = false;
 
 // While rows are kept: where, and which rows were copied there already.
 uint16_t* g_keptRows = nullptr;
@@ -49,6 +61,7 @@ void Widen(Rect* into, int32_t left, int32_t top, int32_t right, int32_t bottom)
 // Records an area already cut to the screen, just before it is written.
 inline void MarkCut(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     Widen(&g_drawn, left, top, right, bottom);
+    Widen(&g_written, left, top, right, bottom);
     if (g_keptRows != nullptr)
         KeepRows(top, bottom);
 }
@@ -267,6 +280,8 @@ int32_t AllocateBackBuffer() {
 
 void FreeBackBuffer() {
     StopKeepingRows();
+    g_frame.reset();
+    g_frameKept = false;
     delete[] g_backBuffer;
     g_backBuffer = nullptr;
 }
@@ -306,7 +321,65 @@ void MarkScreenDrawn() {
 Rect TakeDrawnArea() {
     const Rect drawn = g_drawn;
     g_drawn = kNothing;
+    g_presentedInBuild = g_building;
     return drawn;
+}
+
+void BeginFrameBuild() {
+    // What waits for a present counts as written before, as what was.
+    g_writtenBefore = g_written;
+    if (!IsEmpty(g_drawn))
+        Widen(&g_writtenBefore, g_drawn.left, g_drawn.top, g_drawn.right, g_drawn.bottom);
+    g_written = kNothing;
+    g_building = true;
+    g_presentedInBuild = false;
+}
+
+void FinishFrameBuild() {
+    g_building = false;
+    const Rect before = g_writtenBefore;
+    const Rect during = g_written;
+    g_writtenBefore = kNothing;
+    g_written = kNothing;
+    if (!g_frame)
+        g_frame.reset(new (std::nothrow) uint16_t[kScreenWidth * kScreenHeight]);
+    uint16_t* frame = g_frame.get();
+    if (g_backBuffer == nullptr || frame == nullptr)
+        return;
+    // A first frame, or one of which a part was shown while it was built:
+    // everything written stays marked.
+    if (!g_frameKept || g_presentedInBuild) {
+        std::memcpy(frame, g_backBuffer, kBackBufferSize);
+        g_frameKept = true;
+        ++g_counts.screenCopies;
+        return;
+    }
+    // The rows written before the build may show something else on the
+    // display; the rows written by the build need a present only where
+    // they differ from the frame before.
+    Rect drawn = kNothing;
+    if (!IsEmpty(before))
+        Widen(&drawn, 0, before.top, kScreenWidth - 1, before.bottom);
+    int32_t copied = 0;
+    const size_t rowBytes = kScreenWidth * sizeof *frame;
+    for (int32_t y = during.top; y <= during.bottom && !IsEmpty(during); ++y) {
+        uint16_t* kept = frame + y * kScreenWidth;
+        const uint16_t* now = g_backBuffer + y * kScreenWidth;
+        if (std::memcmp(kept, now, rowBytes) == 0)
+            continue;
+        std::memcpy(kept, now, rowBytes);
+        ++copied;
+        Widen(&drawn, 0, y, kScreenWidth - 1, y);
+    }
+    for (int32_t y = before.top; y <= before.bottom && !IsEmpty(before); ++y) {
+        if (y >= during.top && y <= during.bottom)
+            continue;
+        std::memcpy(frame + y * kScreenWidth, g_backBuffer + y * kScreenWidth, rowBytes);
+        ++copied;
+    }
+    if (copied > 0)
+        ++g_counts.areaCopies;
+    g_drawn = drawn;
 }
 
 void BeginKeepingRows(uint16_t* store) {
@@ -325,6 +398,7 @@ void PutBackKeptRows(const uint16_t* store) {
         g_rowKept[y] = false;
         ++rows;
         Widen(&g_drawn, 0, y, kScreenWidth - 1, y);
+        Widen(&g_written, 0, y, kScreenWidth - 1, y);
         std::memcpy(g_backBuffer + y * kScreenWidth, store + y * kScreenWidth,
                     kScreenWidth * sizeof *store);
     }

@@ -53,6 +53,17 @@ void MarkScreenDrawn();
 // The area written since the last call, which starts the next one empty.
 Rect TakeDrawnArea();
 
+// A frame built again whole on every pass, mostly over the same picture (the
+// order screen): between BeginFrameBuild and FinishFrameBuild the drawing
+// marks what it writes as usual; FinishFrameBuild then leaves marked for the
+// next present only the rows that differ from the frame finished before, and
+// those written since that frame was finished (a flash, a box, another
+// screen), and keeps the new frame (one whole back buffer, kept until the
+// back buffer is freed). The first frame, and one of which a part was
+// presented while it was built, stays marked as drawn.
+void BeginFrameBuild();
+void FinishFrameBuild();
+
 // The screen as it was at BeginKeepingRows, kept a row at a time: each row
 // is copied into the store (GetBackBufferSize bytes) just before its first
 // write, so that PutBackKeptRows gives back the whole screen as it was by

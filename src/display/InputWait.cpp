@@ -66,15 +66,22 @@ void CheckBattery() {
 
 // Blackens every other pixel of a rectangle within the screen, in a
 // checkerboard (x and y of the same parity), straight in the back buffer.
+// A row whose checkerboard is black already (a screen dimmed again under the
+// next popup) is left as it is, unwritten and unmarked.
 void DimPixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     DisableClip();
     uint16_t* buffer = GetBackBuffer();
     if (buffer == nullptr)
         return;
-    MarkDrawn(Rect{x1, y1, x2 - 1, y2 - 1});
     for (int32_t yy = y1; yy < y2; ++yy) {
         uint16_t* row = buffer + yy * kScreenWidth;
-        for (int32_t xx = x1 + ((x1 ^ yy) & 1); xx < x2; xx += 2)
+        int32_t xx = x1 + ((x1 ^ yy) & 1);
+        while (xx < x2 && row[xx] == 0)
+            xx += 2;
+        if (xx >= x2)
+            continue;
+        MarkDrawn(Rect{xx, yy, x2 - 1, yy});
+        for (; xx < x2; xx += 2)
             row[xx] = 0;
     }
 }

@@ -75,7 +75,15 @@ int32_t COrderDocument::RunOrderScreen(int32_t seat) {
     return screen.Run();
 }
 
-COrderScreen::COrderScreen(COrderDocument& document, int32_t seat_) : doc(document), seat(seat_) {}
+// One cache for every run of the screen: a screen opened again paints its
+// frame and keys as the run before left them.
+CPaintedButtons& OrderScreenPainted() {
+    static CPaintedButtons painted;
+    return painted;
+}
+
+COrderScreen::COrderScreen(COrderDocument& document, int32_t seat_)
+    : doc(document), seat(seat_), painted(OrderScreenPainted()) {}
 
 COrderScreen::~COrderScreen() {
     DestroyPass();
@@ -135,7 +143,6 @@ void COrderScreen::Start() {
     insertMode = recipeMode = combosSkipped = false;
     firstRow = 0;
     rescroll = true;
-    painted.Forget();
     priceLevel = doc.GetPriceLevel();
     mayOrder = g_employeeTable.ProfileAllows140Bit2(kCurrent) || !doc.IsLineBlockReferenced(seat);
     regionMarked = doc.HasRegionMark();
@@ -146,6 +153,9 @@ int32_t COrderScreen::Run() {
     for (;;) {
         BuildFrame();
         BuildKeys();
+        // Only what differs from the frame of the pass before, and what was
+        // drawn over that frame since, is left for the present.
+        FinishFrameBuild();
         OrderScreenArea& area = doc.ScreenArea();
         area.closeRequest[0] = area.closeRequest[1] = 0;
         area.presetPaymentMode = 0;
@@ -219,10 +229,12 @@ void COrderScreen::RedrawPass() {
     DestroyPass();
     BuildFrame();
     BuildKeys();
+    FinishFrameBuild();
     ResetTouch();
 }
 
 void COrderScreen::BuildFrame() {
+    BeginFrameBuild();
     window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
     painted.BeginPass();
     const bool quick = doc.IsQuickService();

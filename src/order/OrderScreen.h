@@ -198,9 +198,10 @@ public:
     Rect remarkZone{3, 100, 236, 268};
     Rect popupZone{3, 29, 236, 268};
 
-    // The frame's buttons and keys as painted in the pass before: those that
-    // look the same over the same background get their pixels back.
-    CPaintedButtons painted;
+    // The frame's buttons and keys as painted in the pass before (of this run
+    // or the one before): those that look the same over the same background
+    // get their pixels back.
+    CPaintedButtons& painted;
 
     // Widgets of the pass.
     std::unique_ptr<CScreenWindow> window;

@@ -17,6 +17,7 @@
 #include "widgets/CalendarFields.h"
 #include "widgets/CardSwipe.h"
 #include "widgets/DialogHooks.h"
+#include "widgets/PaintedButtons.h"
 
 namespace {
 
@@ -24,10 +25,17 @@ constexpr int32_t kResInvalidTime = 108;
 constexpr int32_t kResIllegalData = 361;
 constexpr size_t kValueSize = 400;
 
+// The keys of every box as painted in the run before: a key that looks the
+// same over the same background gets its pixels back.
+CPaintedButtons& PaintedKeys() {
+    static CPaintedButtons painted;
+    return painted;
+}
+
 std::unique_ptr<CButton> MakeKey(CPanel* box, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                  int32_t fill, const char* label, int32_t ink) {
     auto key = std::make_unique<CButton>(x1, y1, x2, y2, fill, label, ink, box, 0);
-    key->Draw();
+    PaintedKeys().Paint(*key);
     return key;
 }
 
@@ -267,6 +275,7 @@ int32_t CKeypadBox::Run() {
         const int32_t digitFill = GetUiColor(4);
         const int32_t digitInk = GetUiColor(15);
         char label[4] = {};
+        PaintedKeys().BeginPass();
         for (int32_t d = 1; d <= 9; ++d) {
             const int32_t c = (d - 1) % 3;
             const int32_t r = (d - 1) / 3;
@@ -285,7 +294,7 @@ int32_t CKeypadBox::Run() {
             auto extra = std::make_unique<CButton>(137, 35 + 27 * i, 228, 58 + 27 * i, fill,
                                                    m_extraLabels[i], GetUiColor(16), this, 0);
             extra->SetTextAlign(m_extraAlign[i]);
-            extra->Draw();
+            PaintedKeys().Paint(*extra);
             keys.extras.push_back(std::move(extra));
         }
         keys.display =

@@ -461,6 +461,87 @@ TEST_F(DrawTest, RectWidthHasNoPlusOne) {
     EXPECT_EQ(RectWidth(Rect{10, 0, 4, 0}), -6);
 }
 
+// A frame built again whole over the frame before leaves for the present the
+// rows that changed and those written between the two builds, whether shown
+// already (a flash put back) or still waiting; after a present in the middle
+// of a build, everything written since stays marked as it was.
+TEST_F(DrawTest, FrameBuiltAgainLeavesMarkedOnlyWhatTheDisplayMayNotShow) {
+    constexpr int32_t kNone = -1;
+    constexpr uint16_t kBox = 0x07E0;
+    struct Case {
+        const char* name;
+        int32_t flashTop;   // rows drawn and put back, then presented, between the builds
+        int32_t pendingTop; // rows drawn as they were, not presented, between the builds
+        int32_t boxTop;     // rows the second build draws otherwise
+        bool presentInBuild;
+        bool firstShown; // the frame before was presented
+        Rect marked;     // left > right: nothing
+    };
+    const Case cases[] = {
+        {"the same frame", kNone, kNone, kNone, false, true, {0, 0, -1, -1}},
+        {"a box in the frame", kNone, kNone, 100, false, true, {0, 100, 239, 109}},
+        {"a flash put back", 200, kNone, kNone, false, true, {0, 200, 239, 209}},
+        {"a write not presented", kNone, 150, kNone, false, true, {0, 150, 239, 155}},
+        {"a flash and a box", 200, kNone, 100, false, true, {0, 100, 239, 209}},
+        {"the frame before not shown", kNone, kNone, kNone, false, false, {0, 0, 239, 319}},
+        {"a present in the build", kNone, kNone, kNone, true, true, {10, 50, 100, 60}},
+    };
+    const auto build = [](int32_t boxTop, bool presentInBuild) {
+        DrawRect(0, 0, 239, 319, kInk, kFillSolid);
+        if (presentInBuild)
+            TakeDrawnArea();
+        DrawRect(10, 50, 100, 60, kPaper, kFillSolid);
+        if (boxTop != kNone)
+            DrawRect(0, boxTop, 239, boxTop + 9, kBox, kFillSolid);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A new back buffer has no frame kept: the first one stays marked.
+        FreeBackBuffer();
+        ASSERT_EQ(AllocateBackBuffer(), 1);
+        TakeDrawnArea();
+        BeginFrameBuild();
+        build(kNone, false);
+        FinishFrameBuild();
+        if (c.firstShown) {
+            const Rect first = TakeDrawnArea();
+            EXPECT_EQ(first.top, 0);
+            EXPECT_EQ(first.bottom, 319);
+        }
+
+        if (c.flashTop != kNone) {
+            const Rect flash{20, c.flashTop, 60, c.flashTop + 9};
+            std::vector<uint16_t> under(static_cast<size_t>(AreaPixels(flash)));
+            SaveArea(flash, under.data());
+            DrawRect(20, c.flashTop, 60, c.flashTop + 9, kBox, kFillSolid);
+            TakeDrawnArea();
+            RestoreArea(flash, under.data());
+            TakeDrawnArea();
+        }
+        if (c.pendingTop != kNone)
+            DrawRect(0, c.pendingTop, 239, c.pendingTop + 5, kInk, kFillSolid);
+        BeginFrameBuild();
+        build(c.boxTop, c.presentInBuild);
+        FinishFrameBuild();
+        const Rect marked = TakeDrawnArea();
+        if (c.marked.left > c.marked.right) {
+            EXPECT_GT(marked.left, marked.right);
+        } else {
+            EXPECT_EQ(marked.left, c.marked.left);
+            EXPECT_EQ(marked.top, c.marked.top);
+            EXPECT_EQ(marked.right, c.marked.right);
+            EXPECT_EQ(marked.bottom, c.marked.bottom);
+        }
+        // The frame kept is the one on the screen now: built once more, it
+        // leaves nothing to present.
+        BeginFrameBuild();
+        build(c.boxTop, false);
+        FinishFrameBuild();
+        const Rect again = TakeDrawnArea();
+        EXPECT_GT(again.left, again.right);
+    }
+}
+
 TEST_F(DrawTest, TapIsTakenOncePerRecord) {
     SetTapTaken();
     EXPECT_EQ(TakePendingTap(), 0);

@@ -152,6 +152,39 @@ TEST(DimScreen, CheckerboardMatchesDimRectOfTheWholeScreen) {
     FreeBackBuffer();
 }
 
+// A screen dimmed again is the same picture, and only the rows in which a
+// checkerboard pixel was not black yet are marked for the present.
+TEST(DimScreen, DimmingAgainMarksOnlyRowsItChanges) {
+    ASSERT_EQ(AllocateBackBuffer(), 1);
+    uint16_t* buffer = GetBackBuffer();
+    std::fill(buffer, buffer + 240 * 320, uint16_t(0xFFFF));
+    DimScreen();
+    const std::vector<uint16_t> once(buffer, buffer + 240 * 320);
+    TakeDrawnArea();
+    DimScreen();
+    EXPECT_TRUE(std::equal(once.begin(), once.end(), buffer));
+    const Rect none = TakeDrawnArea();
+    EXPECT_GT(none.left, none.right);
+    // A popup drawn over the dimmed screen: rows 100 and 150 hold pixels
+    // that the next dim blackens, one of them at the row's last checkerboard
+    // place.
+    buffer[8 + 100 * 240] = 0x1234;
+    buffer[239 + 151 * 240] = 0x4321;
+    buffer[9 + 120 * 240] = 0x5555; // off the checkerboard: stays
+    std::vector<uint16_t> expected(buffer, buffer + 240 * 320);
+    expected[8 + 100 * 240] = 0;
+    expected[239 + 151 * 240] = 0;
+    TakeDrawnArea();
+    DimScreen();
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer));
+    const Rect marked = TakeDrawnArea();
+    EXPECT_EQ(marked.top, 100);
+    EXPECT_EQ(marked.bottom, 151);
+    EXPECT_EQ(marked.left, 8);
+    EXPECT_EQ(marked.right, 239);
+    FreeBackBuffer();
+}
+
 // The scanner thread, reading the script's "scan" lines.
 int32_t LabelScannerType() {
     return CDravinScanner::kLabelScannerType;
