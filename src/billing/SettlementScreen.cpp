@@ -335,6 +335,13 @@ void ShowChange(SettlementState& s) {
 }
 
 // Completion of a bill whose balance reached 0 (modes 0, 1 and 6).
+bool HoldsOutsideCharge(const CBill& bill) {
+    for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
+        if (bill.GetPaymentAmount(i) != 0 && g_paymentModes.IsChargedOutside(bill.GetPaymentMode(i)))
+            return true;
+    return false;
+}
+
 int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
     CBill& bill = *s.bill;
     bool openDrawer = true;
@@ -539,6 +546,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
     s.billIndex = billIndex;
     EnterScreen(s, presetMode, presetAmount);
     bool presetPending = presetMode != 0;
+    bool firstPass = true;
 
     for (;;) {
         const int32_t current = g_employeeTable.GetCurrent();
@@ -565,6 +573,12 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
         const SettlementSlots slots = ReadSettlementSlots(s);
         const bool recalled = s.recalledFrom >= 7 && s.recalledFrom <= 9;
         const bool balanceZero = RoundMoney(balance) == 0;
+        // A bill opened again whose payments that an outside party charged
+        // pay it whole is settled at once, as when that payment was taken:
+        // no payment is left to take.
+        if (firstPass && s.mode == 0 && balanceZero && HoldsOutsideCharge(bill))
+            return CompleteBill(s, slots);
+        firstPass = false;
 
         char header[kScratchBufferSize];
         bool numbered = false;

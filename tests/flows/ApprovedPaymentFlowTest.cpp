@@ -139,6 +139,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "{36:3.00}", true, "club-on 1\n"}),
     [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
 
+using WhollyChargedFlow = SampleOrderFlow;
+
+TEST_F(WhollyChargedFlow, ReopenedBillPaidWholeByARoomChargeIsSettledAtOnce) {
+    // The whole 3.15 charged to room 214, then the settled table's save
+    // dropped: the reopened bill has nothing left to take, so its settlement
+    // ends as when the charge was taken, without asking anything more.
+    const char* const kRoom = "room-link-on 1\nroom_polls 1\n";
+    WriteControl(std::string(kRoom) + "drop PUTTABLEUNLOCK\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    std::string whole = kRoomTender;
+    whole.replace(whole.find("type 300"), 8, "type 315");
+    const TerminalRun first = RunTerminal(kCashierTableSettlement + whole, 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    WriteControl(kRoom);
+    const TerminalRun second = RunTerminal(kReopenAndSettle + "tap 60 185\nwait 500\n", 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    ASSERT_EQ(RequestsOf(LogPath(), "CHARGECHAMBRE").size(), 1u);
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[1].result, "ok");
+    EXPECT_NE(settled[1].note.find("bills [3001] paid 0{35:3.15} "), std::string::npos)
+        << settled[1].note;
+}
+
 using VoidedPaymentFlow = SampleOrderFlow;
 
 TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
