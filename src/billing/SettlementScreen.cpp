@@ -337,7 +337,8 @@ void ShowChange(SettlementState& s) {
 // Completion of a bill whose balance reached 0 (modes 0, 1 and 6).
 bool HoldsOutsideCharge(const CBill& bill) {
     for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
-        if (bill.GetPaymentAmount(i) != 0 && g_paymentModes.IsChargedOutside(bill.GetPaymentMode(i)))
+        if (bill.GetPaymentAmount(i) != 0 &&
+            g_paymentModes.IsChargedOutside(bill.GetPaymentMode(i)))
             return true;
     return false;
 }
