@@ -112,8 +112,10 @@ protected:
         if (time != 0)
             d.SetBillInt32(0, OrderBillRecord::kTime, time);
         // A paid bill's seat is marked settled, as the settlement does.
-        if (!payments.empty() && settled)
+        if (!payments.empty() && settled) {
             d.SetBillEntry(0, 0, 3001);
+            d.SetBlockUsed(0, static_cast<int16_t>(d.GetBlockUsed(0) + 3000));
+        }
         for (size_t s = 0; s < payments.size(); ++s) {
             d.SetBillByte(0, OrderBillRecord::kPaymentModes + s,
                           static_cast<uint8_t>(payments[s].first));
@@ -877,6 +879,19 @@ TEST_F(ServerStoreFlow, VoidedAndLinkedTablesChangeWhatTheServerHolds) {
     EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 1);
     KillAndRestart();
     EXPECT_EQ(OpenedSeats(kSampleOrderTable), "");
+}
+
+// A table let go with every seat settled is closed: its next opening starts
+// a new order (a waiter's next party), while one let go with a seat still
+// open comes back as it was.
+TEST_F(ServerStoreFlow, SettledTableLetGoOpensEmptyAgain) {
+    Start();
+    PutTable(116, ColasOrder(116, 0, {}));
+    EXPECT_EQ(OpenedSeats(116), "0:1");
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.90f}}));
+    EXPECT_EQ(OpenedSeats(116), "");
+    KillAndRestart();
+    EXPECT_EQ(OpenedSeats(116), "");
 }
 
 // The station of a table in the open tables' answer, -1 when it is not listed.

@@ -475,6 +475,12 @@ bool HandlePutTable(CSession& session) {
     if (keyword.find("UNLOCK") != std::string::npos) {
         store.EraseLock(number);
         note += " unlocked";
+        // Let go with nothing left to settle, the table is closed: its bills
+        // are invoices now, and the next opening starts a new order.
+        if (!HasUnsettledLines(bytes)) {
+            store.EraseOrder(number);
+            note += " closed";
+        }
     }
     if (keyword == "PUTTABLENOCOMMANDUPDATE") {
         note += " update";
