@@ -165,9 +165,11 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         // had its save lost unseen: it is listed, not failed, when missing.
         // One that ran while the share's disk was full met the terminal's
         // message that it could not write its files, and went on blind: it
-        // counts only at most.
+        // counts only at most, as does one whose table another station held
+        // (the terminal said so, and the script went on blind).
         const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
-        const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull;
+        const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
+                          !outcome.attempts.back().tableRefused;
         for (const auto& [item, count] : step.items) {
             most[TableKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());

@@ -272,3 +272,29 @@ TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing)
     EXPECT_EQ(result.notes[0], "table 30: 1 lines of item 22 sent while the server was killed are "
                                "not stored (a save has no reply)");
 }
+
+// A round whose table another station held (a terminal that ended holding
+// it) was refused, and its script went on blind: its lines count only at
+// most, so none on the table is no failure; the same round let in is one.
+TEST(ServiceChecksListing, RoundRefusedItsTableCountsOnlyAtMost) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.colasOnInvoice = 0;
+    store.colasOnOrder = 0;
+    store.settled = false;
+    store.invoiceKept = false;
+    store.approvals = 0;
+    store.saleKept = false;
+    WriteStore(dir.Path(), store);
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps.resize(1);
+    service.run.steps.resize(1);
+    const CheckResult admitted = CheckService(service.plan, service.run, dir.Path());
+    ASSERT_FALSE(admitted.failures.empty());
+    EXPECT_NE(admitted.failures[0].find("table 30: 0 lines of item 22"), std::string::npos)
+        << admitted.failures[0];
+    service.run.steps[0].attempts.back().tableRefused = true;
+    const CheckResult refused = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(refused.failures.empty()) << refused.failures.front();
+}

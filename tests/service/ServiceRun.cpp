@@ -53,6 +53,8 @@ struct LogEntry {
     int32_t a = 0;
     std::string result;
     bool cutInField = false;
+    bool heldElsewhere = false; // an opening answered that another station holds the table
+    bool closedTable = false;   // a save that let the table go with every seat settled
 };
 
 std::string Field(const std::string& line, const std::string& name) {
@@ -105,6 +107,8 @@ private:
             entry.a = std::atoi(Field(line, "a").c_str());
             entry.result = Field(line, "result");
             entry.cutInField = line.find("closed_in_field") != std::string::npos;
+            entry.heldElsewhere = line.find("TABLEOPENED") != std::string::npos;
+            entry.closedTable = line.find(" unlocked closed") != std::string::npos;
             m_entries.push_back(entry);
         }
         m_partial += chunk.substr(start);
@@ -254,6 +258,7 @@ private:
             const bool refused = step.payment == Payment::CardRefused;
             if (refused)
                 m_server.Control("eft_answer decline");
+            const size_t stepMark = m_log.Size();
             for (size_t a = 0; a < kAttempts; ++a) {
                 outcome.attempts.push_back(RunOnce(step, folder, a == 0));
                 const End end = outcome.attempts.back().end;
@@ -265,6 +270,15 @@ private:
                 // it did not expect, a table held elsewhere): like a waiter,
                 // the driver starts it again on the same step.
                 if (end != End::BrokenLink && end != End::KilledByFault && end != End::ScriptUsedUp)
+                    break;
+                // A settlement whose table the server closed went through
+                // before the end: like a cashier who finds the table gone,
+                // the driver does not settle it again.
+                const int32_t station = terminal + 1;
+                const int32_t key = TableKey(step.table);
+                if (step.kind == StepKind::Settle && m_log.Seen(stepMark, [&](const LogEntry& e) {
+                        return e.station == station && e.a == key && e.closedTable;
+                    }))
                     break;
             }
             if (refused)
@@ -399,6 +413,9 @@ private:
         if (phase == 1)
             Lift(fault);
         attempt.serverKilled = m_server.Kills() != killsBefore;
+        attempt.tableRefused = m_log.Seen(mark, [&](const LogEntry& e) {
+            return e.station == station && e.keyword == "GETTABLE" && e.a == key && e.heldElsewhere;
+        });
         attempt.diskFull = filledAtStart || m_fills != fillsBefore;
         attempt.errors = ReadFile(errors);
         attempt.lastFrame = LastPicture(shots);

@@ -33,6 +33,10 @@ struct Attempt {
     // The share's disk was full at some moment of the run: the terminal
     // said it could not write its files, and its script went on blind.
     bool diskFull = false;
+    // Its table was held by another station when it opened it (a terminal
+    // that ended holding it): the terminal said so, and its script went on
+    // blind.
+    bool tableRefused = false;
     // CPU seconds the program spent while a stalled reply was awaited, and
     // the real seconds of that wait (stall faults).
     double stallCpu = -1;
