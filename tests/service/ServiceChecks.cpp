@@ -329,14 +329,30 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                         return step.index;
         return -1;
     };
+    // A terminal killed, cut off or off its road while it held its table
+    // leaves the lock to that station, as a terminal must; the driver's
+    // blind script may not come back to it.
+    auto endedHolding = [&](int32_t table, int32_t station) {
+        for (const Step& step : plan.steps)
+            if (TableKey(step.table) == table && step.terminal + 1 == station)
+                for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
+                    if (a.end == End::KilledByFault || a.end == End::BrokenLink ||
+                        a.end == End::ScriptUsedUp)
+                        return step.index;
+        return -1;
+    };
     for (const auto& [table, bytes] : locks) {
         const int32_t station = bytes.empty() ? -1 : bytes[0];
         const std::string what = TableName(static_cast<int32_t>(table)) +
                                  " is still locked by station " + std::to_string(station);
         const int32_t lost = savedWhileKilled(static_cast<int32_t>(table), station);
+        const int32_t ended = endedHolding(static_cast<int32_t>(table), station);
         if (lost >= 0)
             out.notes.push_back(what + ": step " + std::to_string(lost) +
                                 " sent its save while the server was killed");
+        else if (ended >= 0)
+            out.notes.push_back(what + ": its terminal ended holding it at step " +
+                                std::to_string(ended) + " and its script went on elsewhere");
         else
             fail(what);
     }

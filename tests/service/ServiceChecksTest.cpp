@@ -298,3 +298,20 @@ TEST(ServiceChecksListing, RoundRefusedItsTableCountsOnlyAtMost) {
     const CheckResult refused = CheckService(service.plan, service.run, dir.Path());
     EXPECT_TRUE(refused.failures.empty()) << refused.failures.front();
 }
+
+// A lock left by a terminal that ended holding its table (killed by the
+// driver, or cut off) is the station's until it comes back: listed, while the
+// same lock left by terminals that all ended well fails (TableLeftLocked).
+TEST(ServiceChecksListing, LockOfATerminalThatEndedHoldingItsTableIsListed) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.locked = true;
+    WriteStore(dir.Path(), store);
+    const Service service = TwoColasSettled(End::KilledByFault, "");
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_EQ(result.notes[0], "table 30 is still locked by station 3: its terminal ended holding "
+                               "it at step 1 and its script went on elsewhere");
+}
