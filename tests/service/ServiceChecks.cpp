@@ -401,7 +401,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         sold.insert(static_cast<int32_t>(number));
         const auto invoice = invoices.find(number);
         if (invoice == invoices.end() || invoice->second.size() != BillWireRecord::kSize) {
-            fail("sale " + std::to_string(number) + " is read without its invoice");
+            // A payment taken on a bill still open on its table is read with
+            // the sales as soon as it is taken.
+            if (open.count(sale.table) != 0)
+                out.notes.push_back("sale " + std::to_string(number) + " is read from bill " +
+                                    "still open on " + TableName(sale.table) + ", paid in part");
+            else
+                fail("sale " + std::to_string(number) + " is read without its invoice");
             continue;
         }
         BillWireRecord record;

@@ -96,6 +96,7 @@ void WriteStore(const std::string& root, const Store& s) {
         serverstore::Put("invoices", kInvoice, Invoice(s));
     SaleRecord sale;
     sale.invoice = kInvoice;
+    sale.table = static_cast<int16_t>(key);
     sale.modes[0] = kCardMode;
     sale.amounts[0] = s.saleCard;
     sale.amounts[1] = 3.0f;
@@ -188,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.tableOpen = true;
                                     s.invoiceKept = false;
                                     s.saleKept = false;
+                                    s.approvals = 0;
+                                },
+                                ""},
+                      // A payment taken on a bill still open on its table is
+                      // read with the sales before the bill is an invoice.
+                      CheckCase{"PaidInPartOnItsOpenTable",
+                                [](Store& s) {
+                                    s.settled = false;
+                                    s.tableOpen = true;
+                                    s.invoiceKept = false;
                                     s.approvals = 0;
                                 },
                                 ""},
