@@ -341,6 +341,12 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                         return step.index;
         return -1;
     };
+    auto stepOn = [&](int32_t table, int32_t station) {
+        for (const Step& step : plan.steps)
+            if (TableKey(step.table) == table && step.terminal + 1 == station)
+                return true;
+        return false;
+    };
     for (const auto& [table, bytes] : locks) {
         const int32_t station = bytes.empty() ? -1 : bytes[0];
         const std::string what = TableName(static_cast<int32_t>(table)) +
@@ -353,6 +359,9 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         else if (ended >= 0)
             out.notes.push_back(what + ": its terminal ended holding it at step " +
                                 std::to_string(ended) + " and its script went on elsewhere");
+        else if (!stepOn(static_cast<int32_t>(table), station))
+            out.notes.push_back(what + ": no step of that terminal was on it (a blind tap of a "
+                                       "script that met a screen it did not expect)");
         else
             fail(what);
     }

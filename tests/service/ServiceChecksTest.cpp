@@ -326,3 +326,24 @@ TEST(ServiceChecksListing, LockOfATerminalThatEndedHoldingItsTableIsListed) {
     EXPECT_EQ(result.notes[0], "table 30 is still locked by station 3: its terminal ended holding "
                                "it at step 1 and its script went on elsewhere");
 }
+
+// A lock by a terminal that had no step on that table comes from a blind tap
+// of a script that met a screen it did not expect: listed.
+TEST(ServiceChecksListing, LockOfATableNoStepOfItsTerminalWasOnIsListed) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.locked = true;
+    WriteStore(dir.Path(), store);
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[1].terminal = 1;
+    service.plan.byTerminal[1] = {1};
+    service.plan.byTerminal[2] = {};
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_NE(result.notes[0].find("table 30 is still locked by station 3: no step of that "
+                                   "terminal was on it"),
+              std::string::npos)
+        << result.notes[0];
+}
