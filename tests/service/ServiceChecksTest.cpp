@@ -300,6 +300,7 @@ TEST(ServiceChecksListing, RoundRefusedItsTableCountsOnlyAtMost) {
     WriteStore(dir.Path(), store);
     Service service = TwoColasSettled(End::Done, "");
     service.plan.steps.resize(1);
+    service.plan.byTerminal[2] = {};
     service.run.steps.resize(1);
     const CheckResult admitted = CheckService(service.plan, service.run, dir.Path());
     ASSERT_FALSE(admitted.failures.empty());
