@@ -192,6 +192,7 @@ TEST_F(LinkServerControl, LaterLinesLiftWhatEarlierLinesSet) {
         {"version 600071\nclear\nflags 1\n", 255, "CHECK SERVER'S"},
         {"flags 1\nflags off\n", 0, ""},
         {"stall 20\nstall off\n", 0, ""},
+        {"hold-after TESTECHO 0\nhold-after off\n", 0, ""},
     };
     WriteControl("");
     ASSERT_TRUE(StartServer({"--control", ControlPath()}));

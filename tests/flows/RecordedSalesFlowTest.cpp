@@ -120,20 +120,6 @@ protected:
             count += r.keyword == keyword ? 1 : 0;
         return count;
     }
-    // Stops the terminal between two requests: stopped while none is open.
-    bool StopBetweenRequests() {
-        for (int tries = 0; tries < 2000; ++tries) {
-            int status = 0;
-            if (kill(m_terminal, SIGSTOP) != 0 ||
-                waitpid(m_terminal, &status, WUNTRACED) != m_terminal || !WIFSTOPPED(status))
-                return false;
-            if (!IsRequestOpen())
-                return true;
-            kill(m_terminal, SIGCONT);
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-        return false;
-    }
 };
 
 TEST_F(RecordedSalesFlow, ShiftReadingHoldsTheCardAndCashJustTaken) {
@@ -202,17 +188,18 @@ TEST_F(RecordedSalesFlow, DrawerCloseSlipHoldsTheCashJustTaken) {
 TEST_F(RecordedSalesFlow, CardPaymentPolledAcrossAServerKillIsTakenOnce) {
     PrepareStation();
     const ColasSale sale;
-    WriteControl(kControl + "eft_polls 150\n");
+    // After the third poll the server takes no new connection: the fourth
+    // poll waits for its handshake, nothing of it sent, when the server dies.
+    WriteControl(kControl + "eft_polls 150\nhold-after GETEFTRESULT 3\n");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     const int port = m_server.Port();
     Launch(SellScript(sale) + VerifyScript());
     ASSERT_TRUE(WaitUntil([this] { return Requests(LogPath(), "GETEFTRESULT") >= 3; }, 60000))
         << m_dir.ReadFile("terminal.err");
-    ASSERT_TRUE(StopBetweenRequests());
-    // The server logs a request just after its reply: let it log the last.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     m_server.Kill();
     const int polled = Requests(LogPath(), "GETEFTRESULT");
+    ASSERT_EQ(polled, 3);
+    WriteControl(kControl + "eft_polls 150\nhold-after GETEFTRESULT 3\nhold-after off\n");
     const std::string secondLog = m_dir.Join("server2.log");
     m_server.keepStore = true;
     const bool restarted = m_server.Start(
@@ -220,7 +207,6 @@ TEST_F(RecordedSalesFlow, CardPaymentPolledAcrossAServerKillIsTakenOnce) {
         {"--control", ControlPath(), "--server-time", Noon(), "--port", std::to_string(port)},
         m_dir.Join("server2.err"));
     m_server.keepStore = false;
-    kill(m_terminal, SIGCONT);
     ASSERT_TRUE(restarted);
     EXPECT_EQ(AwaitEnd(90000), 0) << m_dir.ReadFile("terminal.err");
     m_server.Stop();

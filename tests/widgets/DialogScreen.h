@@ -63,7 +63,10 @@ protected:
         ResetTouch();
         SetDialogHooks(DialogHooks{});
         PlatSetUtcMillis(kNowMillis);
-        shots_ = TestOutputFolder() + "/dialog-shots";
+        // Each test program has its own folder: the suite runs programs side
+        // by side, and two tests taking a shot of one name would read and
+        // remove each other's picture.
+        shots_ = TestOutputFolder() + "/dialog-shots-" + std::to_string(getpid());
         std::system(("mkdir -p '" + shots_ + "'").c_str());
         PlatSetShotsFolder(shots_);
         PaintBackdrop();
@@ -72,6 +75,7 @@ protected:
     void TearDown() override {
         StopScanner();
         SetDialogHooks(DialogHooks{});
+        std::system(("rm -rf '" + shots_ + "'").c_str());
         HeadlessScreenTest::TearDown();
     }
 

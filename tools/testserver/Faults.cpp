@@ -42,6 +42,17 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
         droppedKeywords.push_back(value);
         return true;
     }
+    if (name == "hold-after") {
+        std::istringstream words(value);
+        std::string keyword, count, extra;
+        int64_t after = 0;
+        if (!(words >> keyword >> count) || (words >> extra) || !ParseInt(count, &after) ||
+            after < 0)
+            return false;
+        holdKeyword = keyword;
+        holdAfter = static_cast<int32_t>(after);
+        return true;
+    }
     if (!isNumber)
         return false;
     if (name == "access")
@@ -109,6 +120,8 @@ bool FaultSwitches::Lift(const std::string& name, const std::string& what) {
         closeInField = false;
     } else if (name == "stall") {
         stallSeconds = 0;
+    } else if (name == "hold-after") {
+        holdKeyword.clear();
     } else {
         // A handler's switch: its lines go (those with that rest alone when
         // one is named).
@@ -133,6 +146,17 @@ void FaultSwitches::ApplyControlLine(const std::string& name, const std::string&
 }
 
 FaultSwitches CFaultControl::NextConnection() {
+    FaultSwitches now = Current();
+    if (m_current.handshakeFaultConnections >= 0 &&
+        m_connectionsSinceLoad >= m_current.handshakeFaultConnections) {
+        now.handshakeByte = 1;
+        now.noHandshake = false;
+    }
+    ++m_connectionsSinceLoad;
+    return now;
+}
+
+const FaultSwitches& CFaultControl::Current() {
     if (!m_loaded) {
         m_current = base;
         m_loaded = true;
@@ -166,12 +190,5 @@ FaultSwitches CFaultControl::NextConnection() {
             }
         }
     }
-    FaultSwitches now = m_current;
-    if (m_current.handshakeFaultConnections >= 0 &&
-        m_connectionsSinceLoad >= m_current.handshakeFaultConnections) {
-        now.handshakeByte = 1;
-        now.noHandshake = false;
-    }
-    ++m_connectionsSinceLoad;
-    return now;
+    return m_current;
 }

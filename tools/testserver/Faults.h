@@ -30,6 +30,12 @@ struct FaultSwitches {
     bool noHandshake = false;               // close before the handshake byte
     bool closeInField = false;              // close halfway through the first field sent
     int32_t stallSeconds = 0;               // pause before the reply header
+    // "hold-after KEYWORD N": once N requests of KEYWORD were answered, no
+    // new connection is taken (it waits in the listen queue, the terminal
+    // short of its handshake) until the switch is lifted. A test stops a
+    // terminal between two requests this way, whatever the machine's speed.
+    std::string holdKeyword;
+    int32_t holdAfter = 0;
     // The switches of the command handlers (fixture choices, answers to give),
     // as name and the rest of the line, in the order given; each handler
     // reads its own through CSession::Switch and CSession::SwitchLines.
@@ -62,6 +68,9 @@ public:
     // The switches in force for the next connection; counts a connection
     // against the handshake faults.
     FaultSwitches NextConnection();
+    // The switches in force, the control file read again if it changed;
+    // counts nothing.
+    const FaultSwitches& Current();
 
 private:
     std::string m_lastContent;

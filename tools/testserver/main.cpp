@@ -16,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -240,7 +241,13 @@ int main(int argc, char** argv) {
     CFinisher finisher(log);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
     int32_t connection = 0;
+    std::map<std::string, int32_t> answered; // requests answered, by keyword
     while (g_stop == 0 && std::chrono::steady_clock::now() < deadline) {
+        const FaultSwitches& now = faults.Current();
+        if (!now.holdKeyword.empty() && answered[now.holdKeyword] >= now.holdAfter) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
         PlatSocket client = PlatSocketAccept(listener, 200);
         if (client == kNoSocket)
             continue;
@@ -250,6 +257,8 @@ int main(int argc, char** argv) {
         PlatSocketSetNoDelay(client);
         auto session = std::make_unique<CSession>(client, faults.NextConnection(), share);
         session->Exchange(++connection);
+        if (!session->Keyword().empty())
+            ++answered[session->Keyword()];
         finisher.Push(std::move(session));
     }
     finisher.Stop();
