@@ -1,6 +1,7 @@
 // The texts of the catalogue items, menus and key pages, sorted by id (see
 // StringTables.h). Latin-1 bytes are written as escapes; a literal is split
 // after an escape that a hex digit follows.
+#include "resources/StringIds.h"
 #include "resources/StringTables.h"
 
 #include <iterator>
@@ -8,31 +9,31 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
-    {345, "Arrondi\nRound"},
-    {624, "A\nTo"},
-    {649, "D\xE9"
+    {kResRound, "Arrondi\nRound"},
+    {kResTo, "A\nTo"},
+    {kResCountdowns, "D\xE9"
           "comptes\nCount downs"},
-    {693, "Description\nDescription"},
-    {742, "Acceptez-vous\rcette transaction?\nDo you accept\rthis transaction?"},
-    {746, "De\nFrom"},
-    {857, "Config.\nConfig."},
-    {858, "Effacer\nDelete"},
-    {859, "Liens\nLinks"},
-    {860, "Options\nOptions"},
-    {861, "Dispo-nible\nAvail-able"},
-    {862, "Sur facture\nOn invoice"},
-    {863, "Sur rapport\nOn report"},
-    {864, "Demander quantit\xE9\nAsk quantity"},
-    {865, "Compiler\nCompile"},
-    {866, "Pas d'impression lot (livraison)\nNo batch print (delivery)"},
-    {867, "Double largeur\nDouble width"},
-    {868, "Quantit\xE9 d\xE9"
+    {kResDescription, "Description\nDescription"},
+    {kResDoYouAcceptThisTransaction, "Acceptez-vous\rcette transaction?\nDo you accept\rthis transaction?"},
+    {kResFrom, "De\nFrom"},
+    {kResConfig, "Config.\nConfig."},
+    {kResDelete, "Effacer\nDelete"},
+    {kResLinks, "Liens\nLinks"},
+    {kResOptions, "Options\nOptions"},
+    {kResAvailable, "Dispo-nible\nAvail-able"},
+    {kResOnInvoice, "Sur facture\nOn invoice"},
+    {kResOnReport, "Sur rapport\nOn report"},
+    {kResAskQuantity, "Demander quantit\xE9\nAsk quantity"},
+    {kResCompile, "Compiler\nCompile"},
+    {kResNoBatchPrint, "Pas d'impression lot (livraison)\nNo batch print (delivery)"},
+    {kResDoubleWidth, "Double largeur\nDouble width"},
+    {kResDecimalQuantity, "Quantit\xE9 d\xE9"
           "cimale\nDecimal quantity"},
-    {869, "Rouge\nRed"},
-    {871, "D\xE9"
+    {kResRed, "Rouge\nRed"},
+    {kResTipDeclaration, "D\xE9"
           "claration pourboire\nTip declaration"},
     // The item type names, by type code: 22 French names, then 22 English.
-    {872, "R\xE9gulier\nArticle de d\xE9"
+    {kResItemTypeNames, "R\xE9gulier\nArticle de d\xE9"
           "calage\nModificateur\nCoupon 2 pour 1\nCompteur clients\nArticle divers\nBalance\nA"
           "rticle inclus\nAucun\nRemarque\nTare\nMessage\nPerp\xE9tuel\nAdmission\nArticle rabai"
           "s\nRabais\nDivers+Message\nRemarque par quantit\xE9\nArticle 2 pour 1\nDivers n\xE9"
@@ -41,39 +42,39 @@ constexpr ResourceString kStrings[] = {
           "cluded item\nNone\nRemark\nTare\nMessage\nPerpetual\nAdmission\nDiscount item\nDiscou"
           "nt\nMisc.+Message\nRemark by quantity\n2 for 1 item\nNegative misc.\nPerpetual remark"
           "\nLinker to client"},
-    {873, "2e nom\n2nd name"},
-    {874, "P.L.U.\nP.L.U."},
-    {875, "Type\nType"},
-    {876, "Division\nDivision"},
-    {877, "Re\xE7u\nReceipt"},
-    {878, "M\xE9moire insuffisante\rpour le catalogue!\nNot enough memory\rfor the catalogue!"},
-    {879, "Prix=>\nPrice=>"},
-    {880, "Remarque\nRemark"},
-    {881, "Popup\nPopup"},
-    {882, "Est-ce un modificateur?\nIs it a modifier?"},
-    {883, "Division d'articles\nItem division"},
-    {884, "Rabais\nDiscounts"},
-    {886, "Grande division\nBig division"},
-    {887, "Touches de groupe\nGroup keys"},
-    {888, "Taille touches\nKeys size"},
-    {889, "Assigner facture\nInvoice assign"},
-    {890, "Description forc\xE9"
+    {kResSecondName, "2e nom\n2nd name"},
+    {kResPlu, "P.L.U.\nP.L.U."},
+    {kResType, "Type\nType"},
+    {kResDivision, "Division\nDivision"},
+    {kResReceipt877, "Re\xE7u\nReceipt"},
+    {kResNoCatalogueMemory, "M\xE9moire insuffisante\rpour le catalogue!\nNot enough memory\rfor the catalogue!"},
+    {kResPrice, "Prix=>\nPrice=>"},
+    {kResRemark, "Remarque\nRemark"},
+    {kResPopup, "Popup\nPopup"},
+    {kResIsModifier, "Est-ce un modificateur?\nIs it a modifier?"},
+    {kResItemDivision, "Division d'articles\nItem division"},
+    {kResDiscounts884, "Rabais\nDiscounts"},
+    {kResBigDivision, "Grande division\nBig division"},
+    {kResGroupKeys, "Touches de groupe\nGroup keys"},
+    {kResKeysSize, "Taille touches\nKeys size"},
+    {kResInvoiceAssign, "Assigner facture\nInvoice assign"},
+    {kResForcedDescription, "Description forc\xE9"
           "e\nForced description"},
-    {891, "Fonction\nFunction"},
-    {892, "Ic\xF4ne\nIcon"},
-    {893, "R\xE9"
+    {kResFunction, "Fonction\nFunction"},
+    {kResIcon, "Ic\xF4ne\nIcon"},
+    {kResShiftRef, "R\xE9"
           "f. d\xE9"
           "calage\nShift ref."},
-    {894, "Couleur\nColor"},
-    {895, "Position ic\xF4ne\nIcon position"},
-    {896, "Complet sans facture\nComplete no invoice"},
-    {897, "Sans facture\nNo invoice"},
-    {898, "Prix r\xE9gulier\nRegular price"},
-    {899, "Taille touche\nKey size"},
-    {900, "Hauteur\nHeight"},
-    {901, "Largeur\nWidth"},
+    {kResColour, "Couleur\nColor"},
+    {kResIconPosition, "Position ic\xF4ne\nIcon position"},
+    {kResCompleteNoInvoice, "Complet sans facture\nComplete no invoice"},
+    {kResNoInvoice, "Sans facture\nNo invoice"},
+    {kResRegularPrice, "Prix r\xE9gulier\nRegular price"},
+    {kResKeySize, "Taille touche\nKey size"},
+    {kResHeight, "Hauteur\nHeight"},
+    {kResWidth, "Largeur\nWidth"},
     // The key functions, by code 0..31: 32 French names, then 32 English.
-    {902, "Aucune\nArticle du menu\n\xC9"
+    {kResKeyFunctionNames, "Aucune\nArticle du menu\n\xC9"
           "cran du menu\nChoix d'employ\xE9\nCommentaire\nChoix de service\nOuvrir tiroir\nP"
           "romo article suivant\nChoix de groupe\nSaut de groupe\nBouton paiement\nBouton re\xE7"
           "u\nMode promo\nChoix de mode\nMode promo+\nLien agenda\nChoix de date\nMode insertio"
@@ -90,48 +91,48 @@ constexpr ResourceString kStrings[] = {
           "ve order\nLoad order\nCurrent screen\nRemark/Popup\nScreen/Rem/Popup\nBalance\nMembe"
           "r invoice"},
     // The palette colours 0..15 and "Custom": 17 French names, then 17 English.
-    {903, "Noir\nBleu fonc\xE9\nVert fonc\xE9\nCyan fonc\xE9\nRouge fonc\xE9\nMagenta fonc\xE9\nBr"
+    {kResColours, "Noir\nBleu fonc\xE9\nVert fonc\xE9\nCyan fonc\xE9\nRouge fonc\xE9\nMagenta fonc\xE9\nBr"
           "un\nGris clair\nGris fonc\xE9\nBleu clair\nVert clair\nCyan clair\nRouge clair\nMagen"
           "ta clair\nJaune\nBlanc\nPersonnalis\xE9\n"
           "Black\nDark blue\nDark green\nDark cyan\nDark red\nDark magenta\nBrown\nLight gray\nD"
           "ark gray\nLight blue\nLight green\nLight cyan\nLight red\nLight magenta\nYellow\nWhi"
           "te\nCustom"},
-    {904, "Pleine taille\nGauche\nHaut\nFull size\nLeft\nTop"},
-    {905, "Num\xE9ro de service=>\nService number=>"},
-    {1060, "Format (1-4)=>\nFormat (1-4)=>"},
-    {1102, "Envoyer / Imprimer\rautomatiquement?\nSend / Print\rautomatically?"},
-    {1165, "Bat\rl'horloge\nBeat\rclock"},
-    {1166, "Minutes\nMinutes"},
-    {1167, "Prix de d\xE9part\nStart price"},
-    {1168, "Utiliser 'bat l'horloge'\nUse 'beat the clock'"},
-    {1169, "Variation\nVariance"},
-    {1195, "Division forc\xE9"
+    {kResPlacements, "Pleine taille\nGauche\nHaut\nFull size\nLeft\nTop"},
+    {kResServiceNumber, "Num\xE9ro de service=>\nService number=>"},
+    {kResBarFormat, "Format (1-4)=>\nFormat (1-4)=>"},
+    {kResSendPrintAuto, "Envoyer / Imprimer\rautomatiquement?\nSend / Print\rautomatically?"},
+    {kResBeatClock, "Bat\rl'horloge\nBeat\rclock"},
+    {kResMinutes, "Minutes\nMinutes"},
+    {kResStartPrice, "Prix de d\xE9part\nStart price"},
+    {kResUseBeatClock, "Utiliser 'bat l'horloge'\nUse 'beat the clock'"},
+    {kResVariance, "Variation\nVariance"},
+    {kResForcedDivision, "Division forc\xE9"
            "e\nForced division"},
-    {1196, "Division obligatoire\nObligatory division"},
-    {1218, "Nb touches obligatoires\nNb obligatory key"},
-    {1255, "Demander\rmontant\nAsk\ramount"},
-    {1259, "\xC9"
+    {kResObligatoryDivision, "Division obligatoire\nObligatory division"},
+    {kResObligatoryKeys, "Nb touches obligatoires\nNb obligatory key"},
+    {kResAskAmount, "Demander\rmontant\nAsk\ramount"},
+    {kResNextScreen, "\xC9"
            "cran suivant\nNext screen"},
-    {1279, "Colonnes\nColumns"},
-    {1280, "Rang\xE9"
+    {kResColumns, "Colonnes\nColumns"},
+    {kResRows, "Rang\xE9"
            "es\nRows"},
-    {1283, "Facture pleine taille\nFull size invoice"},
-    {1302, "Lien inventaire direct\nDirect inventory link"},
-    {1303, "Prix r\xE9g.\nReg. price"},
-    {1304, "Prix r\xE9gulier=>\nRegular price=>"},
-    {1307, "Entr\xE9"
+    {kResFullSizeInvoice, "Facture pleine taille\nFull size invoice"},
+    {kResInventoryLink, "Lien inventaire direct\nDirect inventory link"},
+    {kResRegPrice, "Prix r\xE9g.\nReg. price"},
+    {kResRegularPriceTitle, "Prix r\xE9gulier=>\nRegular price=>"},
+    {kResOrderStatusNames, "Entr\xE9"
            "e\nPlat principal\nDessert\nAppetizer\nMain course\nDessert"},
-    {1308, "Forfait\nPackage"},
-    {1309, "Statut cmd\nOrd status"},
-    {1349, "Qt\xE9 rmq\nQty rmk"},
-    {1368, "Qt\xE9 taxe\nTax qty"},
-    {1369, "Nb articles \xE9quivalant \xE0\nNb items that equals to"},
-    {1370, "Activer\rqt\xE9 taxe\nActivate\rtax qty"},
-    {1389, "Demande de solde\nBalance inquiry"},
+    {kResPackage, "Forfait\nPackage"},
+    {kResOrderStatus, "Statut cmd\nOrd status"},
+    {kResQuantityRemark, "Qt\xE9 rmq\nQty rmk"},
+    {kResTaxQuantity, "Qt\xE9 taxe\nTax qty"},
+    {kResItemsPerTax, "Nb articles \xE9quivalant \xE0\nNb items that equals to"},
+    {kResActivateTaxQuantity, "Activer\rqt\xE9 taxe\nActivate\rtax qty"},
+    {kResBalanceInquiry, "Demande de solde\nBalance inquiry"},
     // The kinds of balance key: 4 French names, then 4 English.
-    {1392, "Suivi\nFid\xE9lit\xE9 CP\nCarte \xE0 puce\nCarte promo\n"
+    {kResBalanceKinds, "Suivi\nFid\xE9lit\xE9 CP\nCarte \xE0 puce\nCarte promo\n"
            "Tracked\nSC fidelity\nSmartCard\nPromo card"},
-    {1393, "Pourcentage promo=>\nPromo percent=>"},
+    {kResPromoPercent, "Pourcentage promo=>\nPromo percent=>"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -1,6 +1,7 @@
 // The texts of the catalogue's pricing rules, sorted by id (see StringTables.h).
 // Latin-1 bytes are written as escapes; a literal is split after an escape
 // that a hex digit follows.
+#include "resources/StringIds.h"
 #include "resources/StringTables.h"
 
 #include <iterator>
@@ -8,9 +9,9 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
-    {652, "Ajouter\nAdd"},
-    {653, "Soustraire\nSubstract"},
-    {1394, "Lot de prix forc\xE9?\nForced price batch?"},
+    {kResAdd, "Ajouter\nAdd"},
+    {kResSubstract, "Soustraire\nSubstract"},
+    {kResChooseBatch, "Lot de prix forc\xE9?\nForced price batch?"},
 };
 static_assert(IsSortedById(kStrings));
 

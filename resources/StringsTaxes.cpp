@@ -1,6 +1,7 @@
 // The texts of the catalogue's taxes, discounts, divisions and popups, sorted
 // by id (see StringTables.h). Latin-1 bytes are written as escapes; a literal
 // is split after an escape that a hex digit follows.
+#include "resources/StringIds.h"
 #include "resources/StringTables.h"
 
 #include <iterator>
@@ -8,8 +9,8 @@
 namespace {
 
 constexpr ResourceString kStrings[] = {
-    {1193, "Division(s) obligatoire(s)\nObligatory division(s)"},
-    {1194, "Continuer\nContinue"},
+    {kResObligatoryDivisions, "Division(s) obligatoire(s)\nObligatory division(s)"},
+    {kResContinue1194, "Continuer\nContinue"},
 };
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");
 

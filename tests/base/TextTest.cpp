@@ -2,11 +2,15 @@
 
 #include "resources/StringTables.h"
 #include "resources/Strings.h"
+#include "support/RefImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 
 namespace {
@@ -212,6 +216,36 @@ TEST_F(TextTest, NoStringIdIsDefinedInTwoParts) {
             }
         }
     }
+}
+
+// Every string of the table has one name in resources/StringIds.h and every
+// name there a string: the names are read from the header as written, in
+// id order, each id and each name once.
+TEST_F(TextTest, EachStringHasOneNameAndEachNameItsString) {
+    std::ifstream header(TestSourceFolder() + "/resources/StringIds.h");
+    ASSERT_TRUE(header.is_open());
+    const std::regex named(R"(^inline constexpr uint32_t (kRes\w+) = (\d+);$)");
+    std::set<std::string> names;
+    uint32_t previous = 0;
+    size_t count = 0;
+    std::string line;
+    while (std::getline(header, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, named))
+            continue;
+        const uint32_t id = static_cast<uint32_t>(std::stoul(m[2].str()));
+        EXPECT_TRUE(names.insert(m[1].str()).second) << m[1] << " is named twice";
+        EXPECT_GT(id, previous) << m[1] << " is out of id order or names an id twice";
+        EXPECT_NE(FindResourceString(id), nullptr) << m[1] << " names no string";
+        previous = id;
+        ++count;
+    }
+    size_t tableCount = 0;
+    size_t strings = 0;
+    const ResourceStringTable* const* tables = GetResourceStringTables(&tableCount);
+    for (size_t t = 0; t < tableCount; ++t)
+        strings += tables[t]->count;
+    EXPECT_EQ(count, strings) << "a string has no name";
 }
 
 } // namespace
