@@ -2,6 +2,7 @@
 
 #include "app/MainMenuPass.h"
 #include "app/MenuPass.h"
+#include "resources/StringIds.h"
 
 #include <atomic>
 #include <chrono>
@@ -38,12 +39,6 @@ char g_lastPhone[11] = {};
 
 namespace {
 
-constexpr int32_t kResWaiterNumber = 107;
-constexpr int32_t kResByName = 104;
-constexpr int32_t kResTimeClock = 550;
-constexpr int32_t kResReceipt = 195;
-constexpr int32_t kResQuickService = 105;
-constexpr int32_t kResFunctions = 106;
 constexpr int32_t kLoginDigits = 4;
 constexpr int32_t kBadgeReadKind = 2;
 constexpr int32_t kAccepted = 13;
@@ -54,9 +49,6 @@ constexpr int32_t kLoginFunctions = 3;
 constexpr int32_t kLoginReceipt = 4;
 constexpr int32_t kLoginTimeClock = 5;
 constexpr int32_t kBadgeFollowSeconds = 5;
-constexpr uint32_t kResAccessDenied = 116;
-constexpr uint32_t kResWaitersListing = 113;
-constexpr uint32_t kResUseYourId = 1039;
 constexpr int32_t kNameFontSize = 5;
 constexpr int32_t kNameColourId = 40;
 constexpr size_t kExitCodeLength = 4;
@@ -223,7 +215,7 @@ int32_t RunLoginPass(LoginState& login, const std::string& exitCode) {
         if (entry[0] == '\0') {
             int32_t chosen = -1;
             {
-                CEmployeeListScreen list(GetStationResText(kResWaitersListing));
+                CEmployeeListScreen list(GetStationResText(kResWaiters));
                 chosen = list.Run(1);
             }
             if (chosen < 0 || chosen >= CEmployeeTable::kCount)

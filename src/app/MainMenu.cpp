@@ -13,6 +13,7 @@
 #include "display/Colours.h"
 #include "order/OrderDocument.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
@@ -22,13 +23,6 @@ namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 
-constexpr uint32_t kResTableNumber = 122;
-constexpr uint32_t kResInvoiceNumber = 463;
-constexpr uint32_t kResTelephone = 462;
-constexpr uint32_t kResTakeOutMode = 118;
-constexpr uint32_t kResServiceMode = 119;
-constexpr uint32_t kResCashierMode = 120;
-constexpr uint32_t kResDeliveryMode = 121;
 constexpr int32_t kLabelFontSize = 5;
 constexpr int32_t kLabelColourId = 40;
 constexpr int32_t kShortcutFillId = 7;
@@ -163,10 +157,10 @@ int32_t ListMenuButtons(int32_t serviceMode, MenuButton* out, int32_t capacity) 
 
 uint32_t GetMenuTitleResId(int32_t serviceMode) {
     if (IsDeliveryMode(serviceMode))
-        return kResTelephone;
+        return kResTelephoneTitle;
     if (serviceMode == kServiceCashier)
-        return kResInvoiceNumber;
-    return g_employeeTable.MayUseTables(kMe) ? kResTableNumber : kResInvoiceNumber;
+        return kResInvoiceNumber463;
+    return g_employeeTable.MayUseTables(kMe) ? kResTableNumber : kResInvoiceNumber463;
 }
 
 void ChooseMenuValue(MenuPass& pass, CScreenWindow& window) {

@@ -5,6 +5,7 @@
 #include "data/CommerceSetup.h"
 #include "data/ReferenceData.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeClockConfig.h"
 #include "widgets/KeypadBox.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-constexpr uint32_t kResAccessDenied = 116;
 
 // The choice taken for the employee right after the login, and the start
 // service his profile opens.

@@ -27,6 +27,7 @@
 #include "manager/TablesList.h"
 #include "order/OrderDocument.h"
 #include "printing/PrintJob.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "tables/FloorPlanScreen.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 // The main menu's two requisition rows.
 constexpr int32_t kChoiceRequisitionTransfer = 200;
@@ -84,7 +83,6 @@ void RunTableAction(MenuPass& pass) {
 }
 
 constexpr int32_t kChoiceSearchOrder = 104;
-constexpr int32_t kResDelivery = 125;
 
 // Opens delivery order number for the current employee, runs its bill
 // picker and saves it (a search outside the dispatch mode).

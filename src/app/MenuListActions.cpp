@@ -17,6 +17,7 @@
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "widgets/KeypadBox.h"
@@ -25,13 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kResGuestChooser = 136;
-constexpr uint32_t kResListOf = 156;
-constexpr uint32_t kResDeliveries = 517;
-constexpr uint32_t kResVoidDelivery = 524;
-constexpr uint32_t kResCmdNumber = 572;
-constexpr uint32_t kResSelectInvoice = 573;
-constexpr uint32_t kResRunningBill = 1275;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kAccepted = 13;
 // The tables view's answers the menu reads besides an entry.

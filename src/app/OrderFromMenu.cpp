@@ -5,6 +5,7 @@
 #include "app/MainLoop.h"
 #include "app/MenuActions.h"
 #include "app/OrderOpening.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -39,20 +40,6 @@
 
 namespace {
 
-constexpr uint32_t kResTakeOutTag = 118;
-constexpr uint32_t kResServiceTag = 119;
-constexpr uint32_t kResBelongsTo = 143;
-constexpr uint32_t kResChooseMode = 155;
-constexpr uint32_t kResNoTables = 157;
-constexpr uint32_t kResOrderEmpty = 208;
-constexpr uint32_t kResNoTakeOut = 260;
-constexpr uint32_t kResNoQuickService = 261;
-constexpr uint32_t kResVoidDelivery = 524;
-constexpr uint32_t kResInvoiceNotFound = 574;
-constexpr uint32_t kResOutOfSection = 847;
-constexpr uint32_t kResClosedStation = 1071;
-constexpr uint32_t kResInvoiceBelongs = 1274;
-constexpr uint32_t kResNoRunningBill = 1276;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kClosedBillMode = 6;
 constexpr int32_t kSettlementVoid = 4;
@@ -294,8 +281,8 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         window.ShowStatusBar(0);
         window.DrawText(1, 10, 5, GetUiColor(40), g_employeeTable.GetNameAt(employee), -1, 0, 0);
         window.DrawTextRes(1, 20, 5, GetUiColor(40),
-                           pass.session.startsInTakeOut != 0 ? kResTakeOutTag : kResServiceTag, -1,
-                           0);
+                           pass.session.startsInTakeOut != 0 ? kResTakeOutMode : kResServiceMode,
+                           -1, 0);
         if (g_employeeTable.MayChoosePriceMode(kMe)) {
             if (g_priceModeTable.ChooseMode(kResChooseMode, 0) == -1)
                 ok = false;

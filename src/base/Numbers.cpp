@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 
 #include <clocale>
 #include <cmath>
@@ -16,9 +17,6 @@ PaymentModeMoneyHooks g_payModes = {};
 
 // Returned for an invalid time; never written.
 const char kNoTimeText[] = "";
-
-constexpr uint32_t kMonthNamesRes = 199;
-constexpr uint32_t kWeekdayNamesRes = 200;
 
 bool LocalFields(int64_t seconds, PlatCalendar* out) {
     return PlatUtcSecondsToLocal(seconds, out);
@@ -163,8 +161,8 @@ const char* FormatDate(int32_t t, int32_t longForm, int32_t withYear, int32_t wi
         return out;
     }
     // Weekday 1 is Sunday in the name list.
-    const char* month = GetResTextPart(kMonthNamesRes, local.month - 1 + 12 * language);
-    const char* weekday = GetResTextPart(kWeekdayNamesRes, local.weekday + 7 * language);
+    const char* month = GetResTextPart(kResMonths, local.month - 1 + 12 * language);
+    const char* weekday = GetResTextPart(kResWeekdays, local.weekday + 7 * language);
     int n;
     if (language == kLanguageEnglish) {
         n = withWeekday != 0 ? std::snprintf(out, kScratchBufferSize, "%s, %s %ld", weekday, month,

@@ -8,10 +8,10 @@
 #include "platform/Clock.h"
 #include "platform/Power.h"
 #include "platform/Window.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr uint32_t kLowBatteryMessage = 182;
 constexpr int32_t kLowBatteryRepeatSeconds = 5;
 
 int32_t g_arrowKeysEnabled = 0;
@@ -55,7 +55,7 @@ void CheckBattery() {
         if (status.batteryFlag == kBatteryLow &&
             GetNowSeconds() > g_lastLowBattery + kLowBatteryRepeatSeconds) {
             g_lowBatteryOpen = 1;
-            ShowMessageRes(kLowBatteryMessage, -1);
+            ShowMessageRes(kResWarningLowBattery, -1);
             g_lastLowBattery = GetNowSeconds();
         }
         g_lowBatteryOpen = 0;

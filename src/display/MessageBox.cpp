@@ -10,10 +10,10 @@
 #include "base/Text.h"
 #include "display/Draw.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr uint32_t kRangeMessage = 382;
 constexpr int32_t kEnter = 13;
 
 MessagePanelMaker g_panelMaker = nullptr;
@@ -84,7 +84,7 @@ int32_t ShowMessageRes(uint32_t resId, int32_t timeoutSeconds) {
 
 void ShowRangeMessage(int32_t minimum, int32_t maximum) {
     char text[200];
-    std::snprintf(text, sizeof text, GetResTextPart(kRangeMessage, GetUserLanguage()),
+    std::snprintf(text, sizeof text, GetResTextPart(kResMinimumMaximum, GetUserLanguage()),
                   long(minimum), long(maximum));
     ShowMessage(text, -1);
 }

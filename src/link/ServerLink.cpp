@@ -12,6 +12,7 @@
 #include "link/LinkTrace.h"
 #include "platform/Clock.h"
 #include "platform/Registry.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <algorithm>
@@ -31,8 +32,6 @@ constexpr uint32_t kConnectionLostPauseMs = 500;
 // Between two failed attempts of a request: the retries go on without limit,
 // but a server that is down does not cost a processor meanwhile.
 constexpr uint32_t kRetryPauseMs = 100;
-constexpr uint32_t kResConnectionError = 1059;
-constexpr uint32_t kResOk = 184;
 const char* const kShareUser = "user";
 
 MasterStationSource g_masterStationSource = nullptr;

@@ -6,13 +6,10 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/ScreenWindow.h"
-
-namespace {
-constexpr uint32_t kResExit = 110;
-} // namespace
 
 CButtonGrid::CButtonGrid(int32_t titleResId)
     : m_title(titleResId), m_values(new int32_t[kCapacity]()),

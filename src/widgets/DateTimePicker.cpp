@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/DialogHooks.h"
@@ -18,11 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResMonths = 199;
-constexpr uint32_t kResWeekdays = 200;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResTimePrompt = 440;
 constexpr int32_t kFirstYear = 1995; // the previous-month arrow shows from this year on
 constexpr int32_t kEndYear = 2047;   // the next-month arrow shows before this year
 constexpr float kColumnWidth = (236 - 3) / 7.0f;
@@ -45,7 +41,7 @@ int64_t DateWithClockOf(int64_t day, int64_t clock) {
 // Asks a time of day on the keypad; on a valid answer *time keeps its date
 // and takes the hour and minute typed, seconds 0. True when it changed.
 bool AskClockTime(int32_t* time) {
-    CKeypadBox keypad(static_cast<int32_t>(kResTimePrompt), "");
+    CKeypadBox keypad(static_cast<int32_t>(kResTimeEntry), "");
     keypad.SetTimeMode();
     if (keypad.Run() != 13)
         return false;

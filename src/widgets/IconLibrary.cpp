@@ -8,6 +8,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 CIconLibrary g_iconLibrary;
@@ -151,10 +152,8 @@ CImage* CIconLibrary::FindIcon(const char* name) {
 int32_t CIconLibrary::ChooseIcon(char* dst) {
     if (dst == nullptr)
         return 0;
-    constexpr int32_t kChoiceTitle = 651; // "Votre choix?" / "Your choice?"
-    constexpr uint32_t kNoneEntry = 324;  // "Aucun" / "None"
-    CPickList list(kChoiceTitle, 2, 4);
-    list.AddEntry(GetResTextPart(kNoneEntry, GetUserLanguage()), 0, 0, nullptr);
+    CPickList list(kResYourChoice, 2, 4);
+    list.AddEntry(GetResTextPart(kResNone, GetUserLanguage()), 0, 0, nullptr);
     for (int32_t i = 0; i < iconCount; ++i)
         list.AddEntry(WideToNarrow(iconNames[i].c_str()), i + 1, 0, icons[i].get());
     const int32_t choice = list.Run(0);

@@ -14,6 +14,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "display/SecretEntryArea.h"
+#include "resources/StringIds.h"
 #include "widgets/CalendarFields.h"
 #include "widgets/CardSwipe.h"
 #include "widgets/DialogHooks.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int32_t kResInvalidTime = 108;
-constexpr int32_t kResIllegalData = 361;
 constexpr size_t kValueSize = 400;
 
 // The keys of every box as painted in the run before: a key that looks the

@@ -9,11 +9,10 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/DialogHooks.h"
 
 namespace {
-constexpr int32_t kResYes = 190;
-constexpr int32_t kResNo = 191;
 // The smallest size an answer label is taken down to; below it the small
 // font loses glyph columns.
 constexpr int32_t kSmallestAnswerSize = 3;

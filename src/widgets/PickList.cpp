@@ -7,15 +7,10 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/SortedIdList.h"
-
-namespace {
-constexpr uint32_t kResPreviousPage = 111;
-constexpr uint32_t kResNextPage = 112;
-constexpr uint32_t kResExit = 110;
-} // namespace
 
 CPickList::CPickList(int32_t titleResId, int32_t columns, int32_t rows)
     : m_title(titleResId), m_images(new CImage*[kCapacity]()),
@@ -76,8 +71,8 @@ int CPickList::Run(int showWhenEmpty) {
         CScreenWindow window(0, 1, 0, 0);
         window.DrawTextCentredRes(window.GetWidth(1) / 2, 8, 5, GetUiColor(164), m_title, -1, 0);
 
-        CButton previous(3, 288, 80, 316, GetUiColor(38), GetResText(kResPreviousPage),
-                         GetUiColor(161), &window, 0);
+        CButton previous(3, 288, 80, 316, GetUiColor(38), GetResText(kResPageBack), GetUiColor(161),
+                         &window, 0);
         CButton next(80, 288, 159, 316, GetUiColor(160), GetResText(kResNextPage), GetUiColor(161),
                      &window, 0);
         CButton exit(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit), GetUiColor(37),

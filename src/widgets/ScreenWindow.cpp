@@ -4,14 +4,13 @@
 
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "resources/StringIds.h"
 #include "widgets/DialogHooks.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/Image.h"
 #include "widgets/PrintHooks.h"
 
 namespace {
-constexpr uint32_t kResVersion = 109;
-constexpr uint32_t kResStation = 114;
 constexpr long kVersionMajor = 6;
 constexpr long kVersionMinor = 70;
 } // namespace
