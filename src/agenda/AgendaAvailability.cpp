@@ -7,12 +7,12 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 
 #include <cstdlib>
 
 namespace {
 
-constexpr uint32_t kResCommunicationError = 1209;
 // A request that cannot be opened is asked again after a short pause; after
 // a minute without an answer the user is told and the caller gives up, so
 // that the screen is never held for ever.

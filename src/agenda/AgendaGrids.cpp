@@ -1,12 +1,13 @@
 // The full-screen grids on which a host picks a table period or a starter a
 // golf start of a day: the booked persons and the places left on every
 // button, refreshed from the server at least every 5 seconds.
-#include "agenda/AgendaConfig.h"
 #include "agenda/AgendaGrids.h"
+#include "agenda/AgendaConfig.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/ScreenWindow.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResBalance = 284;
-constexpr uint32_t kResReservationsList = 1112;
-constexpr uint32_t kResConfirm = 1272;
 constexpr int32_t kRefreshSeconds = 5;
 constexpr int32_t kPeriodsPerPage = 16;
 constexpr int32_t kStartsPerPage = 24;
@@ -148,13 +145,12 @@ int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
                 const int32_t remaining = GetPeriodRemaining(p, booked, &freeFlag);
                 const int32_t offset = GetPeriodStartOffset(p);
                 char label[80];
-                int32_t n = std::snprintf(label, sizeof label, "%2ld:%02ld (%ld)",
-                                          static_cast<long>(offset / 60),
-                                          static_cast<long>(offset % 60),
-                                          static_cast<long>(booked[p]));
+                int32_t n = std::snprintf(
+                    label, sizeof label, "%2ld:%02ld (%ld)", static_cast<long>(offset / 60),
+                    static_cast<long>(offset % 60), static_cast<long>(booked[p]));
                 if (remaining < kNoLimit)
                     std::snprintf(label + n, sizeof label - static_cast<size_t>(n), "\r%s %ld",
-                                  GetResText(kResBalance), static_cast<long>(remaining));
+                                  GetResText(kResBalanceDue), static_cast<long>(remaining));
                 const int32_t fill = remaining <= 0 ? 464 : freeFlag == 0 ? 462 : 446;
                 int32_t x1, y1, x2, y2;
                 CellBox(position - page * kPeriodsPerPage, 2, &x1, &y1, &x2, &y2);

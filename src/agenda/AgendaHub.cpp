@@ -4,6 +4,7 @@
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
 #include "agenda/RoomTypeTable.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -21,15 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSearch = 313;
-constexpr uint32_t kResAgenda = 1104;
-constexpr uint32_t kResTable = 1105;
-constexpr uint32_t kResStart = 1106;
-constexpr uint32_t kResFull = 1110;
-constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResRoom = 1237;
-constexpr uint32_t kResConfirm = 1272;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kChoiceSearch = 1;
 constexpr int32_t kChoiceConfirm = 2;
@@ -74,7 +66,7 @@ int32_t ChooseKind(const CAgendaConfig& config) {
         t.MayUseRoomAgenda(me) && g_commerceSetup.AllowsRoomAgenda() &&
             config.IsRoomReservationOn(),
     };
-    static const uint32_t kLabels[3] = {kResTable, kResStart, kResRoom};
+    static const uint32_t kLabels[3] = {kResTable1105, kResStart1106, kResRoom1237};
     int32_t count = 0;
     int32_t only = -1;
     for (int32_t k = 0; k < 3; ++k)

@@ -4,6 +4,7 @@
 // too few places, each part saved and printed as its own reservation.
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationForm.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -21,17 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kResName = 913;
-constexpr uint32_t kResDate = 1116;
-constexpr uint32_t kResStart = 1117;
-constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResParticipant = 1121;
-constexpr uint32_t kResTournament = 1122;
-constexpr uint32_t kResLanguage = 1127;
-constexpr uint32_t kResLevel = 1128;
-constexpr uint32_t kResLanguages = 1129;
-constexpr uint32_t kResTicketDate = 1136;
-constexpr uint32_t kResStartHeld = 1114;
 // The languages a guest may have: items 0 and 1 of the language list.
 constexpr int32_t kLastLanguage = 1;
 constexpr int32_t kFirstItem = 1;
@@ -88,15 +78,15 @@ protected:
     void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) override {
         const int32_t colour = GetUiColor(474);
         char line[200];
-        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate),
+        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate1116),
                       FormatDate(m_day, 1, 1, 1, 0));
         window.DrawText(5, y, 5, colour, line, -1, 0, 0);
         const int32_t place = m_record.GetPlace();
         if (m_config.GetCourseCount() < 2)
-            std::snprintf(line, sizeof line, "%s: %s%s", GetResText(kResStart),
+            std::snprintf(line, sizeof line, "%s: %s%s", GetResText(kResStart1117),
                           m_config.GetStartLetter(place), m_config.FormatStartTime(place));
         else
-            std::snprintf(line, sizeof line, "%s: %s - %s%s", GetResText(kResStart),
+            std::snprintf(line, sizeof line, "%s: %s - %s%s", GetResText(kResStart1117),
                           m_config.GetCourseName(m_record.GetCourse()),
                           m_config.GetStartLetter(place), m_config.FormatStartTime(place));
         window.DrawText(5, y + rowHeight, 5, colour, line, -1, 0, 0);
@@ -111,7 +101,7 @@ protected:
                         .plainLabel = "+",
                         .offset = R::kPlayers + R::kPlayerSize * static_cast<size_t>(n),
                         .limit = 39,
-                        .titleRes = kResName,
+                        .titleRes = kResName913,
                         .titleFormat = "%s(+)=>"});
         AddRow({.id = 6, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 3});
         AddGuestRows(7);

@@ -18,6 +18,7 @@
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <memory>
@@ -30,8 +31,6 @@ constexpr int32_t kDivisions = 100;
 constexpr int32_t kRentalItemBase = 64000;
 constexpr int32_t kLastDiscount = 29;
 constexpr int32_t kLastInvoiceNotGiven = 1000;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResTraining = 1030;
 
 double AsFloat(double v) {
     return static_cast<float>(v);
@@ -300,8 +299,7 @@ int32_t CRentalTable::InvoiceRental() {
     if (built != nullptr)
         copy->CopyFrom(*built);
     if (r.GetPrintCount() < 1)
-        PrintBill(*copy, 0, kBillSourceRental, kBillPrintOrdinary, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(*copy, 0, kBillSourceRental, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
     const int32_t result = RunSettlementScreen(*copy, 1, 0, 0, 0.0);
     const int32_t employee = g_employeeTable.GetCurrent();
     bool closed = false;
@@ -313,7 +311,7 @@ int32_t CRentalTable::InvoiceRental() {
         if (copy->GetSubtotal(0, 0) != 0) {
             g_employeeTable.OpenCashDrawer(employee, -1);
             if (g_employeeTable.IsTrainee(employee))
-                ShowMessageRes(kResTraining, -1);
+                ShowMessageRes(kResThisIsTraining, -1);
             // The change given back goes in the first free slot, in cash.
             for (int32_t slot = 0; slot < kSlots; ++slot)
                 if (copy->GetPaymentAmount(slot) == 0) {
@@ -326,7 +324,7 @@ int32_t CRentalTable::InvoiceRental() {
         closed = true;
     } else if (result == kSettleDone) {
         if (g_employeeTable.IsTrainee(employee))
-            ShowMessageRes(kResTraining, -1);
+            ShowMessageRes(kResThisIsTraining, -1);
         closed = true;
     }
     if (closed) {

@@ -1,13 +1,8 @@
 // The questions the rental operations ask the user; kept apart from the
 // rental table so that the table itself includes no screen.
 #include "agenda/RentalTable.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
-
-namespace {
-
-constexpr int32_t kResContinueRental = 1089;
-
-} // namespace
 
 int32_t CRentalTable::ContinueRental() {
     if (m_currentIndex == kNoneHeld)

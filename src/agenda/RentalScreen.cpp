@@ -10,6 +10,7 @@
 #include "display/Colours.h"
 #include "display/Draw.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -23,14 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResRentals = 1079;
-constexpr uint32_t kResStartLabel = 1085;
-constexpr uint32_t kResContinue = 1086;
-constexpr uint32_t kResStart = 1088;
-constexpr uint32_t kResInvoice = 1091;
-constexpr uint32_t kResVoid = 1092;
-constexpr uint32_t kResAskVoid = 1093;
 constexpr int32_t kRefreshSeconds = 5;
 constexpr int32_t kColumns = 3;
 constexpr int32_t kRows = 8;
@@ -117,13 +110,13 @@ int32_t CRentalTable::ShowRentalScreen() {
                           0, &window, 0);
             panel.Draw();
             panel.SetVisible(0);
-            CButton start(160, 208, 198, 247, GetUiColor(482), kResStart, GetUiColor(483), &window,
-                          0);
-            CButton voidButton(198, 208, 236, 247, GetUiColor(480), kResVoid, GetUiColor(481),
+            CButton start(160, 208, 198, 247, GetUiColor(482), kResStart1088, GetUiColor(483),
+                          &window, 0);
+            CButton voidButton(198, 208, 236, 247, GetUiColor(480), kResVoid1092, GetUiColor(481),
                                &window, 0);
             CButton resume(160, 247, 198, 286, GetUiColor(478), kResContinue, GetUiColor(479),
                            &window, 0);
-            CButton invoice(198, 247, 236, 286, GetUiColor(466), kResInvoice, GetUiColor(467),
+            CButton invoice(198, 247, 236, 286, GetUiColor(466), kResInvoice1091, GetUiColor(467),
                             &window, 0);
             // The action buttons are narrow: their labels take the largest
             // font at which they are whole.

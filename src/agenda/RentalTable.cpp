@@ -4,14 +4,13 @@
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <cstdint>
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kResRentalHeldElsewhere = 1084;
 
 int16_t Employee() {
     return static_cast<int16_t>(g_employeeTable.GetCurrent());

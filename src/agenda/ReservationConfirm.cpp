@@ -2,6 +2,7 @@
 // list and says how many of its persons came.
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
+#include "resources/StringIds.h"
 
 #include "base/Text.h"
 #include "display/MessageBox.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResPersons = 1118;
 constexpr int32_t kArrivals = 10000;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCancel = 27;

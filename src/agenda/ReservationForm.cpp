@@ -17,6 +17,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/CalendarFields.h"
@@ -34,25 +35,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResDashes = 203;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResName = 913;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResEmail = 1119;
-constexpr uint32_t kResBirthDate = 1120;
-constexpr uint32_t kResRemark = 1126;
-constexpr uint32_t kResAddress = 1130;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResDeposit = 1123;
-constexpr uint32_t kResVoid = 1124;
-constexpr uint32_t kResYear = 1131;
-constexpr uint32_t kResAskDeposit = 1132;
-constexpr uint32_t kResVoidDeposit = 1134;
-constexpr uint32_t kResVoidReservation = 1135;
-constexpr uint32_t kResReservation = 1137;
-constexpr uint32_t kResExisting = 1115;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kListTop = 31;
 constexpr int32_t kListBottom = 288;
@@ -109,7 +91,8 @@ void StoreText(ReservationRecord& record, size_t offset, const char* text) {
 void CopyToMember(const ReservationRecord& r, MemberRecord& m) {
     m.SetText(MemberRecord::kName, MemberRecord::kNameSize, r.GetName());
     for (int32_t line = 0; line < 3; ++line)
-        m.SetText(MemberRecord::kAddress + MemberRecord::kAddressLineSize * static_cast<size_t>(line),
+        m.SetText(MemberRecord::kAddress +
+                      MemberRecord::kAddressLineSize * static_cast<size_t>(line),
                   MemberRecord::kAddressLineSize, r.GetAddress(line));
     m.SetText(MemberRecord::kEmail, MemberRecord::kEmailSize, r.GetEmail());
     m.SetText(MemberRecord::kBirthDate, MemberRecord::kBirthDateSize, r.GetBirthDate());
@@ -181,7 +164,7 @@ void CReservationForm::AddContactRows() {
             .labelRes = kResTelephone,
             .offset = R::kPhone,
             .limit = 10});
-    AddRow({.id = 2, .labelRes = kResName, .offset = R::kName, .limit = 39});
+    AddRow({.id = 2, .labelRes = kResName913, .offset = R::kName, .limit = 39});
 }
 
 void CReservationForm::AddGuestRows(int32_t firstId) {
@@ -196,7 +179,7 @@ void CReservationForm::AddGuestRows(int32_t firstId) {
                 .offset = R::kAddress + R::kAddressSize * static_cast<size_t>(line),
                 .limit = 24,
                 .titleRes = kResAddress});
-    AddRow({.id = firstId + 3, .labelRes = kResRemark, .offset = R::kRemark, .limit = 50});
+    AddRow({.id = firstId + 3, .labelRes = kResRemark1126, .offset = R::kRemark, .limit = 50});
     AddRow({.id = firstId + 4, .labelRes = kResEmail, .offset = R::kEmail, .limit = 39});
     AddRow({.id = firstId + 5,
             .editor = Editor::BirthDate,
@@ -222,7 +205,7 @@ int32_t CReservationForm::Run() {
             // This station does not hold the slot: nothing to release.
             return 0;
         }
-        if (m_existing > 0 && !AskYesRes(kResExisting))
+        if (m_existing > 0 && !AskYesRes(kResReservationExistForThisDate))
             refused = true;
         if (!refused) {
             FetchMemberAtOpen();
@@ -331,14 +314,15 @@ int32_t CReservationForm::RunPass() {
         DrawRows(window, firstLine, rowHeight);
 
         char depositLabel[120];
-        std::snprintf(depositLabel, sizeof depositLabel, "%s\r%s", GetResText(kResDeposit),
+        std::snprintf(depositLabel, sizeof depositLabel, "%s\r%s", GetResText(kResDeposit1123),
                       FormatMoney(m_record.GetDeposit(), 0, -1));
         CButton deposit(80, 3, 159, 31, GetUiColor(478), depositLabel, GetUiColor(479), &window, 0);
         if (m_config.AlwaysOffersDeposit() || RoundMoney(m_record.GetDeposit()) != 0.0)
             deposit.Draw();
         else
             deposit.SetVisible(0);
-        CButton voidButton(3, 288, 80, 316, GetUiColor(480), kResVoid, GetUiColor(481), &window, 0);
+        CButton voidButton(3, 288, 80, 316, GetUiColor(480), kResVoid1124, GetUiColor(481), &window,
+                           0);
         if (!IsNew())
             voidButton.Draw();
         else
@@ -526,7 +510,7 @@ void CReservationForm::EditBirthDate(const Row& row, int32_t typed) {
 
 bool CReservationForm::Void(bool& pressDeposit) {
     if (m_record.HoldsDeposit() && m_record.GetDepositClosed() != 1) {
-        if (AskYesRes(kResVoidDeposit)) {
+        if (AskYesRes(kResVoidDepositQuestion)) {
             pressDeposit = true;
             return false;
         }
@@ -611,9 +595,9 @@ void CReservationForm::AppendTicketHead() {
     g_printJob.AppendFormat("[LARGE][CENTER][ST]#%ld[/ST][/LARGE][/CENTER][CR][LF]",
                             static_cast<long>(m_config.GetDisplayNumber(&m_record)));
     g_printJob.AppendText("[LF]");
-    g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResDeposit),
+    g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResDeposit1123),
                             FormatMoney(m_record.GetDeposit(), 0, -1));
-    g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResName),
+    g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResName913),
                             PrintSafeText(m_record.GetName(), ReservationRecord::kNameSize));
 }
 
@@ -621,7 +605,7 @@ void CReservationForm::AppendTicketTail() {
     g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResBy),
                             PrintSafeText(g_employeeTable.GetNameAt(m_record.GetChangedBy()), 40));
     g_printJob.AppendText("[LF][LF][LF]");
-    g_printJob.AppendResText(kResDashes, 1);
+    g_printJob.AppendResText(kResSeparator, 1);
     g_printJob.AppendText("[CUTTER]");
     g_printJob.Render(0);
     g_printJob.EndJob();

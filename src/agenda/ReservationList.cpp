@@ -10,6 +10,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 #include <cstdio>
@@ -19,15 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kResCommunicationInProgress = 137;
-constexpr uint32_t kResInvalidData = 154;
-constexpr uint32_t kResEmptyList = 469;
-constexpr uint32_t kResReservations = 1107;
-constexpr uint32_t kResNewReservation = 1108;
-constexpr uint32_t kResStartOpened = 1114;
-constexpr uint32_t kResPeriodOpened = 1125;
-constexpr uint32_t kResCommunicationError = 1209;
-constexpr uint32_t kResViaWeb = 1376;
 constexpr int32_t kNewLine = -99;
 constexpr int32_t kPhoneSearch = 9998;
 constexpr int32_t kDayList = 9999;
@@ -56,8 +48,8 @@ void AppendEntryLine(CPickList& list, int32_t position, int32_t index, int32_t p
                                         static_cast<long>(persons))
                         : std::snprintf(line, sizeof line, "%12s%-24.24s", "", name);
     } else {
-        n = persons > 0 ? std::snprintf(line, sizeof line, "%s %-10.10s %-24.24s %ld", when,
-                                        phone, name, static_cast<long>(persons))
+        n = persons > 0 ? std::snprintf(line, sizeof line, "%s %-10.10s %-24.24s %ld", when, phone,
+                                        name, static_cast<long>(persons))
                         : std::snprintf(line, sizeof line, "%*s%-24.24s", emptyWidth, "", name);
     }
     if (web && n >= 0 && static_cast<size_t>(n) < sizeof line)
@@ -91,7 +83,7 @@ uint8_t* RunList(CPickList& list, uint8_t* slot, const uint8_t* entries, size_t 
 int32_t CAgendaConfig::PostWebAgenda(WebAgendaBlock* block) {
     if (block == nullptr)
         return 0;
-    ShowNoticeRes(kResCommunicationInProgress);
+    ShowNoticeRes(kResNotice);
     if (g_serverLink == nullptr || g_serverLink->OpenRequest("POSTAGENDAWEB", 0, 0) == 0) {
         HideNotice();
         return 0;
@@ -131,8 +123,8 @@ int32_t CAgendaConfig::PostWebAgenda(WebAgendaBlock* block) {
     return 1;
 }
 
-uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t time,
-                                        int32_t index, int32_t course, const char* telephone) {
+uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t time, int32_t index,
+                                        int32_t course, const char* telephone) {
     uint8_t* slot = GetPickedSlot();
     std::memset(slot, 0, kPickedSlotSize);
     char phone[11] = {};
@@ -184,8 +176,7 @@ uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t 
             }
         }
     } else {
-        if (g_serverLink == nullptr ||
-            g_serverLink->OpenRequest("GETGOLFSTARTSDETAIL", 0, 0) == 0)
+        if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETGOLFSTARTSDETAIL", 0, 0) == 0)
             return nullptr;
         starts.resize(GolfStartEntry::kListCount);
         GolfStartEntry search;
@@ -196,7 +187,8 @@ uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t 
         g_serverLink->SendBlock(&word, sizeof word);
         g_serverLink->SendBlock(&courseWord, sizeof courseWord);
         g_serverLink->SendBlock(search.Bytes(), GolfStartEntry::kSize);
-        g_serverLink->ReceiveBlock(starts.data(), GolfStartEntry::kListCount * GolfStartEntry::kSize);
+        g_serverLink->ReceiveBlock(starts.data(),
+                                   GolfStartEntry::kListCount * GolfStartEntry::kSize);
         int16_t received = 0;
         int16_t station = 0;
         g_serverLink->ReceiveBlock(&received, sizeof received);
@@ -237,14 +229,13 @@ uint8_t* CAgendaConfig::PickReservation(int32_t kind, int32_t /*show*/, int32_t 
             total += persons;
         AppendEntryLine(list, i, index, persons, entryPhone, entryName, when, golf ? 21 : 17, web);
     }
-    const bool offerNew =
-        index == kPhoneSearch ||
-        (index < kListCodes && holder == 0 && (capacity == kNoLimit || total < capacity));
+    const bool offerNew = index == kPhoneSearch || (index < kListCodes && holder == 0 &&
+                                                    (capacity == kNoLimit || total < capacity));
     if (offerNew)
         list.AddEntry(GetResText(kResNewReservation), kNewLine, 1, nullptr);
     if (golf)
         return RunList(list, slot, starts.data()->Bytes(), GolfStartEntry::kSize, holder,
-                       kResStartOpened);
+                       kResStartHeld);
     return RunList(list, slot, tables.data()->Bytes(), TablePeriodEntry::kSize, holder,
-                   kResPeriodOpened);
+                   kResPeriodHeld);
 }

@@ -17,6 +17,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
@@ -32,18 +33,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTelephoneTitle = 462;
-constexpr uint32_t kResVoidDeposit = 1133;
-constexpr uint32_t kResMember = 128;
-constexpr uint32_t kResRoom = 304;
-constexpr uint32_t kResClient = 303;
-constexpr uint32_t kResFolio = 305;
-constexpr uint32_t kResWrongDate = 1171;
-constexpr uint32_t kResNotFound = 1172;
-constexpr uint32_t kResDepositUsed = 1173;
-constexpr uint32_t kResUseDeposit = 1174;
-constexpr uint32_t kResNoDeposit = 1175;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kKeySize = 10;
 constexpr int32_t kLookupKeySize = 20;
@@ -86,7 +75,7 @@ bool BuildVoidQuestion(const ReservationRecord& record, std::string& text) {
         text += std::string("\r") + GetResText(kResMember) + "#" + g_clubMember.GetCode() + "\r" +
                 g_clubMember.GetName();
     } else if (mode == CPaymentModeTable::kRoomChargeMode) {
-        text += std::string("\r") + GetResText(kResRoom) + "#" + record.GetDepositRoom();
+        text += std::string("\r") + GetResText(kResRoomTicket) + "#" + record.GetDepositRoom();
         if (g_roomLink.AsksGuestNumber())
             text += std::string("\r") + GetResText(kResClient) + "#" +
                     std::to_string(record.GetDepositGuest());
@@ -265,7 +254,7 @@ double CAgendaConfig::MarkReservationDeposit(int32_t quiet, const char* keyText,
     }
     if (record.GetNumber() == -1) {
         if (quiet == 0)
-            ShowMessageRes(kResNotFound, -1);
+            ShowMessageRes(kResReservationNotFound, -1);
         return -1.0;
     }
     if (!record.HoldsDeposit()) {

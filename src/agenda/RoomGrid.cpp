@@ -5,6 +5,7 @@
 #include "agenda/AgendaConfig.h"
 #include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -23,9 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResChangeRoom = 1245;
 constexpr int32_t kRefreshSeconds = 5;
 constexpr int32_t kRowsPerPage = 10;
 // The grid: the row headers' column, then the four day-part columns.
@@ -128,10 +126,9 @@ uint8_t* CAgendaConfig::ShowRoomGrid(int32_t day) {
                 int32_t fill = 0;
                 int32_t ink = 0;
                 TypeColours(type, &fill, &ink);
-                rows.push_back(std::make_unique<CButton>(kGridLeft, RowY(r), kHeaderRight,
-                                                         RowY(r + 1), fill,
-                                                         g_roomTypes.GetName(type), ink, &window,
-                                                         0));
+                rows.push_back(
+                    std::make_unique<CButton>(kGridLeft, RowY(r), kHeaderRight, RowY(r + 1), fill,
+                                              g_roomTypes.GetName(type), ink, &window, 0));
                 rows.back()->Draw();
                 rowTypes.push_back(type);
             }

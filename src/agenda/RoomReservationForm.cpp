@@ -6,6 +6,7 @@
 #include "agenda/ReservationForm.h"
 #include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -18,13 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kResRoomTicket = 304;
-constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResDate = 1116;
-constexpr uint32_t kResEnd = 1242;
-constexpr uint32_t kResRoom = 1243;
 constexpr int32_t kMostPersons = 9999;
 constexpr int32_t kDayPartNameSize = 7;
 constexpr int32_t kRoomNameSize = 25;
@@ -64,7 +58,7 @@ protected:
     void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) override {
         const int32_t colour = GetUiColor(474);
         char line[200];
-        std::snprintf(line, sizeof line, "%s: %s %s", GetResText(kResDate),
+        std::snprintf(line, sizeof line, "%s: %s %s", GetResText(kResDate1116),
                       FormatDate(m_record.GetStartTime(), 0, 1, 1, 0),
                       m_config.GetDayPartName(m_record.GetStartSlot()));
         window.DrawText(5, y, 5, colour, line, -1, 0, 0);
@@ -72,7 +66,7 @@ protected:
                       FormatDate(m_record.GetEndTime(), 0, 1, 1, 0),
                       m_config.GetDayPartName(m_record.GetEndSlot()));
         window.DrawText(5, y + rowHeight, 5, colour, line, -1, 0, 0);
-        std::snprintf(line, sizeof line, "%.8s:", GetResText(kResRoom));
+        std::snprintf(line, sizeof line, "%.8s:", GetResText(kResRoom1243));
         window.DrawText(5, y + 2 * rowHeight, 5, colour, line, -1, 0, 0);
         std::snprintf(line, sizeof line, "%.24s", g_roomTypes.GetNameAt(m_record.GetCourse()));
         window.DrawText(80, y + 2 * rowHeight, 5, colour, line, -1, 0, 0);

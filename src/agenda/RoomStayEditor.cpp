@@ -5,6 +5,7 @@
 #include "agenda/AgendaConfig.h"
 #include "agenda/RoomRequests.h"
 #include "agenda/RoomTypeTable.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -23,19 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResBegin = 674;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResPersonsShort = 1238;
-constexpr uint32_t kResPriceLevel = 1239;
-constexpr uint32_t kResStartPart = 1240;
-constexpr uint32_t kResEndPart = 1241;
-constexpr uint32_t kResEnd = 1242;
-constexpr uint32_t kResMaxEnd = 1244;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kMostPersons = 9999;
 constexpr int32_t kFont = 5;
@@ -113,8 +101,8 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
             const int32_t fill = GetUiColor(499);
             const int32_t text = GetUiColor(500);
             auto field = [&](int32_t x1, int32_t y1, int32_t x2, const char* label) {
-                auto button = std::make_unique<CButton>(x1, y1, x2, y1 + 28, fill, label, text,
-                                                        &window, 0);
+                auto button =
+                    std::make_unique<CButton>(x1, y1, x2, y1 + 28, fill, label, text, &window, 0);
                 button->SetTextAlign(1);
                 button->SetNoRestore(1);
                 button->Draw();
@@ -196,9 +184,8 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
         case StayTouch::BeginPart:
         case StayTouch::EndPart: {
             const bool arrival = touched == StayTouch::BeginPart;
-            const int32_t chosen =
-                PickDayPart(config, arrival ? kResStartPart : kResEndPart,
-                            arrival ? s.GetArrivalPart() : s.GetDeparturePart());
+            const int32_t chosen = PickDayPart(config, arrival ? kResStartPart : kResEndPart,
+                                               arrival ? s.GetArrivalPart() : s.GetDeparturePart());
             if (chosen >= 0 && arrival)
                 s.SetArrival(s.GetArrival(), chosen);
             else if (chosen >= 0)
@@ -209,8 +196,8 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
         case StayTouch::Begin:
         case StayTouch::End: {
             const bool arrival = touched == StayTouch::Begin;
-            const int32_t day = PickDay(arrival ? kResBegin : kResEnd,
-                                        arrival ? s.GetArrival() : s.GetDeparture());
+            const int32_t day =
+                PickDay(arrival ? kResBegin : kResEnd, arrival ? s.GetArrival() : s.GetDeparture());
             if (day != 0) {
                 if (arrival)
                     s.SetArrival(day, s.GetArrivalPart());

@@ -3,6 +3,7 @@
 // reservation floor plan, and the ticket of a new reservation.
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationForm.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -13,14 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kResPersons = 1118;
-constexpr uint32_t kResDate = 1116;
-constexpr uint32_t kResTicketDate = 1136;
-constexpr uint32_t kResPeriod = 1141;
-constexpr uint32_t kResTable = 1142;
-constexpr uint32_t kResTime = 1144;
-constexpr uint32_t kResPeriodHeld = 1125;
 
 class CTableReservationForm : public CReservationForm {
 public:
@@ -53,7 +46,7 @@ protected:
         const int32_t colour = GetUiColor(474);
         const int32_t start = m_record.GetStartTime();
         char line[200];
-        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate),
+        std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate1116),
                       FormatDate(start, 1, 1, 1, 0));
         window.DrawText(5, y, 5, colour, line, -1, 0, 0);
         std::snprintf(line, sizeof line, "%s: %s", GetResText(kResPeriod), FormatTime(start, 0));
@@ -65,7 +58,7 @@ protected:
         AddRow({.id = 3, .editor = Editor::Persons, .labelRes = kResPersons, .limit = 3});
         AddGuestRows(4);
         if (m_config.GetTablePlanNumber() > 0)
-            AddRow({.id = 10, .editor = Editor::Table, .labelRes = kResTable});
+            AddRow({.id = 10, .editor = Editor::Table, .labelRes = kResTable1142});
     }
 
     void PickTableRow() override {
@@ -90,7 +83,7 @@ protected:
                                 static_cast<long>(m_record.GetPersons()));
         g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResTicketDate),
                                 FormatDate(start, 1, 1, 1, 0));
-        g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResTime),
+        g_printJob.AppendFormat("[ST]%s:%.39s[/ST][CR][LF]", GetStationResText(kResTime1144),
                                 FormatTime(start, 0));
         g_printJob.AppendText("[LF]");
         AppendTicketTail();

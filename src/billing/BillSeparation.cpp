@@ -27,6 +27,7 @@
 #include "payments/ClubMember.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/LineItem.h"
 #include "widgets/Button.h"
@@ -43,27 +44,6 @@
 
 namespace {
 
-constexpr uint32_t kResOrderEmpty = 208;
-constexpr uint32_t kResRemake = 209;
-constexpr uint32_t kResSomeBilledRemake = 210;
-constexpr uint32_t kResSomeBilledOthers = 211;
-constexpr uint32_t kResExistingBills = 212;
-constexpr uint32_t kResPrintTip = 213;
-constexpr uint32_t kResSeat = 214;
-constexpr uint32_t kResThatsAll = 215;
-constexpr uint32_t kResNewInvoice = 216;
-constexpr uint32_t kResWithDiscount = 217;
-constexpr uint32_t kResIndividual = 218;
-constexpr uint32_t kResTogether = 219;
-constexpr uint32_t kResWithoutDiscount = 220;
-constexpr uint32_t kResInvoice = 251;
-constexpr uint32_t kResGlobal = 252;
-constexpr uint32_t kResDetailed = 253;
-constexpr uint32_t kResSeparated = 254;
-constexpr uint32_t kResRef = 298;
-constexpr uint32_t kResInterrupted = 318;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResCredit = 634;
 constexpr int32_t kBills = SeparationWorkspace::kBills;
 constexpr int32_t kRefs = SeparationWorkspace::kRefs;
 constexpr int32_t kSlots = SeparationWorkspace::kSlots;
@@ -449,7 +429,7 @@ void CSeparation::GroupSelected(bool individual, bool together) {
         if (individual) {
             separated = true;
         } else {
-            CMessageBox box(0, static_cast<int32_t>(kResInvoice));
+            CMessageBox box(0, static_cast<int32_t>(kResInvoice251));
             box.ClearButtons();
             box.AddButtonRes(static_cast<int32_t>(kResGlobal), CMessageBox::kAnswerIndex);
             box.AddButtonRes(static_cast<int32_t>(kResDetailed), CMessageBox::kAnswerIndex);
@@ -930,7 +910,7 @@ void CSeparation::WriteBillRecords() {
                                                                        built->GetSubtotal(0, 0)));
             if (g_discountTable.RequiresReference(automatic - 1)) {
                 char title[80];
-                std::snprintf(title, sizeof title, "%s%s", GetResText(kResRef), "");
+                std::snprintf(title, sizeof title, "%s%s", GetResText(kResReferencePrompt), "");
                 CTextEntryBox box(title);
                 box.SetMaxLength(19);
                 if (box.Run() == 13)
@@ -944,7 +924,7 @@ void CSeparation::WriteBillRecords() {
             const int32_t found = g_discountTable.FindAutomatic();
             if (found != 0) {
                 char text[300];
-                std::snprintf(text, sizeof text, GetResText(kResCredit),
+                std::snprintf(text, sizeof text, GetResText(kResTheresCreditOfInCustomer),
                               FormatMoney(credit, 0, -1));
                 CMessageBox box(0, text);
                 if (box.Run() == 1) {

@@ -8,6 +8,7 @@
 #include "catalogue/TaxTable.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/Panel.h"
@@ -16,15 +17,6 @@
 
 namespace {
 
-constexpr uint32_t kResDiscount = 231;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResBalanceDue = 284;
-constexpr uint32_t kResSubtotal = 285;
-constexpr uint32_t kResSubtotal2 = 286;
-constexpr uint32_t kResBalance = 437;
-constexpr uint32_t kResMemberPrepaid = 1162;
-constexpr uint32_t kResRedistributed = 1281;
-constexpr uint32_t kResCancelled = 1390;
 constexpr int32_t kTextColourElement = 89;
 constexpr int32_t kNoBackground = -1;
 

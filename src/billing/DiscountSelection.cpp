@@ -20,6 +20,7 @@
 #include "display/InputWait.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -37,16 +38,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNoCharge = 265;
-constexpr uint32_t kResRef = 298;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResDiscountSelection = 328;
-constexpr uint32_t kResDiscountPercent = 329;
-constexpr uint32_t kResDiscountAmount = 330;
-constexpr uint32_t kResDiscountPerItem = 331;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNoChargeButton = 1;
@@ -346,7 +337,7 @@ int32_t RunDiscountSelection(CBill& bill, int32_t mode, int32_t billIndex) {
         if (accept) {
             bool accepted = true;
             if (choiceNumber > 0 && g_discountTable.RequiresReference(choiceNumber - 1)) {
-                CTextEntryBox entry(static_cast<int32_t>(kResRef));
+                CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
                 entry.SetMaxLength(19);
                 if (entry.Run() == kEnter) {
                     char reference[BillDataBlock::kDiscountReferenceSize] = {};

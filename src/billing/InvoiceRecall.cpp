@@ -8,14 +8,11 @@
 #include "billing/SettlementScreen.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResNoClosedInvoice = 570;
-constexpr uint32_t kResNoQueueLane = 571;
 
 constexpr int32_t kLatestInvoice = 999999999;
 

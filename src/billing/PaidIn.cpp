@@ -20,6 +20,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -30,26 +31,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTraining = 222;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResAmountPaid = 289;
-constexpr uint32_t kResRef = 298;
-constexpr uint32_t kResCheck = 307;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResCardExists = 397;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResPaidInTitle = 399;
-constexpr uint32_t kResReference = 400;
-constexpr uint32_t kResPaidInMode = 401;
-constexpr uint32_t kResReferenceExists = 402;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResSwipeCard = 1041;
-constexpr uint32_t kResSmartCardExists = 1379;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kRead = 14;
@@ -140,7 +121,7 @@ bool AskReference(CBill& bill, int32_t* lookupFlag, bool holdBack) {
             bill.Data().SetDiscountReference(reference);
             return true;
         }
-        CTextEntryBox entry(static_cast<int32_t>(kResRef));
+        CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
         entry.SetMaxLength(19);
         entry.SetAutoReadKind(1);
         int32_t answer = entry.Run();
@@ -217,7 +198,7 @@ void PrintPaidInSlip(const CBill& bill, int32_t mode) {
     g_printJob.AppendText("[RESET]");
     g_printJob.AppendLogo(0);
     if (g_employeeTable.IsTrainee(bill.GetEmployeeNumber()))
-        g_printJob.AppendText(GetStationResText(kResTraining));
+        g_printJob.AppendText(GetStationResText(kResTrainingThisIsNotAn));
     g_receiptHeader.AppendToJob(&g_printJob);
     g_printJob.AppendText("[LF]");
     g_printJob.AppendDateTimeLine(GetNowSeconds(), 1, 0);
@@ -254,7 +235,7 @@ void PrintPaidInSlip(const CBill& bill, int32_t mode) {
     g_printJob.AppendText("[LF]");
     const char* reference = bill.GetDiscountReference();
     if (reference[0] != 0)
-        g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetResText(kResReference),
+        g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetResText(kResRef400),
                                 PrintSafeText(reference, BillDataBlock::kDiscountReferenceSize));
     g_printJob.AppendFormat(
         "[ST]%s: %s[/ST][CR][LF]", GetResText(kResBy),

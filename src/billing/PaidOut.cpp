@@ -16,6 +16,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -25,20 +26,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTraining = 222;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResAmountPaid = 289;
-constexpr uint32_t kResReference = 298;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResPaidOut = 406;
-constexpr uint32_t kResRef = 407;
-constexpr uint32_t kResWaitingForDrawer = 1269;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNegativeButton = 1;
@@ -162,7 +149,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
 
     char reference[PaidOutRecord::kReferenceSize + 1] = {};
     if (g_settings.IsOption444Positive() && preset == nullptr) {
-        CTextEntryBox entry(static_cast<int32_t>(kResReference));
+        CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
         entry.SetMaxLength(14);
         if (entry.Run() != kEnter)
             return 0;
@@ -232,7 +219,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
         g_printJob.AppendText("[RESET]");
         g_printJob.AppendLogo(0);
         if (trainee)
-            g_printJob.AppendText(GetStationResText(kResTraining));
+            g_printJob.AppendText(GetStationResText(kResTrainingThisIsNotAn));
         g_receiptHeader.AppendToJob(&g_printJob);
         g_printJob.AppendText("[LF]");
         g_printJob.AppendDateTimeLine(GetNowSeconds(), 1, 0);
@@ -252,7 +239,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
         if (usesSuppliers)
             g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", PrintSafeText(supplierName, 99));
         if (reference[0] != 0)
-            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetResText(kResRef),
+            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetResText(kResRef407),
                                     PrintSafeText(reference, PaidOutRecord::kReferenceSize));
         g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetResText(kResBy),
                                 PrintSafeText(g_employeeTable.GetNameAt(current), 99));

@@ -9,6 +9,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -17,16 +18,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTraining = 222;
-constexpr uint32_t kResTip = 232;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResTransferTitle = 916;
-constexpr uint32_t kResTransferFrom = 917;
-constexpr uint32_t kResTransferTo = 918;
 
 constexpr int32_t kEnter = 13;
 
@@ -125,12 +116,12 @@ int32_t RunPaymentTransferScreen(CPaymentModeTable& table, int32_t employee) {
         return 0;
     g_printJob.AppendText("[RESET]");
     if (trainee)
-        g_printJob.AppendText(GetStationResText(kResTraining));
+        g_printJob.AppendText(GetStationResText(kResTrainingThisIsNotAn));
     g_receiptHeader.AppendToJob(&g_printJob);
     g_printJob.AppendText("[LF]");
     g_printJob.AppendDateTimeLine(GetNowSeconds(), 1, 0);
     g_printJob.AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]",
-                            GetStationResText(kResTransferTitle));
+                            GetStationResText(kResPaymentTransfer));
     g_printJob.AppendText("[LF]");
     // Names come from the server: they reach the markup as text only.
     g_printJob.AppendFormat(

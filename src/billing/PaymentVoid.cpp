@@ -9,6 +9,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
@@ -16,14 +17,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResMember = 128;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResClient = 303;
-constexpr uint32_t kResRoom = 304;
-constexpr uint32_t kResFolio = 305;
-constexpr uint32_t kResVoidCharge = 310;
-constexpr uint32_t kResVoidPrepaid = 1160;
 
 constexpr int32_t kCardPaymentRight = 13;
 constexpr int32_t kSmartCardRight = 14;
@@ -78,7 +71,7 @@ int32_t VoidRoomCharge(const CBill& bill, int32_t slot, double amount) {
     char text[kScratchBufferSize];
     int32_t used =
         std::snprintf(text, sizeof text, "%s %s\r%s#%s", GetResText(kResVoidCharge),
-                      FormatMoney(amount, 0, -1), GetResText(kResRoom), bill.GetRoomNumber());
+                      FormatMoney(amount, 0, -1), GetResText(kResRoomTicket), bill.GetRoomNumber());
     if (g_roomLink.AsksGuestNumber() != 0)
         used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "\r%s#%ld",
                               GetResText(kResClient), static_cast<long>(bill.GetGuestNumber()));

@@ -23,6 +23,7 @@
 #include "payments/EftContext.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -37,20 +38,6 @@
 
 namespace {
 
-constexpr uint32_t kResQuickService = 105;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTable = 123;
-constexpr uint32_t kResDelivery = 125;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResAllCash = 273;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResVoid = 495;
-constexpr uint32_t kResForWho = 658;
-constexpr uint32_t kResVoidFor = 659;
-constexpr uint32_t kResMandatoryMember = 885;
-constexpr uint32_t kResTraining = 1030;
-constexpr uint32_t kResWaitingDrawer = 1269;
-constexpr uint32_t kResRunningBill = 1275;
 constexpr int32_t kSettledMark = 3000;
 constexpr int32_t kNoPresetAmount = 1000000000;
 constexpr int32_t kCashMode = 0;
@@ -161,7 +148,7 @@ const char* FormatOrderTitle(COrderDocument& order) {
     else if (order.IsQuickServiceMode5())
         std::snprintf(out, kScratchBufferSize, "%s", g_settings.GetQueueLaneLabel());
     else if (order.IsQuickServiceMode6())
-        std::snprintf(out, kScratchBufferSize, "%s", GetResText(kResVoid));
+        std::snprintf(out, kScratchBufferSize, "%s", GetResText(kResVoidNote));
     else if (order.IsQuickService())
         std::snprintf(out, kScratchBufferSize, "%s", GetResText(kResQuickService));
     else if (order.IsDelivery())
@@ -398,7 +385,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                                 const int32_t drawer = g_employeeTable.GetDrawer(who) + 1;
                                 if (drawer != 0 &&
                                     g_commerceSetup.GetDrawerState(drawer - 1, 0) != 3)
-                                    bill->SetPendingMessage(GetResText(kResWaitingDrawer));
+                                    bill->SetPendingMessage(GetResText(kResWaitingForDrawer));
                             }
                         }
                         training =
@@ -481,7 +468,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                     order.PutTable(1, 0);
                 bill->ShowPendingMessage();
                 if (training)
-                    ShowMessageRes(kResTraining, -1);
+                    ShowMessageRes(kResThisIsTraining, -1);
             }
             if (!retry)
                 ++i;

@@ -10,12 +10,11 @@
 #include "order/OrderDocument.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
 namespace {
-
-constexpr uint32_t kResPrintReceipt = 306;
 
 // The print counter PrintBill raises for the bill of this settlement.
 int32_t GetPrintCounter(const CBill& bill, int32_t settlementMode, int32_t billIndex) {

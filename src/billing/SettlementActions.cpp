@@ -26,6 +26,7 @@
 #include "payments/RoomLink.h"
 #include "printing/BillPrintContext.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -35,29 +36,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResAccessDenied = 116;
-constexpr uint32_t kResGuestNumber = 175;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTransferQuestion = 292;
-constexpr uint32_t kResChargeDenied = 314;
-constexpr uint32_t kResInterrupted = 318;
-constexpr uint32_t kResRoomQuestion = 321;
-constexpr uint32_t kResMemberQuestion = 322;
-constexpr uint32_t kResChangeMember = 332;
-constexpr uint32_t kResMealQuestion = 333;
-constexpr uint32_t kResNewTable = 360;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResNoTable = 363;
-constexpr uint32_t kResTableBusy = 365;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResMaximumExceeded = 1074;
-constexpr uint32_t kResReservationNumber = 1176;
-constexpr uint32_t kResPrepaidTransfer = 1246;
-constexpr uint32_t kResAmount = 1247;
-constexpr uint32_t kResNoGuest = 1405;
-constexpr uint32_t kResGuestHasTransfer = 1406;
-constexpr uint32_t kResNoLinkedItem = 1409;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCancelRight = 16;
@@ -491,7 +469,7 @@ void TransferSettlementBalance(SettlementState& s) {
         Refuse();
         return;
     }
-    if (!Ask(kResTransferQuestion))
+    if (!Ask(kResTransferPaymentQuestion))
         return;
     const double amount = bill.GetBalanceDue(s.mode, -1);
     if (toTable) {
@@ -513,7 +491,7 @@ void TransferSettlementBalance(SettlementState& s) {
         if (employee == -2)
             return;
         if (employee == -1) {
-            ShowMessageRes(kResNoTable, 0);
+            ShowMessageRes(kResNoLongerExists, 0);
             return;
         }
         if (employee != current && g_employeeTable.CheckPassword(0, employee) == 0) {
@@ -522,8 +500,8 @@ void TransferSettlementBalance(SettlementState& s) {
         }
         const int32_t status =
             SendTransferDestination(table + 100, seat - 1, bill.GetBillNumber(), amount);
-        const uint32_t message = status == 255   ? kResNoTable
-                                 : status == 254 ? kResTableBusy
+        const uint32_t message = status == 255   ? kResNoLongerExists
+                                 : status == 254 ? kResBeingAccessed
                                  : status == 3   ? kResNoLinkedItem
                                  : status == 2   ? kResNoGuest
                                  : status == 1   ? kResGuestHasTransfer
@@ -634,7 +612,7 @@ void AssignSettlementMember(SettlementState& s) {
 void TransferMemberPrepaid(SettlementState& s) {
     CBill& bill = *s.bill;
     const double balance = bill.Data().GetSubtotal();
-    CKeypadBox pad(static_cast<int32_t>(kResAmount), "");
+    CKeypadBox pad(static_cast<int32_t>(kResAmount1247), "");
     pad.SetMoneyMode(7);
     pad.AddButton(FormatMoney(balance, 0, -1), 1, 0, -1);
     const int32_t answer = pad.Run();

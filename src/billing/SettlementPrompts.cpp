@@ -12,6 +12,7 @@
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -22,20 +23,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResOk = 184;
-constexpr uint32_t kResInvoiceNumber = 198;
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResAmountPaid = 289;
-constexpr uint32_t kResReferencePrompt = 298;
-constexpr uint32_t kResNotFound = 299;
-constexpr uint32_t kResReference = 300;
-constexpr uint32_t kResCardNumber = 388;
-constexpr uint32_t kResAcceptablePrepaid = 1159;
-constexpr uint32_t kResFidelityAssigned = 1385;
-constexpr uint32_t kResFidelityCard = 1386;
-constexpr uint32_t kResAvailablePrepaid = 1391;
-constexpr uint32_t kResPromoAssigned = 1416;
 
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kCardRead = 14;
@@ -201,7 +188,7 @@ void ShowAmountByReference() {
         g_serverLink->CloseRequest();
     }
     if (status != 1) {
-        ShowMessageRes(kResNotFound, 0);
+        ShowMessageRes(kResNotFoundSimple, 0);
         return;
     }
     // The server's reference may fill its 20 bytes without a NUL.
@@ -214,7 +201,7 @@ void ShowAmountByReference() {
         g_paymentModes.GetNameAt(found.GetInt8(FoundPaymentRecord::kPaymentMode)),
         GetResText(kResAmount), FormatMoney(found.GetFloat(FoundPaymentRecord::kAmount), 0, -1));
     std::snprintf(message + length, sizeof message - static_cast<size_t>(length), "\r%s: %s\r# %ld",
-                  GetResText(kResReference), reference,
+                  GetResText(kResReferenceButton), reference,
                   static_cast<long>(found.GetInt32(FoundPaymentRecord::kInvoiceNumber)));
     CMessageBox box(0, message);
     box.ClearButtons();

@@ -29,6 +29,7 @@
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -42,41 +43,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResQuickService = 105;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTable = 123;
-constexpr uint32_t kResDelivery = 125;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResMemberCharge = 270;
-constexpr uint32_t kResRoomCharge = 271;
-constexpr uint32_t kResEmployeeMeal = 272;
-constexpr uint32_t kResAllCash = 273;
-constexpr uint32_t kResDiscounts = 274;
-constexpr uint32_t kResSkip = 275;
-constexpr uint32_t kResCancelPayment = 276;
-constexpr uint32_t kResReprint = 277;
-constexpr uint32_t kResSegment = 278;
-constexpr uint32_t kResTransfer = 279;
-constexpr uint32_t kResAssignMember = 280;
-constexpr uint32_t kResDeposit = 281;
-constexpr uint32_t kResTip = 282;
-constexpr uint32_t kResSwipe = 324;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResChangeDue = 338;
-constexpr uint32_t kResPaidIn = 403;
-constexpr uint32_t kResMemberAccount = 438;
-constexpr uint32_t kResVoid = 495;
-constexpr uint32_t kResAdjustPayment = 567;
-constexpr uint32_t kResReservationDeposit = 1138;
-constexpr uint32_t kResMemberPrepaid = 1162;
-constexpr uint32_t kResGiftCardSale = 1250;
-constexpr uint32_t kResOrderMode = 1252;
-constexpr uint32_t kResReferenceUsed = 1261;
-constexpr uint32_t kResRunningBill = 1275;
-constexpr uint32_t kResInternalCopy = 1306;
-constexpr uint32_t kResFidelity = 1387;
-constexpr uint32_t kResPromoCard = 1417;
 
 constexpr double kNoPresetAmount = 1000000000.0;
 constexpr int32_t kLastGridMode = 26;
@@ -123,7 +89,7 @@ void BuildHeader(const SettlementState& s, char* out, size_t size, bool* numbere
         return;
     case 13:
     case 14:
-        std::snprintf(out, size, "%s", GetResText(kResGiftCardSale));
+        std::snprintf(out, size, "%s", GetResText(kResGiftCard));
         return;
     case 0:
     case 6:
@@ -326,7 +292,7 @@ void ShowChange(SettlementState& s) {
     if (!(change > 0) || !g_settings.IsOption8Clear())
         return;
     char text[kScratchBufferSize];
-    std::snprintf(text, sizeof text, GetResText(kResChangeDue),
+    std::snprintf(text, sizeof text, GetResText(kResAmountPaidChange),
                   FormatMoney(bill.GetPaidAmount(), 0, -1), FormatMoney(change, 0, -1));
     if (s.mode == 0 && IsQuickServiceOrder())
         bill.SetPendingMessage(text);
@@ -761,7 +727,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     ((bill.IsTableBill() && g_employeeTable.MayUseTables(current)) ||
                      (bill.IsTakeOutBill() && g_employeeTable.MayUseTakeOut(current))) &&
                     g_employeeTable.HasRight140Bit128(current) && !cancelOffered && !depositShown);
-            b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip,
+            b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip282,
                                (s.mode == 0 || (s.mode == 6 && !g_settings.HasSalesRecorder())) &&
                                    g_employeeTable.HasTipFlag95(current) && !slots.hasPayments &&
                                    gridOffered);
@@ -773,7 +739,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                                       recalled && exitOffered &&
                                           (!bill.IsLastInList() || s.recalledFrom == 9));
             b.voidBill =
-                MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoid,
+                MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoidNote,
                            s.mode == 6 && exitOffered && bill.IsRecalled() &&
                                !bill.IsRedistributed() && !payable && bill.GetBillNumber() >= 1000);
 
@@ -809,7 +775,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 // the start character of track 1 or track 2.
                 const int ch = IsKeyPending() ? GetLastKey() & 0xFF : 0;
                 if (ch == '%' || ch == ';') {
-                    CKeypadBox reader(static_cast<int32_t>(kResSwipe), "");
+                    CKeypadBox reader(static_cast<int32_t>(kResNone), "");
                     char track[CEftContext::kCardTextSize] = {};
                     if (reader.ReadAutomatic(1, track, 0, ch == ';' ? 1 : 0) != 0) {
                         swipedMode = g_eftContext.ParseCardSwipe(track, -1);

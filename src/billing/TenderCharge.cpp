@@ -10,6 +10,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
@@ -17,13 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResYes = 190;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResCreditExceeded = 316;
-constexpr uint32_t kResRefund = 1063;
-constexpr uint32_t kResPhone = 1204;
 
 constexpr int32_t kAnswerNo = 0;
 constexpr int32_t kAnswerYes = 1;
@@ -53,7 +47,7 @@ int32_t AskWithPhone(const char* text, bool offerPhone) {
     box.ClearButtons();
     box.AddButtonRes(static_cast<int32_t>(kResNo), kAnswerNo);
     if (offerPhone)
-        box.AddButtonRes(static_cast<int32_t>(kResPhone), kAnswerPhone);
+        box.AddButtonRes(static_cast<int32_t>(kResTel1204), kAnswerPhone);
     box.AddButtonRes(static_cast<int32_t>(kResYes), kAnswerYes);
     return box.Run();
 }

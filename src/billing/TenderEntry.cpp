@@ -18,6 +18,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -30,35 +31,6 @@
 #include <ctime>
 
 namespace {
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResInvoiceNumber = 198;
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResBalance = 284;
-constexpr uint32_t kResMustBalance = 287;
-constexpr uint32_t kResAmountPaid = 289;
-constexpr uint32_t kResComplete = 290;
-constexpr uint32_t kResPaidTip = 291;
-constexpr uint32_t kResCardNumber = 293;
-constexpr uint32_t kResInvalidCode = 294;
-constexpr uint32_t kResExpiryPrompt = 295;
-constexpr uint32_t kResExpired = 296;
-constexpr uint32_t kResExpiry = 297;
-constexpr uint32_t kResReferencePrompt = 298;
-constexpr uint32_t kResNotFound = 299;
-constexpr uint32_t kResReference = 300;
-constexpr uint32_t kResClient = 303;
-constexpr uint32_t kResRoom = 304;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResAccountBalance = 437;
-constexpr uint32_t kResMinimum = 568;
-constexpr uint32_t kResMinimumAmount = 569;
-constexpr uint32_t kResMandatoryMember = 885;
-constexpr uint32_t kResCardBalance = 1005;
-constexpr uint32_t kResMaximumExceeded = 1074;
-constexpr uint32_t kResMemberPrepaid = 1162;
 
 constexpr int32_t kSettleMemberAccount = 4;
 
@@ -128,7 +100,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
             } else if (g_paymentModes.UsesPosPad(paymentMode)) {
                 g_eftContext.ParseCardSwipe("", -1);
             } else if (g_eftContext.IsKind6To8() == 0) {
-                CKeypadBox numberPad(static_cast<int32_t>(kResCardNumber), "");
+                CKeypadBox numberPad(static_cast<int32_t>(kResCard293), "");
                 numberPad.SetNumericMode(19);
                 numberPad.SetSecretEntry(1);
                 if (numberPad.Run() != kEnter)
@@ -155,7 +127,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
         } else {
             if (g_paymentModes.AsksCardNumber(paymentMode)) {
                 for (;;) {
-                    CKeypadBox pad(static_cast<int32_t>(kResCardNumber), "");
+                    CKeypadBox pad(static_cast<int32_t>(kResCard293), "");
                     pad.SetNumericMode(19);
                     pad.SetSecretEntry(1);
                     if (pad.Run() != kEnter)
@@ -183,7 +155,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     }
                     ShowMessageRes(kResExpired, 0);
                 }
-                lines.Labelled(99, kResExpiry, kMaskedExpiry);
+                lines.Labelled(99, kResExp, kMaskedExpiry);
             }
         }
     } else if (swipedMode != 0 && cardMode) {
@@ -209,7 +181,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
         if (showCardBalance != 0)
             lines.Money(99, kResCardBalance, cardBalance);
         if (cardExpiry[0] != 0)
-            lines.Labelled(99, kResExpiry, kMaskedExpiry);
+            lines.Labelled(99, kResExp, kMaskedExpiry);
     }
     return true;
 }
@@ -257,7 +229,7 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
         g_serverLink->CloseRequest();
     }
     if (status != 1) {
-        ShowMessageRes(kResNotFound, 0);
+        ShowMessageRes(kResNotFoundSimple, 0);
         return true; // no amount: the checks end the tender
     }
     char foundReference[FoundPaymentRecord::kReferenceSize + 1];
@@ -270,7 +242,7 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
                       g_paymentModes.GetNameAt(found.GetInt8(FoundPaymentRecord::kPaymentMode)),
                       GetResText(kResAmount), FormatMoney(foundAmount, 0, -1));
     used += std::snprintf(message + used, sizeof message - static_cast<size_t>(used), "\r%s: %s",
-                          GetResText(kResReference), foundReference);
+                          GetResText(kResReferenceButton), foundReference);
     const int32_t number = found.GetInt32(FoundPaymentRecord::kInvoiceNumber);
     if (number > 0)
         std::snprintf(message + used, sizeof message - static_cast<size_t>(used), "\r# %ld",
@@ -475,19 +447,19 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
     TenderLines lines(window);
     if (settlementMode == 0 || settlementMode == 1 || settlementMode == 6) {
         if (SameSign(subtotal, balanceDue) && RoundMoney(balanceDue) != 0) {
-            lines.Money(98, kResBalance, balanceDue);
+            lines.Money(98, kResBalanceDue, balanceDue);
             if (minimumAmount != 0)
                 lines.Money(98, kResMinimum, minimumAmount);
         }
     } else if (accountMode) {
-        lines.Money(98, settlementMode == 4 ? kResAccountBalance : kResMemberPrepaid,
+        lines.Money(98, settlementMode == 4 ? kResBalance : kResMemberPrepaid,
                     bill.Data().GetSubtotal());
     }
     lines.Line(99, g_paymentModes.GetNameAt(*paymentMode));
     if (*paymentMode == CPaymentModeTable::kMemberChargeMode) {
         lines.Line(99, g_clubMember.GetName());
     } else if (*paymentMode == CPaymentModeTable::kRoomChargeMode) {
-        lines.Labelled(99, kResRoom, bill.GetRoomNumber());
+        lines.Labelled(99, kResRoomTicket, bill.GetRoomNumber());
         if (g_roomLink.AsksGuestNumber() != 0) {
             char guest[64];
             if (g_roomLink.PicksGuestFromList() != 0)

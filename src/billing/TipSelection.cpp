@@ -13,6 +13,7 @@
 #include "display/InputWait.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/ScreenWindow.h"
@@ -20,12 +21,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTipSelection = 323;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResSegmentSelection = 326;
 
 // The title and the summary of both screens.
 void DrawCommon(CScreenWindow& window, const CBill& bill, uint32_t titleResId) {

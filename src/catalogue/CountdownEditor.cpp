@@ -4,6 +4,7 @@
 
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int32_t kResYourChoice = 651;
-constexpr int32_t kResAdd = 652;
-constexpr int32_t kResSubtract = 653;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kShowQuantity = 1;
 constexpr int32_t kAdd = 2;
@@ -43,7 +41,7 @@ void CCountdownTable::EditCountdown() {
     std::snprintf(shown, sizeof shown, "[%ld]", static_cast<long>(quantity));
     box.AddButton(shown, kShowQuantity, 0, -1);
     box.AddButtonRes(kResAdd, kAdd, 0, -1);
-    box.AddButtonRes(kResSubtract, kSubtract, 0, -1);
+    box.AddButtonRes(kResSubstract, kSubtract, 0, -1);
     int32_t result = box.Run();
 
     int64_t v = std::strtol(box.GetText(), nullptr, 10);

@@ -16,18 +16,10 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 namespace {
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResDiscount = 231;
-constexpr uint32_t kResReason = 264;
-constexpr uint32_t kResTwoForOne = 266;
-constexpr uint32_t kResAmountLabel = 267;
-constexpr uint32_t kResReference = 268;
-constexpr uint32_t kResAuthorization = 269;
-constexpr uint32_t kResServiceNames = 988;
 
 constexpr int32_t kReferenceSize = 20;
 constexpr int32_t kLineTextSize = 500;
@@ -77,7 +69,7 @@ int32_t CDiscountTable::PrintAuthorizationForm(int32_t serviceType, int32_t tabl
                 char shown[kReferenceSize];
                 std::snprintf(shown, sizeof shown, "%.19s",
                               PrintSafeText(reference, kReferenceSize));
-                g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResReference),
+                g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResRef),
                                         shown);
             }
         }

@@ -11,6 +11,7 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -24,24 +25,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResYes = 190;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResConfirm = 742;
-constexpr uint32_t kResConfig = 857;
-constexpr uint32_t kResOptions = 860;
-constexpr uint32_t kResAvailable = 861;
-constexpr uint32_t kResTitle = 883;
-constexpr uint32_t kResDiscounts = 884;
-constexpr uint32_t kResMandatoryMember = 885;
-constexpr uint32_t kResBigDivision = 886;
-constexpr uint32_t kResForcedDivision = 1195;
-constexpr uint32_t kResObligatoryDivision = 1196;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kShowCurrent = 1;
@@ -82,7 +65,7 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
     int32_t tab = 0;
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        window.DrawTextCentredRes(120, 10, 5, GetUiColor(380), kResTitle, -1, 0);
+        window.DrawTextCentredRes(120, 10, 5, GetUiColor(380), kResItemDivision, -1, 0);
         std::vector<Touch> touches;
         auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillId,
                        int32_t inkId, const char* label, std::function<int32_t()> run) {
@@ -214,7 +197,7 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
             })->SetCheckImage((copy.GetFlags() & DivisionRecord::kFlagObligatory) != 0 ? 1 : 0);
         }
 
-        const uint32_t tabs[] = {kResConfig, kResDiscounts, kResOptions};
+        const uint32_t tabs[] = {kResConfig, kResDiscounts884, kResOptions};
         const int32_t tabEdges[] = {3, 80, 159, 236};
         for (int32_t t = 0; t < 3; ++t)
             add(tabEdges[t], 3, tabEdges[t + 1], 31, t == tab ? 386 : 384, t == tab ? 387 : 385,
@@ -223,7 +206,7 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
                     return 0;
                 });
         add(80, 288, 159, 316, 388, 389, Res(kResSave), [&] {
-            CMessageBox confirm(0, static_cast<int32_t>(kResConfirm));
+            CMessageBox confirm(0, static_cast<int32_t>(kResDoYouAcceptThisTransaction));
             if (confirm.Run() != 1)
                 return 0;
             Record(division) = copy;

@@ -2,13 +2,8 @@
 // on or off.
 #include "catalogue/ForcedPriceBatchTable.h"
 
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
-
-namespace {
-
-constexpr int32_t kResChooseBatch = 1394;
-
-} // namespace
 
 int32_t CForcedPriceBatchTable::ChooseBatch() {
     CPickList list(kResChooseBatch, 2, 10);

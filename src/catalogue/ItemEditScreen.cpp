@@ -20,6 +20,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "printing/LogicalPrinterTable.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
@@ -36,61 +37,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTip = 232;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResRound = 345;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResCountdowns = 649;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResConfirm = 742;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResConfig = 857;
-constexpr uint32_t kResDelete = 858;
-constexpr uint32_t kResLinks = 859;
-constexpr uint32_t kResOptions = 860;
-constexpr uint32_t kResAvailable = 861;
-constexpr uint32_t kResOnInvoice = 862;
-constexpr uint32_t kResOnReport = 863;
-constexpr uint32_t kResAskQuantity = 864;
-constexpr uint32_t kResCompile = 865;
-constexpr uint32_t kResNoBatchPrint = 866;
-constexpr uint32_t kResDoubleWidth = 867;
-constexpr uint32_t kResDecimalQuantity = 868;
-constexpr uint32_t kResRed = 869;
-constexpr uint32_t kResTipDeclaration = 871;
-constexpr uint32_t kResTypeNames = 872;
-constexpr uint32_t kResSecondName = 873;
-constexpr uint32_t kResCode = 874;
-constexpr uint32_t kResType = 875;
-constexpr uint32_t kResDivision = 876;
-constexpr uint32_t kResReceipt = 877;
-constexpr uint32_t kResPrice = 879;
-constexpr uint32_t kResRemark = 880;
-constexpr uint32_t kResPopup = 881;
-constexpr uint32_t kResIsModifier = 882;
-constexpr uint32_t kResBeatClock = 1165;
-constexpr uint32_t kResMinutes = 1166;
-constexpr uint32_t kResStartPrice = 1167;
-constexpr uint32_t kResUseBeatClock = 1168;
-constexpr uint32_t kResVariance = 1169;
-constexpr uint32_t kResNextScreen = 1259;
-constexpr uint32_t kResFullSizeInvoice = 1283;
-constexpr uint32_t kResInventoryLink = 1302;
-constexpr uint32_t kResRegularPrice = 1303;
-constexpr uint32_t kResRegularPriceTitle = 1304;
-constexpr uint32_t kResOrderStatusNames = 1307;
-constexpr uint32_t kResPackage = 1308;
-constexpr uint32_t kResOrderStatus = 1309;
-constexpr uint32_t kResQuantityRemark = 1349;
-constexpr uint32_t kResTaxQuantity = 1368;
-constexpr uint32_t kResItemsPerTax = 1369;
-constexpr uint32_t kResActivateTaxQuantity = 1370;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kShowCurrent = 1;
@@ -287,7 +233,7 @@ const char* CItemEditor::PrinterText(int32_t value) {
     if (value >= 1 && value <= CLogicalPrinterTable::kCount)
         return m_printers->GetNameAt(value - 1);
     if (value == kPrinterReceipt)
-        return Res(kResReceipt);
+        return Res(kResReceipt877);
     return Res(kResNone);
 }
 
@@ -339,7 +285,7 @@ void CItemEditor::BuildConfig() {
     const TextField texts[] = {
         {1, kResDescription, ItemRecord::kName, ItemRecord::kNameSize, 24},
         {2, kResSecondName, ItemRecord::kSecondName, ItemRecord::kSecondNameSize, 24},
-        {3, kResCode, ItemRecord::kCode, ItemRecord::kCodeSize, 19},
+        {3, kResPlu, ItemRecord::kCode, ItemRecord::kCodeSize, 19},
     };
     for (const TextField& f : texts) {
         char value[32];
@@ -357,12 +303,12 @@ void CItemEditor::BuildConfig() {
     }
     Field(3, kRows[4], 119, kRows[5],
           Format("%s:\r%s", Res(kResType),
-                 GetResListItem(kResTypeNames, m_record.GetUInt8(ItemRecord::kType))),
+                 GetResListItem(kResItemTypeNames, m_record.GetUInt8(ItemRecord::kType))),
           [this] {
               CPickList list(kResYourChoice, 2, 10);
-              const int32_t count = GetResListCount(kResTypeNames);
+              const int32_t count = GetResListCount(kResItemTypeNames);
               for (int32_t k = 0; k < count; ++k)
-                  list.AddEntry(GetResListItem(kResTypeNames, k), k, 0, nullptr);
+                  list.AddEntry(GetResListItem(kResItemTypeNames, k), k, 0, nullptr);
               const int32_t choice = list.Run(0);
               if (choice >= 0)
                   m_record.SetUInt8(ItemRecord::kType, static_cast<uint8_t>(choice));
@@ -390,7 +336,7 @@ void CItemEditor::BuildConfig() {
                       for (int32_t p = 0; p < CLogicalPrinterTable::kCount; ++p)
                           if (m_printers->IsUsed(p))
                               list.AddEntry(m_printers->GetNameAt(p), p + 1, 0, nullptr);
-                      list.AddEntry(Res(kResReceipt), kPrinterReceipt, 0, nullptr);
+                      list.AddEntry(Res(kResReceipt877), kPrinterReceipt, 0, nullptr);
                       const int32_t choice = list.Run(0);
                       if (choice >= 0)
                           m_record.SetUInt8(offset, static_cast<uint8_t>(choice));
@@ -400,7 +346,7 @@ void CItemEditor::BuildConfig() {
     }
     CButton* regular = Field(
         3, kRows[5], 61, kRows[6],
-        Format("%s:\r%s", Res(kResRegularPrice),
+        Format("%s:\r%s", Res(kResRegPrice),
                Money(m_record.GetFloat(ItemRecord::kRegularPrice), 1)),
         [this] {
             CKeypadBox pad(static_cast<int32_t>(kResRegularPriceTitle), "");
@@ -686,7 +632,7 @@ void CItemEditor::BuildBeatClock() {
 }
 
 bool CItemEditor::Save() {
-    if (!AskYes(kResConfirm))
+    if (!AskYes(kResDoYouAcceptThisTransaction))
         return false;
     if (m_item.HasName()) {
         m_record.SetInt32(ItemRecord::kState, 1);
@@ -702,7 +648,7 @@ bool CItemEditor::Save() {
 }
 
 bool CItemEditor::Delete() {
-    if (!AskYes(kResConfirm))
+    if (!AskYes(kResDoYouAcceptThisTransaction))
         return false;
     if (InRange(0, m_position, CItemTable::kPositionCount - 1) != 0)
         m_item.DeleteItemFromScreen(m_position % CItemTable::kPositionsPerMenu,

@@ -8,6 +8,7 @@
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kResPluCode = 822;
-constexpr int32_t kResYourChoice = 651;
 constexpr int32_t kPageEndMark = 503;
 
 bool IsDigit(char c) {

@@ -8,6 +8,7 @@
 #include "data/Settings.h"
 #include "display/MessageBox.h"
 #include "display/StatusBanner.h"
+#include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kResNoCatalogueMemory = 878;
 // The slots the first read of a Load covers at least: one download chunk.
 constexpr int32_t kFirstReadSlots = 640;
 

@@ -15,6 +15,7 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -32,40 +33,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResWaitersListing = 113;
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResComplete = 290;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResConfirm = 742;
-constexpr uint32_t kResDelete = 858;
-constexpr uint32_t kResAvailable = 861;
-constexpr uint32_t kResForcedDescription = 890;
-constexpr uint32_t kResFunction = 891;
-constexpr uint32_t kResIcon = 892;
-constexpr uint32_t kResShiftRef = 893;
-constexpr uint32_t kResColour = 894;
-constexpr uint32_t kResIconPosition = 895;
-constexpr uint32_t kResCompleteNoInvoice = 896;
-constexpr uint32_t kResNoInvoice = 897;
-constexpr uint32_t kResRegularPrice = 898;
-constexpr uint32_t kResKeySize = 899;
-constexpr uint32_t kResHeight = 900;
-constexpr uint32_t kResWidth = 901;
-constexpr uint32_t kResFunctions = 902;
-constexpr uint32_t kResColours = 903;
-constexpr uint32_t kResPlacements = 904;
-constexpr uint32_t kResServiceNumber = 905;
-constexpr uint32_t kResBarFormat = 1060;
-constexpr uint32_t kResSendPrintAuto = 1102;
-constexpr uint32_t kResAskAmount = 1255;
-constexpr uint32_t kResBalanceInquiry = 1389;
-constexpr uint32_t kResBalanceKinds = 1392;
-constexpr uint32_t kResPromoPercent = 1393;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kFunctionColumns = 3;
@@ -181,7 +148,7 @@ void RunKeyFunction(CKeyPageSet& set, int32_t menu, int32_t page, int32_t column
         return;
     }
     case KeyActionEmployeeSelection: {
-        CEmployeeListScreen screen(Res(kResWaitersListing));
+        CEmployeeListScreen screen(Res(kResWaiters));
         const int32_t e = screen.Run(1);
         if (e < 0)
             return;
@@ -382,11 +349,11 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
             balanceKind = action - KeyActionBalanceFidelityCard + 1;
         if (balanceKind >= 0)
             std::snprintf(text, sizeof text, "%s:\r%s %s", Res(kResFunction),
-                          GetResListItem(kResFunctions, KeyActionBalanceTracked),
+                          GetResListItem(kResKeyFunctionNames, KeyActionBalanceTracked),
                           GetResListItem(kResBalanceKinds, balanceKind));
         else
             std::snprintf(text, sizeof text, "%s:\r%s", Res(kResFunction),
-                          GetResListItem(kResFunctions, action));
+                          GetResListItem(kResKeyFunctionNames, action));
         auto function = MakeButton(&window, 119, 3, 236, 31, 398, 397, text, true);
 
         char iconName[KeyCellRecord::kTextSize];
@@ -416,7 +383,7 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
         // The function list, 3 columns of 11; the forced description check
         // box takes the free 33rd cell, so that it never hides the icon
         // position button.
-        const int32_t functionCount = GetResListCount(kResFunctions);
+        const int32_t functionCount = GetResListCount(kResKeyFunctionNames);
         const float cellWidth = 233.0f / kFunctionColumns;
         const float cellHeight = 200.0f / kFunctionRows;
         auto cellRect = [&](int32_t i, int32_t* x1, int32_t* y1, int32_t* x2, int32_t* y2) {
@@ -433,7 +400,7 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
             int32_t x1, y1, x2, y2;
             cellRect(i, &x1, &y1, &x2, &y2);
             functions[i] = MakeButton(&window, x1, y1, x2, y2, 403, 402,
-                                      GetResListItem(kResFunctions, i), false);
+                                      GetResListItem(kResKeyFunctionNames, i), false);
             functions[i]->SetFontSize(3);
         }
         int32_t fx1, fy1, fx2, fy2;
@@ -572,7 +539,7 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
             continue;
         }
         if (erase->IsClicked()) {
-            CMessageBox confirm(0, static_cast<int32_t>(kResConfirm));
+            CMessageBox confirm(0, static_cast<int32_t>(kResDoYouAcceptThisTransaction));
             if (confirm.Run() != 1)
                 continue;
             std::memset(record.Bytes() + cell, 0, KeyCellRecord::kSize);

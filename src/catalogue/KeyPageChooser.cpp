@@ -4,12 +4,7 @@
 #include "catalogue/KeyPageSet.h"
 #include "catalogue/MenuNameTable.h"
 #include "data/Settings.h"
-
-namespace {
-
-constexpr int32_t kResYourChoice = 651;
-
-} // namespace
+#include "resources/StringIds.h"
 
 int32_t ChooseKeyPage(int32_t menu) {
     for (;;) {

@@ -10,6 +10,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -22,17 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResConfirm = 742;
-constexpr uint32_t kResKeysSize = 888;
-constexpr uint32_t kResInvoiceAssign = 889;
-constexpr uint32_t kResObligatoryKeys = 1218;
-constexpr uint32_t kResColumns = 1279;
-constexpr uint32_t kResRows = 1280;
 
 constexpr int32_t kEnter = 13;
 
@@ -209,7 +199,7 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
             return 1;
         }
         if (save->IsClicked()) {
-            CMessageBox confirm(0, static_cast<int32_t>(kResConfirm));
+            CMessageBox confirm(0, static_cast<int32_t>(kResDoYouAcceptThisTransaction));
             if (confirm.Run() != 1)
                 continue;
             // When the request cannot be opened the link has said why; the

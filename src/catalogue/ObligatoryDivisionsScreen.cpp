@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "display/Draw.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
@@ -34,7 +35,7 @@ int32_t CDivisionTable::CheckObligatoryDivisions(int32_t count, int32_t* divisio
     CMessageBox box(0, message.c_str());
     box.SetLeftAligned();
     box.ClearButtons();
-    box.AddButtonRes(static_cast<int32_t>(kResContinue), 1);
+    box.AddButtonRes(static_cast<int32_t>(kResContinue1194), 1);
     box.Run();
     return 1;
 }

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <string>
 
-constexpr uint32_t kResObligatoryDivisions = 1193;
-constexpr uint32_t kResContinue = 1194;
-
 // The title and one line per missing division, "\r<quantity> x <name>". It
 // is as long as the list needs: 100 divisions with their names fit.
 std::string FormatObligatoryDivisions(CDivisionTable& table, const MissingDivision* missing,

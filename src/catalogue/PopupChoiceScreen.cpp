@@ -8,6 +8,7 @@
 #include "display/Draw.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 
 #include <cstdio>
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kResOk = 184;
-constexpr uint32_t kResErase = 185;
-constexpr uint32_t kResPopupEmpty = 183;
-constexpr uint32_t kResOtherPage = 179;
 constexpr int32_t kPlaces = 10;
 
 int32_t Scaled(float s, double v) {

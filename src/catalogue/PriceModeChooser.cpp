@@ -4,6 +4,7 @@
 
 #include "display/Colours.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdio>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kResInvalidData = 154;
 constexpr int32_t kUiCurrentModeFill = 443;
 constexpr int32_t kAccepted = 13;
 

@@ -12,6 +12,7 @@
 #include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/ScreenWindow.h"
@@ -23,14 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResRecipe = 391;
-constexpr uint32_t kResIngredients = 392;
-constexpr uint32_t kResProcedure = 393;
-constexpr uint32_t kResInventory = 394;
-constexpr uint32_t kResPrint = 395;
-constexpr uint32_t kResOrder = 396;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResSeparator = 203;
 constexpr int32_t kProcedureFirst = 50;
 constexpr int32_t kInventoryFirst = 101;
 constexpr int32_t kShownRows = 18;
@@ -165,7 +158,7 @@ int32_t CRecipe::ShowScreen(const RecipeRequestRecord& request, int32_t priceMod
             order->Draw();
         }
         if (mayPrint) {
-            print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(152), kResPrint,
+            print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(152), kResPrint395,
                                               GetUiColor(153), &window, 0);
             print->Draw();
         }

@@ -102,7 +102,6 @@ constexpr int32_t kItemTypeNegativeMisc = 19;
 constexpr int32_t kItemTypePerpetualRemark = 20;
 constexpr int32_t kItemTypeClientLinked = 21;
 constexpr int32_t kItemTypePseudo = 255; // built in memory, never stored
-constexpr uint32_t kResItemTypeNames = 872;
 
 // One item as a screen holds it: a loaded flag and a copy of the record.
 class CSaleItem {

@@ -6,16 +6,11 @@
 #include "display/MessageBox.h"
 #include "display/StatusBanner.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-constexpr int32_t kResNoChoice = 1185;
-
-} // namespace
 
 CRecordTable::CRecordTable(int32_t first, int32_t end, int32_t warnIfEmpty)
     : m_warnIfEmpty(warnIfEmpty), m_first(first), m_end(end) {

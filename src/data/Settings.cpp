@@ -1,9 +1,9 @@
 #include "data/Settings.h"
 
 #include "base/DataFiles.h"
-#include "billing/Bill.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/Bill.h"
 #include "data/CommerceSetup.h"
 #include "data/StationOptions.h"
 #include "display/Colours.h"
@@ -11,6 +11,7 @@
 #include "display/MessageBox.h"
 #include "display/StatusBanner.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdint>
@@ -18,13 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-constexpr uint32_t kResTakeOutVariant = 170;
-constexpr uint32_t kResTakeOut = 126;
-constexpr uint32_t kResQueueLane = 258;
-constexpr uint32_t kResTip = 232;
-constexpr uint32_t kResSuggestedTip = 1282;
-constexpr int32_t kResInvalidData = 154;
 
 constexpr int32_t kTipRates = 35;
 constexpr int32_t kTipNames = 75;

@@ -1,12 +1,11 @@
 #include "data/WorkstationNameTable.h"
 
 #include "base/Text.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 
-namespace {
-constexpr uint32_t kResWorkstation = 684;
-}
+namespace {}
 
 const char* GetWorkstationName() {
     char* out = NextScratchBuffer();

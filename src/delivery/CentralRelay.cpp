@@ -8,15 +8,13 @@
 #include "link/ByteRecord.h"
 #include "link/ServerLink.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
 #include <new>
 
 namespace {
-constexpr uint32_t kResCommunicationError = 1209;
-constexpr uint32_t kResRequestNotFound = 1230;
-constexpr uint32_t kResTreatmentError = 1231;
 constexpr uint32_t kPollPauseMs = 500;
 // The wait for an answer has an end: a minute without one (or without
 // reaching the server) is a communication error, so that the callers can
@@ -37,9 +35,9 @@ public:
 static_assert(sizeof(RelayHeader) == 84);
 
 int32_t Count(int32_t partCount) {
-    return partCount < 0 ? 0 : partCount > CDeliverySettings::kMaxRelayParts
-                                   ? CDeliverySettings::kMaxRelayParts
-                                   : partCount;
+    return partCount < 0                                   ? 0
+           : partCount > CDeliverySettings::kMaxRelayParts ? CDeliverySettings::kMaxRelayParts
+                                                           : partCount;
 }
 } // namespace
 

@@ -5,19 +5,22 @@
 #include "base/Text.h"
 #include "delivery/DeliverySettings.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResCity = 511;
-constexpr uint32_t kResNear = 512;
-constexpr uint32_t kResTel = 513;
-constexpr uint32_t kResAppt = 514;
 
 using R = ClientRecord;
 
-enum : int32_t { kNearLine = 0, kCityLine = 1, kApartmentLine = 2, kPhoneLine = 3, kStreetLine = 4 };
+enum : int32_t {
+    kNearLine = 0,
+    kCityLine = 1,
+    kApartmentLine = 2,
+    kPhoneLine = 3,
+    kStreetLine = 4
+};
 } // namespace
 
 void MakeClientPhoneField(const char* phone, uint8_t out[ClientRecord::kPhoneSize]) {

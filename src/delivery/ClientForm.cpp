@@ -7,11 +7,11 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "catalogue/ItemTable.h"
-#include "delivery/DeliveryReplies.h"
 #include "catalogue/PopupTable.h"
 #include "catalogue/SaleItem.h"
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
+#include "delivery/DeliveryReplies.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
 #include "display/Draw.h"
@@ -19,6 +19,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -42,32 +43,6 @@ using R = ClientRecord;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kVariableButton = 1;
 constexpr int32_t kStreetCount = kStreetMatchCount;
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNew = 483;
-constexpr uint32_t kResNewOrder = 484;
-constexpr uint32_t kResLastOrder = 485;
-constexpr uint32_t kResStreetCode = 487;
-constexpr uint32_t kResFile = 488;
-constexpr uint32_t kResOrdersTotal = 489;
-constexpr uint32_t kResOrderCount = 490;
-constexpr uint32_t kResCreditsTotal = 491;
-constexpr uint32_t kResStreetNotFound = 492;
-constexpr int32_t kResSelectStreet = 493;
-constexpr uint32_t kResLastOrderLabel = 494;
-constexpr uint32_t kResSpecial = 496;
-constexpr uint32_t kResFileTab = 497;
-constexpr uint32_t kResStatsTab = 498;
-constexpr uint32_t kResZone = 499;
-constexpr uint32_t kResRegion = 500;
-constexpr uint32_t kResOtherCustomer = 502;
-constexpr uint32_t kResVariable = 507;
-constexpr int32_t kResYourChoice = 651;
-constexpr uint32_t kResOrder = 1038;
 
 constexpr int32_t kDiscountPermission = 10;
 
@@ -114,7 +89,7 @@ constexpr FieldPlace kFields[kFieldCount] = {
     {0, Entry::Text, 24, R::kInfoLines, R::kLineSize},
     {0, Entry::Text, 24, R::kInfoLines + R::kLineSize, R::kLineSize},
     {0, Entry::Text, 24, R::kInfoLines + 2 * R::kLineSize, R::kLineSize},
-    {kResSpecial, Entry::Text, 24, R::kSpecialLines, R::kLineSize},
+    {kResSpecial496, Entry::Text, 24, R::kSpecialLines, R::kLineSize},
     {0, Entry::Text, 24, R::kSpecialLines + R::kLineSize, R::kLineSize},
     {478, Entry::Text, 24, R::kCity, R::kCitySize},
     {479, Entry::Amount, 8, R::kFee, 4},
@@ -323,9 +298,9 @@ void CClientForm::Build() {
     constexpr uint32_t kTabLabels[3] = {kResFileTab, kResStatsTab, kResLastOrder};
     for (int32_t i = 0; i < 3; ++i) {
         const bool current = i == s.tab;
-        tabs[i] = std::make_unique<CButton>(i * 80, 0, i * 80 + 79, kTabBottom - 1,
-                                            GetUiColor(current ? 205 : 207), GetResText(kTabLabels[i]),
-                                            GetUiColor(current ? 204 : 206), window.get(), 0);
+        tabs[i] = std::make_unique<CButton>(
+            i * 80, 0, i * 80 + 79, kTabBottom - 1, GetUiColor(current ? 205 : 207),
+            GetResText(kTabLabels[i]), GetUiColor(current ? 204 : 206), window.get(), 0);
         tabs[i]->Draw();
     }
     rowAreas.clear();
@@ -348,9 +323,9 @@ void CClientForm::Build() {
     if (s.allowNew != 0 && unchanged && Loaded())
         newButton = MakeButton(0, kResNew, 194, 195);
     if (newOrderShown != 0 && Loaded() && unchanged)
-        newOrderButton = MakeButton(1, kResNewOrder, 196, 197);
+        newOrderButton = MakeButton(1, kResNewOrder484, 196, 197);
     else if (orderShown != 0 && Loaded() && unchanged)
-        orderButton = MakeButton(1, kResOrder, 196, 197);
+        orderButton = MakeButton(1, kResOrder1038, 196, 197);
     if (s.changed)
         saveButton = MakeButton(2, kResSave, 202, 203);
     else if (lastOrderShown != 0 && Loaded())
@@ -410,7 +385,7 @@ void CClientForm::BuildStatsTab() {
             window->DrawText(2, y, 2, ink, t, -1, 0, 0);
         y += kLine;
     };
-    std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResFile),
+    std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResFile488),
                   static_cast<long>(c.GetClientId() + 1));
     line(text, false);
     if (g_deliverySettings.HasWord28() != 0) {
@@ -450,8 +425,8 @@ void CClientForm::BuildLastOrderTab() {
                                          "", 0, window.get(), 0);
     previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
     previous->Draw();
-    next = std::make_unique<CButton>(120, kButtonTop - 28, 239, kButtonTop - 2, GetUiColor(192),
-                                     "", 0, window.get(), 0);
+    next = std::make_unique<CButton>(120, kButtonTop - 28, 239, kButtonTop - 2, GetUiColor(192), "",
+                                     0, window.get(), 0);
     next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
     next->Draw();
     constexpr int32_t kPerPage = 15;
@@ -512,9 +487,8 @@ void CClientForm::EditNumber(int32_t f, int32_t typed) {
 }
 
 void CClientForm::EditAmount(int32_t f, int32_t typed) {
-    if (f == kDiscount &&
-        g_employeeTable.CheckPermission(kDiscountPermission, CEmployeeTable::kCurrent, nullptr) ==
-            0) {
+    if (f == kDiscount && g_employeeTable.CheckPermission(kDiscountPermission,
+                                                          CEmployeeTable::kCurrent, nullptr) == 0) {
         ShowMessageRes(kResNotAvailable, -1);
         return;
     }

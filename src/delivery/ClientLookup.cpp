@@ -6,6 +6,7 @@
 #include "delivery/DeliveryReplies.h"
 #include "delivery/DeliverySettings.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 #include <cstdio>
@@ -13,7 +14,6 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kResSelectCustomer = 470;
 constexpr int32_t kMatchCount = kClientMatchCount;
 
 // The clients who share phone, as the server lists them: their count
@@ -85,8 +85,8 @@ int32_t CClient::LookUpByPhone(const char* phone, const char* name, int32_t show
         m_record.SetText(ClientRecord::kName, ClientRecord::kNameSize, cut);
         if (reportOnly != 0)
             return 4;
-        return RunClientForm(given, g_deliverySettings.IsByte74One(), showLastOrder,
-                             showNewOrder, 0, showOrder);
+        return RunClientForm(given, g_deliverySettings.IsByte74One(), showLastOrder, showNewOrder,
+                             0, showOrder);
     }
     int32_t allowNew = g_deliverySettings.IsByte74One();
     if (allowNew != 0 && count > 1) {

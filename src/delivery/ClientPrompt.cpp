@@ -6,14 +6,13 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "delivery/DeliverySettings.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace {
-constexpr int32_t kResDeliveryFee = 505;
-constexpr int32_t kResTelephone = 462;
 constexpr int32_t kEnter = 13;
 constexpr double kVariableFee = -0.01;
 
@@ -46,7 +45,7 @@ int32_t CClient::PromptPhoneAndLookUp() {
         const int32_t result = RunClientForm("", 1, 0, 0, 1, 0);
         bool end = result != 3;
         if (result == 3) {
-            CKeypadBox pad(kResTelephone, "");
+            CKeypadBox pad(kResTelephoneTitle, "");
             if (g_deliverySettings.HasNoAreaCode() != 0)
                 pad.SetPhoneMode(0);
             else

@@ -8,9 +8,9 @@
 #include "delivery/DeliverySettings.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 
 namespace {
-constexpr uint32_t kResPostalCode = 1411;
 
 const char* Safe(const char* text) {
     return PrintSafeText(text, CClient::kLineSize);

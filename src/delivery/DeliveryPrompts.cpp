@@ -2,15 +2,10 @@
 // record's accessors since they draw on the screen.
 #include "base/Text.h"
 #include "delivery/DeliverySettings.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
-
-namespace {
-constexpr uint32_t kResDelayWarning = 506;
-constexpr uint32_t kResApplyDiscount = 508;
-constexpr int32_t kResGoBack = 509;
-} // namespace
 
 int32_t CDeliverySettings::ConfirmDeliveryDelay() const {
     const int32_t minutes = U8(DeliverySettingsRecord::kDelayWarning);

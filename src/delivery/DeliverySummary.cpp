@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/ScreenWindow.h"
@@ -16,18 +17,6 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResReprint = 277;
-constexpr uint32_t kResTelephone = 471;
-constexpr uint32_t kResNear = 512;
-constexpr uint32_t kResReview = 520;
-constexpr uint32_t kResVoid = 521;
-constexpr uint32_t kResTitle = 528;
-constexpr uint32_t kResStart = 529;
-constexpr uint32_t kResPreOrder = 530;
-constexpr uint32_t kResOrder = 531;
-constexpr uint32_t kResArrival = 532;
 
 struct Line {
     std::string label;
@@ -40,7 +29,7 @@ std::vector<Line> SummaryLines(CDelivery& d) {
     if (d.IsPreOrder() != 0)
         lines.push_back({GetResText(kResPreOrder), FormatTime(d.GetPreOrderTime(), 0)});
     else
-        lines.push_back({GetResText(kResOrder), FormatTime(d.GetOrderTime(), 0)});
+        lines.push_back({GetResText(kResOrder531), FormatTime(d.GetOrderTime(), 0)});
     if (d.HasStarted() != 0) {
         lines.push_back({g_employeeTable.GetNameAt(d.GetDriver()), ""});
         lines.push_back({GetResText(kResStart), FormatTime(d.GetStartTime(), 0)});
@@ -66,7 +55,7 @@ int32_t ShowDeliverySummary(CDelivery& delivery) {
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
         char title[120];
-        std::snprintf(title, sizeof title, GetResText(kResTitle),
+        std::snprintf(title, sizeof title, GetResText(kResDelReference),
                       static_cast<long>(delivery.GetDeliveryNumber()));
         window.DrawTextCentred(120, 6, 5, GetUiColor(190), title, -1, 0);
         int32_t y = 34;
@@ -83,11 +72,10 @@ int32_t ShowDeliverySummary(CDelivery& delivery) {
             int32_t result;
             int32_t fill, ink;
         };
-        std::vector<Action> actions = {{kResExit, -1, 36, 37},
-                                       {kResReview, 3, 196, 197},
-                                       {kResReprint, 4, 198, 199}};
+        std::vector<Action> actions = {
+            {kResExit, -1, 36, 37}, {kResReview, 3, 196, 197}, {kResReprint, 4, 198, 199}};
         if (mayVoid)
-            actions.push_back({kResVoid, 5, 202, 203});
+            actions.push_back({kResVoid521, 5, 202, 203});
         std::vector<std::unique_ptr<CButton>> buttons;
         for (size_t i = 0; i < actions.size(); ++i) {
             const int32_t x = static_cast<int32_t>(i) * w;

@@ -9,9 +9,9 @@
 #include "base/Text.h"
 #include "billing/Bill.h"
 #include "billing/InvoiceRecall.h"
+#include "data/IdStore.h"
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
-#include "data/IdStore.h"
 #include "display/Colours.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
@@ -19,6 +19,7 @@
 #include "link/ServerLink.h"
 #include "platform/Clock.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeClockConfig.h"
 #include "widgets/Button.h"
@@ -39,32 +40,7 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResFunctions = 106;
-constexpr uint32_t kResReprint = 277;
-constexpr int32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResOrderNotFound = 412;
-constexpr uint32_t kResReview = 520;
-constexpr uint32_t kResStart = 538;
-constexpr uint32_t kResArrival = 539;
-constexpr uint32_t kResVoid = 521;
 constexpr uint32_t kResTabs[5] = {533, 534, 535, 536, 537};
-constexpr uint32_t kResReady = 541;
-constexpr uint32_t kResTel = 542;
-constexpr uint32_t kResStarted = 543;
-constexpr uint32_t kResDriver = 544;
-constexpr uint32_t kResReturn = 545;
-constexpr uint32_t kResCmd = 546;
-constexpr uint32_t kResZoneHeader = 547;
-constexpr uint32_t kResFor = 548;
-constexpr uint32_t kResTimeClock = 550;
-constexpr uint32_t kResTag = 551;
-constexpr int32_t kResNewZone = 552;
-constexpr int32_t kResTime = 553;
-constexpr int32_t kResConvert = 554;
-constexpr uint32_t kResConfirmZone = 555;
-constexpr uint32_t kResCannotAccess = 556;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEscape = 27;
@@ -146,8 +122,8 @@ private:
     std::unique_ptr<CButton> m_forHeader, m_zoneHeader;
     std::vector<std::unique_ptr<CPanel>> m_rows;
     std::unique_ptr<CButton> m_start, m_arrival;
-    std::unique_ptr<CButton> m_previous, m_next, m_tag, m_timeClock, m_functions, m_reprint,
-        m_void, m_review, m_exit;
+    std::unique_ptr<CButton> m_previous, m_next, m_tag, m_timeClock, m_functions, m_reprint, m_void,
+        m_review, m_exit;
 };
 
 bool CDispatchBoard::EditAllowed() const {
@@ -171,8 +147,8 @@ void CDispatchBoard::Scan() {
     ReadDriverQueue(m_queue.data(), m_scan);
     const bool mayAutoStart =
         !m_scan.drivers.empty() && !m_autoStartFailed && m_isDispatcher && m_driverMode;
-    ScanDispatchSlots(m_slots.data(), m_state.view, m_state.page, m_state.remembered,
-                      mayAutoStart, GetNowSeconds(), m_scan);
+    ScanDispatchSlots(m_slots.data(), m_state.view, m_state.page, m_state.remembered, mayAutoStart,
+                      GetNowSeconds(), m_scan);
     // A selection lasts one redraw.
     if (m_scan.rememberedFound)
         m_state.remembered = 0;
@@ -213,9 +189,9 @@ void CDispatchBoard::Draw() {
         m_tabs[i] = MakeButton(i * 48, 0, i * 48 + 47, kTabBottom, kResTabs[i], active ? 242 : 240,
                                active ? 241 : 239);
     }
-    const uint32_t headers[5] = {view == kViewDrivers ? kResDriver : kResTel, kResCmd,
+    const uint32_t headers[5] = {view == kViewDrivers ? kResDriver : kResTel542, kResCmd,
                                  view == kViewDrivers ? kResStarted : kResReady,
-                                 view == kViewDrivers ? kResReturn : kResFor, kResZoneHeader};
+                                 view == kViewDrivers ? kResReturn : kResFor548, kResZoneHeader};
     m_forHeader.reset();
     m_zoneHeader.reset();
     for (int32_t c = 0; c < 5; ++c) {
@@ -265,8 +241,8 @@ void CDispatchBoard::Draw() {
     m_arrival.reset();
     if (view == kViewOrders && m_isDispatcher) {
         if (!m_scan.batch.empty())
-            m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart, 194, 195);
-        m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival, 208, 209);
+            m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart538, 194, 195);
+        m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival539, 208, 209);
     }
     m_tag.reset();
     m_timeClock.reset();
@@ -283,19 +259,19 @@ void CDispatchBoard::Draw() {
         m_timeClock = MakeButton(144, rowA, 191, rowB - 2, kResTimeClock, 196, 197);
         m_functions = MakeButton(192, rowA, 239, rowB - 2, kResFunctions, 198, 199);
     }
-    m_previous = std::make_unique<CButton>(0, rowB, 29, 319, GetUiColor(192), "", 0,
-                                           m_window.get(), 0);
+    m_previous =
+        std::make_unique<CButton>(0, rowB, 29, 319, GetUiColor(192), "", 0, m_window.get(), 0);
     m_previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
     m_previous->Draw();
-    m_next = std::make_unique<CButton>(30, rowB, 59, 319, GetUiColor(192), "", 0, m_window.get(),
-                                       0);
+    m_next =
+        std::make_unique<CButton>(30, rowB, 59, 319, GetUiColor(192), "", 0, m_window.get(), 0);
     m_next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
     m_next->Draw();
     if (m_scan.selected >= 0 && (view == kViewDelivered || view == kViewNotDelivered))
         m_review = MakeButton(60, rowB, 104, 319, kResReview, 196, 197);
     if (m_scan.selected >= 0 && view == kViewNotDelivered) {
         m_reprint = MakeButton(105, rowB, 149, 319, kResReprint, 198, 199);
-        m_void = MakeButton(150, rowB, 194, 319, kResVoid, 202, 203);
+        m_void = MakeButton(150, rowB, 194, 319, kResVoid521, 202, 203);
     }
     m_exit = MakeButton(195, rowB, 239, 319, kResExit, 36, 37);
 }

@@ -18,6 +18,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
@@ -27,22 +28,6 @@
 #include <vector>
 
 namespace {
-constexpr uint32_t kResDeposit = 133;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSeparator = 203;
-constexpr int32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResTel = 513;
-constexpr uint32_t kResNotFirst = 557;
-constexpr uint32_t kResNoOrder = 558;
-constexpr uint32_t kResAlreadyArrived = 559;
-constexpr uint32_t kResInAccess = 560;
-constexpr uint32_t kResArrivalOf = 561;
-constexpr uint32_t kResSelectDriver = 562;
-constexpr uint32_t kResStartOf = 563;
-constexpr uint32_t kResAssigned = 564;
-constexpr uint32_t kResAlreadyStarted = 565;
-constexpr uint32_t kResOrders = 566;
 constexpr int32_t kPrintKindClosed = 6;
 constexpr int32_t kMaxTally = 400;
 constexpr int32_t kMaxInvoices = 1000;
@@ -66,7 +51,7 @@ int32_t ResolveDriver(int32_t employee, bool listed, bool* chosen) {
     if (t.IsDriver(employee))
         return employee;
     if (t.MayUseDeliveryFunctions(employee)) {
-        CEmployeeListScreen chooser(GetResText(kResSelectDriver));
+        CEmployeeListScreen chooser(GetResText(kResSelectDriver562));
         if (listed)
             chooser.SetDriverFilterListed();
         else if (g_deliverySettings.IsByte47One() == 0)
@@ -110,8 +95,7 @@ int32_t PrintDepartureTicket(const DispatchBatch& pass, int32_t driver) {
             if (d.IsPreOrder() != 0 && d.IsByte230Bit1Clear() != 0)
                 job.AppendFormat("[ST]***%s %s***[/ST][CR][LF]", GetStationResText(kResFor),
                                  FormatTime(d.GetPreOrderTime(), 0));
-            job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResTel),
-                             d.FormatPhone());
+            job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResTel), d.FormatPhone());
             if (parts == 1)
                 job.AppendFormat("[ST]#%ld  %s[/ST][CR][LF]",
                                  -static_cast<long>(d.GetDeliveryNumber()),
@@ -119,7 +103,8 @@ int32_t PrintDepartureTicket(const DispatchBatch& pass, int32_t driver) {
             else
                 job.AppendFormat("[ST]#%ld-(%ld/%ld)  %s[/ST][CR][LF]",
                                  -static_cast<long>(d.GetDeliveryNumber()), static_cast<long>(i),
-                                 static_cast<long>(parts), FormatMoney(d.GetPartAmount(i - 1), 0, -1));
+                                 static_cast<long>(parts),
+                                 FormatMoney(d.GetPartAmount(i - 1), 0, -1));
             if (d.HasNote() != 0)
                 job.AppendFormat("[ST]=>%s[/ST][CR][LF]",
                                  PrintSafeText(d.GetNote(), DeliveryRecord::kNoteSize));
@@ -195,7 +180,7 @@ int32_t StartDriver(const DispatchBatch& pass, int32_t automatic) {
     g_serverLink->ReceiveBlock(&answer, sizeof answer);
     g_serverLink->CloseRequest();
     if (answer == -3) {
-        ShowMessageRes(kResDeposit, -1);
+        ShowMessageRes(kResMakeDeposit, -1);
         return 0;
     }
     if (answer == -2) {

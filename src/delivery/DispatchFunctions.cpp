@@ -11,6 +11,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -23,16 +24,6 @@
 #include <memory>
 
 namespace {
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResSave = 376;
-constexpr int32_t kResYourChoice = 651;
-constexpr int32_t kResAccept = 742;
-constexpr uint32_t kResStartCancellation = 763;
-constexpr uint32_t kResDriverNotStarted = 777;
-constexpr int32_t kResRebuild = 778;
-constexpr uint32_t kResSelectDriver = 562;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNoButton = 1;
 
@@ -125,9 +116,10 @@ int32_t CDeliverySettings::RunDispatchConfigScreen() {
         std::unique_ptr<CButton> rows[DispatchBlock::kSize];
         for (int32_t i = 0; i < DispatchBlock::kSize; ++i) {
             const int32_t y = 4 + i * 23;
-            rows[i] = std::make_unique<CButton>(3, y, 236, y + 21, GetUiColor(407),
-                                                PrintSafeText(ValueText(block, i, zones).c_str(), 199),
-                                                GetUiColor(408), &window, 0);
+            rows[i] =
+                std::make_unique<CButton>(3, y, 236, y + 21, GetUiColor(407),
+                                          PrintSafeText(ValueText(block, i, zones).c_str(), 199),
+                                          GetUiColor(408), &window, 0);
             rows[i]->SetTextAlign(1);
             rows[i]->FitFontSize(1);
             rows[i]->Draw();
@@ -135,8 +127,8 @@ int32_t CDeliverySettings::RunDispatchConfigScreen() {
         CButton save(80, 288, 159, 316, GetUiColor(409), GetResText(kResSave), GetUiColor(410),
                      &window, 0);
         save.Draw();
-        CButton exitButton(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit),
-                           GetUiColor(37), &window, 0);
+        CButton exitButton(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit), GetUiColor(37),
+                           &window, 0);
         exitButton.Draw();
         WaitForInput(1, 0);
         bool edited = false;
@@ -149,7 +141,7 @@ int32_t CDeliverySettings::RunDispatchConfigScreen() {
         if (edited)
             continue;
         if (save.IsClicked() != 0) {
-            CMessageBox box(0, kResAccept);
+            CMessageBox box(0, kResDoYouAcceptThisTransaction);
             if (box.Run() == 1 && PutDispatch(block) != 0)
                 return 1;
         } else if (exitButton.IsClicked() != 0) {
@@ -159,7 +151,7 @@ int32_t CDeliverySettings::RunDispatchConfigScreen() {
 }
 
 int32_t CDeliverySettings::CancelDriverStart() {
-    CEmployeeListScreen chooser(GetResText(kResSelectDriver));
+    CEmployeeListScreen chooser(GetResText(kResSelectDriver562));
     chooser.SetDriverFilterListed();
     const int32_t driver = chooser.Run(1);
     if (driver < 0)

@@ -4,12 +4,10 @@
 
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 namespace {
-constexpr uint32_t kResAlreadyDelivered = 525;
-constexpr uint32_t kResInMemory = 526;
-constexpr int32_t kResPrintAnyway = 527;
 constexpr int16_t kInMemory = 0;
 constexpr int16_t kDelivered = -1;
 // The answer a reply leaves unchanged: not on the dispatch.

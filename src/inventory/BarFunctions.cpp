@@ -16,6 +16,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -33,37 +34,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResStation = 114;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResSectionNumber = 146;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResAdd = 652;
-constexpr uint32_t kResSubstract = 653;
-constexpr uint32_t kResWorkstation = 684;
-constexpr uint32_t kResSection = 690;
-constexpr uint32_t kResKey = 699;
-constexpr uint32_t kResBarInterface = 701;
-constexpr uint32_t kResSectionQuestion = 710;
-constexpr uint32_t kResEmployee = 711;
-constexpr uint32_t kResWorkstationQuestion = 712;
-constexpr uint32_t kResEmptySection = 713;
-constexpr uint32_t kResEmptyWorkstation = 714;
-constexpr uint32_t kResEmptyAll = 715;
-constexpr uint32_t kResCloseSection = 716;
-constexpr uint32_t kResCloseAll = 717;
-constexpr uint32_t kResInventoryReceipt = 722;
-constexpr uint32_t kResItemCode = 727;
-constexpr uint32_t kResAnotherItem = 745;
-constexpr uint32_t kResCalibration = 748;
-constexpr uint32_t kResMisprogrammed = 758;
-constexpr uint32_t kResNotFound = 1151;
-constexpr uint32_t kResProducts = 1152;
-constexpr uint32_t kResBottles = 1153;
-constexpr uint32_t kResBottle = 1154;
-constexpr uint32_t kResEmptyBottle = 1155;
-constexpr uint32_t kResFullBottle = 1156;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCodeLength = 19;
 // What the scale reading gives, in grams, for its extra Bottle button.
@@ -135,8 +105,7 @@ bool AskBarSectionByKeypad(bool withAll, int32_t* section) {
         box.AddButtonRes(static_cast<int32_t>(kResAll), 1, 0, -1);
     if (*section >= 0) {
         char label[120];
-        std::snprintf(label, sizeof label, GetResText(kResSectionNumber),
-                      static_cast<long>(*section));
+        std::snprintf(label, sizeof label, GetResText(kResSection146), static_cast<long>(*section));
         box.AddButton(label, 2, 0, -1);
     }
     const int32_t answer = box.Run();
@@ -221,7 +190,7 @@ int32_t CBarConfig::RunEmptyBarMemory(int32_t employee) {
         std::snprintf(label[0], sizeof label[0], "%s#%ld\r(%s)", GetResText(kResSection),
                       static_cast<long>(workstation), GetResText(kResWorkstation));
         std::snprintf(label[1], sizeof label[1], "%s#%ld\r(%s)", GetResText(kResSection),
-                      static_cast<long>(own), GetResText(kResEmployee));
+                      static_cast<long>(own), GetResText(kResEmployee711));
         box.AddButton(label[0], 3, 0, -1);
         box.AddButton(label[1], 4, 0, -1);
     } else if (g_commerceSetup.AllowsBarMemoryCommands(0) != 0) {
@@ -299,7 +268,7 @@ int32_t CBarConfig::AskBarSection() {
     }
     if (own >= 0 && own <= 39) {
         std::snprintf(label[1], sizeof label[1], "%s#%ld\r(%s)", GetResText(kResSection),
-                      static_cast<long>(own), GetResText(kResEmployee));
+                      static_cast<long>(own), GetResText(kResEmployee711));
         box.AddButton(label[1], 4, 0, -1);
     }
     const int32_t answer = box.Run();

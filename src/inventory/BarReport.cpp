@@ -15,6 +15,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -28,28 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kResOutOfMemory = 194;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResEmptyReport = 441;
-constexpr uint32_t kResCumulative = 602;
-constexpr uint32_t kResSection = 690;
-constexpr uint32_t kResShiftsBack = 691;
-constexpr uint32_t kResInterfaceError = 692;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResSize = 694;
-constexpr uint32_t kResPour = 695;
-constexpr uint32_t kResDiff = 696;
-constexpr uint32_t kResOrdered = 697;
-constexpr uint32_t kResValue = 698;
-constexpr uint32_t kResKey = 699;
-constexpr uint32_t kResCurrentShift = 700;
-constexpr uint32_t kResBarInterface = 701;
-constexpr uint32_t kResVolumetric = 1100;
-constexpr uint32_t kResConsolidated = 1101;
-constexpr uint32_t kResReportNames = 1181;
-constexpr uint32_t kResBalanced = 1256;
-constexpr uint32_t kResBalanceSection = 1257;
 constexpr int32_t kEnter = 13;
 
 const char* Station(uint32_t id) {
@@ -469,7 +448,7 @@ int32_t CBarConfig::RunBarReport(int32_t employee, int32_t kind, int16_t* items,
     if (count == 0) {
         if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) != 0)
             g_printJob.EndJob();
-        ShowMessageRes(balance ? kResBalanced : kResEmptyReport, -1);
+        ShowMessageRes(balance ? kResAlreadyInBalance : kResEmptyReport, -1);
         return 0;
     }
     if (!balance) {
@@ -495,7 +474,7 @@ int32_t CBarConfig::RunBarReport(int32_t employee, int32_t kind, int16_t* items,
     if (outcome == BarBalanceOutcome::OutOfMemory)
         ShowMessageRes(kResOutOfMemory, -1);
     if (slots->items[0] == 0)
-        ShowMessageRes(kResBalanced, -1);
+        ShowMessageRes(kResAlreadyInBalance, -1);
     std::memcpy(items, slots->items, n * sizeof slots->items[0]);
     std::memcpy(quantities, slots->quantities, n * sizeof slots->quantities[0]);
     std::memcpy(merges, slots->third, n * sizeof slots->third[0]);

@@ -10,6 +10,7 @@
 #include "inventory/RequisitionIndexTable.h"
 #include "inventory/RequisitionLines.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <cstdio>
@@ -18,13 +19,9 @@
 
 namespace {
 
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResInsufficientStock = 756;
-
 bool Open(const char* keyword, int32_t a, int32_t b) {
-    return g_serverLink != nullptr &&
-           g_serverLink->OpenRequest(keyword, static_cast<int16_t>(a), static_cast<int16_t>(b)) !=
-               0;
+    return g_serverLink != nullptr && g_serverLink->OpenRequest(keyword, static_cast<int16_t>(a),
+                                                                static_cast<int16_t>(b)) != 0;
 }
 
 } // namespace
@@ -84,8 +81,8 @@ int32_t CInventoryConfig::AdjustStock(int32_t item, int32_t location, float quan
 }
 
 int32_t CInventoryConfig::TransferStock(int32_t item, int32_t from, int32_t to, float quantity) {
-    const int32_t b = ClampInt(0, from, kInventoryLocations - 1) * 100 +
-                      ClampInt(0, to, kInventoryLocations - 1);
+    const int32_t b =
+        ClampInt(0, from, kInventoryLocations - 1) * 100 + ClampInt(0, to, kInventoryLocations - 1);
     if (!Open("TRANSFERTINVENTAIRE", item, b))
         return 0;
     g_serverLink->SendBlock(&quantity, sizeof quantity);

@@ -13,6 +13,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -25,13 +26,6 @@
 
 namespace {
 
-constexpr uint32_t kResSeparator = 203;
-constexpr int32_t kResInventory = 394;
-constexpr uint32_t kResLocation = 618;
-constexpr uint32_t kResInvalidFactor = 744;
-constexpr uint32_t kResAnotherItem = 745;
-constexpr uint32_t kResBalanced = 750;
-constexpr uint32_t kResOutOfBalance = 751;
 constexpr int32_t kEnter = 13;
 
 const char* Station(uint32_t resId) {
@@ -66,8 +60,8 @@ double CInventoryConfig::ReadWeighedCount() {
     }
     double total = 0;
     for (;;) {
-        const double kg = g_commerceSetup.ReadScaleWeight(m_item.GetTare(),
-                                                          m_item.GetDescription(), 0, 0, 0, 0);
+        const double kg =
+            g_commerceSetup.ReadScaleWeight(m_item.GetTare(), m_item.GetDescription(), 0, 0, 0, 0);
         if (kg <= 0)
             break;
         total += kg * 1000 / grams;
@@ -81,9 +75,9 @@ double CInventoryConfig::ReadWeighedCount() {
 void CInventoryConfig::PrintLocationInventory(int32_t employee) {
     const int32_t e = ClampInt(0, employee, 199);
     if (g_serverLink == nullptr ||
-        g_serverLink->OpenRequest(
-            "GETSPECIALINVENTORY", 0,
-            static_cast<int16_t>(g_employeeTable.GetInventoryLocation(e))) == 0)
+        g_serverLink->OpenRequest("GETSPECIALINVENTORY", 0,
+                                  static_cast<int16_t>(g_employeeTable.GetInventoryLocation(e))) ==
+            0)
         return;
     std::unique_ptr<SpecialInventoryReply> reply(new (std::nothrow) SpecialInventoryReply);
     if (!reply) {
@@ -139,12 +133,12 @@ int32_t CInventoryConfig::RunCountBalance() {
         if (AdjustStock(m_itemNumber, location, static_cast<float>(count)) == 0)
             return 0;
         FetchItem(m_itemNumber);
-        ShowMessageRes(kResBalanced, -1);
+        ShowMessageRes(kResItemBalanced, -1);
         return 1;
     }
     if (BeginInventoryTicket()) {
         AppendInventoryTicketHead(GetNowSeconds());
-        g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", Station(kResOutOfBalance));
+        g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", Station(kResOutOfBalanceItem));
         AppendInventoryTicketBy(g_employeeTable.GetCurrent());
         g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]",
                                 PrintSafeText(locations.FormatListLine(location, 0, 0, 0), 99));
@@ -155,6 +149,6 @@ int32_t CInventoryConfig::RunCountBalance() {
                                 PrintSafeText(m_item.GetDescription(), 40));
         EndInventoryTicket();
     }
-    ShowMessageRes(kResOutOfBalance, -1);
+    ShowMessageRes(kResOutOfBalanceItem, -1);
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "inventory/SupplierTable.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
@@ -31,31 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResTransfer = 279;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResInventory = 394;
-constexpr uint32_t kResMinimum = 568;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResTransferTitle = 724;
-constexpr uint32_t kResCategory = 729;
-constexpr uint32_t kResPurchase = 730;
-constexpr uint32_t kResInventoryUnit = 731;
-constexpr uint32_t kResRecipe = 732;
-constexpr uint32_t kResWaste = 733;
-constexpr uint32_t kResPreparation = 734;
-constexpr uint32_t kResEnergy = 735;
-constexpr uint32_t kResOrderCode = 736;
-constexpr uint32_t kResSupplier = 737;
-constexpr uint32_t kResPosition = 739;
-constexpr uint32_t kResMaximum = 740;
-constexpr uint32_t kResAccept = 742;
-constexpr uint32_t kResAdjustTo = 743;
-constexpr uint32_t kResFrom = 746;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kTransferButton = 1;
 
@@ -76,11 +52,10 @@ enum Row : int32_t {
     kRows
 };
 
-constexpr uint32_t kRowText[kRows] = {kResCode,       kResDescription, kResCategory,
-                                      kResPurchase,   kResInventoryUnit, kResRecipe,
-                                      kResMinimum,    kResMaximum,     kResWaste,
-                                      kResPreparation, kResEnergy,     kResSupplier,
-                                      kResOrderCode};
+constexpr uint32_t kRowText[kRows] = {
+    kResCode,      kResDescription, kResCategory, kResPurchase, kResInventoryUnit,
+    kResRecipe732, kResMinimum,     kResMaximum,  kResWaste,    kResPreparation,
+    kResEnergy,    kResSupplier,    kResOrderCode};
 
 // The screen's 13 rows and the bottom strip share the area in 14 equal strips.
 constexpr int32_t kTop = 3;
@@ -177,8 +152,7 @@ static std::string EditorRowText(const InventoryItemRecord& item, int32_t row,
         std::snprintf(text, sizeof text, "%s: %.02f", label, static_cast<double>(item.GetEnergy()));
         break;
     case kRowSupplier:
-        std::snprintf(text, sizeof text, "%s: %s", label,
-                      suppliers.GetNameAt(item.GetSupplier()));
+        std::snprintf(text, sizeof text, "%s: %s", label, suppliers.GetNameAt(item.GetSupplier()));
         break;
     default:
         std::snprintf(text, sizeof text, "%s: %s", label, item.GetOrderCode());
@@ -193,17 +167,16 @@ static void PrintTransferTicket(const InventoryItemRecord& item, CInventoryLocat
     if (!BeginInventoryTicket())
         return;
     AppendInventoryTicketHead(GetNowSeconds());
-    g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", GetStationResText(kResTransferTitle));
+    g_printJob.AppendFormat("[ST]%s[/ST][CR][LF]", GetStationResText(kResInterLocationTransfer));
     AppendInventoryTicketBy(g_employeeTable.GetCurrent());
     g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResFrom),
                             PrintSafeText(locations.GetNameAt(from), 99));
     g_printJob.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResTo),
                             PrintSafeText(locations.GetNameAt(to), 99));
-    g_printJob.AppendFormat("[ST]%s %.9s %s[/ST][CR][LF]",
-                            CInventoryConfig::FormatQuantity(quantity),
-                            PrintSafeText(item.GetInventoryUnit(), InventoryItemRecord::kUnitSize),
-                            PrintSafeText(item.GetDescription(),
-                                          InventoryItemRecord::kDescriptionSize));
+    g_printJob.AppendFormat(
+        "[ST]%s %.9s %s[/ST][CR][LF]", CInventoryConfig::FormatQuantity(quantity),
+        PrintSafeText(item.GetInventoryUnit(), InventoryItemRecord::kUnitSize),
+        PrintSafeText(item.GetDescription(), InventoryItemRecord::kDescriptionSize));
     EndInventoryTicket();
 }
 
@@ -364,8 +337,7 @@ int32_t CInventoryConfig::RunItemEditor() {
         return 0;
     std::unique_ptr<CInventoryGroupTable> groups(new (std::nothrow) CInventoryGroupTable);
     std::unique_ptr<CSupplierTable> suppliers(new (std::nothrow) CSupplierTable);
-    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow)
-                                                           CInventoryLocationTable);
+    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow) CInventoryLocationTable);
     if (!groups || !suppliers || !locations)
         return 0;
     for (;;) {
@@ -380,23 +352,22 @@ int32_t CInventoryConfig::RunItemEditor() {
             int32_t ink = 0;
             RowColours(r, fill, ink);
             const bool withFactor = r == kRowPurchase || r == kRowInventory;
-            rows[r].reset(new CButton(kLeft, StripTop(r), withFactor ? kFactorLeft : kRight,
-                                      StripTop(r + 1), fill,
-                                      EditorRowText(m_item, r, *groups, *suppliers).c_str(), ink,
-                                      &window, 0));
+            rows[r].reset(new CButton(
+                kLeft, StripTop(r), withFactor ? kFactorLeft : kRight, StripTop(r + 1), fill,
+                EditorRowText(m_item, r, *groups, *suppliers).c_str(), ink, &window, 0));
             rows[r]->SetTextAlign(1);
         }
         char factor[32];
         std::snprintf(factor, sizeof factor, "%.02f",
                       static_cast<double>(m_item.GetPurchaseFactor()));
         CButton purchaseFactor(kFactorLeft, StripTop(kRowPurchase), kRight,
-                               StripTop(kRowPurchase + 1), GetUiColor(302), factor,
-                               GetUiColor(303), &window, 0);
+                               StripTop(kRowPurchase + 1), GetUiColor(302), factor, GetUiColor(303),
+                               &window, 0);
         std::snprintf(factor, sizeof factor, "%.02f",
                       static_cast<double>(m_item.GetRecipeFactor()));
         CButton recipeFactor(kFactorLeft, StripTop(kRowInventory), kRight,
-                             StripTop(kRowInventory + 1), GetUiColor(302), factor,
-                             GetUiColor(303), &window, 0);
+                             StripTop(kRowInventory + 1), GetUiColor(302), factor, GetUiColor(303),
+                             &window, 0);
         const int32_t y1 = StripTop(kRows);
         const int32_t w = (kRight - kLeft) / 4;
         CButton position(kLeft, y1, kLeft + w, kBottom, GetUiColor(306), kResPosition,
@@ -405,8 +376,8 @@ int32_t CInventoryConfig::RunItemEditor() {
                           GetUiColor(307), &window, 0);
         CButton save(kLeft + 2 * w, y1, kLeft + 3 * w, kBottom, GetUiColor(308), kResSave,
                      GetUiColor(309), &window, 0);
-        CButton exit(kLeft + 3 * w, y1, kRight, kBottom, GetUiColor(36), kResExit,
-                     GetUiColor(37), &window, 0);
+        CButton exit(kLeft + 3 * w, y1, kRight, kBottom, GetUiColor(36), kResExit, GetUiColor(37),
+                     &window, 0);
         for (auto& row : rows)
             row->Draw();
         for (CButton* b : {&purchaseFactor, &recipeFactor, &position, &inventory, &save, &exit})
@@ -433,7 +404,7 @@ int32_t CInventoryConfig::RunItemEditor() {
         } else if (inventory.IsClicked() != 0) {
             CountItemAt(*locations);
         } else if (save.IsClicked() != 0) {
-            CMessageBox question(0, static_cast<int32_t>(kResAccept));
+            CMessageBox question(0, static_cast<int32_t>(kResDoYouAcceptThisTransaction));
             if (question.Run() == 1 && SaveItem(m_itemNumber) != 0)
                 return 1;
         } else if (exit.IsClicked() != 0) {

@@ -3,6 +3,7 @@
 // again from the start.
 #include "inventory/InventoryConfig.h"
 
+#include "resources/StringIds.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kResItemCode = 727;
-constexpr int32_t kResSupplierCode = 728;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEscape = 27;
 

@@ -11,6 +11,7 @@
 #include "display/InputWait.h"
 #include "inventory/InventoryConfig.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/ScreenWindow.h"
@@ -22,22 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResInventory = 394;
-constexpr uint32_t kResMinimum = 568;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResMaximum = 740;
-constexpr uint32_t kResPurchases = 824;
-constexpr uint32_t kResCostAdjustment = 825;
-constexpr uint32_t kResPluCode = 826;
-constexpr uint32_t kResUnitCost = 827;
-constexpr uint32_t kResSalesItem = 828;
-constexpr uint32_t kResWastes = 829;
-constexpr uint32_t kResReturns = 830;
-constexpr uint32_t kResCost = 831;
-constexpr uint32_t kResTotalPrice = 832;
-constexpr uint32_t kResPurchaseQuantity = 833;
-constexpr uint32_t kResInventoryCost = 834;
 constexpr int32_t kEnter = 13;
 
 // A keypad titled "%s=>" with the resource text; true on Enter.
@@ -131,7 +116,7 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
         window.FillRect(0, 0, 239, 319, GetUiColor(351), 0);
         char text[200];
         const int32_t ink = GetUiColor(350);
-        std::snprintf(text, sizeof text, "%s: %s", GetResText(kResPluCode),
+        std::snprintf(text, sizeof text, "%s: %s", GetResText(kResPluCode826),
                       InventoryFieldText(item->Record().Bytes() + ItemRecord::kSecondName,
                                          ItemRecord::kSecondNameSize));
         window.DrawText(3, 6, 3, ink, text, -1, 0, 0);
@@ -140,9 +125,9 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
         std::snprintf(text, sizeof text, "%s: %.03f", GetResText(kResUnitCost),
                       static_cast<double>(m_stock.GetCost()));
         window.DrawText(3, 38, 3, ink, text, -1, 0, 0);
-        std::snprintf(text, sizeof text, "%s: %s", GetResText(kResInventoryCost),
-                      FormatMoney(static_cast<double>(m_stock.GetCost()) * m_stock.GetQuantity(),
-                                  0, -1));
+        std::snprintf(
+            text, sizeof text, "%s: %s", GetResText(kResInventoryCost),
+            FormatMoney(static_cast<double>(m_stock.GetCost()) * m_stock.GetQuantity(), 0, -1));
         window.DrawText(3, 54, 3, ink, text, -1, 0, 0);
 
         std::snprintf(text, sizeof text, "%s: %s", GetResText(kResInventory),
@@ -156,10 +141,9 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
         CButton maximum(3, 132, 236, 162, GetUiColor(352), text, GetUiColor(353), &window, 0);
         CButton purchases(3, 166, 119, 206, GetUiColor(348), kResPurchases, GetUiColor(349),
                           &window, 0);
-        CButton returns(119, 166, 236, 206, GetUiColor(348), kResReturns, GetUiColor(349),
-                        &window, 0);
-        CButton wastes(3, 206, 119, 246, GetUiColor(348), kResWastes, GetUiColor(349), &window,
-                       0);
+        CButton returns(119, 166, 236, 206, GetUiColor(348), kResReturns, GetUiColor(349), &window,
+                        0);
+        CButton wastes(3, 206, 119, 246, GetUiColor(348), kResWastes, GetUiColor(349), &window, 0);
         CButton cost(119, 206, 236, 246, GetUiColor(348), kResCostAdjustment, GetUiColor(349),
                      &window, 0);
         CButton salesItem(3, 288, 158, 316, GetUiColor(354), kResSalesItem, GetUiColor(355),

@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResEmptyList = 469;
-constexpr int32_t kResYourChoice = 651;
-constexpr uint32_t kResItemNotFound = 1045;
 constexpr int32_t kEntries = 500;
 
 struct SearchReply {
@@ -31,8 +28,8 @@ struct SearchReply {
 // Sends text in its 20-byte field and receives the reply; false when the
 // request could not be opened.
 bool Search(int32_t kind, const char* text, SearchReply& reply) {
-    if (g_serverLink == nullptr || g_serverLink->OpenRequest("RECHERCHEINV", 1,
-                                                             static_cast<int16_t>(kind)) == 0)
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest("RECHERCHEINV", 1, static_cast<int16_t>(kind)) == 0)
         return false;
     char field[20] = {};
     std::snprintf(field, sizeof field, "%.19s", text != nullptr ? text : "");

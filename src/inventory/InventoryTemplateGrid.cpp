@@ -7,14 +7,13 @@
 #include "inventory/InventoryGroupTable.h"
 #include "inventory/InventoryRecords.h"
 #include "inventory/RequisitionIndexTable.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr int32_t kResOtherPage = 179;
-constexpr int32_t kResYourChoice = 651;
 constexpr int32_t kLeft = 3;
 constexpr int32_t kRight = 236;
 constexpr int32_t kTop = 117;
@@ -76,8 +75,7 @@ std::string CInventoryTemplateGrid::LineLabel(const InventoryQueryBlock& block, 
     }
 }
 
-void CInventoryTemplateGrid::Build(CPanel& window, const InventoryQueryBlock& block,
-                                   bool noCells) {
+void CInventoryTemplateGrid::Build(CPanel& window, const InventoryQueryBlock& block, bool noCells) {
     window.FillRect(kLeft, kTop, kRight, kBottom, GetUiColor(323), 0);
     const int32_t otherTop = kTop + (kBottom - kTop) * 5 / 6;
     m_otherPage.reset(new CButton(kLeft, otherTop, kRight, kBottom, GetUiColor(325),

@@ -4,14 +4,8 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
-
-namespace {
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResBy = 244;
-
-} // namespace
 
 bool BeginInventoryTicket() {
     return g_printJob.BeginJob(nullptr, -1, 0, 0, 0) != 0;

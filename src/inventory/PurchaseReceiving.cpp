@@ -18,6 +18,7 @@
 #include "inventory/RequisitionLines.h"
 #include "inventory/SupplierTable.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/DateTimePicker.h"
@@ -36,27 +37,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResErase = 185;
-constexpr int32_t kResInvoiceNumber = 198;
-constexpr int32_t kResAmount = 201;
-constexpr uint32_t kResTotal = 233;
-constexpr int32_t kResFor = 335;
-constexpr uint32_t kResSave = 376;
-constexpr int32_t kResInventory = 394;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResLocation = 618;
-constexpr int32_t kResYourChoice = 651;
-constexpr uint32_t kResCategory = 729;
-constexpr uint32_t kResDifference = 738;
-constexpr int32_t kResAccept = 742;
-constexpr uint32_t kResIndex = 752;
-constexpr uint32_t kResItem = 753;
-constexpr uint32_t kResMisprogrammed = 758;
-constexpr uint32_t kResPurchaseNumber = 1095;
-constexpr uint32_t kResTarget = 1096;
-constexpr uint32_t kResDate = 1097;
-constexpr uint32_t kResOutOfBalance = 1099;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
 constexpr int32_t kSuggested = 2;
@@ -209,13 +189,13 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
     record->SetDate(GetNowSeconds());
 
     std::unique_ptr<CInventoryGroupTable> groups(new (std::nothrow) CInventoryGroupTable);
-    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow)
-                                                           CInventoryLocationTable);
+    std::unique_ptr<CInventoryLocationTable> locations(new (std::nothrow) CInventoryLocationTable);
     std::unique_ptr<CRequisitionIndexTable> index(new (std::nothrow) CRequisitionIndexTable);
     if (!groups || !locations || !index)
         return 0;
-    CInventoryTemplateGrid grid(*index, *groups, true,
-                                g_employeeTable.GetRequisitionTemplate(g_employeeTable.GetCurrent()));
+    CInventoryTemplateGrid grid(
+        *index, *groups, true,
+        g_employeeTable.GetRequisitionTemplate(g_employeeTable.GetCurrent()));
     InventoryQueryBlock& block = *m_query;
     int32_t page = 0;
     double target = 0;
@@ -282,23 +262,22 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         date.SetTextAlign(1);
         std::snprintf(text, sizeof text, "%s:\r%s", GetResText(kResLocation),
                       locations->GetNameAt(location));
-        CButton locationButton(3, 88, 80, 117, GetUiColor(317), text, GetUiColor(318), &window,
-                               0);
+        CButton locationButton(3, 88, 80, 117, GetUiColor(317), text, GetUiColor(318), &window, 0);
         locationButton.SetTextAlign(1);
         if (IsEnabled() == 0)
             Hide(locationButton);
-        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320),
-                            &window, 0);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320), &window,
+                            0);
         CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
                          &window, 0);
         CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
-        CButton targetButton(3, 288, 61, 316, GetUiColor(319), kResTarget, GetUiColor(320),
-                             &window, 0);
+        CButton targetButton(3, 288, 61, 316, GetUiColor(319), kResTarget, GetUiColor(320), &window,
+                             0);
         CButton save(119, 288, 177, 316, GetUiColor(321), kResSave, GetUiColor(322), &window, 0);
         CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
         list.Draw(totals.lines);
-        for (CButton* b : {&date, &locationButton, &indexButton, &category, &item, &targetButton,
-                           &save, &exit})
+        for (CButton* b :
+             {&date, &locationButton, &indexButton, &category, &item, &targetButton, &save, &exit})
             b->Draw();
         window.DrawText(3, rowY[0], 3, ink, heading.c_str(), -1, 0, 0);
         window.DrawText(3, rowY[1], 3, ink, suppliers->GetNameAt(supplier), -1, 0, 0);
@@ -306,8 +285,7 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         const double amounts[3] = {totals.total, target, totals.total - target};
         for (int32_t k = 0; k < 3; ++k) {
             window.DrawText(3, rowY[2 + k], 3, ink, GetResText(labels[k]), -1, 0, 0);
-            window.DrawTextRight(80, rowY[2 + k], 3, ink, FormatMoney(amounts[k], 0, -1), -1, 0,
-                                 0);
+            window.DrawTextRight(80, rowY[2 + k], 3, ink, FormatMoney(amounts[k], 0, -1), -1, 0, 0);
         }
         WaitForInput(1, 0);
 
@@ -315,8 +293,8 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         TemplateChoice choice;
         if (grid.HandleTouch(choice)) {
             if (choice.kind == CRequisitionIndexTable::kKindItem) {
-                pending = AddFromSlot(block, choice.line, static_cast<uint16_t>(choice.id),
-                                      "%.98s=>");
+                pending =
+                    AddFromSlot(block, choice.line, static_cast<uint16_t>(choice.id), "%.98s=>");
             } else if (choice.kind == CRequisitionIndexTable::kKindGroup) {
                 pending.action = kSearchGroup;
                 pending.value = static_cast<uint16_t>(choice.id);
@@ -389,7 +367,7 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
                     ShowMessageRes(kResOutOfBalance, -1);
                     continue;
                 }
-                CMessageBox question(0, kResAccept);
+                CMessageBox question(0, kResDoYouAcceptThisTransaction);
                 if (question.Run() == 1)
                     return SendPurchase(number, location, *record);
             } else if (exit.IsClicked() != 0) {

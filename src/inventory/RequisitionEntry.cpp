@@ -18,6 +18,7 @@
 #include "inventory/InventoryTemplateGrid.h"
 #include "inventory/RequisitionIndexTable.h"
 #include "inventory/RequisitionLines.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -35,27 +36,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResWaiters = 113;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResTransfer = 279;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResSave = 376;
-constexpr int32_t kResInventory = 394;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResTo = 624;
-constexpr int32_t kResYourChoice = 651;
-constexpr uint32_t kResCategory = 729;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResIndex = 752;
-constexpr uint32_t kResItem = 753;
-constexpr uint32_t kResRecipe = 754;
-constexpr uint32_t kResVerify = 755;
-constexpr uint32_t kResSameLocation = 757;
-constexpr uint32_t kResMisprogrammed = 758;
-constexpr uint32_t kResUnits = 759;
-constexpr int32_t kResDisableCheck = 760;
-constexpr int32_t kResSelectUnits = 1103;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
 
@@ -218,7 +198,8 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
             GetUiColor(318), &window, 0);
         for (CButton* b : {&date, &requester, &source, &destination})
             b->SetTextAlign(1);
-        CButton recipe(3, 259, 61, 288, GetUiColor(319), kResRecipe, GetUiColor(320), &window, 0);
+        CButton recipe(3, 259, 61, 288, GetUiColor(319), kResRecipe754, GetUiColor(320), &window,
+                       0);
         CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320), &window,
                             0);
         CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),

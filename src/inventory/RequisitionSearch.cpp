@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/DateTimePicker.h"
 #include "widgets/PickList.h"
 
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr int32_t kResSearch = 313;
-constexpr uint32_t kResEmptyList = 469;
-constexpr int32_t kResYourChoice = 651;
-constexpr int32_t kResRequisition = 725;
 constexpr int32_t kSearch = 1;
 constexpr int32_t kAccept = 13;
 constexpr int32_t kEntries = 120;
@@ -51,8 +48,7 @@ int32_t RunRequisitionSearch(CInventoryConfig& config, int32_t newRequisition) {
         }
         if (result != kSearch)
             continue;
-        if (g_serverLink == nullptr ||
-            g_serverLink->OpenRequest("RECHERCHEREQUISITION", 0, 0) == 0)
+        if (g_serverLink == nullptr || g_serverLink->OpenRequest("RECHERCHEREQUISITION", 0, 0) == 0)
             continue;
         SearchReply reply;
         const int32_t t = picker.GetStartTime();

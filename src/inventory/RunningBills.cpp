@@ -20,6 +20,7 @@
 #include "inventory/BarPluTable.h"
 #include "inventory/BarRecords.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -34,14 +35,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResQuantity = 187;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResWorkstation = 684;
-constexpr uint32_t kResSection = 690;
-constexpr uint32_t kResDescription = 693;
-constexpr uint32_t kResRecipe = 754;
 constexpr int32_t kRecipeRight = 11;
 constexpr int32_t kRefreshSeconds = 5;
 constexpr int32_t kLinesPerPage = 20;
@@ -342,8 +335,8 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
             CButton next(40, 288, 77, 316, GetUiColor(53), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
-            CButton recipe(100, 288, 170, 316, GetUiColor(36), kResRecipe, GetUiColor(37), &window,
-                           0);
+            CButton recipe(100, 288, 170, 316, GetUiColor(36), kResRecipe754, GetUiColor(37),
+                           &window, 0);
             if (page > 0)
                 previous.Draw();
             else

@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 #include <cstring>
@@ -55,7 +56,7 @@ const char* CSupplierTable::GetName(int32_t position) {
 }
 
 int32_t CSupplierTable::PickSupplier() {
-    CPickList list(kTitleResId, 2, 10);
+    CPickList list(kResSupplierSelection, 2, 10);
     for (int32_t s = 0; s < kCount; ++s)
         if (IsUsed(s))
             list.AddEntry(GetName(s), s, 0, nullptr);

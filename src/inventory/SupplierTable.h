@@ -12,10 +12,9 @@ class CSupplierTable : public CRecordTable {
 public:
     static constexpr int32_t kCount = 255;
     static constexpr int32_t kNameSize = 40;
-    static constexpr int32_t kFlagsOffset = kCount * kNameSize;      // 10,200
+    static constexpr int32_t kFlagsOffset = kCount * kNameSize;         // 10,200
     static constexpr int32_t kExemptionsOffset = kFlagsOffset + kCount; // 10,455
-    static constexpr int32_t kReplySize = kExemptionsOffset + kCount;  // 10,710
-    static constexpr int32_t kTitleResId = 404;
+    static constexpr int32_t kReplySize = kExemptionsOffset + kCount;   // 10,710
 
     CSupplierTable();
     // Builds the table from a reply of kReplySize bytes instead of asking the

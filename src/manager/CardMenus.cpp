@@ -10,6 +10,7 @@
 #include "billing/SettlementPrompts.h"
 #include "manager/SmartCardBalances.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/ButtonGrid.h"
 
@@ -20,14 +21,6 @@
 namespace {
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kModes = CPaymentModeTable::kModes;
-constexpr int32_t kResPaidIn = 645;
-constexpr int32_t kResGiftCard = 1250;
-constexpr int32_t kResFidelityCard = 1388;
-constexpr int32_t kResInterfaceStatus = 1251;
-constexpr int32_t kResReprintLast = 1077;
-constexpr int32_t kResBalanceInfo = 1343;
-constexpr int32_t kResActivate = 1382;
-constexpr int32_t kResBalanceInquiry = 1389;
 constexpr int32_t kBalanceInfo = 200;
 constexpr int32_t kFirstActivation = 100;
 constexpr int32_t kMaxGiftModes = 4;
@@ -130,50 +123,53 @@ CardMenuEntries GetFidelityCardMenuEntries(int32_t* fidelityMode) {
 }
 
 int32_t RunPaidInMenu(int32_t /*employee*/) {
-    Loop(kResPaidIn, [] { return GetPaidInMenuEntries(); },
-         [](int32_t code) {
-             if (code == kBalanceInfo)
-                 ShowAmountByReference();
-             else if (code >= 0 && code < kModes)
-                 PaidInOn(code, nullptr);
-         });
+    Loop(
+        kResPaidIn645, [] { return GetPaidInMenuEntries(); },
+        [](int32_t code) {
+            if (code == kBalanceInfo)
+                ShowAmountByReference();
+            else if (code >= 0 && code < kModes)
+                PaidInOn(code, nullptr);
+        });
     return 0;
 }
 
 int32_t RunGiftCardMenu(int32_t /*employee*/) {
     int32_t giftModes[kMaxGiftModes] = {};
     int32_t giftCount = 0;
-    Loop(kResGiftCard, [&] { return GetGiftCardMenuEntries(giftModes, &giftCount); },
-         [&](int32_t code) {
-             CEftContext& eft = g_eftContext;
-             const int32_t me = g_employeeTable.GetCurrent();
-             if (code == 1) {
-                 eft.RequestSmartCardStatus(me);
-             } else if (code == 2) {
-                 eft.ReprintLastSmartCardTrx();
-             } else if (code == 5) {
-                 RunGiftSmartCard(me);
-             } else if (code >= kFirstActivation && code < kFirstActivation + giftCount) {
-                 int32_t marker = kActivationMarker;
-                 PaidInOn(giftModes[code - kFirstActivation], &marker);
-             }
-         });
+    Loop(
+        kResGiftCard, [&] { return GetGiftCardMenuEntries(giftModes, &giftCount); },
+        [&](int32_t code) {
+            CEftContext& eft = g_eftContext;
+            const int32_t me = g_employeeTable.GetCurrent();
+            if (code == 1) {
+                eft.RequestSmartCardStatus(me);
+            } else if (code == 2) {
+                eft.ReprintLastSmartCardTrx();
+            } else if (code == 5) {
+                RunGiftSmartCard(me);
+            } else if (code >= kFirstActivation && code < kFirstActivation + giftCount) {
+                int32_t marker = kActivationMarker;
+                PaidInOn(giftModes[code - kFirstActivation], &marker);
+            }
+        });
     return 0;
 }
 
 int32_t RunFidelityCardMenu(int32_t /*employee*/) {
     int32_t fidelityMode = -1;
-    Loop(kResFidelityCard, [&] { return GetFidelityCardMenuEntries(&fidelityMode); },
-         [&](int32_t code) {
-             const int32_t me = g_employeeTable.GetCurrent();
-             if (code == 1) {
-                 g_eftContext.RequestFidelityStatus(me);
-             } else if (code == 4 && fidelityMode != -1) {
-                 int32_t marker = kActivationMarker;
-                 PaidInOn(fidelityMode, &marker);
-             } else if (code == 5) {
-                 RunFidelitySmartCard(me);
-             }
-         });
+    Loop(
+        kResSmartCardFidelity, [&] { return GetFidelityCardMenuEntries(&fidelityMode); },
+        [&](int32_t code) {
+            const int32_t me = g_employeeTable.GetCurrent();
+            if (code == 1) {
+                g_eftContext.RequestFidelityStatus(me);
+            } else if (code == 4 && fidelityMode != -1) {
+                int32_t marker = kActivationMarker;
+                PaidInOn(fidelityMode, &marker);
+            } else if (code == 5) {
+                RunFidelitySmartCard(me);
+            }
+        });
     return 0;
 }

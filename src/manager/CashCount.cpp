@@ -10,6 +10,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -28,16 +29,6 @@ constexpr int32_t kYes = 1;
 constexpr int32_t kTextSize = 5;
 constexpr int32_t kNameSize = 10;
 constexpr int32_t kReferenceSize = 24;
-
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResDashes = 203;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResStation = 114;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResVoid = 521;
-constexpr uint32_t kResWitness = 796;
-constexpr uint32_t kResAnotherCopy = 797;
-constexpr uint32_t kResReference = 808;
 
 // The fourth part of the header band above the summary box.
 constexpr double kHeaderStep = (60 - 3) / 4.0;
@@ -178,7 +169,7 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
         exitButton->Draw();
         std::unique_ptr<CButton> voidButton;
         if (pass.showVoid) {
-            voidButton = MakeButton(window, 3, 31, 61, 60, 345, 346, GetResText(kResVoid));
+            voidButton = MakeButton(window, 3, 31, 61, 60, 345, 346, GetResText(kResVoid521));
             voidButton->Draw();
         }
 
@@ -231,7 +222,7 @@ void AppendSignatureAndEnd(CPrintJob& job) {
     job.AppendFormat("[ST]%s:________________________________________________[/ST][CR][LF]",
                      GetStationResText(kResWitness));
     job.AppendText("[LF]");
-    job.AppendResText(kResDashes, 1);
+    job.AppendResText(kResSeparator, 1);
     job.AppendText("[CUTTER]");
     job.Render(0);
     job.EndJob();
@@ -257,7 +248,7 @@ void AppendCommentLine(CPrintJob& job, const std::string& text) {
 
 void AppendReferenceLine(CPrintJob& job, const std::string& text) {
     if (!text.empty())
-        job.AppendFormat("[ST]%s:%s[/ST][CR][LF][LF]", GetStationResText(kResReference),
+        job.AppendFormat("[ST]%s:%s[/ST][CR][LF][LF]", GetStationResText(kResRef808),
                          PrintSafeText(text.c_str(), 25));
 }
 

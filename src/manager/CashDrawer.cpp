@@ -3,11 +3,10 @@
 // is dismissed.
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
-namespace {
-constexpr uint32_t kResWaitingForDrawer = 1269;
-}
+namespace {}
 
 int32_t CEmployeeTable::OpenCashDrawer(int32_t employee, int32_t eventCode) {
     const int32_t drawer = GetDrawer(employee);

@@ -16,6 +16,7 @@
 #include "manager/DrawerRequests.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
@@ -37,57 +38,6 @@ constexpr int32_t kCloseDifferenceMode = 31;
 constexpr int32_t kAutoPaidOutMode = 38;
 constexpr int32_t kHeaderColour = 334;
 constexpr int32_t kInactiveColour = 344;
-
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResRemaining = 236;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResDeposit = 281;
-constexpr uint32_t kResRefTitle = 298;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResVoidNote = 495;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResCashIn = 780;
-constexpr uint32_t kResDrawerNumber = 786;
-constexpr uint32_t kResOwnedBy = 787;
-constexpr uint32_t kResAlreadyOpened = 788;
-constexpr uint32_t kResDrawer = 789;
-constexpr uint32_t kResComment = 790;
-constexpr uint32_t kResCashier = 791;
-constexpr uint32_t kResLastAmount = 792;
-constexpr uint32_t kResInactive = 793;
-constexpr uint32_t kResDrawerContains = 794;
-constexpr uint32_t kResInDrawer = 795;
-constexpr uint32_t kResStart = 798;
-constexpr uint32_t kResClose = 799;
-constexpr uint32_t kResOnStation = 800;
-constexpr uint32_t kResIncome = 801;
-constexpr uint32_t kResCloseShift = 802;
-constexpr uint32_t kResDepositContains = 803;
-constexpr uint32_t kResVoidQuestion = 804;
-constexpr uint32_t kResAdjustment = 805;
-constexpr uint32_t kResDepositAmount = 806;
-constexpr uint32_t kResDepositNumber = 807;
-constexpr uint32_t kResReference = 808;
-constexpr uint32_t kResPrintDeposits = 809;
-constexpr uint32_t kResDepositsList = 810;
-constexpr uint32_t kResTransactions = 811;
-constexpr uint32_t kResDepositCount = 812;
-constexpr uint32_t kResCloseBatch = 813;
-constexpr uint32_t kResWithoutDeposit = 814;
-constexpr uint32_t kResCashInSelf = 815;
-constexpr uint32_t kResOutOfBalance = 816;
-constexpr uint32_t kResCashInNumber = 817;
-constexpr uint32_t kResCannotCashIn = 818;
-constexpr uint32_t kResStartAmount = 835;
-constexpr uint32_t kResDepositsTotal = 836;
-constexpr uint32_t kResExpected = 837;
-constexpr uint32_t kResEmployee = 912;
-constexpr uint32_t kResFinalAmount = 1322;
-constexpr uint32_t kResOpenDrawer = 144;
-constexpr uint32_t kResNotAvailable = 176;
 
 std::string Money(double amount) {
     return FormatMoney(amount, 0, -1);
@@ -249,7 +199,7 @@ int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
     CashCountPrintout printout;
     printout.employeeName = name;
     printout.headline = [&](CPrintJob& job) {
-        AppendDrawerHeadline(job, record.IsInactive(), drawer, kResStart);
+        AppendDrawerHeadline(job, record.IsInactive(), drawer, kResStart798);
     };
     printout.middle = [&](CPrintJob& job) {
         AppendCommentLine(job, count.GetReference());
@@ -268,7 +218,7 @@ int32_t CEmployeeTable::CloseCashDrawer(int32_t employee) {
     if (RequestWorking(working) == 0)
         return 0;
     if (working[me] != 0) {
-        ShowMessageRes(kResCloseShift, 0);
+        ShowMessageRes(kResYouMustCloseYourSales, 0);
         return 0;
     }
     if (!AskRes(kResOnStation))
@@ -320,7 +270,7 @@ int32_t CEmployeeTable::CloseCashDrawer(int32_t employee) {
     CashCountPrintout printout;
     printout.employeeName = name;
     printout.headline = [&](CPrintJob& job) {
-        AppendDrawerHeadline(job, summary.IsInactive(), summary.GetDrawerNumber(), kResClose);
+        AppendDrawerHeadline(job, summary.IsInactive(), summary.GetDrawerNumber(), kResClose799);
     };
     // The printout shows the whole reckoning even after a blind count.
     printout.middle = [&](CPrintJob& job) {
@@ -376,19 +326,19 @@ int32_t CEmployeeTable::CashInDeposit(int32_t cashierId) {
     const double deposit = theirs.GetIncome();
     DepositRecord count;
     CashCountOptions options;
-    options.referenceLabel = kResReference;
-    options.referenceTitle = Res(kResRefTitle);
+    options.referenceLabel = kResRef808;
+    options.referenceTitle = Res(kResReferencePrompt);
     options.negativeCounts = true;
     const auto describe = [&](double counted, CashCountPass& pass) {
         AddInactive(pass, mine.IsInactive());
         pass.headers.push_back(Labelled(kResCashier, name));
         pass.headers.push_back(Labelled(kResFor, theirName));
         pass.headers.push_back(AmountHeader(kResDepositAmount, deposit));
-        pass.summary = Format("%s: %s", Res(kResRemaining), Money(deposit - counted));
+        pass.summary = Format("%s: %s", Res(kResRemainingTotal), Money(deposit - counted));
     };
     const auto save = [&](double counted) {
         if (RoundMoney(deposit - counted) != 0) {
-            ShowMessageRes(kResOutOfBalance, 0);
+            ShowMessageRes(kResDepositIsOutOfBalance, 0);
             return CashCountSave::Stay;
         }
         count.Complete(me, theirName.c_str(), 0, 0);
@@ -484,8 +434,8 @@ int32_t CEmployeeTable::MakeDeposit(int32_t employee, int32_t mode) {
     const double deposits = summary.GetDepositsTotal();
     const double income = summary.GetIncome();
     CashCountOptions options;
-    options.referenceLabel = kResReference;
-    options.referenceTitle = Res(kResRefTitle);
+    options.referenceLabel = kResRef808;
+    options.referenceTitle = Res(kResReferencePrompt);
     options.negativeCounts = true;
     const auto describe = [&](double counted, CashCountPass& pass) {
         // A void that was not confirmed is forgotten.
@@ -540,7 +490,7 @@ int32_t CEmployeeTable::MakeDeposit(int32_t employee, int32_t mode) {
     const bool voided = record.GetStatus() == DepositRecord::kStatusVoid;
     CashCountPrintout printout;
     printout.employeeName = name;
-    printout.employeeLabel = mode == 2 ? kResEmployee : kResCashier;
+    printout.employeeLabel = mode == 2 ? kResEmployee912 : kResCashier;
     printout.headline = [&](CPrintJob& job) {
         if (mode == 2)
             return;
@@ -588,7 +538,7 @@ int32_t CEmployeeTable::PrintDepositsReport(int32_t employee) {
                              static_cast<long>(entry.GetNumber()), date.c_str(),
                              FormatTime(entry.GetTime(), 0));
             job.AppendFormat("[CPRESS][ST]%s: %s[/ST][/CPRESS][CR][LF]",
-                             GetStationResText(kResReference),
+                             GetStationResText(kResRef808),
                              PrintSafeText(entry.GetReference().c_str(), 25));
             job.AppendFormat("[CPRESS][ST]%s: %s[/ST][/CPRESS][CR][LF]",
                              GetStationResText(kResCashier),

@@ -8,6 +8,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -24,18 +25,6 @@ constexpr int32_t kNegativeButton = 2;
 constexpr int32_t kYes = 1;
 constexpr int32_t kCashMode = 0;
 constexpr int32_t kDepositMode = 39;
-
-constexpr uint32_t kResDashes = 203;
-constexpr uint32_t kResTraining = 222;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResDeposit = 281;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResToKeep = 337;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResCumulative = 602;
-constexpr uint32_t kResAmountTitle = 655;
-constexpr uint32_t kResQuestion = 656;
-constexpr uint32_t kResEmployeeDeposit = 657;
 
 // The amount typed, the cash held (its button) or negated; false unless
 // accepted.
@@ -67,7 +56,7 @@ void PrintReceipt(const std::string& taker, const std::string& depositor, bool t
         return;
     job.AppendText("[RESET]");
     if (trainee)
-        job.AppendResText(kResTraining, 1);
+        job.AppendResText(kResTrainingThisIsNotAn, 1);
     g_receiptHeader.AppendToJob(&job);
     job.AppendDateTimeLine(-1, 1, 0);
     job.AppendText("[CR][LF]");
@@ -88,7 +77,7 @@ void PrintReceipt(const std::string& taker, const std::string& depositor, bool t
     job.AppendText("[LF]");
     job.AppendFormat("[MAXSIZE][CENTER][ST]%s[/ST][/CENTER][/MAXSIZE][CR][LF]",
                      GetStationResText(kResToKeep));
-    job.AppendResText(kResDashes, 1);
+    job.AppendResText(kResSeparator, 1);
     job.AppendText("[CUTTER]");
     job.Render(0);
     job.EndJob();

@@ -11,6 +11,7 @@
 #include "inventory/BarConfig.h"
 #include "link/ServerLink.h"
 #include "manager/StatusScreen.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -24,12 +25,6 @@
 namespace {
 
 constexpr int32_t kAccepted = 13;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResWorkstation = 684;
-constexpr uint32_t kResSection = 690;
-constexpr uint32_t kResSectionNumber = 710;
-constexpr uint32_t kResEmployee = 711;
-constexpr uint32_t kResNotSent = 1043;
 constexpr int32_t kEntries = 120;
 constexpr int32_t kEntryBase = 157;
 constexpr int32_t kEntrySize = 18;
@@ -112,7 +107,7 @@ int32_t CEmployeeTable::ChooseBarSection(int32_t employee) {
     const int32_t upper = g_barConfig.IsKindFamily2() != 0 ? 39 : 9999;
     CScreenWindow window(0, 1, 0, 0);
     char title[120];
-    std::snprintf(title, sizeof title, "%s=>", GetResText(kResSectionNumber));
+    std::snprintf(title, sizeof title, "%s=>", GetResText(kResSectionQuestion));
     CKeypadBox keypad(title, "");
     keypad.SetNumericMode(4);
     const int32_t station = g_commerceSetup.GetBarSectionForMode(0, -1);
@@ -121,7 +116,7 @@ int32_t CEmployeeTable::ChooseBarSection(int32_t employee) {
     std::snprintf(label[0], sizeof label[0], "%s#%ld\r(%s)", GetResText(kResSection),
                   static_cast<long>(station), GetResText(kResWorkstation));
     std::snprintf(label[1], sizeof label[1], "%s#%ld\r(%s)", GetResText(kResSection),
-                  static_cast<long>(own), GetResText(kResEmployee));
+                  static_cast<long>(own), GetResText(kResEmployee711));
     keypad.AddButton(label[0], 1, 0, -1);
     keypad.AddButton(label[1], 2, 0, -1);
     int32_t result = keypad.Run();
@@ -145,7 +140,7 @@ int32_t CEmployeeTable::ChooseBarSection(int32_t employee) {
         // The server never got the new section: keep the table as the
         // server has it, and say so.
         r.SetInt16(EmployeeRecord::kBarSection, previous);
-        ShowMessageRes(kResNotSent, 0);
+        ShowMessageRes(kResNotDone, 0);
         return 0;
     }
     return 1;
@@ -167,8 +162,8 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
             RequestStatusScreen(employee, layout, figures);
         refresh = false;
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        auto background = std::make_unique<CButton>(3, 3, 236, 288, GetUiColor(512), "", 0,
-                                                    window.get(), 0);
+        auto background =
+            std::make_unique<CButton>(3, 3, 236, 288, GetUiColor(512), "", 0, window.get(), 0);
         background->Draw();
         background->SetVisible(0);
         for (int32_t k = 0; k < kPerPage; ++k) {
@@ -177,8 +172,8 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
             const int32_t y = StatusLineY(k % 15);
             const int32_t size = IsStatusEntryLarge(i, employee) ? 8 : 5;
             const int32_t colour = GetStatusEntryColour(i, employee);
-            const StatusLine line = FormatStatusLine(i, GetStatusEntryText(i, employee), layout,
-                                                     figures, departments);
+            const StatusLine line =
+                FormatStatusLine(i, GetStatusEntryText(i, employee), layout, figures, departments);
             if (line.text.empty())
                 continue;
             if (line.rightAligned)

@@ -7,6 +7,7 @@
 #include "link/ServerLink.h"
 #include "manager/Reading.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "widgets/MessageBoxDialog.h"
@@ -23,19 +24,6 @@ constexpr int32_t kShifts = 200;
 constexpr uint32_t kPollMilliseconds = 1000;
 // A result request that cannot be opened is asked again for this long.
 constexpr uint32_t kPollOpenLimitMilliseconds = 60000;
-
-constexpr uint32_t kResConfirm = 929;
-constexpr uint32_t kResOneMoment = 930;
-constexpr uint32_t kResEndOfDay = 928;
-constexpr uint32_t kResNoDay = 921;
-constexpr uint32_t kResDone = 927;
-constexpr uint32_t kResError = 920;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResOpenShifts = 924;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResPrint = 1381;
-constexpr uint32_t kResNoPrint = 1380;
-constexpr uint32_t kResOpenedTablesTitle = 609;
 
 constexpr int32_t kStillRunning = -1;
 constexpr int32_t kShiftsOpen = 2;
@@ -120,7 +108,7 @@ bool CloseOpenShifts(const CloseResult& result, int32_t output) {
 
 void Procedure() {
     {
-        CMessageBox confirm(0, static_cast<int32_t>(kResConfirm));
+        CMessageBox confirm(0, static_cast<int32_t>(kResPerformEndOfDayQuestion));
         if (confirm.Run() != 1)
             return;
     }
@@ -178,8 +166,8 @@ void Procedure() {
             CMessageBox box(0, static_cast<int32_t>(kResOpenShifts));
             box.ClearButtons();
             box.AddButtonRes(static_cast<int32_t>(kResNo), 0);
-            box.AddButtonRes(static_cast<int32_t>(kResPrint), 1);
-            box.AddButtonRes(static_cast<int32_t>(kResNoPrint), 2);
+            box.AddButtonRes(static_cast<int32_t>(kResPrint1381), 1);
+            box.AddButtonRes(static_cast<int32_t>(kResNoPrint1380), 2);
             choice = box.Run();
         }
         if (choice != 1 && choice != 2)

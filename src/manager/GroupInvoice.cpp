@@ -12,6 +12,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -24,19 +25,6 @@ namespace {
 
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kTaxCount = 5;
-constexpr uint32_t kResContract = 1312;
-constexpr uint32_t kResExisting = 1332;
-constexpr uint32_t kResExpectedAmount = 837;
-constexpr uint32_t kResExpectedGuests = 1313;
-constexpr uint32_t kResExpectedDate = 1323;
-constexpr uint32_t kResPrintExisting = 1330;
-constexpr uint32_t kResNew = 1331;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResAddDate = 1342;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResGroupInvoice = 1311;
-constexpr uint32_t kResDashes = 203;
-constexpr uint32_t kResInternalError = 398;
 constexpr int32_t kPrintExisting = 1;
 constexpr int32_t kExitBox = 3;
 constexpr int32_t kAddDate = 10;
@@ -65,7 +53,7 @@ void AppendFurtherDates(const GroupInvoiceRecord& record, std::string& text) {
         if (IsValidTime(record.GetDate(k)) == 0)
             continue;
         char line[200];
-        std::snprintf(line, sizeof line, "\r%s: %s", GetResText(kResExpectedDate),
+        std::snprintf(line, sizeof line, "\r%s: %s", GetResText(kResExpectedDate1323),
                       ShownDate(record.GetDate(k)));
         text += line;
     }
@@ -94,18 +82,18 @@ int32_t AskExisting(const GroupInvoiceRecord& record) {
     char head[600];
     std::string amount = FormatMoney(record.GetAmount(), 0, -1);
     std::string existing = GetResText(kResExisting);
-    std::string amountLabel = GetResText(kResExpectedAmount);
+    std::string amountLabel = GetResText(kResExpected);
     std::string guestsLabel = GetResText(kResExpectedGuests);
     std::snprintf(head, sizeof head, "%s\r%s: %s\r%s: %ld\r%s: %s", existing.c_str(),
                   amountLabel.c_str(), amount.c_str(), guestsLabel.c_str(),
-                  static_cast<long>(record.GetGuests()), GetResText(kResExpectedDate),
+                  static_cast<long>(record.GetGuests()), GetResText(kResExpectedDate1323),
                   ShownDate(record.GetDate(0)));
     std::string text = head;
     AppendFurtherDates(record, text);
     CMessageBox box(0, text.c_str());
     box.ClearButtons();
     box.AddButtonRes(kResPrintExisting, 1);
-    box.AddButtonRes(kResNew, 2);
+    box.AddButtonRes(kResNew1331, 2);
     box.AddButtonRes(kResExit, 3);
     return box.Run();
 }
@@ -114,7 +102,7 @@ int32_t AskExisting(const GroupInvoiceRecord& record) {
 bool AskDatesAndConfirm(GroupInvoiceRecord& record) {
     for (;;) {
         {
-            CDateTimePicker picker(kResExpectedDate);
+            CDateTimePicker picker(kResExpectedDate1323);
             picker.SetMode(1);
             if (picker.Run(GetNowSeconds(), 0) != kAccepted)
                 return false;
@@ -127,13 +115,13 @@ bool AskDatesAndConfirm(GroupInvoiceRecord& record) {
         }
         char head[700];
         std::string contractLabel = GetResText(kResContract);
-        std::string amountLabel = GetResText(kResExpectedAmount);
+        std::string amountLabel = GetResText(kResExpected);
         std::string amount = FormatMoney(record.GetAmount(), 0, -1);
         std::string guestsLabel = GetResText(kResExpectedGuests);
         std::snprintf(head, sizeof head, "%s: %ld\r%s: %s\r%s: %ld\r%s: %s", contractLabel.c_str(),
                       static_cast<long>(record.GetContract()), amountLabel.c_str(), amount.c_str(),
                       guestsLabel.c_str(), static_cast<long>(record.GetGuests()),
-                      GetResText(kResExpectedDate), ShownDate(record.GetDate(0)));
+                      GetResText(kResExpectedDate1323), ShownDate(record.GetDate(0)));
         std::string text = head;
         AppendFurtherDates(record, text);
         CMessageBox box(0, text.c_str());
@@ -177,13 +165,13 @@ int32_t PrintGroupInvoice(const GroupInvoiceRecord& record, bool reprint) {
     std::snprintf(number, sizeof number, "%ld", static_cast<long>(record.GetContract()));
     AppendLine(kResContract, number, zero);
     const std::string amount = FormatMoney(record.GetAmount(), 0, -1);
-    AppendLine(kResExpectedAmount, amount.c_str(), zero);
+    AppendLine(kResExpected, amount.c_str(), zero);
     std::snprintf(number, sizeof number, "%ld", static_cast<long>(record.GetGuests()));
     AppendLine(kResExpectedGuests, number, zero);
     for (int32_t k = 0; k < GroupInvoiceRecord::kDateCount; ++k) {
         if (k == 0 || IsValidTime(record.GetDate(k)) != 0) {
             const std::string date = ShownDate(record.GetDate(k));
-            AppendLine(kResExpectedDate, date.c_str(), zero);
+            AppendLine(kResExpectedDate1323, date.c_str(), zero);
         }
     }
     job.AppendFormat("[LARGE][CENTER][ST]%s %s[/ST][/CENTER][/LARGE][CR][LF]",
@@ -203,7 +191,7 @@ int32_t PrintGroupInvoice(const GroupInvoiceRecord& record, bool reprint) {
     job.AppendText("[LF]");
     job.AppendText("[FOOTERMEV]");
     job.AppendText("[NOMEV]");
-    job.AppendResText(kResDashes, 1);
+    job.AppendResText(kResSeparator, 1);
     job.AppendText("[/NOMEV]");
     job.AppendText("[IFMEV][LF][/IFMEV]");
     job.AppendText("[CUTTER]");
@@ -231,7 +219,7 @@ void RunGroupInvoice(CEmployeeTable& /*employees*/, int32_t /*employee*/) {
         if (answer == kExitBox)
             return;
     }
-    if (!AskNumber(kResExpectedAmount, true, entry))
+    if (!AskNumber(kResExpected, true, entry))
         return;
     record.SetAmount(static_cast<float>(ParseAmount(NarrowToWide(entry.c_str()))));
     if (!AskNumber(kResExpectedGuests, false, entry))

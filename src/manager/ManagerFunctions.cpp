@@ -29,6 +29,7 @@
 #include "platform/Clock.h"
 #include "printing/FiscalRecord.h"
 #include "printing/PrintJob.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
@@ -58,33 +59,6 @@ constexpr int32_t kBatchSlots = 20;
 constexpr int32_t kSummaryButtons = 8;
 constexpr int32_t kScratchOrder = 51;
 constexpr int32_t kOrderFinished = 3;
-
-constexpr uint32_t kResWaitersListing = 113;
-constexpr uint32_t kResTablesList = 147;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResTransferQuestion = 628;
-constexpr uint32_t kResTransferDone = 366;
-constexpr uint32_t kResBatchOrder = 352;
-constexpr uint32_t kResBatchQuestion = 654;
-constexpr uint32_t kResDepartmentQuestion = 679;
-constexpr uint32_t kResPagerNumber = 660;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResPayingEmployee = 661;
-constexpr uint32_t kResForWho = 662;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResPeriodBack = 1364;
-constexpr uint32_t kResVoidName = 1277;
-constexpr uint32_t kResVoidTable = 631;
-constexpr uint32_t kResPriceLevel = 633;
-constexpr uint32_t kResSelectMode = 155;
-constexpr uint32_t kResTablesStatus = 650;
-constexpr uint32_t kResSectionNumber = 710;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResActivate = 1396;
-constexpr uint32_t kResDeactivate = 1397;
-constexpr uint32_t kResDuration = 1398;
-constexpr uint32_t kResManually = 1399;
 
 CEmployeeTable& Staff() {
     return g_employeeTable;
@@ -154,7 +128,7 @@ void RunEmployeeTransfer() {
     if (receiver == -1 || t.CheckStationAccess(receiver, 0) == 0)
         return;
     char question[600];
-    std::snprintf(question, sizeof question, GetResText(kResTransferQuestion),
+    std::snprintf(question, sizeof question, GetResText(kResTransferTableTo),
                   static_cast<long>(table), t.GetNameAt(receiver));
     if (!Ask(question))
         return;
@@ -205,7 +179,7 @@ void RunForcedPriceBatches() {
     {
         CMessageBox box(0, g_forcedPriceBatchTable.GetNameAt(batch));
         box.ClearButtons();
-        box.AddButtonRes(kResActivate, 1);
+        box.AddButtonRes(kResActivate1396, 1);
         box.AddButtonRes(kResDeactivate, 2);
         answer = box.Run();
     }
@@ -265,7 +239,7 @@ void RunMealOrAdvance(int32_t advance) {
         if (payer == -1)
             return;
     }
-    const int32_t served = t.PromptEmployee(kMe, 1, kResForWho);
+    const int32_t served = t.PromptEmployee(kMe, 1, kResForWho662);
     if (served == -1)
         return;
     const bool allowed = advance != 0 ? t.AsksCashAdvanceAmount(served) : t.AsksMealAmount(served);
@@ -380,12 +354,12 @@ void VoidItems(int32_t me) {
         return;
     CScreenWindow window(0, 1, 0, 0);
     window.DrawText(1, 10, 5, GetPaletteColor(40), t.GetNameAt(me), -1, 0, 0);
-    const int32_t level = g_settings.ChoosePriceLevel(kResPriceLevel);
+    const int32_t level = g_settings.ChoosePriceLevel(kResPriceLevelTitle);
     if (level == -1)
         return;
     g_orderDoc.SetPriceLevel(level);
     g_priceModeTable.UpdateModeBySchedule(-1, kMe);
-    if (g_priceModeTable.ChooseMode(kResSelectMode, 0) == -1)
+    if (g_priceModeTable.ChooseMode(kResChooseMode, 0) == -1)
         return;
     g_orderDoc.ClearChangeLog();
     g_orderDoc.SetKeyPage(t.UsesDefaultPriceLevel(kMe) ? g_commerceSetup.GetStartPage(0)
@@ -414,7 +388,7 @@ void VoidItems(int32_t me) {
 
 void ChangeSection() {
     int32_t n = 0;
-    if (!AskNumberOrPreset(kResSectionNumber, 2, kResAll, "-1", n))
+    if (!AskNumberOrPreset(kResSectionQuestion, 2, kResAll, "-1", n))
         return;
     if (n == -1 || (n >= 1 && n <= 30))
         Staff().SetSection(kMe, n == -1 ? -1 : n - 1);
@@ -531,7 +505,7 @@ bool IsManagerRole() {
 }
 
 int32_t ChooseEmployee(bool working) {
-    CEmployeeListScreen list(GetResText(kResWaitersListing));
+    CEmployeeListScreen list(GetResText(kResWaiters));
     if (working)
         list.SetFetchWorking();
     return list.Run(1);

@@ -28,6 +28,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "printing/PrintJob.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
@@ -46,10 +47,6 @@ namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kExit = -1;
-constexpr int32_t kResStartTable = 637;
-constexpr int32_t kResTableWith = 638;
-constexpr int32_t kResReloadQuestion = 840;
-constexpr int32_t kResAllEmployeesQuestion = 1066;
 constexpr int32_t kPaidOutMode = 38;
 constexpr int32_t kTablesPick = 7;
 constexpr int32_t kFirstInvoice = 1000;

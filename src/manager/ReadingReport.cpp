@@ -22,6 +22,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "staff/TimeClockConfig.h"
@@ -43,44 +44,6 @@ constexpr int32_t kAccepted = 13;
 constexpr int32_t kCancelled = 27;
 constexpr int32_t kYes = 1;
 constexpr int32_t kNameField = 100;
-
-constexpr uint32_t kResPunchOutMandatory = 951;
-constexpr uint32_t kResDriverArrival = 607;
-constexpr uint32_t kResQueueLane = 950;
-constexpr uint32_t kResTipDeclaration = 949;
-constexpr uint32_t kResCloseConfirmation = 952;
-constexpr uint32_t kResDepartment = 909;
-constexpr uint32_t kResAll = 970;
-constexpr uint32_t kResMode = 942;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResReadingBack = 944;
-constexpr uint32_t kResCumulative = 940;
-constexpr uint32_t kResDaysBack = 962;
-constexpr uint32_t kResToday = 964;
-constexpr uint32_t kResOpenedTables = 925;
-constexpr uint32_t kResTablesStatus = 650;
-constexpr uint32_t kResIncompletePreAuth = 943;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResReadingOf = 958;
-constexpr uint32_t kResCloseShift = 1236;
-constexpr uint32_t kResVerifOf = 959;
-constexpr uint32_t kResCumulOf = 960;
-constexpr uint32_t kResGlobalReading = 936;
-constexpr uint32_t kResByBatch = 963;
-constexpr uint32_t kResByBatchClose = 957;
-constexpr uint32_t kResPerEndOfDay = 1353;
-constexpr uint32_t kResByTimeGap = 1358;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResSalesAmount = 947;
-constexpr uint32_t kResSalesAmountQuestion = 948;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResYourAmount = 994;
-constexpr uint32_t kResSurplus = 992;
-constexpr uint32_t kResReadingTitle = 932;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResPrint = 395;
 
 constexpr int32_t kStatusOpenedTables = -1;
 constexpr int32_t kStatusPreAuths = -3;
@@ -132,7 +95,7 @@ int32_t AskNumberBack(uint32_t titleResId, int32_t digits, uint32_t buttonResId)
 
 int32_t PickDepartment(CDepartmentTable& departments) {
     CPickList list(static_cast<int32_t>(kResDepartment), 2, 10);
-    list.AddEntry(GetResText(kResAll), 0, 0, nullptr);
+    list.AddEntry(GetResText(kResAll970), 0, 0, nullptr);
     for (int32_t p = 0; p < CDepartmentTable::kCount; ++p)
         if (departments.IsUsed(p))
             list.AddEntry(departments.GetNameAt(p), p + 1, 0, nullptr);
@@ -160,7 +123,7 @@ int32_t PickModes() {
     bool selected[kModes] = {};
     for (;;) {
         CPickList list(static_cast<int32_t>(kResMode), 2, 10);
-        list.AddEntry(GetResText(kResAll), 0, 0, nullptr);
+        list.AddEntry(GetResText(kResAll970), 0, 0, nullptr);
         for (int32_t m = 0; m < kModes; ++m)
             if (g_priceModeTable.IsUsed(m))
                 list.AddEntry(g_priceModeTable.GetName(m), m + 1, selected[m] ? 1 : 0, nullptr);
@@ -229,7 +192,7 @@ int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
             else
                 button.SetVisible(0);
         };
-        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint,
+        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint395,
                                                GetUiColor(422), window.get(), 0);
         offer(*print, printAllowed != 0);
         const auto arrow = [&window](int32_t x1, int32_t x2, int32_t image) {
@@ -293,14 +256,14 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
         if (t.CheckStationAccess(e, 1) == 0)
             return 0;
         if (t.CheckQueueLane(e) != 0) {
-            ShowRefusal(kResQueueLane, e);
+            ShowRefusal(kResThereArePendingInvoicesIn, e);
             return 0;
         }
         if (t.RequiresTipDeclaration(e)) {
             if (GetDeclaration(e) == 0)
                 return 0;
             if (!IsTipDeclared()) {
-                ShowRefusal(kResTipDeclaration, e);
+                ShowRefusal(kResTipDeclarationMandatory, e);
                 return 0;
             }
         }
@@ -339,7 +302,7 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
             return 0;
     }
     if (run.kind == 2)
-        run.back = AskNumberBack(kResReadingBack, 1, kResCumulative);
+        run.back = AskNumberBack(kResReadingBack, 1, kResCumulative940);
     else if (run.kind == 3 && g_settings.IsOption257())
         run.back = AskNumberBack(kResDaysBack, 2, kResToday);
 
@@ -349,7 +312,7 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
     const int32_t status =
         RequestReading(run.kind, sent, run.department, run.modeCode, run.back, value1, value2);
     if (status == kStatusOpenedTables) {
-        ShowRefusal(kResOpenedTables, e);
+        ShowRefusal(kResThereAreOpenedTables, e);
         CEmployeeTablesScreen tables(GetResText(kResTablesStatus), e);
         tables.Run(nullptr, 0, 1, nullptr);
         return 0;
@@ -500,7 +463,7 @@ void CReading::AppendKindLines(const Run& run, CReadingMarkup& out) {
     case 9:
         out.Format("[ST]%s[/ST][CR][LF]", StationText(kResGlobalReading));
         out.Format("[ST]>%s<[/ST][CR][LF]",
-                   StationText(run.kind == 8 ? kResByBatch : kResByBatchClose));
+                   StationText(run.kind == 8 ? kResByBatch963 : kResByBatchClose));
         break;
     case 100: {
         const int32_t day = g_settings.GetBusinessDayStart(r.GetEndOfDayTime(), 1);

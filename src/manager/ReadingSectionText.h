@@ -8,68 +8,13 @@
 #include "manager/ReadingMarkup.h"
 #include "manager/ReadingRecord.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace reading_text {
-
-constexpr uint32_t kResSubTotal = 229;
-constexpr uint32_t kResSubTotal2 = 230;
-constexpr uint32_t kResDiscount = 231;
-constexpr uint32_t kResTip = 232;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResDeliveries = 517;
-constexpr uint32_t kResReadingBack = 944;
-constexpr uint32_t kResGrandTotal = 961;
-constexpr uint32_t kResRentalTime = 965;
-constexpr uint32_t kResBigDivisions = 966;
-constexpr uint32_t kResOpenedTablesLine = 967;
-constexpr uint32_t kResBusboy = 968;
-constexpr uint32_t kResCreditFees = 969;
-constexpr uint32_t kResClosedShifts = 971;
-constexpr uint32_t kResCumulativeTotal = 972;
-constexpr uint32_t kResFirstOrder = 973;
-constexpr uint32_t kResLastOrder = 974;
-constexpr uint32_t kResDrawerKicks = 975;
-constexpr uint32_t kResVoidCount = 976;
-constexpr uint32_t kResVoidTotal = 977;
-constexpr uint32_t kResCancelledCount = 978;
-constexpr uint32_t kResCancelledTotal = 979;
-constexpr uint32_t kResPromoItems = 980;
-constexpr uint32_t kResMeals = 981;
-constexpr uint32_t kResPerMealValue = 982;
-constexpr uint32_t kResAveragePerMeal = 983;
-constexpr uint32_t kResCustomers = 984;
-constexpr uint32_t kResAveragePerCustomer = 985;
-constexpr uint32_t kResWithTax = 986;
-constexpr uint32_t kResDeposits = 987;
-constexpr uint32_t kResShortOrderTypes = 988;
-constexpr uint32_t kResInvoices = 989;
-constexpr uint32_t kResPaymentTransactions = 990;
-constexpr uint32_t kResMemberCategories = 991;
-constexpr uint32_t kResSalesUnits = 993;
-constexpr uint32_t kResTraining = 995;
-constexpr uint32_t kResDeliveryCount = 996;
-constexpr uint32_t kResFeePerDelivery = 997;
-constexpr uint32_t kResDeliveryFees = 998;
-constexpr uint32_t kResItemFees = 999;
-constexpr uint32_t kResItemFeeDetails = 1000;
-constexpr uint32_t kResTransfer = 1001;
-constexpr uint32_t kResSelfWorkerInvoice = 1002;
-constexpr uint32_t kResPayTo = 1003;
-constexpr uint32_t kResOtherSales = 1004;
-constexpr uint32_t kResBalance = 1005;
-constexpr uint32_t kResNetSales = 1022;
-constexpr uint32_t kResNoContribution = 1023;
-constexpr uint32_t kResTotalDiscounts = 1146;
-constexpr uint32_t kResDuplicates = 1183;
-constexpr uint32_t kResNoContributionDiscount = 1234;
-constexpr uint32_t kResRequiredPercentage = 1374;
-constexpr uint32_t kResOrderTypes = 1404;
-constexpr uint32_t kResAnotherCopy = 797;
-constexpr uint32_t kResSeparator = 203;
 
 constexpr int32_t kNameBuffer = 100;
 constexpr size_t kMoneyText = 40;

@@ -23,6 +23,7 @@
 #include "manager/ReadingSectionText.h"
 #include "payments/MemberCategoryTable.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/SortedIdList.h"
 
@@ -301,7 +302,7 @@ void CReading::AppendTipSection(const ReadingSectionValues& v, CReadingMarkup& o
                 const double discount = r.GetDiscountWithoutContribution();
                 if (g_settings.IsOption133() && discount != 0) {
                     net -= RoundMoney(discount);
-                    AmountLine(out, Label(kResNoContributionDiscount), discount);
+                    AmountLine(out, Label(kResNoContribDiscount), discount);
                 }
                 AmountLine(out, Label(kResTotal), net);
                 if (net != 0)
@@ -453,7 +454,7 @@ void CReading::AppendPaymentsAndFigures(const ReadingSectionValues& v, CReadingM
         IsValidTime(r.GetLastOrder())) {
         out.Append("[LF]");
         FigureLine(out, kResFirstOrder, FormatTime(r.GetFirstOrder(), 1));
-        FigureLine(out, kResLastOrder, FormatTime(r.GetLastOrder(), 1));
+        FigureLine(out, kResLastOrder974, FormatTime(r.GetLastOrder(), 1));
     }
     // 9..13. Counters.
     if (staff.ReadingShowsDrawerKicks(kMe)) {
@@ -638,12 +639,12 @@ namespace {
 // The short label of an invoice's order type; empty for a negative type.
 const char* OrderTypeLabel(const ReadingInvoiceEntry& e) {
     if (e.table >= kRunningBill)
-        return GetStationResListItem(kResShortOrderTypes, 5);
+        return GetStationResListItem(kResServiceNames, 5);
     if (e.table >= 0 && e.table <= 99 && e.orderType == 2)
-        return GetStationResListItem(kResShortOrderTypes, 4);
+        return GetStationResListItem(kResServiceNames, 4);
     if (e.orderType < 0)
         return "";
-    return GetStationResListItem(kResShortOrderTypes, e.orderType % 4);
+    return GetStationResListItem(kResServiceNames, e.orderType % 4);
 }
 
 // shown is 64-bit: a training number is shown negated, and the server may send
@@ -718,7 +719,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
             r, [](int32_t n) { return n >= kFirstInvoice; }, entries);
         if (!entries.empty()) {
             out.Append("[LF]");
-            Heading(out, kResInvoices);
+            Heading(out, kResInvoicesList);
             for (int32_t i : entries) {
                 const ReadingInvoiceEntry e = r.GetInvoice(i);
                 InvoiceLine(out, e, e.invoice);
@@ -758,7 +759,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
                                                               : "";
                     out.Format("  %18.18s[ST] [/ST]%9s[CR][LF]", name, Money(p.amount));
                 } else if (p.reference == -1) {
-                    out.Format("  %18.18s[ST] [/ST]%9s[CR][LF]", Label(kResTransfer),
+                    out.Format("  %18.18s[ST] [/ST]%9s[CR][LF]", Label(kResTransfer1001),
                                Money(p.amount));
                 } else {
                     out.Format("%20ld[ST] [/ST]%9s[CR][LF]", static_cast<long>(p.reference),

@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "link/ServerLink.h"
 #include "manager/Reading.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/ButtonGrid.h"
 #include "widgets/DateTimePicker.h"
@@ -18,9 +19,6 @@ namespace {
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kCancelled = 27;
 constexpr int32_t kLast = 1;
-constexpr uint32_t kResReport = 1067;
-constexpr uint32_t kResLast = 1359;
-constexpr uint32_t kResTimeGap = 1365;
 
 } // namespace
 

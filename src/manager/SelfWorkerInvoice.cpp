@@ -9,6 +9,7 @@
 #include "manager/ReadingSectionText.h"
 #include "printing/PrintJob.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
@@ -149,7 +150,7 @@ void CReading::AppendInvoiceCopy(const ReadingSectionValues& v, bool toPrinter,
 
     double balance = total - invoiceTotal;
     out.Append("[LF]");
-    MoneyLine(out, Label(kResBalance), balance);
+    MoneyLine(out, Label(kResCardBalance), balance);
     bool paid = false;
     for (int32_t m = 1; m < ReadingRecord::kModeSlots; ++m) {
         const double amount = r.GetModeAmount(m);
@@ -173,5 +174,5 @@ void CReading::AppendInvoiceCopy(const ReadingSectionValues& v, bool toPrinter,
         paid = true;
     }
     if (paid)
-        MoneyLine(out, Label(kResBalance), balance);
+        MoneyLine(out, Label(kResCardBalance), balance);
 }

@@ -8,15 +8,13 @@
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
 #include "payments/EftRecords.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResSwipeCard = 1041;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResFidelityCard = 1386;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kRead = 14;
 constexpr int32_t kCancelled = 27;
@@ -40,8 +38,7 @@ int32_t AskCard(uint32_t titleResId, CardText& entry) {
 }
 } // namespace
 
-bool BuildBalanceCardText(int32_t result, const char* entry, bool gift, char* out,
-                          size_t outSize) {
+bool BuildBalanceCardText(int32_t result, const char* entry, bool gift, char* out, size_t outSize) {
     if (entry == nullptr || out == nullptr || outSize == 0)
         return false;
     out[0] = 0;

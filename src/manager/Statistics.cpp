@@ -9,6 +9,7 @@
 #include "manager/Reading.h"
 #include "manager/ReadingView.h"
 #include "manager/StatisticsView.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <cstdio>
@@ -18,21 +19,6 @@
 namespace {
 
 constexpr const char* kNoPercent = "- - -";
-constexpr uint32_t kResEmployee = 912;
-constexpr uint32_t kResTimePeriod = 1010;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResUnits = 759;
-constexpr uint32_t kResAverage = 1011;
-constexpr uint32_t kResSeat = 283;
-constexpr uint32_t kResSales = 1012;
-constexpr uint32_t kResWorkedTime = 1014;
-constexpr uint32_t kResPayroll = 1013;
-constexpr uint32_t kResPayrollPercent = 1377;
-constexpr uint32_t kResBalance = 1005;
-constexpr uint32_t kResSalesPerEmployee = 1009;
-constexpr uint32_t kResUnitsPerEmployee = 1007;
-constexpr uint32_t kResHourlyActivity = 1006;
-constexpr uint32_t kResHourlyUnits = 1008;
 
 const char* Money(double v) {
     return FormatMoney(v, 0, -1);
@@ -67,8 +53,8 @@ using Formatter = const char* (*)(double);
 } // namespace
 
 const char* StatTimeRangeLabel(int32_t group) {
-    const char* start = ClockText(g_timeSlots.GetFirstSlotHour(group),
-                                  g_timeSlots.GetFirstSlotMinute(group));
+    const char* start =
+        ClockText(g_timeSlots.GetFirstSlotHour(group), g_timeSlots.GetFirstSlotMinute(group));
     const char* end =
         ClockText(g_timeSlots.GetLastSlotHour(group), g_timeSlots.GetLastSlotMinute(group));
     char* out = NextScratchBuffer();
@@ -116,8 +102,8 @@ int32_t CReading::RunStatistics(int32_t mode, int32_t printAllowed) {
     using Block = BigReadingRecord::Block;
 
     // The nine cells of a row, each by its own formatter.
-    const auto cellsOf = [&data](Block block, int32_t row, const Formatter (&format)[9],
-                                 const char* (&cells)[9]) {
+    const auto cellsOf = [&data](Block block, int32_t row, const Formatter(&format)[9],
+                                 const char*(&cells)[9]) {
         for (int32_t v = 0; v < 9; ++v)
             cells[v] = format[v](row < 0 ? data.GetTotal(block, v) : data.GetValue(block, row, v));
     };
@@ -127,22 +113,23 @@ int32_t CReading::RunStatistics(int32_t mode, int32_t printAllowed) {
                 return true;
         return false;
     };
-    const auto addRow = [this](const char* label, const char* (&c)[9]) {
+    const auto addRow = [this](const char* label, const char*(&c)[9]) {
         AddTableRow(label, {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]});
     };
-    const auto setTotals = [this](const char* (&c)[9]) {
-        SetTableTotals(GetResText(kResTotal), {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]});
+    const auto setTotals = [this](const char*(&c)[9]) {
+        SetTableTotals(GetResText(kResTotal),
+                       {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8]});
     };
 
     if (mode == 2) {
         const Block block = BigReadingRecord::kHourlyActivity;
         StartTable(GetResText(kResTimePeriod),
-                   {GetResText(kResUnits), GetResText(kResAverage), GetResText(kResSeat),
+                   {GetResText(kResUnits), GetResText(kResAverage), GetResText(kResSeat283),
                     GetResText(kResAverage), GetResText(kResSales), GetResText(kResWorkedTime),
                     GetResText(kResPayroll), GetResText(kResPayrollPercent),
-                    GetResText(kResBalance)});
+                    GetResText(kResCardBalance)});
         // Value 7 is not shown: its column holds the payroll percentage.
-        const auto rowCells = [&data, block](int32_t row, const char* (&c)[9]) {
+        const auto rowCells = [&data, block](int32_t row, const char*(&c)[9]) {
             const auto value = [&](int32_t v) {
                 return row < 0 ? data.GetTotal(block, v) : data.GetValue(block, row, v);
             };
@@ -181,13 +168,13 @@ int32_t CReading::RunStatistics(int32_t mode, int32_t printAllowed) {
     const Block block = mode == 0   ? BigReadingRecord::kSalesPerEmployee
                         : mode == 1 ? BigReadingRecord::kUnitsPerEmployee
                                     : BigReadingRecord::kHourlyUnits;
-    const Formatter (&format)[9] = mode == 0 ? kMoney : kNumbers;
+    const Formatter(&format)[9] = mode == 0 ? kMoney : kNumbers;
     const char* divisions[8];
     for (int32_t d = 0; d < 8; ++d)
         divisions[d] = g_majorDivisions.GetNameAt(d);
-    StartTable(GetResText(hourly ? kResTimePeriod : kResEmployee),
-               {divisions[0], divisions[1], divisions[2], divisions[3], divisions[4],
-                divisions[5], divisions[6], divisions[7], GetResText(kResTotal)});
+    StartTable(GetResText(hourly ? kResTimePeriod : kResEmployee912),
+               {divisions[0], divisions[1], divisions[2], divisions[3], divisions[4], divisions[5],
+                divisions[6], divisions[7], GetResText(kResTotal)});
     const int32_t rows = hourly ? CountHourlyRows() : BigReadingRecord::kRows;
     for (int32_t r = 0; r < rows; ++r) {
         if (!anyValue(block, r))

@@ -11,6 +11,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 #include "widgets/ScreenWindow.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kResPrint = 395;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResSeparator = 203;
 constexpr int32_t kRowsPerPage = 20;
 constexpr int32_t kColumnPages = 4;
 constexpr int32_t kTextSize = 3;
@@ -48,7 +46,8 @@ StatColumnPage GetStatColumnPage(int32_t columnCount, int32_t page) {
 }
 
 int32_t StatColumnRight(const StatColumnPage& page, int32_t i) {
-    return 232 - static_cast<int32_t>(std::trunc(page.width * static_cast<float>(page.count - 1 - i)));
+    return 232 -
+           static_cast<int32_t>(std::trunc(page.width * static_cast<float>(page.count - 1 - i)));
 }
 
 int32_t StatHeaderCut(const StatColumnPage& page, int32_t charWidth) {
@@ -118,8 +117,8 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
     for (;;) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
         const auto band = [&window](int32_t y1, int32_t y2) {
-            auto b = std::make_unique<CButton>(3, y1, 236, y2, GetUiColor(424), "", 0,
-                                               window.get(), 0);
+            auto b =
+                std::make_unique<CButton>(3, y1, 236, y2, GetUiColor(424), "", 0, window.get(), 0);
             b->Draw();
             b->SetVisible(0);
             return b;
@@ -160,15 +159,17 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
             else
                 button.SetVisible(0);
         };
-        const auto arrow = [&window](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t image) {
-            auto b = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(53), "", 0, window.get(), 0);
+        const auto arrow = [&window](int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                                     int32_t image) {
+            auto b =
+                std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(53), "", 0, window.get(), 0);
             b->SetImage(g_iconLibrary.GetBuiltIn(image), 0);
             return b;
         };
         auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
                                                     GetUiColor(37), window.get(), 0);
         exitButton->Draw();
-        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint,
+        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint395,
                                                GetUiColor(422), window.get(), 0);
         offer(*print, printAllowed != 0);
         auto up = arrow(3, 3, 61, 31, kImgArrowUp);

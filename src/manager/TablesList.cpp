@@ -3,13 +3,13 @@
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
 #include "order/OrderDocument.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
 
 namespace {
-constexpr uint32_t kResTablesList = 147;
 constexpr int32_t kPickOpenTable = 2;
 constexpr int32_t kTransferList = 7;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;

@@ -10,6 +10,7 @@
 #include "display/MessageBox.h"
 #include "manager/TeamGrid.h"
 #include "manager/WorkTeam.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -22,16 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResWaiters = 113;
-constexpr uint32_t kResSave = 376;
-constexpr int32_t kResYourChoice = 651;
-constexpr uint32_t kResRedirection = 680;
-constexpr uint32_t kResLastTeam = 682;
-constexpr uint32_t kResAddEmployee = 683;
-constexpr uint32_t kResUseLastTeam = 685;
-constexpr uint32_t kResRemove = 686;
-constexpr uint32_t kResAssignFailed = 687;
 constexpr int32_t kYes = 1;
 
 bool AskYes(const char* question) {

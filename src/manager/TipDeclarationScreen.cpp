@@ -12,6 +12,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
@@ -29,31 +30,6 @@ constexpr int32_t kAccepted = 13;
 constexpr int32_t kCancelled = 27;
 constexpr int32_t kYes = 1;
 constexpr int32_t kTextSize = 3;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResAdd = 652;
-constexpr uint32_t kResSubstract = 653;
-constexpr uint32_t kResTeam = 681;
-constexpr uint32_t kResSales = 1012;
-constexpr uint32_t kResTipDeclaration = 1015;
-constexpr uint32_t kResToGive = 1016;
-constexpr uint32_t kResNegativeToGive = 1017;
-constexpr uint32_t kResPercent = 1019;
-constexpr uint32_t kResNetSales = 1022;
-constexpr uint32_t kResNoContribution = 1023;
-constexpr uint32_t kResCashTipsSlip = 1024;
-constexpr uint32_t kResChargedTips = 1025;
-constexpr uint32_t kResTransferIn = 1026;
-constexpr uint32_t kResTransferOut = 1027;
-constexpr uint32_t kResPercentage = 1028;
-constexpr uint32_t kResGive = 1029;
-constexpr uint32_t kResAdjust = 1037;
-constexpr uint32_t kResCashTips = 1233;
-constexpr uint32_t kResNoContribDiscount = 1234;
 
 enum Key : int32_t { kAdd = 1, kSubstract, kAdjust, kPercent, kGive, kNegativeGive, kSales };
 
@@ -96,9 +72,9 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
     }
     CEmployeeTable& staff = g_employeeTable;
     r.SetNoContributionSales(static_cast<float>(RoundMoney(salesWithoutContribution)));
-    r.SetNoContributionDiscount(
-        g_settings.IsOption133() ? static_cast<float>(RoundMoney(discountWithoutContribution))
-                                 : 0.0f);
+    r.SetNoContributionDiscount(g_settings.IsOption133()
+                                    ? static_cast<float>(RoundMoney(discountWithoutContribution))
+                                    : 0.0f);
     const float receivedSales = static_cast<float>(RoundMoney(r.GetNetSales()));
     const bool sharedSales = g_settings.IsOption70Equal2();
     const bool ownPool = sharedSales && staff.GetRecordValue170(employee) == employee;
@@ -199,7 +175,8 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
             if (box.Run() != kYes)
                 break;
             r.SetTransfersOut(static_cast<float>(RoundMoney(r.GetTransfersOut() + v)));
-            given.SetAmount(receiver, static_cast<float>(RoundMoney(given.GetAmount(receiver) + v)));
+            given.SetAmount(receiver,
+                            static_cast<float>(RoundMoney(given.GetAmount(receiver) + v)));
             break;
         }
         case kSales:
@@ -272,7 +249,7 @@ bool CReading::PrintDeclarationSlip(int32_t employee, double chargedTips) {
         } else {
             heading = team ? GetResText(kResTeam) : g_employeeTable.GetNameAt(employee);
         }
-        job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResTipDeclaration));
+        job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResTipDeclaration1015));
         job.AppendFormat("[ST]%s[/ST][CR][LF][LF]", PrintSafeText(heading, kScratchBufferSize));
         for (size_t a = 0; a < std::size(amounts); ++a) {
             double v = amounts[a].amount;

@@ -11,6 +11,7 @@
 #include "link/ServerLink.h"
 #include "manager/Reading.h"
 #include "manager/TeamGrid.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -23,16 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResScoring = 1032;
-constexpr uint32_t kResNewTeam = 1033;
-constexpr uint32_t kResAddEmployee = 683;
-constexpr uint32_t kResRemove = 686;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResWaiters = 113;
-constexpr uint32_t kResInternalError = 398;
 constexpr int32_t kYes = 1;
 
 // Copies the 40 group points of a setup into the team.

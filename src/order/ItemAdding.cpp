@@ -21,6 +21,7 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/TextEntryBox.h"
@@ -32,16 +33,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResMaximum = 181;
-constexpr uint32_t kResCannotOrder = 1192;
-constexpr uint32_t kResOtherPage = 179;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResMenu = 161;
-constexpr uint32_t kResMessage = 188;
-constexpr uint32_t kResUnitPrice = 130;
-constexpr uint32_t kResDiscount = 231;
-constexpr uint32_t kResQuantity = 720;
 constexpr int32_t kCurrent = -99;
 constexpr int32_t kLines = COrderDocument::kLines;
 constexpr uint8_t kFlagForcedBatch = 128;
@@ -221,7 +212,7 @@ int32_t COrderScreen::AddItem(const OrderItemToAdd& in) {
     const bool quickType =
         doc.IsQuickService() || doc.IsQuickServiceMode5() || doc.IsQuickServiceMode6();
     if (doc.GetLineCount(seat) >= kLines && (!quickType || seat >= 4)) {
-        ShowMessageRes(kResMaximum, -1);
+        ShowMessageRes(kResMaximumAllowed200, -1);
         clearPreAnswers();
         return 0;
     }
@@ -673,7 +664,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     }
     // Step 19: the quantity.
     if (c.AsksQuantity() && !c.IsRemarkByQuantity()) {
-        CKeypadBox box(kResQuantity, "");
+        CKeypadBox box(kResQuantity720, "");
         if (c.IsDecimalQuantity())
             box.SetAmountMode(6, 2);
         else
@@ -767,7 +758,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
                             break;
                         }
                     if (doc.GetLineCount(seat) >= kLines) {
-                        ShowMessageRes(kResMaximum, -1);
+                        ShowMessageRes(kResMaximumAllowed200, -1);
                         return 0;
                     }
                     const int32_t at = (lastRemark >= 0 ? lastRemark : main) + 1;
@@ -890,7 +881,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     // Step 27.
     const int32_t answerLines = answers.CountLines();
     if (mergeLine < 0 && doc.GetLineCount(seat) + 1 + answerLines > kLines) {
-        ShowMessageRes(kResMaximum, -1);
+        ShowMessageRes(kResMaximumAllowed200, -1);
         return 0;
     }
     // Step 28: countdowns; step 29: combo components.

@@ -15,6 +15,7 @@
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
@@ -23,11 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kResPriceShift = 174;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResToRegularPrice = 256;
-constexpr uint32_t kResChangeTo = 257;
-constexpr uint32_t kResCannotOrder = 1192;
 constexpr int32_t kCurrent = CEmployeeTable::kCurrent;
 constexpr int32_t kScrollStep = 4;
 constexpr int32_t kPermissionCancel = 15;

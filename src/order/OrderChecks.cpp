@@ -11,14 +11,12 @@
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResOverMaximum = 177;
-constexpr uint32_t kResCountdownAlarm = 178;
 constexpr int32_t kMenus = 16;
 constexpr int32_t kPages = 100;
 

@@ -17,6 +17,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "order/OrderWire.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <cstdio>
@@ -27,10 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kResTableOpenedBy = 142;
-constexpr uint32_t kResTableBelongsTo = 143;
-constexpr uint32_t kResOrderClosedAtBranch = 1263;
-constexpr uint32_t kResTableOpenedAtCentral = 1265;
 constexpr int32_t kStatusClosed = 255;
 constexpr int32_t kStatusInAccess = 254;
 
@@ -54,7 +51,7 @@ void ShowRefusal(const ReplyWord& reply, bool opened, int32_t silent, uint8_t* c
         std::snprintf(text, sizeof text, GetResText(kResTableOpenedBy), name,
                       static_cast<long>(reply.Workstation()));
     else
-        std::snprintf(text, sizeof text, GetResText(kResTableBelongsTo), name);
+        std::snprintf(text, sizeof text, GetResText(kResBelongsTo), name);
     ShowMessage(text, -1);
 }
 

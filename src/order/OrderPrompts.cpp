@@ -8,6 +8,7 @@
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -20,12 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResTelephone = 462;
-constexpr uint32_t kResLastNumber = 510;
-constexpr uint32_t kResName = 635;
-constexpr uint32_t kResGuests = 636;
-constexpr uint32_t kResRetryAtBranch = 1266;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kTimedOut = -1;
 constexpr int32_t kLastNumberPreset = 1;
@@ -56,7 +51,7 @@ int32_t COrderDocument::AskClientPhone() {
         last.SetVisible(offerLast ? 1 : 0);
         if (offerLast)
             last.Draw();
-        CKeypadBox box(kResTelephone, "");
+        CKeypadBox box(kResTelephoneTitle, "");
         if (noAreaCode)
             box.SetPhoneMode(0);
         else
@@ -93,7 +88,7 @@ int32_t COrderDocument::AskClientPhone() {
 int32_t COrderDocument::AskOrderName() {
     const bool required = IsExistingRunningBill();
     for (;;) {
-        CTextEntryBox box(kResName);
+        CTextEntryBox box(kResNameEntry);
         box.SetMaxLength(kNameLength);
         if (box.Run() != kEnter)
             return 0;

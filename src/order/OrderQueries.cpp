@@ -9,14 +9,9 @@
 #include "catalogue/SaleItem.h"
 #include "delivery/DeliverySettings.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 
 #include <cstring>
-
-namespace {
-
-constexpr uint32_t kResOutOfMemory = 194;
-
-} // namespace
 
 bool COrderDocument::HasBillLines(int32_t block) const {
     const int32_t b = Block(block);

@@ -17,39 +17,13 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kResInvoices = 259;
-constexpr uint32_t kResGoto = 158;
-constexpr uint32_t kResTable = 167;
-constexpr uint32_t kResClientFile = 501;
-constexpr uint32_t kResMore = 160;
-constexpr uint32_t kResMenu = 161;
-constexpr uint32_t kResSpecial = 162;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResLess = 159;
-constexpr uint32_t kResNoPrint = 309;
-constexpr uint32_t kResSend = 163;
-constexpr uint32_t kResByBatch = 374;
-constexpr uint32_t kResVoidButton = 503;
-constexpr uint32_t kResPrint = 164;
-constexpr uint32_t kResClose = 165;
-constexpr uint32_t kResRunningBill = 1275;
-constexpr uint32_t kResService = 168;
-constexpr uint32_t kResGuest = 169;
-constexpr uint32_t kResDelivery = 171;
-constexpr uint32_t kResQuickService = 172;
-constexpr uint32_t kResVoid = 173;
-constexpr uint32_t kResItemNotFound = 1045;
-constexpr uint32_t kResInvalidTicket = 1295;
-constexpr uint32_t kResUsedTicket = 1296;
-constexpr uint32_t kResExpiredTicket = 1297;
-constexpr uint32_t kResTicketNotInForce = 1299;
 
 constexpr int32_t kCurrent = -99;
 // Characters collected into one code arrive within this many seconds.
@@ -270,7 +244,7 @@ void COrderScreen::BuildFrame() {
                        (doc.IsExistingTableOrder() || lane || quick)) ||
                       (g_employeeTable.MayUseTakeOut(kCurrent) && doc.IsNewTableOrder()));
     if (tableShown)
-        tableButton = show(AddButton(119, 3, 177, 28, c43, res(kResTable), c44), true);
+        tableButton = show(AddButton(119, 3, 177, 28, c43, res(kResTable167), c44), true);
     else if (doc.IsDelivery() && doc.IsSnapshotEmpty())
         clientButton = show(AddButton(119, 3, 177, 28, c43, res(kResClientFile), c44), true);
 
@@ -364,26 +338,26 @@ void COrderScreen::DrawHeader() {
                           static_cast<long>(doc.GetServiceNumber() + 1));
             line += part;
         }
-        std::snprintf(part, sizeof part, "%s#%-3ld %s#%ld ", GetResText(kResTable), number - 100,
-                      GetResText(kResGuest), guest);
+        std::snprintf(part, sizeof part, "%s#%-3ld %s#%ld ", GetResText(kResTable167), number - 100,
+                      GetResText(kResGst), guest);
         line += part;
     } else if (doc.IsExistingRunningBill()) {
         std::snprintf(part, sizeof part, "%s %s#%ld ", GetResText(kResRunningBill),
-                      GetResText(kResGuest), guest);
+                      GetResText(kResGst), guest);
         line += part;
     } else if (doc.IsNewTableOrder()) {
         std::snprintf(part, sizeof part, "%s#%-3ld %s#%ld ", g_settings.GetTakeOutLabel(0),
-                      number - 100, GetResText(kResGuest), guest);
+                      number - 100, GetResText(kResGst), guest);
         line += part;
     } else if (doc.IsQuickServiceMode5()) {
         line += g_settings.GetQueueLaneLabel();
     } else if (doc.IsQuickServiceMode6()) {
         line += GetResText(kResVoid);
     } else if (doc.IsQuickService()) {
-        line += GetResText(kResQuickService);
+        line += GetResText(kResQuickService172);
     } else if (doc.IsDelivery()) {
-        std::snprintf(part, sizeof part, "%s#%ld %s#%ld ", GetResText(kResDelivery), -number,
-                      GetResText(kResGuest), guest);
+        std::snprintf(part, sizeof part, "%s#%ld %s#%ld ", GetResText(kResDelivery171), -number,
+                      GetResText(kResGst), guest);
         line += part;
     }
     window->DrawText(3, 40, 5, colour, line.c_str(), -1, 0, 0);

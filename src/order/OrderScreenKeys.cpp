@@ -23,6 +23,7 @@
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "printing/OpenReceipt.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
@@ -36,14 +37,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResOtherPage = 179;
-constexpr uint32_t kResKeepMessage = 189;
-constexpr uint32_t kResMessage = 188;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResUnitPrice = 130;
-constexpr uint32_t kResRegular = 255;
-constexpr uint32_t kResKeepDate = 1145;
 constexpr int32_t kCurrent = -99;
 constexpr int32_t kPaidOutMode = 38;
 constexpr int32_t kRegularPrice = 2;

@@ -21,6 +21,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "order/SavedOrder.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "tables/TableOperations.h"
@@ -34,18 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResListTitle = 156;
-constexpr uint32_t kResGuestNumber = 175;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResPrintService = 192;
-constexpr uint32_t kResServiceNumber = 193;
-constexpr uint32_t kResCancelEntries = 262;
-constexpr uint32_t kResPrintVoids = 263;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResImpossibleTransfer = 369;
-constexpr uint32_t kResNameEntry = 635;
-constexpr uint32_t kResRunningBill = 1275;
 
 constexpr int32_t kCurrent = -99;
 constexpr int32_t kEnter = 13;
@@ -66,7 +55,7 @@ int32_t AskCourseToPrint(int32_t held, int32_t highest) {
     CKeypadBox box(static_cast<int32_t>(kResPrintService), "");
     box.SetNumericMode(2);
     char label[60];
-    std::snprintf(label, sizeof label, GetResText(kResServiceNumber), static_cast<long>(held + 1));
+    std::snprintf(label, sizeof label, GetResText(kResService193), static_cast<long>(held + 1));
     box.AddButton(label, kServiceButton, 0, -1);
     const int32_t answer = box.Run();
     if (answer == kEnter)
@@ -182,7 +171,7 @@ int32_t COrderScreen::PressExit() {
 void COrderScreen::RunRunningBill() {
     const int32_t owner = doc.GetOwnerEmployee();
     char title[200];
-    std::snprintf(title, sizeof title, GetResText(kResListTitle), GetResText(kResRunningBill));
+    std::snprintf(title, sizeof title, GetResText(kResListOf), GetResText(kResRunningBill));
     int32_t number = -1;
     bool isNew = false;
     {
@@ -271,7 +260,7 @@ int32_t COrderDocument::MergeIntoRunningBill(int32_t number, int32_t owner) {
         if (!added) {
             UnlockTransferTables(Live().GetOrderNumber(), 0);
             restore();
-            ShowMessageRes(kResImpossibleTransfer, -1);
+            ShowMessageRes(kResImpossible, -1);
             return -1;
         }
     }

@@ -14,6 +14,7 @@
 #include "display/Colours.h"
 #include "display/Font.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 
 #include <cstdio>
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResReplace = 375;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResYes = 190;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResSkip = 275;
 constexpr int32_t kLines = COrderDocument::kLines;
 // The box's line unit sets the places of the title, "BY", the combo line and
 // the answer strip. The line height of the large font at its biggest size

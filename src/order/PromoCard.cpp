@@ -15,6 +15,7 @@
 #include "order/OrderDocument.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 
 namespace {
 
@@ -40,9 +41,6 @@ const char* GetPromoCodeName(uint16_t code) {
 }
 
 void AppendPromoCardLines(const PromoCardRecord& card, int32_t multi) {
-    constexpr uint32_t kResExpiry = 390;
-    constexpr uint32_t kResRemaining = 1415;
-    constexpr uint32_t kResAutomatic = 1418;
     constexpr int32_t kNameField = 25;
     bool first = true;
     for (int32_t r = 0; r < PromoCardRecord::kRows; ++r) {
@@ -61,7 +59,7 @@ void AppendPromoCardLines(const PromoCardRecord& card, int32_t multi) {
                                 static_cast<long>(count), PrintSafeText(name, kNameField));
         const int32_t expiry = card.GetRowExpiry(r);
         if (IsValidTime(expiry) != 0)
-            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF][LF]", GetStationResText(kResExpiry),
+            g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF][LF]", GetStationResText(kResExp390),
                                     FormatDate(expiry, 0, 1, 1, 0));
     }
     const uint16_t autoCode = card.GetAutoCode();

@@ -15,17 +15,11 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/TextEntryBox.h"
 
 namespace {
-
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResAlreadyFree = 383;
-constexpr uint32_t kResCardNumber = 388;
-constexpr uint32_t kResCard = 389;
-constexpr uint32_t kResUsed = 1414;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kAutoRead = 14;

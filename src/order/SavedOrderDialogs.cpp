@@ -14,6 +14,7 @@
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
@@ -22,22 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResOutOfMemory = 194;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResReferenceEntry = 298;
-constexpr uint32_t kResReferenceButton = 300;
-constexpr uint32_t kResRoundType = 354;
-constexpr uint32_t kResGeneral = 355;
-constexpr uint32_t kResCustomer = 356;
-constexpr uint32_t kResCancel = 357;
-constexpr uint32_t kResReferenceExists = 402;
-constexpr uint32_t kResSaveThisOrder = 410;
-constexpr uint32_t kResSequenceEntry = 411;
-constexpr uint32_t kResOrderNotFound = 412;
-constexpr uint32_t kResKeepInMemory = 416;
-constexpr uint32_t kResExpectedDate = 1300;
-
 constexpr int32_t kEnter = 13;
 constexpr int32_t kReferenceButton = 1;
 constexpr int32_t kReferenceLength = 39;
@@ -45,7 +30,7 @@ constexpr int32_t kNoDate = 1;
 
 // The typed reference without its leading blanks; 0 when left or empty.
 int32_t AskReference(char* out, size_t size) {
-    CTextEntryBox box(static_cast<int32_t>(kResReferenceEntry));
+    CTextEntryBox box(static_cast<int32_t>(kResReferencePrompt));
     box.SetMaxLength(kReferenceLength);
     if (box.Run() != kEnter)
         return 0;

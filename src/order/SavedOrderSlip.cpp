@@ -16,22 +16,8 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
-
-namespace {
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResName = 239;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResReference = 413;
-constexpr uint32_t kResSavedOrder = 414;
-constexpr uint32_t kResSequence = 415;
-constexpr uint32_t kResItemNumber = 688;
-constexpr uint32_t kResExpectedDate = 1300;
-
-} // namespace
 
 void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
     if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 0)
@@ -103,7 +89,7 @@ void PrintSavedOrderSlip(SavedOrderRecord& record, int32_t employee) {
         g_printJob.AppendFormat("[ST]%s=%s[/ST][CR][LF]", GetStationResText(kResTotal),
                                 FormatMoney(total, 0, -1));
     g_printJob.AppendText("[LF]");
-    g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResReference),
+    g_printJob.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResRef413),
                             PrintSafeText(record.GetReference(), SavedOrderRecord::kReferenceSize));
     g_printJob.AppendFormat("[ST]%s: %ld[/ST][CR][LF]", GetStationResText(kResSequence),
                             static_cast<long>(record.GetNumber()));

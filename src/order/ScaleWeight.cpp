@@ -11,6 +11,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
 
@@ -22,13 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResWeight = 186;
-constexpr uint32_t kResYes = 190;
-constexpr uint32_t kResNo = 191;
-constexpr uint32_t kResTare = 747;
-constexpr uint32_t kResRemoveItem = 1050;
-constexpr uint32_t kResScaleError = 1052;
 constexpr double kCancelled = -9999.0;
 constexpr double kThirdButton = -10000.0;
 

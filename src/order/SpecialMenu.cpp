@@ -19,6 +19,7 @@
 #include "inventory/BarConfig.h"
 #include "order/PromoCard.h"
 #include "order/SavedOrder.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -34,13 +35,6 @@ namespace {
 constexpr int32_t kCurrent = -99;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNoneButton = 1;
-
-constexpr uint32_t kResQuantity = 187;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResPreOrderEntry = 504;
-constexpr uint32_t kResNameEntry = 635;
-constexpr uint32_t kResEmail = 1372;
-constexpr uint32_t kResReplaceEmail = 1373;
 
 constexpr int32_t kNameLength = 24;
 constexpr int32_t kEmailLength = 39;
@@ -348,7 +342,7 @@ int32_t COrderScreen::RunSpecialEntry(int32_t code) {
                 return 0;
         }
         char title[100];
-        std::snprintf(title, sizeof title, "%s=>", GetResText(kResEmail));
+        std::snprintf(title, sizeof title, "%s=>", GetResText(kResEmail1372));
         CTextEntryBox box(title);
         box.SetMaxLength(kEmailLength);
         if (box.Run() == kEnter) {

@@ -8,15 +8,13 @@
 #include "payments/AnswerWait.h"
 #include "payments/ClubMember.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
 
 namespace {
-constexpr uint32_t kResNotice = 137;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResKeepWaiting = 1521;
 constexpr uint32_t kFirstWait = 50;
 constexpr uint32_t kPollInterval = 500;
 
@@ -128,7 +126,7 @@ int32_t CClubMember::RunRequest(Exchange& x) {
     g_serverLink->CloseRequest();
     if (done == 0) {
         PlatSleep(kFirstWait);
-        CAnswerWait wait(kResKeepWaiting, kResNotice);
+        CAnswerWait wait(kResNoAnswerFromServerKeep, kResNotice);
         for (;;) {
             if (g_serverLink->OpenRequest(x.pollCommand, x.pollA, 0) != 0) {
                 g_serverLink->SendBlock(&ticket, 4);
@@ -175,22 +173,32 @@ int32_t CClubMember::FetchMember(const char* code, MemberRecord* recordOut, int3
 }
 
 int32_t CClubMember::SaveMember(int32_t memberId, const MemberRecord& record) {
-    Exchange x{"PUTCLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"PUTCLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    g_serverLink->SendBlock(record.Bytes(), MemberRecord::kSize);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
 int32_t CClubMember::ChangeMemberCode(int32_t memberId, const char* code) {
-    Exchange x{"CHGMEMBERID", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"CHGMEMBERID",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    SendText(code, MemberRecord::kCodeSize);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
@@ -203,32 +211,45 @@ int32_t CClubMember::PayPrepaid(int32_t memberId, double amount, int32_t employe
 }
 
 int32_t CClubMember::Pay(const char* command, int32_t memberId, double amount, int32_t employee) {
-    Exchange x{command, 0, static_cast<int16_t>(employee), "GETMEMBRERESULT", 0,
+    Exchange x{command,
+               0,
+               static_cast<int16_t>(employee),
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    SendFloat(amount);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
 int32_t CClubMember::TransferPrepaid(int32_t memberId, int32_t otherMemberId, double amount,
                                      int32_t employee) {
-    Exchange x{"PAYPREPAIDTRANSFERMEMBER", 0, static_cast<int16_t>(employee),
-               "GETMEMBRERESULT", 0,
+    Exchange x{"PAYPREPAIDTRANSFERMEMBER",
+               0,
+               static_cast<int16_t>(employee),
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    SendInt32(otherMemberId);
                    SendFloat(amount);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
 int32_t CClubMember::RequestPeriodReport(const char* code, int32_t start, int32_t end,
                                          int32_t flags, PeriodReport* report) {
     report->count = 0;
-    Exchange x{"RAPPORTPERIODEMEMBRE", 1, 0, "GETMEMBREREPORTRESULT", 0,
+    Exchange x{"RAPPORTPERIODEMEMBRE",
+               1,
+               0,
+               "GETMEMBREREPORTRESULT",
+               0,
                [&] {
                    SendText(code, MemberRecord::kCodeSize);
                    SendInt32(start);
@@ -246,19 +267,23 @@ int32_t CClubMember::RequestPeriodReport(const char* code, int32_t start, int32_
                },
                false};
     const int32_t result = RunRequest(x);
-    report->count = static_cast<int16_t>(
-        ClampInt(-2, report->count, MemberReportEntry::kMaxEntries));
+    report->count =
+        static_cast<int16_t>(ClampInt(-2, report->count, MemberReportEntry::kMaxEntries));
     return result;
 }
 
 int32_t CClubMember::SearchMembers(const char* text, int32_t* countOut, uint8_t* results) {
     int32_t count = 0;
-    Exchange x{"RECHERCHEMEMBRE", 1, 0, "GETMEMBRESEARCHRESULT", 1,
+    Exchange x{"RECHERCHEMEMBRE",
+               1,
+               0,
+               "GETMEMBRESEARCHRESULT",
+               1,
                [&] { SendText(text, 25); },
                [&] {
                    count = static_cast<int16_t>(m_result->GetInt32(MemberResultBlock::kStatus));
-                   g_serverLink->ReceiveBlock(
-                       results, MemberSearchResult::kSize * MemberSearchResult::kMaxResults);
+                   g_serverLink->ReceiveBlock(results, MemberSearchResult::kSize *
+                                                           MemberSearchResult::kMaxResults);
                },
                false};
     const int32_t result = RunRequest(x);
@@ -275,8 +300,14 @@ int32_t CClubMember::ChargeAccount(int32_t memberId, int32_t discountNumber, dou
         return 0;
     const ChargeFields c{memberId,   discountNumber, subtotal,   taxes,    discount,   payment,
                          adjustment, billNumber,     department, employee, chargeText, askPin};
-    Exchange x{"CHARGECLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
-               [&] { SendChargeFields(c, true); }, nullptr, false};
+    Exchange x{"CHARGECLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
+               [&] { SendChargeFields(c, true); },
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
@@ -292,20 +323,25 @@ int32_t CClubMember::ChangeCharge(int32_t memberId, int32_t discountNumber, doub
         return 0;
     const ChargeFields c{memberId,   discountNumber, subtotal,   taxes,    discount,   payment,
                          adjustment, billNumber,     department, employee, chargeText, askPin};
-    Exchange x{"CHGCHARGECLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"CHGCHARGECLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendChargeFields(c, true);
                    SendFloat(previousSubtotal);
                    float before[5];
                    for (int32_t t = 0; t < 5; ++t)
-                       before[t] = static_cast<float>(
-                           previousTaxes != nullptr ? previousTaxes[t] : 0.0);
+                       before[t] =
+                           static_cast<float>(previousTaxes != nullptr ? previousTaxes[t] : 0.0);
                    g_serverLink->SendBlock(before, 20);
                    SendFloat(previousDiscount);
                    SendFloat(previousAdjustment);
                    SendFloat(previousPayment);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
@@ -315,12 +351,17 @@ int32_t CClubMember::VoidCharge(int32_t memberId, int32_t discountNumber, double
                                 int32_t employee, int32_t flag) {
     const ChargeFields c{memberId,   discountNumber, subtotal,   taxes,    discount, payment,
                          adjustment, billNumber,     department, employee, nullptr,  0};
-    Exchange x{"VOIDCHARGECLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"VOIDCHARGECLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendChargeFields(c, false);
                    SendUInt8(flag);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
@@ -328,20 +369,29 @@ int32_t CClubMember::AddPrepaid(int32_t memberId, double amount, int32_t billNum
                                 int32_t employee) {
     if (VerifyMemberPin(0, memberId, billNumber) == 0)
         return 0;
-    Exchange x{"PREPAIDCLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"PREPAIDCLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    SendFloat(amount);
                    SendInt32(billNumber);
                    SendInt16(employee);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }
 
 int32_t CClubMember::VoidPrepaid(int32_t memberId, double amount, int32_t billNumber,
                                  int32_t employee, int32_t flag) {
-    Exchange x{"VOIDPREPAIDCLUBMEMBER", 0, 0, "GETMEMBRERESULT", 0,
+    Exchange x{"VOIDPREPAIDCLUBMEMBER",
+               0,
+               0,
+               "GETMEMBRERESULT",
+               0,
                [&] {
                    SendInt32(memberId);
                    SendFloat(amount);
@@ -349,6 +399,7 @@ int32_t CClubMember::VoidPrepaid(int32_t memberId, double amount, int32_t billNu
                    SendInt16(employee);
                    SendUInt8(flag);
                },
-               nullptr, false};
+               nullptr,
+               false};
     return RunRequest(x);
 }

@@ -6,6 +6,7 @@
 #include "data/CommerceSetup.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -26,26 +27,6 @@ int32_t CountSum(int64_t a, int64_t b) {
     const int64_t sum = a + b;
     return static_cast<int32_t>(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
 }
-constexpr uint32_t kResEmptyReport = 441;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResInvoice = 941;
-constexpr uint32_t kResWorkstation = 945;
-constexpr uint32_t kResAuth = 939;
-constexpr uint32_t kResRef = 808;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResIncomplete = 1068;
-constexpr uint32_t kResBatchList = 1072;
-constexpr uint32_t kResNotCompleted = 1073;
-constexpr uint32_t kResCloseBatch = 813;
-constexpr uint32_t kResCredit = 1198;
-constexpr uint32_t kResDebit = 1199;
-constexpr uint32_t kResBalance = 1200;
-constexpr uint32_t kResPurchases = 1201;
-constexpr uint32_t kResReturns = 1202;
-constexpr uint32_t kResBatchBalance = 1203;
-constexpr uint32_t kResHostTotal = 1249;
-constexpr uint32_t kResTerminal = 1260;
 constexpr int32_t kOpBalance = 41;
 constexpr int32_t kOpList = 42;
 constexpr int32_t kOpClose = 49;
@@ -187,10 +168,10 @@ int32_t CEftContext::PrintTransactionList(uint32_t terminal, int32_t employee, i
             ++listed;
             const double amount = r.GetCountedAmount();
             char field[EftReplyRecord::kClosingTextSize + 1];
-            job.AppendFormat("[ST]%s:%-9ld %s[/ST] %s#%ld[CR][LF]", GetStationResText(kResInvoice),
+            job.AppendFormat("[ST]%s:%-9ld %s[/ST] %s#%ld[CR][LF]", GetStationResText(kResInv),
                              static_cast<long>(r.GetInt32(EftReplyRecord::kBillNumber)),
                              EmployeeNameOrEmpty(r.GetInt32(EftReplyRecord::kEmployee)),
-                             GetStationResText(kResWorkstation),
+                             GetStationResText(kResWs),
                              static_cast<long>(r.GetInt32(EftReplyRecord::kWorkstation)));
             r.CopyAuthNumber(field, sizeof field);
             job.AppendFormat("[ST] %s:%s[/ST] %s[CR][LF]", GetStationResText(kResAuth),
@@ -199,7 +180,7 @@ int32_t CEftContext::PrintTransactionList(uint32_t terminal, int32_t employee, i
             const int32_t type = r.GetType();
             if (type == 4 || type == 6) {
                 r.CopyReference(field, sizeof field);
-                job.AppendFormat("[ST] %s:%s[/ST]", GetStationResText(kResRef),
+                job.AppendFormat("[ST] %s:%s[/ST]", GetStationResText(kResRef808),
                                  PrintSafeText(field, EftReplyRecord::kReferenceSize));
                 job.AppendText(GetResText(kResNotCompleted));
                 job.AppendText("[CR][LF]");
@@ -238,10 +219,11 @@ int32_t CEftContext::PrintBalanceSummary(uint32_t terminal, const EftBalanceSumm
     job.AppendText("[CR][LF]");
     using S = EftBalanceSummary;
     if (b.Count(S::kCreditPurchases) != 0 || b.Count(S::kCreditReturns) != 0) {
-        job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResCredit));
-        AmountLine(job, kResPurchases, b.Count(S::kCreditPurchases), b.Amount(S::kCreditPurchases));
-        AmountLine(job, kResReturns, b.Count(S::kCreditReturns), b.Amount(S::kCreditReturns));
-        AmountLine(job, kResBalance,
+        job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResCreditCard));
+        AmountLine(job, kResPurchases1201, b.Count(S::kCreditPurchases),
+                   b.Amount(S::kCreditPurchases));
+        AmountLine(job, kResReturns1202, b.Count(S::kCreditReturns), b.Amount(S::kCreditReturns));
+        AmountLine(job, kResBalance1200,
                    CountSum(b.Count(S::kCreditPurchases), b.Count(S::kCreditReturns)),
                    b.Amount(S::kCreditPurchases) - b.Amount(S::kCreditReturns));
         job.AppendText("[CR][LF]");
@@ -249,28 +231,29 @@ int32_t CEftContext::PrintBalanceSummary(uint32_t terminal, const EftBalanceSumm
     const int32_t host = b.Count(S::kHostTotal);
     if (b.Count(S::kDebitPurchases) != 0 || b.Count(S::kDebitReturns) != 0 || host != 0) {
         job.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResDebit));
-        AmountLine(job, kResPurchases, b.Count(S::kDebitPurchases), b.Amount(S::kDebitPurchases));
-        AmountLine(job, kResReturns, b.Count(S::kDebitReturns), b.Amount(S::kDebitReturns));
+        AmountLine(job, kResPurchases1201, b.Count(S::kDebitPurchases),
+                   b.Amount(S::kDebitPurchases));
+        AmountLine(job, kResReturns1202, b.Count(S::kDebitReturns), b.Amount(S::kDebitReturns));
         const int32_t count = CountSum(b.Count(S::kDebitPurchases), b.Count(S::kDebitReturns));
         const double amount = b.Amount(S::kDebitPurchases) - b.Amount(S::kDebitReturns);
         if (host == 0) {
-            AmountLine(job, kResBalance, count, amount);
+            AmountLine(job, kResBalance1200, count, amount);
         } else {
             AmountLine(job, kResTotal, count, amount);
             AmountLine(job, kResHostTotal, host, b.Amount(S::kHostTotal));
-            AmountLine(job, kResBalance, CountSum(count, -static_cast<int64_t>(host)),
+            AmountLine(job, kResBalance1200, CountSum(count, -static_cast<int64_t>(host)),
                        amount - b.Amount(S::kHostTotal));
         }
         job.AppendText("[CR][LF]");
     }
     if (b.Count(S::kTotal) != 0) {
         job.AppendFormat("[LARGE][ST]%s:[/ST][/LARGE][CR][LF]", GetStationResText(kResTotal));
-        AmountLine(job, kResBalance, b.Count(S::kTotal), b.Amount(S::kTotal));
+        AmountLine(job, kResBalance1200, b.Count(S::kTotal), b.Amount(S::kTotal));
         job.AppendText("[CR][LF]");
     }
     if (b.Count(S::kIncomplete) != 0) {
         job.AppendFormat("[LF][LF][ST]%s:[/ST][/LARGE][CR][LF]", GetStationResText(kResIncomplete));
-        AmountLine(job, kResBalance, b.Count(S::kIncomplete), b.Amount(S::kIncomplete));
+        AmountLine(job, kResBalance1200, b.Count(S::kIncomplete), b.Amount(S::kIncomplete));
         job.AppendText("[CR][LF]");
     }
     job.AppendText("[LF]");

@@ -6,6 +6,7 @@
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 
@@ -13,13 +14,6 @@
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResCardNumber = 293;
-constexpr uint32_t kResExpiry = 295;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResInvalidDate = 1058;
-constexpr uint32_t kResNoPosPad = 1212;
-constexpr uint32_t kResObligatory = 1262;
-constexpr uint32_t kResSelectMode = 1401;
 constexpr int32_t kMaxKept = 98;
 constexpr int32_t kMaxCardDigits = 19;
 constexpr int32_t kReadCard = 14;
@@ -91,7 +85,8 @@ int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
     }
     const bool plain = state == 0;
     // A refused text leaves only the text itself.
-    if ((!complete && !plain) || numberLength >= 20 || (complete && track1 && NeedsPosPad(m_serviceCode))) {
+    if ((!complete && !plain) || numberLength >= 20 ||
+        (complete && track1 && NeedsPosPad(m_serviceCode))) {
         KeepOnlyCardText();
         return 0;
     }
@@ -122,7 +117,7 @@ int32_t CEftContext::ParseCardSwipe(const char* text, int32_t preferredMode) {
     if (qualifying == 0)
         return 0;
     if (qualifying == 2) {
-        CMessageBox box(0, GetResText(kResSelectMode));
+        CMessageBox box(0, GetResText(kResSelectPaymode));
         box.ClearButtons();
         box.AddButton(g_paymentModes.GetName(found[0]), 1);
         box.AddButton(g_paymentModes.GetName(found[1]), 2);
@@ -173,7 +168,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
     }
     CardText number;
     for (;;) {
-        CKeypadBox box(static_cast<int32_t>(kResCardNumber), "");
+        CKeypadBox box(static_cast<int32_t>(kResCard293), "");
         box.SetNumericMode(kMaxCardDigits);
         box.SetAutoReadKind(smartCard ? 5 : 1);
         box.SetSecretEntry(1);
@@ -196,7 +191,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
     } else {
         CardText expiry;
         for (;;) {
-            CKeypadBox box(static_cast<int32_t>(kResExpiry), "");
+            CKeypadBox box(static_cast<int32_t>(kResExpiryPrompt), "");
             box.SetNumericMode(4);
             box.SetSecretEntry(1);
             const int32_t result = box.Run();

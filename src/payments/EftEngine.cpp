@@ -11,6 +11,7 @@
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
 #include "printing/PrintJob.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
@@ -18,10 +19,6 @@
 #include <new>
 
 namespace {
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResKeepWaiting = 1499;
-constexpr uint32_t kResCardResultUnknown = 1522;
-constexpr uint32_t kResNotApproved = 1523;
 constexpr int32_t kMaxRecords = 1000;
 constexpr int32_t kRecordSize = EftReplyRecord::kSize;
 constexpr int32_t kBalanceSize = EftBalanceSummary::kSize;
@@ -148,7 +145,7 @@ int32_t CEftContext::RunCardExchange(const CardExchange& x) {
         if (waited >= patience) {
             if (g_statusBanner != nullptr)
                 g_statusBanner->Hide(1);
-            if (AskOperator(GetResText(kResKeepWaiting)) == 0) {
+            if (AskOperator(GetResText(kResNoAnswerFromPaymentTerminal)) == 0) {
                 result = 0;
                 break;
             }

@@ -8,6 +8,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/PickList.h"
 
@@ -17,14 +18,6 @@
 #include <string>
 
 namespace {
-constexpr uint32_t kResEmptyReport = 441;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResRef = 808;
-constexpr uint32_t kResAuth = 939;
-constexpr uint32_t kResInvoice = 941;
-constexpr uint32_t kResWorkstation = 945;
-constexpr uint32_t kResTitle = 946;
-constexpr uint32_t kResSeparator = 203;
 constexpr int32_t kAllEmployees = -99;
 constexpr int32_t kMaxRecords = 1000;
 constexpr int32_t kRecordSize = EftPreAuthRecord::kListRecordSize;
@@ -84,7 +77,7 @@ void CEftContext::CompletePreAuthFromList() {
         const int32_t count = FetchIncompletePreAuths(filter, block.get());
         if (count < 0)
             return;
-        CPickList list(kResTitle, 2, 10);
+        CPickList list(kResNonCompletedPreAut, 2, 10);
         for (int32_t i = 0; i < count; ++i) {
             const ListEntry e = ReadEntry(block.get(), i);
             char line[299];
@@ -134,7 +127,8 @@ int32_t CEftContext::PrintIncompleteList(int32_t employeeFilter, int32_t count,
     g_receiptHeader.AppendToJob(&job);
     job.AppendDateTimeLine(-1, 1, 0);
     job.AppendText("[CR][LF]");
-    job.AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]", GetStationResText(kResTitle));
+    job.AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]",
+                     GetStationResText(kResNonCompletedPreAut));
     job.AppendText("[CR][LF]");
     if (employeeFilter >= 0) {
         job.AppendFormat("[ST]%s: %s[/ST][CR][LF]", GetStationResText(kResFrom),
@@ -144,13 +138,13 @@ int32_t CEftContext::PrintIncompleteList(int32_t employeeFilter, int32_t count,
     const int32_t n = count > kMaxRecords ? kMaxRecords : count;
     for (int32_t i = 0; i < n; ++i) {
         const ListEntry e = ReadEntry(records, i);
-        job.AppendFormat("[ST]%s:%-9ld%s[/ST] %s#%ld[CR][LF]", GetStationResText(kResInvoice),
+        job.AppendFormat("[ST]%s:%-9ld%s[/ST] %s#%ld[CR][LF]", GetStationResText(kResInv),
                          static_cast<long>(e.billNumber), EmployeeNameOrEmpty(e.employee),
-                         GetStationResText(kResWorkstation), static_cast<long>(e.workstation));
+                         GetStationResText(kResWs), static_cast<long>(e.workstation));
         job.AppendFormat("[ST]%s:%s[/ST] %s[CR][LF]", GetStationResText(kResAuth),
                          PrintSafeText(e.auth, EftPreAuthRecord::kAuthNumberSize),
                          Money(e.amount).c_str());
-        job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResRef),
+        job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", GetStationResText(kResRef808),
                          PrintSafeText(e.reference, EftPreAuthRecord::kReferenceSize));
     }
     job.AppendText("[LF]");

@@ -4,17 +4,10 @@
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "widgets/TextEntryBox.h"
 
 #include <cstdio>
-
-namespace {
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResAuthEntry = 1205;
-constexpr uint32_t kResNoPosPad = 1212;
-constexpr uint32_t kResUnsupported = 1214;
-constexpr uint32_t kResMacNotVerified = 1229;
-} // namespace
 
 int32_t CEftContext::Purchase(int32_t employee, double amount, double, int32_t billNumber,
                               int32_t paymentMode, int32_t flag, int32_t typedAuthorisation,
@@ -23,8 +16,8 @@ int32_t CEftContext::Purchase(int32_t employee, double amount, double, int32_t b
                     typedAuthorisation);
 }
 
-int32_t CEftContext::ReverseTransaction(int32_t employee, double amount, double,
-                                        int32_t billNumber, int32_t paymentMode) {
+int32_t CEftContext::ReverseTransaction(int32_t employee, double amount, double, int32_t billNumber,
+                                        int32_t paymentMode) {
     return SendSale(kOpRefund, employee, amount, billNumber, paymentMode, 0, 0);
 }
 

@@ -8,11 +8,9 @@
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 
 namespace {
-constexpr uint32_t kResPendingApproved = 1524;
-constexpr uint32_t kResPendingRefused = 1525;
-constexpr uint32_t kResPendingUnknown = 1526;
 
 using R = OrderBillRecord;
 

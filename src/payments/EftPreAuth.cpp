@@ -10,6 +10,7 @@
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/TextEntryBox.h"
@@ -20,21 +21,6 @@
 #include <string>
 
 namespace {
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResAmountPaid = 289;
-constexpr uint32_t kResRefEntry = 298;
-constexpr uint32_t kResNotFoundSimple = 299;
-constexpr uint32_t kResVoidCharge = 310;
-constexpr uint32_t kResTableInUse = 365;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResMinimum = 569;
-constexpr uint32_t kResNotFound = 1061;
-constexpr uint32_t kResRefund = 1063;
-constexpr uint32_t kResPreAuthRef = 1069;
-constexpr uint32_t kResVoidRefund = 1197;
-constexpr uint32_t kResPurchases = 1201;
-constexpr uint32_t kResNoPosPad = 1212;
-constexpr uint32_t kResOtherStation = 1333;
 constexpr int32_t kLockInUse = 1;
 
 std::string Money(double amount) {
@@ -108,7 +94,7 @@ int32_t AskCompletion(double preAuthorised, double* completion) {
         const double typed = ParseAmount(NarrowToWide(box.GetText()));
         if (RoundMoney(typed) < RoundMoney(preAuthorised)) {
             char text[199];
-            std::snprintf(text, sizeof text, GetResText(kResMinimum), label.c_str());
+            std::snprintf(text, sizeof text, GetResText(kResMinimumAmount), label.c_str());
             ShowMessage(text, 0);
             continue;
         }
@@ -143,7 +129,7 @@ int32_t RunWithBillTableLocked(int32_t billNumber, const std::function<int32_t()
     g_serverLink->ReceiveBlock(&lock, 4);
     g_serverLink->CloseRequest();
     if (lock == kLockInUse) {
-        ShowMessageRes(kResTableInUse, 0);
+        ShowMessageRes(kResBeingAccessed, 0);
         return 0;
     }
     const int32_t result = work();
@@ -157,7 +143,7 @@ int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* re
     char ref[25] = {};
     if (reference != nullptr)
         std::snprintf(ref, sizeof ref, "%.24s", reference);
-    else if (!AskReference(kResRefEntry, ref, sizeof ref))
+    else if (!AskReference(kResReferencePrompt, ref, sizeof ref))
         return 0;
     if (ref[0] == 0)
         return 0;
@@ -169,7 +155,7 @@ int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* re
         if (FetchPreAuth(*this, ref, &found, &stored) == 0)
             return 0;
         if (found == 0) {
-            ShowMessageRes(kResNotFound, 0);
+            ShowMessageRes(kResTransactionNotFound, 0);
             return 0;
         }
         p.billNumber = stored.GetInt32(EftReplyRecord::kBillNumber);
@@ -229,7 +215,7 @@ int32_t CEftContext::VoidPreAuthorization(int32_t employee) {
     if (FetchPreAuth(*this, ref, &found, &stored) == 0)
         return 0;
     if (found == 0) {
-        ShowMessageRes(kResNotFound, 0);
+        ShowMessageRes(kResTransactionNotFound, 0);
         return 0;
     }
     const int32_t billNumber = stored.GetInt32(EftReplyRecord::kBillNumber);
@@ -255,7 +241,7 @@ int32_t CEftContext::VoidTransaction(int32_t employee, int16_t transactionId, in
         return 0;
     if (found == 0) {
         if (ask != 0)
-            ShowMessageRes(kResNotFound, 0);
+            ShowMessageRes(kResTransactionNotFound, 0);
         return 0;
     }
     std::string question = GetResText(kResVoidCharge);
@@ -281,7 +267,7 @@ int32_t CEftContext::VoidTransaction(int32_t employee, int16_t transactionId, in
         }
         char text[299];
         std::snprintf(text, sizeof text, "%s\r%s\r%s",
-                      GetResText(type == 2 ? kResPurchases : kResRefund), Money(amount).c_str(),
+                      GetResText(type == 2 ? kResPurchases1201 : kResRefund), Money(amount).c_str(),
                       g_paymentModes.GetName(ClampInt(0, mode, 39)));
         if (type != 2) {
             if (ask != 0)

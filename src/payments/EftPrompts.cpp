@@ -3,13 +3,10 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "payments/EftContext.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
-
-namespace {
-constexpr uint32_t kResOverLimit = 1412;
-} // namespace
 
 int32_t CEftContext::ConfirmCompletionLimit(int32_t, double authorised, double completion,
                                             const char* description) const {

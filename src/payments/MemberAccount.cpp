@@ -4,6 +4,7 @@
 // shows only where the employee's job profile allows it.
 #include "payments/ClubMember.h"
 #include "payments/MemberPrintouts.h"
+#include "resources/StringIds.h"
 
 #include "base/Numbers.h"
 #include "base/Text.h"
@@ -28,30 +29,6 @@
 
 namespace {
 using M = MemberRecord;
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResRefundOf = 235;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResName = 239;
-constexpr uint32_t kResAmountPaidChange = 338;
-constexpr uint32_t kResTitle = 419;
-constexpr uint32_t kResFile = 420;
-constexpr uint32_t kResPayment = 421;
-constexpr uint32_t kResPrintBalance = 422;
-constexpr uint32_t kResDetailed = 423;
-constexpr uint32_t kResSummary = 424;
-constexpr uint32_t kResInvoice = 425;
-constexpr uint32_t kResItemsSummary = 426;
-constexpr uint32_t kResCodeLabel = 427;
-constexpr uint32_t kResNameLabel = 428;
-constexpr uint32_t kResAddressLabel = 429;
-constexpr uint32_t kResCompany = 430;
-constexpr uint32_t kResBalance = 437;
-constexpr uint32_t kResReceiptTitle = 439;
-constexpr uint32_t kResPrepaid = 1157;
-constexpr uint32_t kResPrepaidTotal = 1158;
-constexpr uint32_t kResPrepaidButton = 1163;
 
 constexpr int32_t kMemberAccountMode = 34;
 constexpr int32_t kSettleAccount = 4;
@@ -170,7 +147,7 @@ private:
 void CAccountScreen::Build() {
     m_window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
     const int32_t ink = GetUiColor(190);
-    m_window->DrawTextCentredRes(120, 8, 4, ink, kResTitle, -1, 0);
+    m_window->DrawTextCentredRes(120, 8, 4, ink, kResMemberFile, -1, 0);
     int32_t y = 36;
     auto line = [&](uint32_t label, const std::string& value) {
         if (label != 0) {
@@ -210,9 +187,9 @@ void CAccountScreen::Build() {
     m_payment = button(pays, 1, 0, kResPayment, 202, 203);
     m_prepaid = button(pays && m_club.HasChargePayMode() != 0, 2, 0, kResPrepaidButton, 202, 203);
     m_balance = button(pays, 0, 1, kResPrintBalance, 198, 199);
-    m_detailed = button(reports, 1, 1, kResDetailed, 198, 199);
+    m_detailed = button(reports, 1, 1, kResDetailedReport, 198, 199);
     m_summary = button(reports, 2, 1, kResSummary, 198, 199);
-    m_invoice = button(reports, 0, 2, kResInvoice, 198, 199);
+    m_invoice = button(reports, 0, 2, kResInvoice425, 198, 199);
     m_items = button(reports, 1, 2, kResItemsSummary, 198, 199);
     m_exit = button(true, 2, 3, kResExit, 36, 37);
 }

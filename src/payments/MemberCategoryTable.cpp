@@ -1,12 +1,9 @@
 #include "payments/MemberCategoryTable.h"
 
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 #include <cstring>
-
-namespace {
-constexpr int32_t kResCategoryTitle = 486;
-} // namespace
 
 CMemberCategoryTable::CMemberCategoryTable() : CRecordTable(0, kCount, 0) {
     Load();

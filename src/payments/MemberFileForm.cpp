@@ -13,6 +13,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "payments/MemberCategoryTable.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/DateTimePicker.h"
@@ -35,17 +36,6 @@ namespace {
 using M = MemberRecord;
 
 constexpr int32_t kEnter = 13;
-constexpr uint32_t kResInvalidData = 154;
-constexpr uint32_t kResExit = 110;
-constexpr int32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResChangeCode = 461;
-constexpr int32_t kResPriceLevel = 633;
-constexpr uint32_t kResPinChange = 1224;
-constexpr int32_t kResNewPin = 1221;
-constexpr int32_t kResPinConfirm = 1222;
-constexpr uint32_t kResPinMismatch = 1223;
-constexpr uint32_t kResPinNotConfirmed = 1225;
 
 constexpr int32_t kRows = 21;
 constexpr int32_t kRowTop = 3;
@@ -304,7 +294,7 @@ void CMemberFileForm::EditMoney(int32_t typed) {
 }
 
 void CMemberFileForm::EditPriceLevel() {
-    CKeypadBox pad(kResPriceLevel, "");
+    CKeypadBox pad(kResPriceLevelTitle, "");
     pad.SetNumericMode(1);
     pad.AddButtonRes(kResNone, 0, 0, -1);
     const int32_t levels = g_settings.GetPriceLevelCount();

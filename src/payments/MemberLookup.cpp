@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
@@ -21,14 +22,6 @@
 
 namespace {
 using M = MemberRecord;
-
-constexpr int32_t kResMemberCode = 312;
-constexpr int32_t kResSearch = 313;
-constexpr uint32_t kResConfirmBalance = 317;
-constexpr uint32_t kResAccessDenied = 319;
-constexpr int32_t kResSearchList = 417;
-constexpr int32_t kResName = 418;
-constexpr uint32_t kResUseYourId = 1039;
 
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kCardRead = 14;
@@ -83,7 +76,7 @@ static int32_t AskMemberCode(const ClubOptionsRecord& options, char* code, bool*
 // The name search: 1 with the chosen member's code, 0 when nothing was
 // chosen.
 static int32_t SearchByName(CClubMember& club, char* code) {
-    CTextEntryBox box(kResName);
+    CTextEntryBox box(kResName418);
     box.SetMaxLength(kNameLength);
     if (box.Run() != kAccepted)
         return 0;
@@ -174,7 +167,7 @@ int32_t CClubMember::RunLookupScreen(int32_t accountMode, int32_t, int32_t, int3
             continue;
         if (id == -1) {
             if (!g_employeeTable.ProfileAllows118Bit32(kCurrent)) {
-                ShowMessageRes(kResAccessDenied, 0);
+                ShowMessageRes(kResAccessDenied319, 0);
                 continue;
             }
             m_record.Clear();
@@ -190,7 +183,7 @@ int32_t CClubMember::RunLookupScreen(int32_t accountMode, int32_t, int32_t, int3
         SetFromRecord(m_record, id);
         if (accountMode == 1) {
             if (!g_employeeTable.ProfileAllows118Bit1(kCurrent)) {
-                ShowMessageRes(kResAccessDenied, 0);
+                ShowMessageRes(kResAccessDenied319, 0);
                 continue;
             }
             RunAccountScreen(m_record, id);

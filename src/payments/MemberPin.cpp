@@ -1,6 +1,7 @@
 // The member PIN: its stored form and its check before a charge.
 #include "payments/ClubMember.h"
 #include "payments/EftRecords.h"
+#include "resources/StringIds.h"
 
 #include "display/MessageBox.h"
 #include "platform/Registry.h"
@@ -14,9 +15,6 @@ namespace {
 constexpr int32_t kDefaultPinKey = 183;
 constexpr int32_t kPinBytes = 6;
 constexpr int32_t kMaxPinDigits = 5;
-constexpr int32_t kResPinTitle = 1219;
-constexpr uint32_t kResInvalidPin = 1220;
-constexpr uint32_t kResPinObligatory = 1226;
 constexpr int32_t kAccepted = 13;
 
 // Each byte to its complement with respect to the key, modulo 256: the same

@@ -4,12 +4,12 @@
 #include "base/Numbers.h"
 #include "display/MessageBox.h"
 #include "payments/EntryPrompt.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResFieldSetupError = 320;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kMaxFieldLength = 47;
 } // namespace
@@ -38,8 +38,8 @@ int32_t CClubMember::PromptChargeFields(char* text) {
         char title[ChargeFieldDef::kLabelSize + 4];
         std::snprintf(title, sizeof title, "%.*s=>", static_cast<int>(labelLength), label);
         char entry[kMaxFieldLength + 1] = {};
-        const int32_t result = AskEntry(title, 0, def[ChargeFieldDef::kEntryKind] == 0, length,
-                                        entry, sizeof entry);
+        const int32_t result =
+            AskEntry(title, 0, def[ChargeFieldDef::kEntryKind] == 0, length, entry, sizeof entry);
         if (result != kAccepted)
             return 0;
         // At most 49 characters and the terminating zero.

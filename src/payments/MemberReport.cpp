@@ -13,6 +13,7 @@
 #include "payments/MemberPrintouts.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
+#include "resources/StringIds.h"
 #include "widgets/DateTimePicker.h"
 
 #include <cstdio>
@@ -23,33 +24,6 @@
 
 namespace {
 using E = MemberReportEntry;
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResEmpty = 441;
-constexpr uint32_t kResNotFound = 442;
-constexpr uint32_t kResInvoice = 443;
-constexpr uint32_t kResCharge = 444;
-constexpr uint32_t kResDateTime = 445;
-constexpr uint32_t kResPayment = 446;
-constexpr uint32_t kResDeferred = 447;
-constexpr uint32_t kResInterest = 448;
-constexpr uint32_t kResCleanUp = 449;
-constexpr uint32_t kResPhone = 450;
-constexpr uint32_t kResPurchaseTotal = 451;
-constexpr uint32_t kResDiscount = 452;
-constexpr uint32_t kResTotalPaid = 453;
-constexpr uint32_t kResStartBalance = 454;
-constexpr uint32_t kResTotalPayment = 455;
-constexpr uint32_t kResAccountBalance = 456;
-constexpr uint32_t kResItemSummary = 457;
-constexpr uint32_t kResTooMany = 458;
-constexpr uint32_t kResTotalCharged = 459;
-constexpr uint32_t kResPrepaid = 1157;
-constexpr uint32_t kResPrepaidTotal = 1158;
-constexpr uint32_t kResPrepaidPayment = 1161;
-constexpr uint32_t kResPrepaidBalance = 1187;
-constexpr uint32_t kResAdjustment = 1253;
 
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kNoPeriod = 0x08;
@@ -89,14 +63,14 @@ int32_t CClubMember::AppendPeriodReport(const MemberRecord& record, int32_t flag
     AppendMemberLines(record);
     g_printJob.AppendText("[LF]");
     if ((flags & kNoPeriod) != 0)
-        g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResInvoice));
+        g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResInvoice443));
     else
         g_printJob.AppendFormat("[ST]%s ~ %s[/ST][CR][LF]", DateAndTime(start).c_str(),
                                 DateAndTime(end).c_str());
     if (flags != kItemsOnly) {
         g_printJob.AppendText("[LF]");
         g_printJob.AppendFormat("[CPRESS][ST]%-15s%s[/ST] %s[/CPRESS][CR][LF]",
-                                GetStationResText(kResDateTime), GetStationResText(kResInvoice),
+                                GetStationResText(kResDateTime), GetStationResText(kResInvoice443),
                                 GetStationResText(kResCharge));
     }
 
@@ -150,11 +124,11 @@ int32_t CClubMember::AppendPeriodReport(const MemberRecord& record, int32_t flag
             continue;
         switch (code) {
         case 1:
-            std::snprintf(label, sizeof label, "**%.90s**", GetStationResText(kResPayment));
+            std::snprintf(label, sizeof label, "**%.90s**", GetStationResText(kResPayment446));
             payments -= amount;
             break;
         case 994:
-            std::snprintf(label, sizeof label, "%s", GetStationResText(kResAdjustment));
+            std::snprintf(label, sizeof label, "%s", GetStationResText(kResAdjustment1253));
             adjusted = true;
             adjustment = amount;
             charges = 0;
@@ -191,7 +165,7 @@ int32_t CClubMember::AppendPeriodReport(const MemberRecord& record, int32_t flag
     if (flags != kItemsOnly) {
         g_printJob.AppendText("[LF]");
         TotalLine(GetStationResText(kResPurchaseTotal), report.purchases);
-        TotalLine(GetStationResText(kResDiscount), report.discount);
+        TotalLine(GetStationResText(kResDiscount452), report.discount);
         double paid = report.purchases - report.discount;
         for (int32_t t = 0; t < 5; ++t) {
             if (report.taxes[t] == 0 && !g_taxTable.IsDefined(t))
@@ -206,7 +180,8 @@ int32_t CClubMember::AppendPeriodReport(const MemberRecord& record, int32_t flag
         double opening = report.startBalance;
         TotalLine(GetStationResText(kResStartBalance), opening);
         if (adjusted) {
-            g_printJob.AppendFormat("[ST]**%s**=[/ST]%s[CR][LF]", GetStationResText(kResAdjustment),
+            g_printJob.AppendFormat("[ST]**%s**=[/ST]%s[CR][LF]",
+                                    GetStationResText(kResAdjustment1253),
                                     FormatMoney(adjustment, 0, -1));
             opening = adjustment;
         }
@@ -254,9 +229,9 @@ void CClubMember::PrintPeriodReport(const MemberRecord& record, int32_t flags) {
     record.CopyText(MemberRecord::kCode, MemberRecord::kCodeSize, code, sizeof code);
     if (RequestPeriodReport(code, start, end, flags, report.get()) != 1)
         return;
-    const uint32_t refusal = report->count == 0    ? kResEmpty
+    const uint32_t refusal = report->count == 0    ? kResEmptyReport
                              : report->count == -1 ? kResIllegalData
-                             : report->count == -2 ? kResNotFound
+                             : report->count == -2 ? kResMemberNotFound
                                                    : 0;
     if (refusal != 0) {
         ShowMessageRes(refusal, 0);

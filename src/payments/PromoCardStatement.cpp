@@ -10,6 +10,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "widgets/TextEntryBox.h"
 
 #include <cstdio>
@@ -17,10 +18,6 @@
 #include <memory>
 
 namespace {
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResCardNotFound = 384;
-constexpr int32_t kResCardNumber = 388;
-constexpr uint32_t kResCard = 389;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kCardRead = 14;
 constexpr int32_t kCardLength = 19;

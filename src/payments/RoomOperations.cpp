@@ -7,18 +7,12 @@
 #include "link/ServerLink.h"
 #include "payments/AnswerWait.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr uint32_t kResNotice = 137;
-constexpr uint32_t kResFrontDeskError = 138;
-constexpr uint32_t kResRoomNotAvailable = 139;
-constexpr uint32_t kResRoomAvailable = 140;
-constexpr uint32_t kResChargeDone = 301;
-constexpr uint32_t kResVoidDone = 311;
-constexpr uint32_t kResKeepWaiting = 1520;
 constexpr int16_t kNoAnswer = 29999;
 constexpr int16_t kMessageStatus = -3;
 constexpr uint32_t kPollInterval = 1000;
@@ -42,7 +36,7 @@ void ReceiveMessage(FrontDeskAnswer& answer) {
 // (240 bytes) takes the guest names of each answer. 0 when the user stopped
 // waiting.
 int32_t PollFrontDesk(FrontDeskAnswer& answer, char* names) {
-    CAnswerWait wait(kResKeepWaiting, kResNotice);
+    CAnswerWait wait(kResNoAnswerFromFrontDesk, kResNotice);
     char ignored[kNamesSize];
     for (;;) {
         if (g_serverLink->OpenRequest("GETCHAMBRERESULT", 0, 0) != 0) {
@@ -185,8 +179,7 @@ int32_t CRoomLink::ChargeRoom(int32_t negateBillNumber, double amount, const cha
     if (!answered || ReportFailure(answer) == 0)
         return 0;
     char text[kScratchBufferSize];
-    std::snprintf(text, sizeof text, GetResText(isVoid != 0 ? kResVoidDone : kResChargeDone),
-                  room);
+    std::snprintf(text, sizeof text, GetResText(isVoid != 0 ? kResVoidDone : kResChargeDone), room);
     ShowMessage(text, 0);
     return 1;
 }

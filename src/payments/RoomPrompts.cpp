@@ -6,6 +6,7 @@
 #include "display/Font.h"
 #include "payments/EntryPrompt.h"
 #include "payments/RoomLink.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/ScreenWindow.h"
 
@@ -14,10 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kResRoomNumber = 135;
-constexpr uint32_t kResRoomTitle = 141;
-constexpr int32_t kResGuestNumber = 175;
-constexpr int32_t kResFolioNumber = 302;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kCancelled = 27;
 constexpr int32_t kGuestButton = 100; // + the button's number 1..8

@@ -7,11 +7,11 @@
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 
 namespace {
-constexpr uint32_t kResNoFidelityReturn = 1400;
 constexpr int32_t kFidelity = 100;
 constexpr int32_t kScStatus = 1;
 constexpr int32_t kScActivate = 2;
@@ -85,8 +85,8 @@ int32_t RequestStatus(CEftContext& context, int32_t operation, int32_t employee)
 
 // A balance inquiry: 0 without a card answer; else approval and, when the
 // reply holds it, the balance at balanceAt.
-int32_t InquireBalance(CEftContext& context, Request& request, size_t balanceAt,
-                              size_t presentAt, int32_t* approved, double* balance) {
+int32_t InquireBalance(CEftContext& context, Request& request, size_t balanceAt, size_t presentAt,
+                       int32_t* approved, double* balance) {
     Reply reply;
     if (context.SendSmartCardRequest(&request, &reply, 0) == 0 ||
         reply.GetUInt8(Reply::kCardAnswer) == 0)
@@ -197,8 +197,7 @@ int32_t CEftContext::RefundSmartCard(int32_t employee, double amount, double /*t
 }
 
 int32_t CEftContext::AccumulateFidelity(const char* cardText, int32_t employee, double amount,
-                                        double /*subtotal*/, int32_t billNumber,
-                                        int32_t* result) {
+                                        double /*subtotal*/, int32_t billNumber, int32_t* result) {
     Request request;
     PutCommon(request, kScAccumulate, employee);
     PutCard(request, cardText);
@@ -222,8 +221,7 @@ int32_t CEftContext::ReprintLastSmartCardTrx() {
     return Approved(*this, request, reply);
 }
 
-int32_t CEftContext::ReprintSmartCardTrx(int32_t transactionId, int32_t billNumber,
-                                         int32_t reset) {
+int32_t CEftContext::ReprintSmartCardTrx(int32_t transactionId, int32_t billNumber, int32_t reset) {
     if (reset != 0)
         ResetForOperation(0);
     Request request;

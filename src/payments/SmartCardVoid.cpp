@@ -9,17 +9,12 @@
 #include "link/ServerLink.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
+#include "resources/StringIds.h"
 #include "widgets/MessageBoxDialog.h"
 
 #include <cstdio>
 
 namespace {
-constexpr uint32_t kResVoidCharge = 310;
-constexpr uint32_t kResInternalError = 398;
-constexpr uint32_t kResNotFound = 1061;
-constexpr uint32_t kResVoidRefund = 1197;
-constexpr uint32_t kResVoidAdd = 1383;
-constexpr uint32_t kResVoidActivation = 1384;
 constexpr int32_t kOpVoidGift = 7;
 constexpr int32_t kOpVoidFidelity = 107;
 
@@ -72,7 +67,7 @@ int32_t CEftContext::VoidSmartCardTrx(int32_t /*employee*/, int16_t transactionI
         return 0;
     if (found == 0) {
         if (ask != 0)
-            ShowMessageRes(kResNotFound, 0);
+            ShowMessageRes(kResTransactionNotFound, 0);
         return 0;
     }
     using Request = SmartCardRequestRecord;

@@ -6,6 +6,7 @@
 #include "display/MessageBox.h"
 #include "printing/PrintJob.h"
 #include "printing/SpoolRecord.h"
+#include "resources/StringIds.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr const char* kSpoolFile = "file93.dat";
 constexpr int32_t kOpenSeconds = 30;
-constexpr uint32_t kPrinterNotAccessible = 196;
 
 // A device path names a file inside the common folder: never an absolute
 // path, a drive or a way out of the folder.
@@ -50,7 +50,7 @@ int32_t CPrintJob::OpenDevice() {
     char path[PrinterDefinition::kTextFieldSize + 1];
     m_definition.CopyDevicePath(path, sizeof path);
     if (!IsDevicePathAllowed(path) || DataFileExists(path, 1) == 0) {
-        ShowMessageRes(kPrinterNotAccessible, 0);
+        ShowMessageRes(kResPrinterNotAccessible, 0);
         return 0;
     }
     m_deviceHandle = OpenShared(path);
@@ -147,7 +147,7 @@ int32_t CPrintJob::EndJob() {
         CloseDataFile(m_deviceHandle);
         m_deviceHandle = -1;
         if (written != m_textLength) {
-            ShowMessageRes(kPrinterNotAccessible, 0);
+            ShowMessageRes(kResPrinterNotAccessible, 0);
             return 0;
         }
         return 1;

@@ -15,6 +15,7 @@
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 #include "widgets/DateTimePicker.h"
@@ -29,25 +30,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResMember = 128;
-constexpr uint32_t kResSelectMode = 155;
-constexpr uint32_t kResQuantity = 187;
-constexpr uint32_t kResExpiry = 297;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResPriceLevelTitle = 633;
-constexpr uint32_t kResBegin = 674;
-constexpr uint32_t kResComment = 790;
-constexpr uint32_t kResMode = 942;
-constexpr uint32_t kResNotDone = 1043;
-constexpr uint32_t kResPriceLevel = 1239;
-constexpr uint32_t kResProductSelection = 1292;
-constexpr uint32_t kResPrintQuestion = 1294;
-constexpr uint32_t kResMinimumDate = 1298;
-constexpr uint32_t kResConsignment = 1318;
-constexpr uint32_t kResConsignmentToggle = 1319;
 
 constexpr int32_t kTicketTable = 50;
 constexpr int32_t kMemberSaleKind = 36;
@@ -105,7 +87,7 @@ void FormatRowLabel(int32_t row, const TicketOrder& order, char* text, size_t si
         std::snprintf(text, size, "%s: %s", GetResText(kResBegin), FormatDay(order.begin));
         break;
     case kExpiryRow:
-        std::snprintf(text, size, "%s: %s", GetResText(kResExpiry),
+        std::snprintf(text, size, "%s: %s", GetResText(kResExp),
                       IsValidTime(order.expiry) ? FormatDay(order.expiry) : GetResText(kResNone));
         break;
     case kQuantityRow:
@@ -148,7 +130,7 @@ void PickBegin(TicketOrder& order) {
 }
 
 void PickExpiry(TicketOrder& order) {
-    CDateTimePicker picker(kResExpiry);
+    CDateTimePicker picker(kResExp);
     picker.SetMode(CDateTimePicker::kDates);
     picker.AddChoice(kResNone, kNoneChoice);
     const int32_t result = picker.Run(order.begin, 0);
@@ -302,7 +284,7 @@ void CSettings::PrintTickets(int32_t employee) {
             EnterComment(order, 2);
         } else if (rows[kModeRow]->IsClicked()) {
             const uint8_t mode =
-                static_cast<uint8_t>(g_priceModeTable.ChooseMode(kResSelectMode, 1));
+                static_cast<uint8_t>(g_priceModeTable.ChooseMode(kResChooseMode, 1));
             if (mode <= 3)
                 order.mode = mode;
         } else if (levels && rows[kLevelRow]->IsClicked()) {

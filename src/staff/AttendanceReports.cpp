@@ -11,6 +11,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/BreakTypeTable.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeClockConfig.h"
@@ -20,13 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResEmptyReport = 441;
-constexpr uint32_t kResTimeClock = 550;
-constexpr uint32_t kResPunchIn = 588;
-constexpr uint32_t kResPunchOut = 589;
-constexpr uint32_t kResBegin = 674;
 constexpr int32_t kFirstOnly = 0;
 constexpr int32_t kBoth = 1;
 constexpr int32_t kSecondWhenValid = 2;

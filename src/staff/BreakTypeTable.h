@@ -22,7 +22,6 @@ public:
     static constexpr int32_t kBlockSize = kCount * BreakTypeRecord::kSize; // 1,080
     static constexpr int32_t kNameLength = 24;
     static constexpr int32_t kMaxMinutes = 32000;
-    static constexpr int32_t kChooseTitleResId = 587;
 
     // Reads the block of 40 records (kBlockSize bytes; null reads as empty);
     // the block is not kept.

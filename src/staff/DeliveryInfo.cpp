@@ -15,17 +15,12 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResDelivery = 125;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResGoBack = 509;
-constexpr uint32_t kResReturnConfirmation = 523;
 
 constexpr float kColumnWidth = (236.0f - 3.0f) / 3.0f;
 constexpr float kRowHeight = (174.0f - 31.0f) / 5.0f;

@@ -16,6 +16,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "tables/FloorPlanTable.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
@@ -24,35 +25,6 @@
 #include "widgets/TextEntryBox.h"
 
 namespace {
-
-constexpr uint32_t kResPassword = 115;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResCode = 238;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResRedirection = 680;
-constexpr uint32_t kResWorkstation = 684;
-constexpr uint32_t kResSection = 690;
-constexpr uint32_t kResBarSection = 708;
-constexpr uint32_t kResAccept = 742;
-constexpr uint32_t kResDrawer = 789;
-constexpr uint32_t kResPlan = 846;
-constexpr uint32_t kResFunction = 891;
-constexpr uint32_t kResEnglish = 906;
-constexpr uint32_t kResFrench = 907;
-constexpr uint32_t kResBarKey = 908;
-constexpr uint32_t kResDepartment = 909;
-constexpr uint32_t kResRightHand = 910;
-constexpr uint32_t kResLeftHand = 911;
-constexpr uint32_t kResName = 913;
-constexpr uint32_t kResPasswordLabel = 914;
-constexpr uint32_t kResNotDone = 1043;
-constexpr uint32_t kResRedirectionButton = 1232;
-constexpr uint32_t kResUseStation = 1273;
-constexpr uint32_t kResPublicName = 1316;
-constexpr uint32_t kResUserName = 1421;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kTextMax = 24;
@@ -170,7 +142,7 @@ std::string FormatEditorField(EditorField field, const EmployeeRecord& r,
                               CEmployeeEditorTables& tables) {
     switch (field) {
     case EditorField::Name:
-        return Labelled(kResName, TextOf(r, R::kName, R::kNameSize));
+        return Labelled(kResName913, TextOf(r, R::kName, R::kNameSize));
     case EditorField::Function:
         return Labelled(kResFunction,
                         g_employeeTable.GetProfileTable().GetNameAt(r.GetUInt8(R::kProfileNumber)));
@@ -256,7 +228,7 @@ void EditEmployeeField(EditorField field, EmployeeRecord& r, CEmployeeEditorTabl
     std::string text;
     switch (field) {
     case EditorField::Name:
-        if (RunTextEntry(kResName, text))
+        if (RunTextEntry(kResName913, text))
             r.SetText(R::kName, R::kNameSize, text.substr(0, kTextMax).c_str());
         break;
     case EditorField::PublicName:
@@ -406,7 +378,7 @@ int32_t CEmployeeTable::EditEmployee(int32_t employee) {
         if (handled)
             continue;
         if (save->IsClicked() != 0) {
-            CMessageBox box(0, static_cast<int32_t>(kResAccept));
+            CMessageBox box(0, static_cast<int32_t>(kResDoYouAcceptThisTransaction));
             if (box.Run() != 1)
                 continue;
             const EmployeeRecord previous = m_records[employee];

@@ -13,14 +13,11 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResPageBack = 111;
-constexpr uint32_t kResPageForward = 112;
 
 constexpr float kColumnWidth = (236.0f - 3.0f) / 3.0f;
 constexpr float kRowHeight = (288.0f - 15.0f) / 8.0f;
@@ -123,7 +120,7 @@ int32_t CEmployeeListScreen::Run(int32_t showExit) {
         DrawTextCentred(GetHalfWidth(), 8, 5, GetUiColor(40), m_title, -1, 0);
         auto exitButton = MakeFixedButton(this, 159, 236, kResExit, 36, 37, exitShown);
         auto back = MakeFixedButton(this, 3, 80, kResPageBack, 38, 39, lastPage > 0);
-        auto forward = MakeFixedButton(this, 80, 159, kResPageForward, 38, 39, lastPage > 0);
+        auto forward = MakeFixedButton(this, 80, 159, kResNextPage, 38, 39, lastPage > 0);
 
         std::unique_ptr<CButton> buttons[kPerPage];
         int32_t numbers[kPerPage] = {};

@@ -3,6 +3,7 @@
 
 #include "data/Settings.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 #include <cstdio>
@@ -10,8 +11,6 @@
 
 namespace {
 
-constexpr int32_t kResPassword = 115;
-constexpr int32_t kResUseYourId = 1039;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kCardRead = 14;
 constexpr int32_t kCardReadKind = 2;

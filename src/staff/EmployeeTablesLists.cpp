@@ -22,6 +22,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/FloorPlanTable.h"
 #include "tables/TableOperations.h"
@@ -29,24 +30,6 @@
 #include "widgets/MessageBoxDialog.h"
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTakeOut = 126;
-constexpr uint32_t kResBilled = 153;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResReprint = 277;
-constexpr uint32_t kResPrint = 395;
-constexpr uint32_t kResNew = 483;
-constexpr uint32_t kResModify = 518;
-constexpr uint32_t kResClose = 519;
-constexpr uint32_t kResReview = 520;
-constexpr uint32_t kResVoid = 521;
-constexpr uint32_t kResListTitle = 610;
-constexpr uint32_t kResTable = 611;
-constexpr uint32_t kResStatus = 612;
-constexpr uint32_t kResEmployee = 613;
-constexpr uint32_t kResTime = 614;
 
 constexpr int32_t kBatchLimit = 20;
 constexpr int32_t kPermissionVoid = 0;
@@ -233,14 +216,14 @@ void CEmployeeTablesScreen::PrintTablesList() {
     g_receiptHeader.AppendToJob(&g_printJob);
     g_printJob.AppendDateTimeLine(GetNowSeconds(), 1, 0);
     g_printJob.AppendText("[CR][LF]");
-    g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResListTitle));
+    g_printJob.AppendFormat("[ST]%s:[/ST][CR][LF]", GetStationResText(kResOpenedTablesListBy));
     g_printJob.AppendFormat(
         "[ST]%s[/ST][CR][LF]",
         PrintSafeText(g_employeeTable.GetNameAt(m_viewedEmployee), EmployeeRecord::kNameSize));
     g_printJob.AppendText("[CR][LF]");
     g_printJob.AppendFormat("[CPRESS][ST]%-6s%-8s%-20s%-6s[/ST][/CPRESS][CR][LF]",
-                            GetStationResText(kResTable), GetStationResText(kResStatus),
-                            GetStationResText(kResEmployee), GetStationResText(kResTime));
+                            GetStationResText(kResTable611), GetStationResText(kResStatus),
+                            GetStationResText(kResEmployee), GetStationResText(kResTime614));
     for (int32_t employee = 0; employee < CEmployeeTable::kCount; ++employee) {
         for (int32_t i = 0; i < e.count; ++i) {
             if (e.employee[i] != employee)
@@ -287,18 +270,18 @@ int32_t CEmployeeTablesScreen::RunList(int32_t takeOut, int32_t view, char* name
 
         const bool selected = m_selectionCount > 0;
         auto exitButton = MakeButton(this, 177, 236, kResExit, 36, 37, true);
-        auto print =
-            MakeButton(this, 119, 177, kResPrint, 218, 219, view == 1 || (view == 8 && selected));
+        auto print = MakeButton(this, 119, 177, kResPrint395, 218, 219,
+                                view == 1 || (view == 8 && selected));
         auto up = MakeArrow(this, 215, 31, 236, 145, true, true);
         auto down = MakeArrow(this, 215, 145, 236, 259, false, true);
         auto modify = MakeButton(this, 61, 119, kResModify, 218, 219, view == 3 && selected);
-        auto close = MakeButton(this, 119, 177, kResClose, 216, 217, view == 3 && selected);
+        auto close = MakeButton(this, 119, 177, kResClose519, 216, 217, view == 3 && selected);
         auto review = MakeButton(this, 3, 61, kResReview, 218, 219, view == 5 && selected);
         auto reprint = MakeButton(this, 61, 119, kResReprint, 218, 219, view == 5 && selected);
         // View 5 offers Void too, on the free place beside Reprint.
         auto voidButton =
-            view == 5 ? MakeButton(this, 119, 177, kResVoid, 216, 217, selected)
-                      : MakeButton(this, 61, 119, kResVoid, 216, 217, view == 4 && selected);
+            view == 5 ? MakeButton(this, 119, 177, kResVoid521, 216, 217, selected)
+                      : MakeButton(this, 61, 119, kResVoid521, 216, 217, view == 4 && selected);
         auto newButton = MakeButton(this, 119, 177, kResNew, 108, 109, view == 9);
 
         std::unique_ptr<CButton> entries[kListPerPage];

@@ -23,21 +23,13 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/FloorPlanTable.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
 
 namespace {
-
-constexpr uint32_t kResQuickService = 105;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResAutoExit = 134;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResFunctions = 148;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResNewOrder = 327;
-constexpr uint32_t kResConfirm = 1272;
 
 constexpr int32_t kWho = 998;
 constexpr int32_t kTakeOutRange = 29;
@@ -460,7 +452,7 @@ int32_t CEmployeeTablesScreen::RunGrid(int32_t* autoExit, int32_t takeOut) {
         auto previous = MakeButton(this, 3, 264, 61, 290, 214, "< <", 215, sections);
         auto all = MakeResButton(this, 61, 264, 119, 290, 214, kResAll, 215, sections);
         auto next = MakeButton(this, 119, 264, 177, 290, 214, "> >", 215, sections);
-        auto functions = MakeResButton(this, 177, 264, 236, 290, 210, kResFunctions, 211, true);
+        auto functions = MakeResButton(this, 177, 264, 236, 290, 210, kResFunctions148, 211, true);
         const bool confirmShown = g_agendaConfig.IsConfirmationOn() != 0 &&
                                   g_employeeTable.MayUseTableAgenda(CEmployeeTable::kCurrent) &&
                                   g_commerceSetup.AllowsTableAgenda() &&

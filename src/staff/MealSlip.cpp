@@ -13,26 +13,12 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/PickList.h"
 
 namespace {
-
-constexpr uint32_t kResAmount = 201;
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResBy = 244;
-constexpr uint32_t kResTipSelection = 323;
-constexpr uint32_t kResFor = 335;
-constexpr uint32_t kResMealFor = 336;
-constexpr uint32_t kResToKeep = 337;
-constexpr uint32_t kResNegative = 405;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResAdvanceTo = 673;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResFromEmployee = 1034;
-constexpr uint32_t kResToEmployee = 1035;
-constexpr uint32_t kResTipTransfer = 1036;
 
 constexpr int32_t kEnter = 13;
 constexpr int32_t kNegativeButton = 1;

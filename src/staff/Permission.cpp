@@ -2,6 +2,8 @@
 // the permission prompt and the login share.
 #include "staff/EmployeeTable.h"
 
+#include "resources/StringIds.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -51,7 +53,6 @@ bool CEmployeeTable::HoldsPermission(int32_t operation, int32_t e) const {
 }
 
 int32_t CEmployeeTable::CheckPermission(int32_t operation, int32_t employee, int32_t* authoriser) {
-    constexpr int32_t kResEmployeeNumber = 334;
     int32_t e = employee;
     m_permittedEmployee = e;
     bool allowed = e != kNone && HoldsPermission(operation, e);

@@ -9,14 +9,11 @@
 
 #include "base/Text.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 namespace {
 
-constexpr uint32_t kResSwipe = 1041;
-constexpr uint32_t kResSwipeAgain = 1042;
-constexpr uint32_t kResNotDone = 1043;
-constexpr uint32_t kResAlreadyAssigned = 1044;
 constexpr int32_t kCardRead = 14;
 
 // The card's text, or false when no card was read.
@@ -45,12 +42,12 @@ int32_t CEmployeeTable::FindPinHolder(const char* code) const {
 int32_t CEmployeeTable::ChangePin(int32_t employee) {
     const int32_t n = MapIndex(employee, 0, 0);
     char first[300];
-    if (!ReadCard(kResSwipe, first, sizeof first))
+    if (!ReadCard(kResSwipeCard, first, sizeof first))
         return 0;
     const int32_t holder = FindPinHolder(first);
     if (holder != kNone) {
         char text[300];
-        std::snprintf(text, sizeof text, "%s\r%s", GetResText(kResAlreadyAssigned),
+        std::snprintf(text, sizeof text, "%s\r%s", GetResText(kResAlreadyAssignedTo),
                       GetNameAt(holder));
         ShowMessage(text, -1);
         return 0;

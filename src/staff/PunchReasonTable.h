@@ -11,7 +11,6 @@ public:
     static constexpr int32_t kCount = 30;
     static constexpr int32_t kReasonSize = 50;
     static constexpr int32_t kDataSize = kCount * kReasonSize; // 1,500
-    static constexpr int32_t kChooseTitleResId = 593;
 
     CPunchReasonTable();
     ~CPunchReasonTable() override = default;

@@ -8,22 +8,11 @@
 #include "delivery/DeliverySettings.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/TimeClockConfig.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-constexpr int32_t kResAccessDenied = 116;
-constexpr int32_t kResAssignedElsewhere = 117;
-constexpr int32_t kResNotClockedIn = 132;
-constexpr int32_t kResMakeDeposit = 133;
-constexpr int32_t kResOpenDrawer = 144;
-constexpr int32_t kResNotAvailable = 176;
-constexpr int32_t kResNotAssigned = 675;
-
-} // namespace
 
 void CEmployeeTable::ShowRefusal(int32_t resId, int32_t employee) {
     char text[400];

@@ -15,6 +15,7 @@
 #include "display/Draw.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeClockConfig.h"
@@ -25,20 +26,6 @@
 #include "widgets/TextEntryBox.h"
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResErase = 185;
-constexpr uint32_t kResMessages = 619;
-constexpr uint32_t kResCompose = 620;
-constexpr uint32_t kResInbox = 621;
-constexpr uint32_t kResSent = 622;
-constexpr uint32_t kResRead = 623;
-constexpr uint32_t kResTo = 624;
-constexpr uint32_t kResSubject = 625;
-constexpr uint32_t kResSend = 626;
-constexpr uint32_t kResDestination = 627;
-constexpr uint32_t kResFrom = 746;
-constexpr uint32_t kResNewMessages = 1180;
 
 constexpr int32_t kValueCompose = 100001;
 constexpr int32_t kValueInbox = 100002;
@@ -250,7 +237,7 @@ int32_t RunMessageScreen(StationMessageRecord& message, int32_t compose, int32_t
                                       GetUiColor(37), window.get(), 0);
         exitButton->Draw();
         auto action = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(281),
-                                                GetResText(compose != 0 ? kResSend : kResErase),
+                                                GetResText(compose != 0 ? kResSend626 : kResErase),
                                                 GetUiColor(282), window.get(), 0);
         action->Draw();
 

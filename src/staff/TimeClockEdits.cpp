@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/MessageBox.h"
+#include "resources/StringIds.h"
 #include "staff/PunchReasonTable.h"
 #include "staff/TimeClockConfig.h"
 #include "widgets/CalendarFields.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTimeEntry = 440;
-constexpr uint32_t kResMealAmount = 594;
-constexpr uint32_t kResCashAdvanceAmount = 595;
-constexpr uint32_t kResBreakStarting = 596;
-constexpr uint32_t kResEndingAt = 597;
-constexpr uint32_t kResBreakStarted = 598;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kShowNow = 1;
 

@@ -9,6 +9,7 @@
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/PunchReasonTable.h"
 #include "staff/TimeClockConfig.h"
@@ -16,24 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr uint32_t kResSeparator = 203;
-constexpr uint32_t kResTotal = 233;
-constexpr uint32_t kResReason = 264;
-constexpr uint32_t kResToKeep = 337;
-constexpr uint32_t kResTimeClock = 550;
-constexpr uint32_t kResPunchIn = 588;
-constexpr uint32_t kResPunchOut = 589;
-constexpr uint32_t kResBreakStarting = 596;
-constexpr uint32_t kResEndingAt = 597;
-constexpr uint32_t kResBreak = 599;
-constexpr uint32_t kResCashAdvance = 600;
-constexpr uint32_t kResMealCharge = 601;
-constexpr uint32_t kResCumulative = 602;
-constexpr uint32_t kResOtherAmount = 603;
-constexpr uint32_t kResBreaks = 615;
-constexpr uint32_t kResEmployeeCopy = 616;
-constexpr uint32_t kResAdministrationCopy = 617;
 
 const char* Station(uint32_t resId) {
     return GetStationResText(resId);
@@ -181,7 +164,7 @@ void CTimeClockSession::AppendBreakReceipt(CPrintJob& job, int32_t slot, int32_t
     const int32_t type = b.GetTypeIndex();
     const char* name = breakTypes ? breakTypes->GetNameAt(type) : "";
     AppendHead(job, employee, now);
-    job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", Station(kResBreak),
+    job.AppendFormat("[ST]%s:%s[/ST][CR][LF]", Station(kResBreak599),
                      PrintSafeText(name, CBreakTypeTable::kNameLength + 1));
     char line[600];
     std::snprintf(line, sizeof line, Station(kResBreakStarting), FormatTime(b.GetStart(), 0));

@@ -8,6 +8,7 @@
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/EmployeeTablesScreen.h"
 #include "staff/PunchReasonTable.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResLaterThanOut = 590;
-constexpr uint32_t kResShiftExists = 591;
-constexpr uint32_t kResScheduleAt = 604;
-constexpr uint32_t kResNotScheduled = 605;
-constexpr uint32_t kResMaximumShift = 606;
-constexpr uint32_t kResDriverArrival = 607;
-constexpr uint32_t kResOpenedTablesError = 608;
-constexpr uint32_t kResOpenedTables = 609;
 constexpr int32_t kTimeClockManagerOperation = 9;
 constexpr uint8_t kEarlyKeepsTime = 0x01;
 constexpr uint8_t kLateKeepsTime = 0x02;
@@ -97,7 +89,7 @@ int32_t CTimeClockSession::ConfirmOpenTables() {
     if (owners[employee] != 1)
         return 1;
     ShowMessageRes(kResOpenedTablesError, -1);
-    CEmployeeTablesScreen tables(GetResText(kResOpenedTables), employee);
+    CEmployeeTablesScreen tables(GetResText(kResOpenedTablesTitle), employee);
     int32_t autoExit = 0;
     tables.Run(&autoExit, 0, 1, nullptr);
     return 0;

@@ -13,6 +13,7 @@
 #include "display/MessageBox.h"
 #include "inventory/InventoryConfig.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/StationMessages.h"
 #include "staff/TimeClockSession.h"
@@ -27,25 +28,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResAccept = 325;
-constexpr uint32_t kResBusy = 575;
-constexpr uint32_t kResClosed = 576;
-constexpr uint32_t kResFull = 577;
-constexpr uint32_t kResContinuePunchOut = 578;
-constexpr uint32_t kResCancelBreak = 579;
-constexpr uint32_t kResEdit = 580;
-constexpr uint32_t kResRemoveShift = 581;
-constexpr uint32_t kResMessages = 582;
-constexpr uint32_t kResBreak = 583;
-constexpr uint32_t kResPunch = 584;
-constexpr uint32_t kResTimeCard = 585;
-constexpr uint32_t kResRemovePunch = 586;
-constexpr uint32_t kResPunchIn = 588;
-constexpr uint32_t kResPunchOut = 589;
-constexpr uint32_t kResNotDone = 1043;
 
 // The screen's rows: the grid lines of the staff screens.
 constexpr int32_t kJobRows[] = {31, 60, 88, 117, 145, 174};
@@ -220,7 +202,7 @@ Leave RunScreen(CTimeClockSession& s) {
         std::unique_ptr<CButton> messages;
         if (config.ShowsMessages() != 0) {
             char label[100];
-            std::snprintf(label, sizeof label, GetResText(kResMessages),
+            std::snprintf(label, sizeof label, GetResText(kResMsg),
                           static_cast<long>(s.messageCount));
             messages = MakeButton(&window, 3, 288, 61, 316, 271, label, 272);
         }
@@ -352,7 +334,7 @@ int32_t CTimeClockConfig::RunTimeClock(int32_t employee) {
     }
     if (!session.Analyse(now)) {
         ReleaseTimeCard(employee);
-        ShowMessageRes(kResFull, -1);
+        ShowMessageRes(kResTimeCardIsFull, -1);
         return 0;
     }
     session.TakeBreakTypes();

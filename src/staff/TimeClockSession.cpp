@@ -4,6 +4,7 @@
 #include "staff/TimeClockSession.h"
 
 #include "base/Numbers.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "staff/TimeClockConfig.h"
 #include "widgets/CalendarFields.h"
@@ -119,8 +120,6 @@ void CTimeClockSession::WriteQuickPunch() {
 }
 
 int32_t CTimeClockSession::CheckEditedTime(int32_t record, int32_t column, int32_t t) const {
-    constexpr int32_t kResLaterThanOut = 590;
-    constexpr int32_t kResShiftExists = 591;
     const TimeCardRecord& r = card->Record(record);
     if (column < kPunchOutDate) {
         if (r.HasPunchOut() && t > r.GetPunchOut())

@@ -5,11 +5,8 @@
 
 #include "base/Text.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "widgets/TextEntryBox.h"
-
-namespace {
-constexpr uint32_t kResWeatherTitle = 1320;
-} // namespace
 
 void StoreWeatherText(uint8_t* buffer, const char* typed) {
     char text[kWeatherTextSize] = {};

@@ -12,6 +12,7 @@
 #include "display/Colours.h"
 #include "display/Draw.h"
 #include "display/InputWait.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "tables/LineItem.h"
@@ -26,14 +27,6 @@
 
 namespace {
 
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResDelivery = 125;
-constexpr uint32_t kResOk = 184;
-constexpr uint32_t kResGuest = 246;
-constexpr uint32_t kResViewTable = 358;
-constexpr uint32_t kResReviewOrder = 359;
-constexpr uint32_t kResClose = 519;
-constexpr uint32_t kResSelectDriver = 522;
 constexpr int32_t kDriverMark = 4000;
 
 // The list area between the arrows and the buttons: two columns of 15 rows,
@@ -89,7 +82,7 @@ int32_t COrderDocument::RunBillPicker(int32_t showBills, int32_t driver) {
                         next.Draw();
                     else
                         next.SetVisible(0);
-                    CButton close(3, 288, 119, 316, GetUiColor(222), kResClose, GetUiColor(223),
+                    CButton close(3, 288, 119, 316, GetUiColor(222), kResClose519, GetUiColor(223),
                                   &window, 0);
                     close.Draw();
                     CButton exit(119, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),

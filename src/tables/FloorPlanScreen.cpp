@@ -16,6 +16,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/FloorPlanTable.h"
 #include "widgets/Button.h"
@@ -32,17 +33,6 @@
 
 namespace {
 
-constexpr uint32_t kResQuickService = 105;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResAutoExit = 134;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResFunctions = 148;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResTransfer = 279;
-constexpr uint32_t kResEmployeeNumber = 334;
-constexpr uint32_t kResPlan = 846;
-constexpr uint32_t kResNumber = 849;
-constexpr uint32_t kResReserved = 1143;
 constexpr int16_t kListWord = 998;
 constexpr int16_t kPeriodWord = 9997;
 constexpr int32_t kRefreshOneSecond = 120;
@@ -197,7 +187,8 @@ int32_t FetchReservedTables(CFloorPlanTable& plans, int32_t periodStart, int32_t
     TableStatusList& list = plans.GetScreenList();
     const int32_t start = periodStart;
     std::vector<TablePeriodEntry> records(TablePeriodEntry::kListCount);
-    const int32_t used = FetchTablePeriodDetail(start, kPeriodWord, nullptr, records.data(), nullptr);
+    const int32_t used =
+        FetchTablePeriodDetail(start, kPeriodWord, nullptr, records.data(), nullptr);
     if (used < 0)
         return 0;
     for (int32_t k = 0; k < used; ++k) {
@@ -572,7 +563,7 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
                 next->Draw();
             }
             auto functions =
-                MakeButton(window, 177, 259, 236, 288, 210, kResFunctions, 211, mode == 1);
+                MakeButton(window, 177, 259, 236, 288, 210, kResFunctions148, 211, mode == 1);
             auto planButton = MakeButton(window, 3, 288, 61, 316, 214, kResPlan, 215,
                                          g_employeeTable.IsRole3Or5Or9(employee));
             auto quick = MakeButton(window, 61, 288, 119, 316, 212, kResQuickService, 213,

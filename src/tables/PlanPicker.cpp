@@ -4,6 +4,7 @@
 
 #include "base/Text.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeListScreen.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
@@ -14,13 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kResWaiters = 113;
-constexpr uint32_t kResAll = 145;
-constexpr uint32_t kResSectionNumber = 146;
-constexpr uint32_t kResNone = 324;
-constexpr uint32_t kResYourChoice = 651;
-constexpr uint32_t kResEraseAssignments = 854;
-constexpr uint32_t kResAllAssigned = 855;
 constexpr int32_t kNoPlan = 100;
 constexpr int32_t kAllPlans = -2;
 
@@ -83,7 +77,7 @@ int32_t CFloorPlanTable::RunWaiterAssignment(int32_t plan) {
             list.AddEntry(GetResText(kResAll), 0, 0, nullptr);
             for (int32_t i = 0; i < count; ++i) {
                 char text[40];
-                std::snprintf(text, sizeof text, GetResText(kResSectionNumber),
+                std::snprintf(text, sizeof text, GetResText(kResSection146),
                               static_cast<long>(sections[i] + 1));
                 list.AddEntry(text, i + 1, assigned[i] ? 1 : 0, nullptr);
             }

@@ -12,6 +12,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "printing/BillPrinter.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/LineItem.h"
 #include "tables/PercentSplit.h"
@@ -28,19 +29,6 @@
 
 namespace {
 
-constexpr uint32_t kResQuickService = 105;
-constexpr uint32_t kResExit = 110;
-constexpr uint32_t kResTable = 123;
-constexpr uint32_t kResDelivery = 125;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResSeat = 214;
-constexpr uint32_t kResSave = 376;
-constexpr uint32_t kResSplit = 377;
-constexpr uint32_t kResSelectAll = 378;
-constexpr uint32_t kResEndSplit = 379;
-constexpr uint32_t kResUnselectAll = 380;
-constexpr uint32_t kResForce = 381;
-constexpr uint32_t kResRunningBill = 1275;
 constexpr int32_t kRowsShown = 10;
 constexpr int32_t kPages = 50;
 constexpr int32_t kPrintKindSplit = 97;

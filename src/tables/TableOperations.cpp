@@ -15,6 +15,7 @@
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
 #include "platform/Clock.h"
+#include "resources/StringIds.h"
 #include "tables/LineItem.h"
 #include "widgets/ScreenWindow.h"
 
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kResAlreadyExists = 1278;
-constexpr uint32_t kResVisitorMembers = 1326;
-constexpr uint32_t kResAlreadyAssigned = 1327;
 constexpr double kFeeCancelled = -999999.0;
 constexpr int32_t kDivisions = 100;
 

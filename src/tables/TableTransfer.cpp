@@ -11,6 +11,7 @@
 #include "data/SmallTables.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "tables/FloorPlanScreen.h"
 #include "tables/FloorPlanTable.h"
@@ -22,23 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kResGuestNumber = 175;
-constexpr uint32_t kResNotAvailable = 176;
-constexpr uint32_t kResNewTableNumber = 360;
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResConfirmTransfer = 362;
-constexpr uint32_t kResNoLongerExists = 363;
-constexpr uint32_t kResAlreadyUsed = 364;
-constexpr uint32_t kResBeingAccessed = 365;
-constexpr uint32_t kResTransferDone = 366;
-constexpr uint32_t kResSameNumber = 367;
-constexpr uint32_t kResSeatExists = 368;
-constexpr uint32_t kResImpossible = 369;
-constexpr uint32_t kResConfirmSeat = 370;
-constexpr uint32_t kResLinkWhich = 371;
-constexpr uint32_t kResConfirmLink = 372;
-constexpr uint32_t kResTooManyGuests = 373;
-constexpr uint32_t kResTableService = 1328;
 constexpr int32_t kAccepted = 13;
 constexpr int32_t kNumberButton = -4;
 constexpr int16_t kGone = 255;
@@ -163,7 +147,7 @@ int32_t COrderDocument::RunTransferTable(int32_t openAfter, int32_t source) {
                                     source - 100, 0, 0, 0);
     }
     if (target == kNumberButton) {
-        const int32_t typed = AskNumber(kResNewTableNumber, 3);
+        const int32_t typed = AskNumber(kResNewTable, 3);
         target = typed >= 0 ? typed : kNumberButton;
     }
     if (target < 0)
@@ -218,7 +202,7 @@ int32_t COrderDocument::TransferTable(int32_t source, int32_t target, int32_t op
 }
 
 int32_t COrderDocument::RunTransferSeats(int32_t seat, int32_t openAfter) {
-    const int32_t number = AskNumber(kResNewTableNumber, 3);
+    const int32_t number = AskNumber(kResNewTable, 3);
     if (number < 0)
         return 0;
     if (number > 899) {

@@ -11,6 +11,7 @@
 #include "delivery/DeliverySettings.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 #include "tables/LineItem.h"
 
 #include <cstdio>
@@ -18,10 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kResNoLongerExists = 363;
-constexpr uint32_t kResBeingAccessed = 365;
-constexpr uint32_t kResCustomersVoided = 632;
-constexpr uint32_t kResLinkedItem = 1410;
 constexpr int32_t kSettledMark = 3000;
 
 } // namespace

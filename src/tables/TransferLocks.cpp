@@ -5,12 +5,10 @@
 
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "resources/StringIds.h"
 
 namespace {
 
-constexpr uint32_t kResIllegalData = 361;
-constexpr uint32_t kResNoLongerExists = 363;
-constexpr uint32_t kResBeingAccessed = 365;
 constexpr int16_t kStateGone = 255;
 constexpr int16_t kStateInUse = 254;
 

@@ -1,6 +1,7 @@
 #include "catalogue/DivisionTable.h"
 #include "base/Text.h"
 #include "catalogue/ObligatoryDivisionsScreen.h"
+#include "resources/StringIds.h"
 #include "sampledata/SampleTaxes.h"
 
 #include <gtest/gtest.h>

@@ -4,13 +4,12 @@
 
 #include "catalogue/PriceModeTable.h"
 #include "link/LinkScreenFixture.h"
+#include "resources/StringIds.h"
 
 #include <memory>
 #include <string>
 
 namespace {
-
-constexpr int32_t kResSelectMode = 155;
 
 // The keypad's extra buttons at the right, from the top.
 std::string TapModeButton(int i) {
@@ -29,7 +28,7 @@ protected:
     }
     int32_t Choose(const std::string& script, int32_t noHighlight = 0) {
         Script(script);
-        return RunCall([&] { return m_table->ChooseMode(kResSelectMode, noHighlight); });
+        return RunCall([&] { return m_table->ChooseMode(kResChooseMode, noHighlight); });
     }
     PricingStrings m_strings;
     std::unique_ptr<CPriceModeTable> m_table;
@@ -67,7 +66,7 @@ TEST_F(PriceModeScreen, InvalidNumberOrCancelGivesMinusOne) {
 TEST_F(PriceModeScreen, NoHighlightLeavesEveryButtonPlain) {
     m_table->SetCurrentMode(1);
     Script("shot choose_mode_plain\n" + kTapCancel);
-    RunCall([&] { return m_table->ChooseMode(kResSelectMode, 1); });
+    RunCall([&] { return m_table->ChooseMode(kResChooseMode, 1); });
     std::vector<uint16_t> pixels;
     int32_t width = 0;
     int32_t height = 0;

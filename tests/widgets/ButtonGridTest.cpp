@@ -3,11 +3,10 @@
 #include <string>
 
 #include "DialogScreen.h"
+#include "resources/StringIds.h"
 #include "widgets/ButtonGrid.h"
 
 namespace {
-
-constexpr int32_t kResYourChoice = 651;
 
 // Option row n spans y 31 + trunc(n * h) .. 31 + trunc((n + 1) * h), h = 257 / 7.
 std::string TapOption(int n) {

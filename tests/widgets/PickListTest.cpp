@@ -3,11 +3,10 @@
 #include <string>
 
 #include "DialogScreen.h"
+#include "resources/StringIds.h"
 #include "widgets/PickList.h"
 
 namespace {
-
-constexpr int32_t kResYourChoice = 651;
 
 // The centre of cell (column, row) of a grid of the given size.
 std::string TapCell(int columns, int rows, int column, int row) {
