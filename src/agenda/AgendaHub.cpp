@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/CalendarFields.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kChoiceSearch = 1;
 constexpr int32_t kChoiceConfirm = 2;
 constexpr int32_t kPhoneSearch = 9998;
@@ -115,7 +115,7 @@ int32_t CAgendaConfig::AskPartySize(int32_t day, int32_t period) {
     for (;;) {
         CKeypadBox pad(title, "");
         pad.SetNumericMode(3);
-        if (pad.Run() != kEnter)
+        if (pad.Run() != kDialogAccepted)
             return -1;
         const long persons = std::atol(pad.GetText());
         int32_t free = period;
@@ -155,7 +155,7 @@ void CAgendaConfig::ShowAgenda(int32_t kind, int32_t index, int32_t time) {
                 ConfirmReservation(kind);
                 continue;
             }
-            if (choice != kEnter && choice != kChoiceSearch) {
+            if (choice != kDialogAccepted && choice != kChoiceSearch) {
                 if (remembered.Empty())
                     return;
                 remembered.Set(nullptr);

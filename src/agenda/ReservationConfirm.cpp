@@ -5,6 +5,7 @@
 #include "resources/StringIds.h"
 
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "widgets/KeypadBox.h"
@@ -16,8 +17,6 @@
 namespace {
 
 constexpr int32_t kArrivals = 10000;
-constexpr int32_t kEnter = 13;
-constexpr int32_t kCancel = 27;
 constexpr int32_t kReserved = 1;
 constexpr int32_t kMostPersons = 999;
 
@@ -37,12 +36,12 @@ int32_t CAgendaConfig::ConfirmReservation(int32_t kind) {
         pad.SetNumericMode(3);
         pad.AddButton(reserved, kReserved, 0, -1);
         const int32_t result = pad.Run();
-        if (result == kCancel)
+        if (result == kDialogCancelled)
             return 0;
         int32_t persons = 0;
         if (result == kReserved)
             persons = entry.GetPersons();
-        else if (result == kEnter)
+        else if (result == kDialogAccepted)
             persons = static_cast<int32_t>(std::atol(pad.GetText()));
         if (persons < 1 || persons > kMostPersons) {
             ShowRangeMessage(1, kMostPersons);

@@ -8,12 +8,14 @@
 #include "base/Text.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
 #include "payments/MemberRecords.h"
+#include "platform/Window.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
 #include "printing/ReceiptHeader.h"
@@ -35,7 +37,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kListTop = 31;
 constexpr int32_t kListBottom = 288;
 constexpr int32_t kLabelX = 5;
@@ -364,7 +365,7 @@ int32_t CReservationForm::RunPass() {
             if (key >= 33 && key <= 122) {
                 openEditor = true;
                 typed = key;
-            } else if (key == kEnter && m_selected < m_rowCount - 1) {
+            } else if (key == kVkReturn && m_selected < m_rowCount - 1) {
                 ++m_selected;
             }
         }
@@ -430,7 +431,7 @@ void CReservationForm::EditText(const Row& row, int32_t typed) {
             const char initial[2] = {static_cast<char>(typed), 0};
             pad.SetText(initial);
         }
-        if (pad.Run() != kEnter)
+        if (pad.Run() != kDialogAccepted)
             return;
         std::snprintf(accepted, sizeof accepted, "%.98s", pad.GetText());
     } else {
@@ -440,7 +441,7 @@ void CReservationForm::EditText(const Row& row, int32_t typed) {
             const char initial[2] = {static_cast<char>(std::toupper(typed)), 0};
             box.SetText(initial);
         }
-        if (box.Run() != kEnter)
+        if (box.Run() != kDialogAccepted)
             return;
         std::snprintf(accepted, sizeof accepted, "%.98s", box.GetText());
     }
@@ -456,7 +457,7 @@ void CReservationForm::EditPersons(const Row& row, int32_t typed) {
         const char initial[2] = {static_cast<char>(typed), 0};
         pad.SetText(initial);
     }
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     char accepted[100];
     std::snprintf(accepted, sizeof accepted, "%.98s", pad.GetText());
@@ -483,7 +484,7 @@ void CReservationForm::EditBirthDate(const Row& row, int32_t typed) {
         const char initial[2] = {static_cast<char>(typed), 0};
         pad.SetText(initial);
     }
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     const long year = std::atol(pad.GetText());
     if (year < 1980 || year > 2038) {
@@ -496,7 +497,7 @@ void CReservationForm::EditBirthDate(const Row& row, int32_t typed) {
     picker.SetMode(CDateTimePicker::kDates);
     const int32_t first =
         static_cast<int32_t>(MakeLocalTime(static_cast<int32_t>(year), 1, 1, 0, 0, 0));
-    if (picker.Run(first, 0) != kEnter)
+    if (picker.Run(first, 0) != kDialogAccepted)
         return;
     const time_t t = picker.GetStartTime();
     struct tm local {};

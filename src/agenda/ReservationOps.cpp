@@ -25,6 +25,8 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/TextEntryBox.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -33,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kKeySize = 10;
 constexpr int32_t kLookupKeySize = 20;
 constexpr int32_t kOneDay = 86399;
@@ -123,13 +124,13 @@ const char* CAgendaConfig::AskReservationKey() {
         CTextEntryBox box(static_cast<int32_t>(kResTelephoneTitle));
         box.SetMaxLength(kKeySize);
         box.SetText(initial);
-        if (box.Run() == kEnter)
+        if (box.Run() == kDialogAccepted)
             std::snprintf(out, kScratchBufferSize, "%.10s", box.GetText());
     } else {
         CKeypadBox pad(static_cast<int32_t>(kResTelephoneTitle), "");
         pad.SetPhoneMode(1);
         pad.SetText(initial);
-        if (pad.Run() == kEnter)
+        if (pad.Run() == kDialogAccepted)
             std::snprintf(out, kScratchBufferSize, "%.10s", pad.GetText());
     }
     return out;

@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "widgets/Button.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kMostPersons = 9999;
 constexpr int32_t kFont = 5;
 
@@ -45,7 +45,7 @@ int32_t PickDayPart(const CAgendaConfig& config, uint32_t titleRes, int32_t curr
 int32_t PickDay(uint32_t titleRes, int32_t from) {
     CDateTimePicker picker(static_cast<int32_t>(titleRes));
     picker.SetMode(CDateTimePicker::kDates);
-    if (picker.Run(from, 0) != kEnter)
+    if (picker.Run(from, 0) != kDialogAccepted)
         return 0;
     return LocalNoon(picker.GetStartDay());
 }
@@ -171,7 +171,7 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
             std::snprintf(title, sizeof title, "%s=>", GetResText(kResPersons));
             CKeypadBox pad(title, "");
             pad.SetNumericMode(4);
-            if (pad.Run() == kEnter) {
+            if (pad.Run() == kDialogAccepted) {
                 const long value = std::atol(pad.GetText());
                 if (value >= 1 && value <= kMostPersons)
                     s.SetPersons(static_cast<int32_t>(value));

@@ -2,6 +2,7 @@
 
 #include "app/MainMenuPass.h"
 #include "app/MenuPass.h"
+#include "display/DialogResult.h"
 #include "resources/StringIds.h"
 
 #include <atomic>
@@ -41,8 +42,6 @@ namespace {
 
 constexpr int32_t kLoginDigits = 4;
 constexpr int32_t kBadgeReadKind = 2;
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCardRead = 14;
 constexpr int32_t kLoginByName = 1;
 constexpr int32_t kLoginQuickService = 2;
 constexpr int32_t kLoginFunctions = 3;
@@ -195,12 +194,12 @@ int32_t RunLoginPass(LoginState& login, const std::string& exitCode) {
     std::snprintf(entry, sizeof entry, "%s", keypad.GetText());
     bool fromCard = false;
     const int32_t now = GetNowSeconds();
-    if (result == kCardRead) {
+    if (result == kDialogCardRead) {
         // A badge read is taken as its first four characters; a button
         // pressed just before the swipe applies to the badge.
         std::snprintf(entry, sizeof entry, "%-4.4s", keypad.GetText());
         fromCard = true;
-        result = kAccepted;
+        result = kDialogAccepted;
         if (login.lastAction != 0 && now - login.lastActionTime < kBadgeFollowSeconds)
             result = login.lastAction;
     }
@@ -250,7 +249,7 @@ int32_t RunLoginPass(LoginState& login, const std::string& exitCode) {
         t.ClearCurrent();
         return 1;
     }
-    case kAccepted:
+    case kDialogAccepted:
         break;
     default:
         return 1;

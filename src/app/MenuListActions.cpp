@@ -13,6 +13,7 @@
 #include "data/Settings.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
+#include "display/DialogResult.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-constexpr int32_t kAccepted = 13;
 // The tables view's answers the menu reads besides an entry.
 constexpr int32_t kViewFunctions = -2;
 // The take-out list shows the orders of this section.
@@ -231,7 +231,7 @@ void RunCmdLookup(MenuPass& pass) {
     if (number.empty()) {
         CKeypadBox keypad(static_cast<int32_t>(kResCmdNumber), "");
         keypad.SetNumericMode(2);
-        if (keypad.Run() == kAccepted)
+        if (keypad.Run() == kDialogAccepted)
             number = keypad.GetText();
     }
     if (number.empty() || g_serverLink == nullptr ||

@@ -17,6 +17,7 @@
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNoChargeButton = 1;
 constexpr int32_t kLastChoice = 29;
 constexpr int32_t kItemEntriesShown = 18;
@@ -149,7 +149,7 @@ bool AskPercent(int32_t n, double subtotal, double* out) {
     int32_t percent = 0;
     if (answer == kNoChargeButton)
         percent = 100;
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         percent = static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10));
     else
         return false;
@@ -165,7 +165,7 @@ bool AskAmount(int32_t n, double subtotal, double* out) {
         pad.AddButtonRes(static_cast<int32_t>(kResNoCharge), kNoChargeButton, 0, -1);
     const int32_t answer = pad.Run();
     double keyed = 0;
-    if (answer == kEnter) {
+    if (answer == kDialogAccepted) {
         keyed = ParseDecimalText(pad.GetText());
     } else if (answer == kNoChargeButton) {
         // The whole subtotal, by its size: the sign of a refund bill is
@@ -339,7 +339,7 @@ int32_t RunDiscountSelection(CBill& bill, int32_t mode, int32_t billIndex) {
             if (choiceNumber > 0 && g_discountTable.RequiresReference(choiceNumber - 1)) {
                 CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
                 entry.SetMaxLength(19);
-                if (entry.Run() == kEnter) {
+                if (entry.Run() == kDialogAccepted) {
                     char reference[BillDataBlock::kDiscountReferenceSize] = {};
                     std::snprintf(reference, sizeof reference, "%.19s", entry.GetText());
                     bill.Data().SetDiscountReference(reference);

@@ -14,6 +14,7 @@
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementScreen.h"
 #include "data/CommerceSetup.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/EftContext.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kRead = 14;
 constexpr int32_t kNegativeButton = 1;
 constexpr int32_t kSlots = BillDataBlock::kSlots;
@@ -131,11 +131,11 @@ bool AskReference(CBill& bill, int32_t* lookupFlag, bool holdBack) {
             g_eftContext.ParseCardSwipe(text, -1);
             if (g_eftContext.GetCardNumber()[0] != 0) {
                 std::snprintf(text, sizeof text, "%s", g_eftContext.GetCardNumber());
-                answer = kEnter;
+                answer = kDialogAccepted;
             }
             g_eftContext.ParseCardSwipe("", -1);
         }
-        if (answer == kEnter) {
+        if (answer == kDialogAccepted) {
             const char* rest = text;
             while (*rest == ' ')
                 ++rest;
@@ -274,7 +274,7 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
         pad.SetNumericMode(19);
         pad.SetSecretEntry(1);
         const int32_t answer = pad.Run();
-        if (answer == kEnter)
+        if (answer == kDialogAccepted)
             std::snprintf(cardText.text, sizeof cardText.text, "M%.23s", pad.GetText());
         else if (answer == kRead)
             std::snprintf(cardText.text, sizeof cardText.text, "%.24s", pad.GetText());
@@ -333,7 +333,7 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
         pad.SetMoneyMode(8);
         pad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegativeButton, 0, -1);
         const int32_t answer = pad.Run();
-        if (answer == kEnter || answer == kNegativeButton) {
+        if (answer == kDialogAccepted || answer == kNegativeButton) {
             double a = RoundMoney(ParseDecimalText(pad.GetText()));
             if (answer == kNegativeButton)
                 a = -a;

@@ -9,6 +9,7 @@
 #include "catalogue/TaxTable.h"
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "inventory/SupplierTable.h"
 #include "link/ServerLink.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNegativeButton = 1;
 
 // "PUTPAIDOUT"; false when the request did not open.
@@ -107,7 +107,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
         pad.SetMoneyMode(8);
         const int32_t answer = pad.Run();
         const double keyed = RoundMoney(ParseDecimalText(pad.GetText()));
-        amount = static_cast<float>(answer == kEnter            ? keyed
+        amount = static_cast<float>(answer == kDialogAccepted   ? keyed
                                     : answer == kNegativeButton ? -keyed
                                                                 : 0);
     }
@@ -138,7 +138,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
                     std::snprintf(title, sizeof title, "%s =>", g_taxTable.GetNameAt(i));
                     CKeypadBox pad(title, "");
                     pad.SetMoneyMode(8);
-                    if (pad.Run() != kEnter)
+                    if (pad.Run() != kDialogAccepted)
                         continue;
                     const double keyed = RoundMoney(ParseDecimalText(pad.GetText()));
                     taxes[i] = static_cast<float>(amount < 0 ? -keyed : keyed);
@@ -151,7 +151,7 @@ int32_t RunPaidOut(CBill*, int32_t mode, const PaidOutPreset* preset, int32_t em
     if (g_settings.IsOption444Positive() && preset == nullptr) {
         CTextEntryBox entry(static_cast<int32_t>(kResReferencePrompt));
         entry.SetMaxLength(14);
-        if (entry.Run() != kEnter)
+        if (entry.Run() != kDialogAccepted)
             return 0;
         const char* text = entry.GetText();
         while (*text == ' ')

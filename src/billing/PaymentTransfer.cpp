@@ -5,6 +5,7 @@
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
 #include "data/Settings.h"
+#include "display/DialogResult.h"
 #include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -19,15 +20,13 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
-
 // A money keypad titled "<label>=>"; false unless accepted with Enter.
 bool AskMoney(uint32_t labelResId, double* amount) {
     char title[99];
     std::snprintf(title, sizeof title, "%s=>", GetResText(labelResId));
     CKeypadBox pad(title, "");
     pad.SetMoneyMode(7);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return false;
     char16_t wide[300] = {};
     const char* text = pad.GetText();

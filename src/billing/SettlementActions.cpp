@@ -31,13 +31,14 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kCancelRight = 16;
 constexpr int32_t kDiscountRight = 5;
 
@@ -120,7 +121,7 @@ int32_t SendTransferDestination(int32_t table, int32_t seat, int32_t billNumber,
 int32_t AskNumber(uint32_t titleResId, int32_t digits) {
     CKeypadBox pad(static_cast<int32_t>(titleResId), "");
     pad.SetNumericMode(digits);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return -1;
     return static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10));
 }
@@ -426,7 +427,7 @@ void TakeSettlementDeposit(SettlementState& s) {
         pad.AddButtonRes(static_cast<int32_t>(kResTelephone), 1, 0, 0);
         pad.SetNumericMode(9);
         const int32_t answer = pad.Run();
-        if (answer == kEnter) {
+        if (answer == kDialogAccepted) {
             std::snprintf(key, sizeof key, "%s", pad.GetText());
         } else if (answer == 1) {
             std::snprintf(key, sizeof key, "%s", g_agendaConfig.AskReservationKey());
@@ -619,7 +620,7 @@ void TransferMemberPrepaid(SettlementState& s) {
     double amount = 0;
     if (answer == 1) {
         amount = balance;
-    } else if (answer == kEnter) {
+    } else if (answer == kDialogAccepted) {
         amount = ParseDecimalText(pad.GetText());
         if (amount > balance) {
             ShowMessageRes(kResMaximumExceeded, 0);

@@ -8,6 +8,7 @@
 #include "billing/FoundPaymentRecord.h"
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementHelpers.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
@@ -24,9 +25,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCardRead = 14;
-constexpr int32_t kCancelled = 27;
 constexpr int32_t kProposedButton = 1;
 
 // Asks a yes-or-no question built from a resource with one amount.
@@ -68,7 +66,7 @@ double AskPrepaidAmount(CBill& bill, int32_t mode, double prepaid) {
     double typed = RoundMoney(ParseDecimalText(pad.GetText()));
     if (end == kProposedButton)
         return typed != 0 ? typed : proposed;
-    if (end == kAccepted)
+    if (end == kDialogAccepted)
         return typed > prepaid ? prepaid : typed;
     return 0;
 }
@@ -87,13 +85,13 @@ int32_t AssignFidelityCard(CBill& bill) {
     pad.SetAutoReadKind(5);
     pad.SetSecretEntry(1);
     int32_t end = pad.Run();
-    if (end == kCancelled)
+    if (end == kDialogCancelled)
         return 0;
     WipedText<20> number;
     std::snprintf(number.text, sizeof number.text, "%.19s", pad.GetText());
     if (std::strlen(number.text) <= 2)
         return 0;
-    if (end != kAccepted && end != kCardRead)
+    if (end != kDialogAccepted && end != kDialogCardRead)
         return 0;
     WipedText<21> card;
     std::snprintf(card.text, sizeof card.text, "M%.19s", number.text);
@@ -118,7 +116,7 @@ int32_t AssignPromoCard(CBill& bill) {
     entry.SetMaxLength(19);
     entry.SetAutoReadKind(3);
     int32_t end = entry.Run();
-    if (end != kAccepted && end != kCardRead)
+    if (end != kDialogAccepted && end != kDialogCardRead)
         return 0;
     char number[20];
     std::snprintf(number, sizeof number, "%.19s", entry.GetText());
@@ -163,7 +161,7 @@ void ShowAmountByReference() {
     entry.SetMaxLength(19);
     entry.SetAutoReadKind(4);
     int32_t end = entry.Run();
-    if (end != kAccepted && end != kCardRead)
+    if (end != kDialogAccepted && end != kDialogCardRead)
         return;
     char text[kScratchBufferSize];
     std::snprintf(text, sizeof text, "%s", entry.GetText());
@@ -171,7 +169,7 @@ void ShowAmountByReference() {
     if (text[0] == 0) {
         CKeypadBox pad(static_cast<int32_t>(kResInvoiceNumber), "");
         pad.SetNumericMode(9);
-        if (pad.Run() != kAccepted || pad.GetText()[0] == 0)
+        if (pad.Run() != kDialogAccepted || pad.GetText()[0] == 0)
             return;
         std::snprintf(text, sizeof text, "%s", pad.GetText());
         isInvoice = 1;

@@ -14,13 +14,13 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-constexpr int32_t kAnswerNo = 0;
-constexpr int32_t kAnswerYes = 1;
 constexpr int32_t kAnswerPhone = 2;
 
 // The confirmation texts, every amount through FormatMoney.
@@ -45,10 +45,10 @@ int32_t AskDefault(const char* text) {
 int32_t AskWithPhone(const char* text, bool offerPhone) {
     CMessageBox box(0, text);
     box.ClearButtons();
-    box.AddButtonRes(static_cast<int32_t>(kResNo), kAnswerNo);
+    box.AddButtonRes(static_cast<int32_t>(kResNo), kDialogNo);
     if (offerPhone)
         box.AddButtonRes(static_cast<int32_t>(kResTel1204), kAnswerPhone);
-    box.AddButtonRes(static_cast<int32_t>(kResYes), kAnswerYes);
+    box.AddButtonRes(static_cast<int32_t>(kResYes), kDialogYes);
     return box.Run();
 }
 
@@ -70,7 +70,7 @@ bool ConfirmAccountCharge(const TenderCharge& c, const char* name, const char* s
         size_t used = std::strlen(text);
         std::snprintf(text + used, sizeof text - used, "\r%.24s", suffix);
     }
-    return AskDefault(text) != kAnswerNo;
+    return AskDefault(text) != kDialogNo;
 }
 
 int32_t ChargeMember(TenderCharge& c) {
@@ -177,7 +177,7 @@ int32_t ChargeCard(TenderCharge& c) {
         }
         if (kind != 8) {
             FormatOverpay(text, sizeof text, c.minimumAmount, c.amount, name);
-            if (AskDefault(text) == kAnswerNo)
+            if (AskDefault(text) == kDialogNo)
                 return 0;
             if (g_eftContext.ConfirmCompletionLimit(employee, c.minimumAmount, c.amount, text) == 0)
                 return 0;
@@ -199,7 +199,7 @@ int32_t ChargeCard(TenderCharge& c) {
         !smartCard) {
         FormatPlain(text, sizeof text, c.amount, name);
         const int32_t answer = AskWithPhone(text, g_eftContext.IsKind5Option4() != 0);
-        if (answer == kAnswerNo)
+        if (answer == kDialogNo)
             return 0;
         if (answer == kAnswerPhone)
             phone = 1;
@@ -220,7 +220,7 @@ int32_t ChargeCard(TenderCharge& c) {
     if (c.amount > c.rest && c.amount >= 0 && (c.settlementMode == 0 || c.settlementMode == 6)) {
         FormatOverpay(text, sizeof text, c.rest, c.amount, name);
         const int32_t answer = AskWithPhone(text, offerPhone);
-        if (answer == kAnswerNo)
+        if (answer == kDialogNo)
             return 0;
         if (answer == kAnswerPhone)
             phone = 1;
@@ -235,7 +235,7 @@ int32_t ChargeCard(TenderCharge& c) {
             FormatRefund(text, sizeof text, c.amount, name);
             answer = AskDefault(text);
         }
-        if (answer == kAnswerNo)
+        if (answer == kDialogNo)
             return 0;
         if (answer == kAnswerPhone)
             phone = 1;

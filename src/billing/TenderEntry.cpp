@@ -25,6 +25,8 @@
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
 
+#include "display/DialogResult.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -34,8 +36,6 @@ namespace {
 
 constexpr int32_t kSettleMemberAccount = 4;
 
-constexpr int32_t kEnter = 13;
-constexpr int32_t kCardRead = 14;
 constexpr int32_t kCompleteButton = 1;
 constexpr int32_t kFoundAmountButton = 2;
 constexpr int32_t kNegativeButton = 7;
@@ -103,13 +103,13 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 CKeypadBox numberPad(static_cast<int32_t>(kResCard293), "");
                 numberPad.SetNumericMode(19);
                 numberPad.SetSecretEntry(1);
-                if (numberPad.Run() != kEnter)
+                if (numberPad.Run() != kDialogAccepted)
                     return false;
                 std::snprintf(cardNumber, 20, "%.19s", numberPad.GetText());
                 CKeypadBox expiryPad(static_cast<int32_t>(kResExpiryPrompt), "");
                 expiryPad.SetNumericMode(4);
                 expiryPad.SetSecretEntry(1);
-                if (expiryPad.Run() != kEnter)
+                if (expiryPad.Run() != kDialogAccepted)
                     return false;
                 const int32_t v = ClampInt(0, ReadInt(expiryPad.GetText()), 9999);
                 std::snprintf(cardExpiry, 10, "%02ld%02ld", static_cast<long>(v % 100),
@@ -130,7 +130,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     CKeypadBox pad(static_cast<int32_t>(kResCard293), "");
                     pad.SetNumericMode(19);
                     pad.SetSecretEntry(1);
-                    if (pad.Run() != kEnter)
+                    if (pad.Run() != kDialogAccepted)
                         return false;
                     if (IsValidCardNumber(&bill, pad.GetText()) != 0) {
                         std::snprintf(cardNumber, 20, "%.19s", pad.GetText());
@@ -147,7 +147,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     CKeypadBox pad(static_cast<int32_t>(kResExpiryPrompt), "");
                     pad.SetNumericMode(4);
                     pad.SetSecretEntry(1);
-                    if (pad.Run() != kEnter)
+                    if (pad.Run() != kDialogAccepted)
                         return false;
                     if (!IsKeyedExpiryPast(ReadInt(pad.GetText()))) {
                         std::snprintf(cardExpiry, 10, "%.4s", pad.GetText());
@@ -195,7 +195,7 @@ struct AmountStep {
 // The reference look-up; false ends the tender.
 bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, int32_t slot,
                      double balanceDue, int32_t* reference, AmountStep& step) {
-    int32_t end = kCardRead;
+    int32_t end = kDialogCardRead;
     char text[kScratchBufferSize];
     if (swipedMode != 0) {
         std::snprintf(text, sizeof text, "%.19s", g_eftContext.GetCardNumber());
@@ -206,14 +206,14 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
         end = entry.Run();
         std::snprintf(text, sizeof text, "%.19s", entry.GetText());
     }
-    if (end != kEnter && end != kCardRead)
+    if (end != kDialogAccepted && end != kDialogCardRead)
         return false;
     uint8_t key[99] = {};
     uint8_t kind = 0;
     if (text[0] == 0) {
         CKeypadBox pad(static_cast<int32_t>(kResInvoiceNumber), "");
         pad.SetNumericMode(9);
-        if (pad.Run() != kEnter || pad.GetText()[0] == 0)
+        if (pad.Run() != kDialogAccepted || pad.GetText()[0] == 0)
             return false;
         std::snprintf(text, sizeof text, "%.19s", pad.GetText());
         kind = 1;
@@ -275,7 +275,7 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
         }
     } else if (answer == kFoundAmountButton) {
         step.amount = RoundMoney(foundAmount);
-    } else if (answer == kEnter) {
+    } else if (answer == kDialogAccepted) {
         step.amount = keyed;
     } else {
         step.accepted = false;
@@ -313,7 +313,7 @@ void AskAmount(int32_t settlementMode, int32_t refund, double balanceDue, Amount
     } else if (answer == kNegativeButton) {
         step.amount = -keyed;
         step.accepted = keyed != 0;
-    } else if (answer == kEnter) {
+    } else if (answer == kDialogAccepted) {
         step.amount = keyed;
         step.accepted = true;
     }
@@ -544,7 +544,7 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
         g_commerceSetup.IsOption471Clear() && g_paymentModes.GivesNoChange(lastMode)) {
         CKeypadBox pad(static_cast<int32_t>(kResPaidTip), "");
         pad.SetMoneyMode(7);
-        if (pad.Run() == kEnter) {
+        if (pad.Run() == kDialogAccepted) {
             const double keyed = RoundMoney(ParseDecimalText(pad.GetText()));
             if (keyed != 0)
                 charge.amount += refund != 0 ? -keyed : keyed;

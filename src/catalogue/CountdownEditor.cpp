@@ -2,6 +2,7 @@
 // that replaces the server's count, or is added to it or taken from it.
 #include "catalogue/CountdownTable.h"
 
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "resources/StringIds.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kShowQuantity = 1;
 constexpr int32_t kAdd = 2;
 constexpr int32_t kSubtract = 3;
@@ -47,13 +47,13 @@ void CCountdownTable::EditCountdown() {
     int64_t v = std::strtol(box.GetText(), nullptr, 10);
     if (result == kAdd && v != 0) {
         v = quantity + v;
-        result = kAccepted;
+        result = kDialogAccepted;
     } else if (result == kSubtract && v != 0) {
         v = quantity - v;
-        result = kAccepted;
+        result = kDialogAccepted;
     }
     // A result of 0 sends nothing, so a count is never set to 0 here.
-    if (result != kAccepted || v == 0)
+    if (result != kDialogAccepted || v == 0)
         return;
     // The server keeps the count in 16 bits: a count it cannot hold is
     // refused rather than sent wrapped.

@@ -9,6 +9,7 @@
 #include "catalogue/DiscountTable.h"
 #include "data/SmallTables.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "link/ServerLink.h"
 #include "resources/StringIds.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kShowCurrent = 1;
 constexpr int32_t kDiscountsPerColumn = 15;
 
@@ -44,7 +44,7 @@ bool AskPercent(const char* name, int32_t current, int8_t* out) {
     std::snprintf(shown, sizeof shown, "%ld %%", static_cast<long>(current));
     pad.AddButton(shown, kShowCurrent, 0, -1);
     pad.SetNumericMode(3);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return false;
     *out = static_cast<int8_t>(
         ClampInt(0, static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10)), 100));
@@ -92,7 +92,7 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
                 std::snprintf(title, sizeof title, "%s=>", Res(kResDescription));
                 CTextEntryBox box(title);
                 box.SetMaxLength(24);
-                if (box.Run() == kEnter) {
+                if (box.Run() == kDialogAccepted) {
                     char cut[DivisionRecord::kNameSize];
                     std::snprintf(cut, sizeof cut, "%.24s", box.GetText());
                     copy.SetNameText(cut);

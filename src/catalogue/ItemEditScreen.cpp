@@ -17,6 +17,7 @@
 #include "data/ReferenceData.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "printing/LogicalPrinterTable.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kShowCurrent = 1;
 constexpr int32_t kNegative = 2;
 constexpr int32_t kTabCount = 4;
@@ -81,7 +81,7 @@ bool AskText(const char* label, int32_t maxLength, char* out, size_t outSize) {
     std::snprintf(title, sizeof title, "%s=>", label);
     CTextEntryBox box(title);
     box.SetMaxLength(maxLength);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return false;
     std::snprintf(out, outSize, "%s", box.GetText());
     return true;
@@ -96,7 +96,7 @@ bool AskAmount(CKeypadBox& pad, bool withCurrent, float current, bool withNegati
     if (withNegative)
         pad.AddButtonRes(kResNegative, kNegative, 0, -1);
     const int32_t result = pad.Run();
-    if (result != kEnter && !(withNegative && result == kNegative))
+    if (result != kDialogAccepted && !(withNegative && result == kNegative))
         return false;
     const double amount = ParseAmount(NarrowToWide(pad.GetText()));
     *out = static_cast<float>(result == kNegative ? -amount : amount);
@@ -111,7 +111,7 @@ const char* TitleOf(uint32_t labelResId) {
 bool AskInteger(uint32_t labelResId, int32_t digits, int32_t* out) {
     CKeypadBox pad(TitleOf(labelResId), "");
     pad.SetNumericMode(digits);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return false;
     *out = static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10));
     return true;
@@ -121,7 +121,7 @@ bool AskInteger(uint32_t labelResId, int32_t digits, int32_t* out) {
 bool AskTimeOfDay(uint32_t labelResId, int32_t* out) {
     CKeypadBox pad(TitleOf(labelResId), "");
     pad.SetTimeMode();
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return false;
     const time_t t = static_cast<time_t>(std::strtoll(pad.GetText(), nullptr, 10));
     struct tm local {};

@@ -13,6 +13,7 @@
 #include "catalogue/PriceModeTable.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kFunctionColumns = 3;
 constexpr int32_t kFunctionRows = 11;
 constexpr double kCompleteAmount = 200000.0;
@@ -59,7 +59,7 @@ const char* Res(uint32_t id) {
 bool AskNumber(const char* title, int32_t digits, int32_t* out) {
     CKeypadBox pad(title, "");
     pad.SetNumericMode(digits);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return false;
     *out = static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10));
     return true;
@@ -195,7 +195,7 @@ void RunKeyFunction(CKeyPageSet& set, int32_t menu, int32_t page, int32_t column
         double typed = 0;
         const int32_t result = AskAmount(labels, values, 4, &typed);
         double amount = 0;
-        if (result == kEnter)
+        if (result == kDialogAccepted)
             amount = typed;
         else if (result == 1)
             amount = kCompleteAmount;
@@ -222,7 +222,7 @@ void RunKeyFunction(CKeyPageSet& set, int32_t menu, int32_t page, int32_t column
         const int32_t values[] = {1};
         double typed = 0;
         const int32_t result = AskAmount(labels, values, 1, &typed);
-        if (result == kEnter)
+        if (result == kDialogAccepted)
             amountKey(29, typed);
         else if (result == 1)
             amountKey(29, kCompleteAmount);
@@ -438,7 +438,7 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
                 std::snprintf(text, sizeof text, "%s=>", line == 1 ? first : second);
                 CTextEntryBox box(text);
                 box.SetMaxLength(24);
-                if (box.Run() == kEnter) {
+                if (box.Run() == kDialogAccepted) {
                     char cut[KeyCellRecord::kLineSize];
                     std::snprintf(cut, sizeof cut, "%.24s", box.GetText());
                     record.SetText(cell +

@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -23,8 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kEnter = 13;
 
 struct KeyButton {
     std::unique_ptr<CButton> button;
@@ -134,7 +133,7 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
             std::snprintf(text, sizeof text, "%s=>", GetResText(kResDescription));
             CTextEntryBox box(text);
             box.SetMaxLength(24);
-            if (box.Run() == kEnter) {
+            if (box.Run() == kDialogAccepted) {
                 char cut[KeyPageRecord::kNameSize];
                 std::snprintf(cut, sizeof cut, "%.24s", box.GetText());
                 record.SetText(KeyPageRecord::kName, KeyPageRecord::kNameSize, cut);
@@ -186,7 +185,7 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
             const int32_t n = static_cast<int32_t>(std::strtol(pad.GetText(), nullptr, 10));
             if (result == 1) {
                 record.SetUInt8(KeyPageRecord::kObligatoryCount, 0);
-            } else if (result == kEnter) {
+            } else if (result == kDialogAccepted) {
                 if (InRange(0, n, 10) != 0)
                     record.SetUInt8(KeyPageRecord::kObligatoryCount, static_cast<uint8_t>(n));
                 else

@@ -3,6 +3,7 @@
 #include "catalogue/PriceModeTable.h"
 
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int32_t kUiCurrentModeFill = 443;
-constexpr int32_t kAccepted = 13;
 
 } // namespace
 
@@ -31,9 +31,9 @@ int32_t CPriceModeTable::ChooseMode(int32_t titleResId, int32_t noHighlight) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(result));
         box.SetText(digits);
-        result = kAccepted;
+        result = kDialogAccepted;
     }
-    if (result == kAccepted) {
+    if (result == kDialogAccepted) {
         const int32_t m = std::atoi(box.GetText()) - 1;
         if (m < 0 || m >= kCount) {
             ShowMessageRes(kResInvalidData, -1);

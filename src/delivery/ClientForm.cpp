@@ -14,11 +14,13 @@
 #include "delivery/DeliveryReplies.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/Draw.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "platform/Window.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -40,7 +42,6 @@ namespace {
 
 using R = ClientRecord;
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kVariableButton = 1;
 constexpr int32_t kStreetCount = kStreetMatchCount;
 
@@ -467,7 +468,7 @@ void CClientForm::EditNumber(int32_t f, int32_t typed) {
         const char text[2] = {static_cast<char>(typed), 0};
         pad.SetText(text);
     }
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     const long value = std::atol(pad.GetText());
     ClientRecord& r = c.Record();
@@ -508,7 +509,7 @@ void CClientForm::EditAmount(int32_t f, int32_t typed) {
     const int32_t answer = pad.Run();
     if (f == kFee && answer == kVariableButton)
         c.Record().SetFloat(kFields[f].offset, -0.01f);
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         c.Record().SetFloat(kFields[f].offset,
                             static_cast<float>(ParseAmount(NarrowToWide(pad.GetText()))));
 }
@@ -526,7 +527,7 @@ void CClientForm::EditStreet(int32_t typed) {
         const char text[2] = {static_cast<char>(typed), 0};
         box.SetText(text);
     }
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return;
     char code[10];
     std::snprintf(code, sizeof code, "%.9s", box.GetText());
@@ -685,7 +686,7 @@ int32_t CClientForm::Run() {
             ClearKeyPending();
             if (s.tab == 0 && key >= 33 && key <= 122)
                 EditRow(std::toupper(key));
-            else if (s.tab == 0 && key == kEnter && s.row + 1 < s.rows.size())
+            else if (s.tab == 0 && key == kVkReturn && s.row + 1 < s.rows.size())
                 ++s.row;
             continue;
         }

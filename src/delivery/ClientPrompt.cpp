@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "delivery/DeliverySettings.h"
+#include "display/DialogResult.h"
 #include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
@@ -13,7 +14,6 @@
 #include <cstdio>
 
 namespace {
-constexpr int32_t kEnter = 13;
 constexpr double kVariableFee = -0.01;
 
 bool IsVariable(double fee) {
@@ -33,7 +33,7 @@ double CClient::GetDeliveryFee() {
         return fee;
     CKeypadBox pad(kResDeliveryFee, "");
     pad.SetAmountMode(7, 2);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return kFeeCancelled;
     return ParseAmount(NarrowToWide(pad.GetText()));
 }
@@ -50,7 +50,7 @@ int32_t CClient::PromptPhoneAndLookUp() {
                 pad.SetPhoneMode(0);
             else
                 pad.SetNumericMode(g_deliverySettings.GetPhoneDigits());
-            if (pad.Run() == kEnter) {
+            if (pad.Run() == kDialogAccepted) {
                 char phone[ClientRecord::kPhoneSize + 1] = {};
                 std::snprintf(phone, sizeof phone, "%.10s", pad.GetText());
                 const int32_t found = LookUpByPhone(phone, nullptr, 0, 0, 1, 0);

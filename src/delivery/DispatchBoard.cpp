@@ -13,11 +13,13 @@
 #include "delivery/Delivery.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "platform/Clock.h"
+#include "platform/Window.h"
 #include "printing/PrintMarkup.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
@@ -42,8 +44,6 @@ namespace {
 
 constexpr uint32_t kResTabs[5] = {533, 534, 535, 536, 537};
 
-constexpr int32_t kEnter = 13;
-constexpr int32_t kEscape = 27;
 constexpr int32_t kBackspace = 8;
 constexpr int32_t kEditRight = 8;
 constexpr int32_t kVoidRight = 0;
@@ -325,7 +325,7 @@ void CDispatchBoard::ChangeZone() {
     CDelivery d = Slot(m_scan.selected);
     CKeypadBox pad(kResNewZone, "");
     pad.SetNumericMode(4);
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     const long entered = std::atol(pad.GetText());
     char text[200];
@@ -356,7 +356,7 @@ void CDispatchBoard::ChangeTime() {
     }
     CKeypadBox pad(kResTime, "");
     pad.SetTimeMode();
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     // The keypad gives the time on today's date; the delivery keeps its own.
     PlatCalendar typed{};
@@ -392,9 +392,9 @@ bool CDispatchBoard::ReadTyped(int32_t first) {
     int32_t key = first;
     for (;;) {
         m_state.typedAt = PlatGetTickCount();
-        if (key == kEscape)
+        if (key == kVkEscape)
             return true;
-        if (key == kEnter) {
+        if (key == kVkReturn) {
             if (!m_state.typed.empty())
                 Search();
             return false;

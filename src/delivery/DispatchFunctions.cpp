@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "delivery/DeliveryZoneTable.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -24,7 +25,6 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNoButton = 1;
 
 enum class Kind { Number, NumberOrNo, Beeper, Sector };
@@ -80,7 +80,7 @@ void EditValue(DispatchBlock& block, int32_t i, CDeliveryZoneTable& zones) {
         pad.AddButtonRes(static_cast<int32_t>(kResNo), kNoButton, 0, 0);
     const int32_t answer = pad.Run();
     long value = 0;
-    if (answer == kEnter)
+    if (answer == kDialogAccepted)
         value = std::atol(pad.GetText());
     else if (!(v.kind == Kind::NumberOrNo && answer == kNoButton))
         return;

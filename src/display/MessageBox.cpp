@@ -8,13 +8,13 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/Draw.h"
 #include "display/InputWait.h"
+#include "platform/Window.h"
 #include "resources/StringIds.h"
 
 namespace {
-
-constexpr int32_t kEnter = 13;
 
 MessagePanelMaker g_panelMaker = nullptr;
 std::unique_ptr<uint8_t[]> g_noticeScreen;
@@ -53,7 +53,7 @@ int32_t ShowMessage(const char* text, int32_t timeoutSeconds) {
         if (IsKeyPending() != 0) {
             // An Enter right after other keys (the end of a scanned label) is
             // not taken as the answer.
-            if (GetLastKey() == kEnter) {
+            if (GetLastKey() == kVkReturn) {
                 if (GetNowSeconds() > lastOtherKey + 1)
                     break;
             } else {

@@ -9,6 +9,7 @@
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "inventory/BarPluTable.h"
 #include "inventory/BarRecords.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kCodeLength = 19;
 // What the scale reading gives, in grams, for its extra Bottle button.
 constexpr int32_t kBottleButtonGrams = -10000000;
@@ -111,7 +111,7 @@ bool AskBarSectionByKeypad(bool withAll, int32_t* section) {
     const int32_t answer = box.Run();
     if (withAll && answer == 1)
         *section = -1;
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         *section = static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10));
     else if (answer != 2)
         return false;
@@ -208,7 +208,7 @@ int32_t CBarConfig::RunEmptyBarMemory(int32_t employee) {
         number = workstation;
     else if (answer == 4)
         number = own;
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         number = static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10));
     else
         return 0;
@@ -277,7 +277,7 @@ int32_t CBarConfig::AskBarSection() {
         section = workstation;
     else if (answer == 4)
         section = own;
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         section = static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10));
     else
         return -1;
@@ -295,7 +295,7 @@ int32_t CBarConfig::PickBarPlu(int32_t requireWeighed) {
             CScreenWindow window(0, 1, 0, 0);
             CTextEntryBox box(static_cast<int32_t>(kResItemCode));
             box.SetMaxLength(kCodeLength);
-            if (box.Run() != kEnter)
+            if (box.Run() != kDialogAccepted)
                 return -1;
             text = UpperCode(box.GetText());
         }
@@ -349,7 +349,7 @@ int32_t CBarConfig::RunAddBottleInventory() {
             box.AddButtonRes(static_cast<int32_t>(kResSubstract), 2, 0, -1);
             const int32_t answer = box.Run();
             const float typed = static_cast<float>(std::atof(box.GetText()));
-            if (answer == 1 || answer == kEnter)
+            if (answer == 1 || answer == kDialogAccepted)
                 bottles = typed;
             else if (answer == 2)
                 bottles = -typed;
@@ -387,7 +387,7 @@ int32_t CBarConfig::RunSetPluInventory(int32_t mode) {
                 std::snprintf(title, sizeof title, "%s=>", unit.c_str());
                 CKeypadBox box(title, "");
                 box.SetNumericMode(6);
-                if (box.Run() == kEnter)
+                if (box.Run() == kDialogAccepted)
                     total = static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10));
             }
             if (total != 0) {
@@ -414,7 +414,7 @@ int32_t CBarConfig::RunSetPluInventory(int32_t mode) {
                 } else if (grams == kBottleButtonGrams) {
                     CKeypadBox box(static_cast<int32_t>(kResBottles), "");
                     box.SetNumericMode(4);
-                    if (box.Run() == kEnter) {
+                    if (box.Run() == kDialogAccepted) {
                         total += BarBottleGrams(std::atof(box.GetText()), ratio,
                                                 g_barPlus.GetBottleSize(plu));
                         added = true;

@@ -7,6 +7,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "inventory/BarPluTable.h"
 #include "inventory/BarRecords.h"
@@ -28,8 +29,6 @@
 #include <string>
 
 namespace {
-
-constexpr int32_t kEnter = 13;
 
 const char* Station(uint32_t id) {
     return GetStationResText(id);
@@ -60,7 +59,7 @@ bool AskReportScope(int32_t e, int32_t* section, int32_t* shift) {
     const int32_t answer = box.Run();
     if (answer == 1) {
         *shift = 1;
-    } else if (answer == kEnter) {
+    } else if (answer == kDialogAccepted) {
         const long n = std::strtol(box.GetText(), nullptr, 10);
         *shift = n == 0 ? 0 : static_cast<int32_t>(n) + 1;
     } else {

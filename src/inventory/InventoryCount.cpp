@@ -6,6 +6,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryLocationTable.h"
 #include "inventory/InventoryTicket.h"
@@ -25,8 +26,6 @@
 #include <new>
 
 namespace {
-
-constexpr int32_t kEnter = 13;
 
 const char* Station(uint32_t resId) {
     return GetStationResText(resId);
@@ -121,7 +120,7 @@ int32_t CInventoryConfig::RunCountBalance() {
                                        : GetResText(static_cast<uint32_t>(kResInventory)));
         CKeypadBox box(title, "");
         box.SetAmountMode(8, 3);
-        if (box.Run() != kEnter)
+        if (box.Run() != kDialogAccepted)
             return 0;
         count = static_cast<float>(std::atof(box.GetText()));
     } else {

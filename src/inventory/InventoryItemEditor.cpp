@@ -7,6 +7,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kTransferButton = 1;
 
 enum Row : int32_t {
@@ -82,7 +82,7 @@ bool AskText(uint32_t resId, int32_t maxLength, std::string& out) {
     std::snprintf(title, sizeof title, "%s=>", GetResText(resId));
     CTextEntryBox box(title);
     box.SetMaxLength(maxLength);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return false;
     out = box.GetText();
     return true;
@@ -96,7 +96,7 @@ bool AskAmount(uint32_t resId, bool money, std::string& out) {
         box.SetMoneyMode(8);
     else
         box.SetAmountMode(8, 2);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return false;
     out = box.GetText();
     return true;
@@ -296,7 +296,7 @@ int32_t CInventoryConfig::CountItemAt(CInventoryLocationTable& locations) {
                 return 0;
             return MoveStock(locations, location, to, typed);
         }
-        if (result != kEnter)
+        if (result != kDialogAccepted)
             return 0;
         count = typed;
     }

@@ -3,18 +3,12 @@
 // again from the start.
 #include "inventory/InventoryConfig.h"
 
+#include "display/DialogResult.h"
 #include "resources/StringIds.h"
 #include "widgets/ScreenWindow.h"
 #include "widgets/TextEntryBox.h"
 
 #include <string>
-
-namespace {
-
-constexpr int32_t kEnter = 13;
-constexpr int32_t kEscape = 27;
-
-} // namespace
 
 int32_t CInventoryConfig::RunItemLookup() {
     for (;;) {
@@ -29,16 +23,16 @@ int32_t CInventoryConfig::RunItemLookup() {
             exitKey = box.Run();
             text = box.GetText();
         }
-        if (exitKey == kEnter && text.empty()) {
+        if (exitKey == kDialogAccepted && text.empty()) {
             CTextEntryBox box(kResSupplierCode);
             box.SetMaxLength(14);
             exitKey = box.Run();
             text = box.GetText();
             bySupplierCode = true;
         }
-        if (exitKey == kEscape)
+        if (exitKey == kDialogCancelled)
             return 0;
-        if (exitKey != kEnter || text.empty())
+        if (exitKey != kDialogAccepted || text.empty())
             continue;
         if (bySupplierCode) {
             if (FetchItemByOrderCode(text.c_str()) != 0)

@@ -8,6 +8,7 @@
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "inventory/InventoryConfig.h"
 #include "link/ServerLink.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
-
 // A keypad titled "%s=>" with the resource text; true on Enter.
 bool AskNumber(uint32_t resId, int32_t mode, std::string& text) {
     char title[99];
@@ -36,7 +35,7 @@ bool AskNumber(uint32_t resId, int32_t mode, std::string& text) {
         box.SetAmountMode(8, 3);
     else
         box.SetMoneyMode(7);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return false;
     text = box.GetText();
     return true;

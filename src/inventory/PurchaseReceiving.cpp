@@ -7,6 +7,7 @@
 #include "base/Text.h"
 #include "data/CommerceSetup.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
@@ -37,7 +38,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
 constexpr int32_t kSuggested = 2;
 constexpr int32_t kErase = 3;
@@ -90,7 +90,7 @@ bool AskPurchaseQuantity(const std::string& title, const float* current, bool of
         out = -typed;
     else if (result == kSuggested && current != nullptr)
         out = *current;
-    else if (result == kEnter)
+    else if (result == kDialogAccepted)
         out = typed;
     else
         return false;
@@ -111,7 +111,7 @@ bool AskPurchaseAmount(const double* suggested, double& out) {
         out = -typed;
     else if (result == kSuggested && suggested != nullptr)
         out = RoundMoney(*suggested);
-    else if (result == kEnter)
+    else if (result == kDialogAccepted)
         out = typed;
     else
         return false;
@@ -172,7 +172,7 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
     {
         CTextEntryBox box(kResInvoiceNumber);
         box.SetMaxLength(9);
-        if (box.Run() != kEnter || box.GetText()[0] == 0)
+        if (box.Run() != kDialogAccepted || box.GetText()[0] == 0)
             return 0;
         invoice = box.GetText();
     }
@@ -348,7 +348,7 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
             } else if (date.IsClicked() != 0) {
                 CDateTimePicker picker(kResFor);
                 picker.SetMode(CDateTimePicker::kDates);
-                if (picker.Run(0, 1) == kEnter)
+                if (picker.Run(0, 1) == kDialogAccepted)
                     record->SetDate(picker.GetStartTime());
             } else if (targetButton.IsClicked() != 0) {
                 double amount = 0;

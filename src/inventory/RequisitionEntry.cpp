@@ -10,6 +10,7 @@
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNegative = 1;
 
 enum Action : int32_t { kNoAction = 0, kAddItem = 1, kAddRecipe = 2, kSearchGroup = 3 };
@@ -81,7 +81,7 @@ bool AskQuantity(const std::string& prompt, float& out) {
         out = static_cast<float>(-std::atof(box.GetText()));
         return true;
     }
-    if (result != kEnter)
+    if (result != kDialogAccepted)
         return false;
     out = static_cast<float>(std::atof(box.GetText()));
     return true;
@@ -311,7 +311,7 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                 picker.SetMode(CDateTimePicker::kDates | CDateTimePicker::kTimes);
                 const int32_t t = record.GetDate();
                 picker.SetTimes(t - ((t % 60) + 60) % 60, 0, 0);
-                if (picker.Run(0, 1) == kEnter)
+                if (picker.Run(0, 1) == kDialogAccepted)
                     record.SetDate(picker.GetStartTime());
             } else if (requester.IsClicked() != 0) {
                 CEmployeeListScreen chooser(GetResText(kResWaiters));

@@ -6,6 +6,7 @@
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -23,9 +24,7 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kNegative = 1;
-constexpr int32_t kYes = 1;
 constexpr int32_t kTextSize = 5;
 constexpr int32_t kNameSize = 10;
 constexpr int32_t kReferenceSize = 24;
@@ -61,7 +60,7 @@ bool AskAmount(int32_t denomination, bool negativeCounts, double& amount) {
     if (negativeCounts)
         keypad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegative, 0, -1);
     const int32_t result = keypad.Run();
-    if (result != kAccepted && !(negativeCounts && result == kNegative))
+    if (result != kDialogAccepted && !(negativeCounts && result == kNegative))
         return false;
     const bool negated = result == kNegative;
     if (value != 0) {
@@ -77,7 +76,7 @@ bool AskAmount(int32_t denomination, bool negativeCounts, double& amount) {
 void AskReference(DepositRecord& record, const std::string& title) {
     CTextEntryBox entry(title.c_str());
     entry.SetMaxLength(kReferenceSize);
-    if (entry.Run() != kAccepted)
+    if (entry.Run() != kDialogAccepted)
         return;
     char cut[kReferenceSize + 1];
     std::snprintf(cut, sizeof cut, "%.24s", entry.GetText());
@@ -232,7 +231,7 @@ void PrintWithCopies(const std::function<void()>& print) {
     for (;;) {
         print();
         CMessageBox box(0, static_cast<int32_t>(kResAnotherCopy));
-        if (box.Run() != kYes)
+        if (box.Run() != kDialogYes)
             return;
     }
 }

@@ -22,6 +22,8 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,8 +32,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kYes = 1;
 constexpr int32_t kHighestDrawer = 255;
 constexpr int32_t kStartDifferenceMode = 30;
 constexpr int32_t kCloseDifferenceMode = 31;
@@ -53,12 +53,12 @@ std::string StationRes(uint32_t id) {
 
 bool Ask(const std::string& text) {
     CMessageBox box(0, text.c_str());
-    return box.Run() == kYes;
+    return box.Run() == kDialogYes;
 }
 
 bool AskRes(uint32_t id) {
     CMessageBox box(0, static_cast<int32_t>(id));
-    return box.Run() == kYes;
+    return box.Run() == kDialogYes;
 }
 
 std::string Format(const char* format, const std::string& a, const std::string& b) {
@@ -143,7 +143,7 @@ int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
     {
         CKeypadBox keypad(static_cast<int32_t>(kResDrawerNumber), "");
         keypad.SetNumericMode(3);
-        if (keypad.Run() != kAccepted)
+        if (keypad.Run() != kDialogAccepted)
             return 0;
         drawer = static_cast<int16_t>(std::strtol(keypad.GetText(), nullptr, 10));
     }
@@ -386,7 +386,7 @@ int32_t CEmployeeTable::MakeDeposit(int32_t employee, int32_t mode) {
     if (mode == 1) {
         CKeypadBox keypad(static_cast<int32_t>(kResDepositNumber), "");
         keypad.SetNumericMode(9);
-        if (keypad.Run() != kAccepted)
+        if (keypad.Run() != kDialogAccepted)
             return 0;
         number = static_cast<int32_t>(std::strtol(keypad.GetText(), nullptr, 10));
     }

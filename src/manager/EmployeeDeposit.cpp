@@ -14,15 +14,15 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kCashButton = 1;
 constexpr int32_t kNegativeButton = 2;
-constexpr int32_t kYes = 1;
 constexpr int32_t kCashMode = 0;
 constexpr int32_t kDepositMode = 39;
 
@@ -37,13 +37,13 @@ bool AskDepositAmount(float cash, float& amount) {
     int32_t result = keypad.Run();
     if (result == kCashButton) {
         keypad.SetText(FormatMoney(cash, 1, -1));
-        result = kAccepted;
+        result = kDialogAccepted;
     } else if (result == kNegativeButton) {
         const double negated = -ParseAmount(NarrowToWide(keypad.GetText()));
         keypad.SetText(FormatMoney(negated, 1, -1));
-        result = kAccepted;
+        result = kDialogAccepted;
     }
-    if (result != kAccepted)
+    if (result != kDialogAccepted)
         return false;
     amount = static_cast<float>(ParseAmount(NarrowToWide(keypad.GetText())));
     return true;
@@ -111,7 +111,7 @@ int32_t CEmployeeTable::RunEmployeeDeposit(int32_t employee) {
         std::snprintf(question, sizeof question, GetResTextPart(kResQuestion, 0),
                       FormatMoney(amount, 0, -1), depositorName.c_str());
         CMessageBox box(0, question);
-        if (box.Run() != kYes)
+        if (box.Run() != kDialogYes)
             return 0;
     }
     const bool trainee = IsTrainee(depositor);

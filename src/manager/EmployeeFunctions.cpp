@@ -18,13 +18,14 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kEntries = 120;
 constexpr int32_t kEntryBase = 157;
 constexpr int32_t kEntrySize = 18;
@@ -124,9 +125,9 @@ int32_t CEmployeeTable::ChooseBarSection(int32_t employee) {
         char number[24];
         std::snprintf(number, sizeof number, "%ld", static_cast<long>(result == 1 ? station : own));
         keypad.SetText(number);
-        result = kAccepted;
+        result = kDialogAccepted;
     }
-    if (result != kAccepted)
+    if (result != kDialogAccepted)
         return 0;
     const long section = std::strtol(keypad.GetText(), nullptr, 10);
     if (section < 0 || section > upper) {

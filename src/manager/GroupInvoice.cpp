@@ -17,13 +17,14 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kTaxCount = 5;
 constexpr int32_t kPrintExisting = 1;
 constexpr int32_t kExitBox = 3;
@@ -41,7 +42,7 @@ bool AskNumber(uint32_t titleResId, bool money, std::string& out) {
         keypad.SetAmountMode(7, 2);
     else
         keypad.SetNumericMode(titleResId == kResContract ? 9 : 4);
-    if (keypad.Run() != kAccepted)
+    if (keypad.Run() != kDialogAccepted)
         return false;
     out = keypad.GetText();
     return true;
@@ -104,7 +105,7 @@ bool AskDatesAndConfirm(GroupInvoiceRecord& record) {
         {
             CDateTimePicker picker(kResExpectedDate1323);
             picker.SetMode(1);
-            if (picker.Run(GetNowSeconds(), 0) != kAccepted)
+            if (picker.Run(GetNowSeconds(), 0) != kDialogAccepted)
                 return false;
             for (int32_t k = 0; k < GroupInvoiceRecord::kDateCount; ++k) {
                 if (IsValidTime(record.GetDate(k)) == 0) {

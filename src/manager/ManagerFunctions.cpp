@@ -21,6 +21,7 @@
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "manager/ManagerChoices.h"
@@ -50,9 +51,6 @@
 namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCancelled = 27;
-constexpr int32_t kYes = 1;
 constexpr int32_t kTableOffset = 100;
 constexpr int32_t kRunningBills = 10000;
 constexpr int32_t kBatchSlots = 20;
@@ -71,7 +69,7 @@ std::string PromptTitle(uint32_t resId) {
 
 bool Ask(const char* text) {
     CMessageBox box(0, text);
-    return box.Run() == kYes;
+    return box.Run() == kDialogYes;
 }
 
 int32_t ToInt(const char* text) {
@@ -188,10 +186,10 @@ void RunForcedPriceBatches() {
         keypad.SetNumericMode(3);
         keypad.AddButtonRes(kResManually, 1, 0, -1);
         const int32_t result = keypad.Run();
-        if (result == kCancelled)
+        if (result == kDialogCancelled)
             return;
         const int32_t minutes =
-            result == kAccepted ? static_cast<int16_t>(ToInt(keypad.GetText())) : 0;
+            result == kDialogAccepted ? static_cast<int16_t>(ToInt(keypad.GetText())) : 0;
         SendOnly("ACTIVERLOTPRIXFORCE", batch, minutes, SendNothingMore);
     } else if (answer == 2) {
         SendOnly("DESACTIVERLOTPRIXFORCE", batch, 0, SendNothingMore);
@@ -251,7 +249,7 @@ void RunMealOrAdvance(int32_t advance) {
     keypad.SetMoneyMode(8);
     keypad.AddButtonRes(kResNegative, 1, 0, -1);
     const int32_t result = keypad.Run();
-    if (result != kAccepted && result != 1)
+    if (result != kDialogAccepted && result != 1)
         return;
     std::string text = keypad.GetText();
     if (result == 1)
@@ -299,7 +297,7 @@ void RequestPeriodicSummary() {
         const int32_t result = keypad.Run();
         if (result >= 1 && result <= kSummaryButtons)
             month = current - result;
-        else if (result == kAccepted)
+        else if (result == kDialogAccepted)
             month = current - std::max(ToInt(keypad.GetText()), 1);
         else
             return;
@@ -377,7 +375,7 @@ void VoidItems(int32_t me) {
                 return;
             g_orderDoc.NegateAllQuantities();
             g_orderDoc.MarkBillChanged(0, 1);
-        } else if (r == kCancelled) {
+        } else if (r == kDialogCancelled) {
             g_orderDoc.ReleaseTable();
             return;
         } else if (r >= 1000 && r <= 2000) {
@@ -519,7 +517,7 @@ bool AskNumberOrPreset(uint32_t titleResId, int32_t maxDigits, uint32_t buttonRe
     const int32_t result = keypad.Run();
     if (result == 1)
         keypad.SetText(presetText);
-    else if (result != kAccepted)
+    else if (result != kDialogAccepted)
         return false;
     out = ToInt(keypad.GetText());
     return true;

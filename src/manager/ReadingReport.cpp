@@ -33,6 +33,8 @@
 #include "widgets/PickList.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -40,9 +42,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCancelled = 27;
-constexpr int32_t kYes = 1;
 constexpr int32_t kNameField = 100;
 
 constexpr int32_t kStatusOpenedTables = -1;
@@ -66,7 +65,7 @@ const char* SafeName(const char* name) {
 
 bool Ask(const char* text) {
     CMessageBox box(0, text);
-    return box.Run() == kYes;
+    return box.Run() == kDialogYes;
 }
 
 // A refusal: the resource text, a line break and the employee's name.
@@ -86,7 +85,7 @@ int32_t AskNumberBack(uint32_t titleResId, int32_t digits, uint32_t buttonResId)
     CKeypadBox keypad(PromptTitle(titleResId).c_str(), "");
     keypad.SetNumericMode(digits);
     keypad.AddButtonRes(static_cast<int32_t>(buttonResId), 1, 0, -1);
-    if (keypad.Run() != kAccepted)
+    if (keypad.Run() != kDialogAccepted)
         return 0;
     return static_cast<int32_t>(std::strtol(keypad.GetText(), nullptr, 10));
 }
@@ -128,7 +127,7 @@ int32_t PickModes() {
             if (g_priceModeTable.IsUsed(m))
                 list.AddEntry(g_priceModeTable.GetName(m), m + 1, selected[m] ? 1 : 0, nullptr);
         list.SetNextMark(GetUiColor(104));
-        list.AddEntry(GetResText(kResAccept), kAccepted, 0, nullptr);
+        list.AddEntry(GetResText(kResAccept), kDialogAccepted, 0, nullptr);
         const int32_t choice = list.Run(1);
         if (choice == -1)
             return -1;
@@ -138,7 +137,7 @@ int32_t PickModes() {
             selected[choice - 1] = !selected[choice - 1];
             continue;
         }
-        if (choice == kAccepted) {
+        if (choice == kDialogAccepted) {
             bool any = false;
             for (bool s : selected)
                 any = any || s;
@@ -155,12 +154,12 @@ bool AskSalesAmount(double& declared) {
     keypad.SetMoneyMode(7);
     keypad.AddButtonRes(static_cast<int32_t>(kResNegative), 1, 0, -1);
     const int32_t result = keypad.Run();
-    if (result == kCancelled)
+    if (result == kDialogCancelled)
         return false;
     declared = 0;
     if (result == 1)
         declared = -ParseAmount(NarrowToWide(keypad.GetText()));
-    else if (result == kAccepted)
+    else if (result == kDialogAccepted)
         declared = ParseAmount(NarrowToWide(keypad.GetText()));
     char question[600];
     std::snprintf(question, sizeof question, GetResText(kResSalesAmountQuestion),

@@ -9,6 +9,8 @@
 #include "widgets/DateTimePicker.h"
 #include "widgets/KeypadBox.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCancelled = 27;
 constexpr int32_t kLast = 1;
 
 } // namespace
@@ -31,9 +31,9 @@ int32_t CReading::ReportCountBack(int32_t employee, int32_t output, int32_t prin
         keypad.SetNumericMode(2);
         keypad.AddButtonRes(static_cast<int32_t>(kResLast), kLast, 0, -1);
         const int32_t result = keypad.Run();
-        if (result == kCancelled)
+        if (result == kDialogCancelled)
             return 0;
-        if (result == kAccepted)
+        if (result == kDialogAccepted)
             back = static_cast<int32_t>(std::strtol(keypad.GetText(), nullptr, 10));
     }
     return RunReading(employee, kind, output, printAllowed, back, 0);

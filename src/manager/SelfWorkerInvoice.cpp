@@ -13,11 +13,12 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 using namespace reading_text;
 
 namespace {
 
-constexpr int32_t kYes = 1;
 constexpr int32_t kDeliveryOrderType = 3;
 constexpr int32_t kEmployeeText = 25;
 
@@ -58,7 +59,7 @@ void CReading::AppendSelfWorkerInvoice(ReadingSectionValues& v, bool toPrinter) 
             job.EndJob();
             v.jobEnded = true;
             CMessageBox question(0, GetStationResText(kResAnotherCopy));
-            if (question.Run() != kYes)
+            if (question.Run() != kDialogYes)
                 return;
             --i; // the last copy once more, in a job of its own
         }

@@ -5,6 +5,7 @@
 
 #include "base/Wipe.h"
 #include "billing/PaymentModeTable.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "payments/EftContext.h"
 #include "payments/EftRecords.h"
@@ -15,9 +16,7 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kRead = 14;
-constexpr int32_t kCancelled = 27;
 constexpr int32_t kMaxDigits = 19;
 constexpr int32_t kCardReadKind = 5;
 
@@ -43,15 +42,15 @@ bool BuildBalanceCardText(int32_t result, const char* entry, bool gift, char* ou
         return false;
     out[0] = 0;
     if (gift) {
-        if (result != kRead && result != kAccepted)
+        if (result != kRead && result != kDialogAccepted)
             return false;
         std::snprintf(out, outSize, result == kRead ? "%.24s" : "M%.23s", entry);
         return true;
     }
     // A fidelity number of two characters or fewer is no number.
-    if (result == kCancelled || std::strlen(entry) <= 2)
+    if (result == kDialogCancelled || std::strlen(entry) <= 2)
         return false;
-    if (result != kRead && result != kAccepted)
+    if (result != kRead && result != kDialogAccepted)
         return false;
     std::snprintf(out, outSize, result == kRead ? "%.19s" : "M%.19s", entry);
     return true;

@@ -17,17 +17,17 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr int32_t kYes = 1;
-
 bool AskYes(const char* question) {
     CMessageBox box(0, question);
-    return box.Run() == kYes;
+    return box.Run() == kDialogYes;
 }
 
 } // namespace

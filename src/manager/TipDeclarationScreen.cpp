@@ -19,6 +19,8 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
@@ -26,9 +28,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCancelled = 27;
-constexpr int32_t kYes = 1;
 constexpr int32_t kTextSize = 3;
 
 enum Key : int32_t { kAdd = 1, kSubstract, kAdjust, kPercent, kGive, kNegativeGive, kSales };
@@ -147,7 +146,7 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
             std::snprintf(title, sizeof title, "%s=>", GetResText(kResPercentage));
             CKeypadBox percent(title, "");
             percent.SetAmountMode(5, 2);
-            if (percent.Run() == kAccepted) {
+            if (percent.Run() == kDialogAccepted) {
                 const double p = std::strtod(percent.GetText(), nullptr);
                 r.SetCashTips(static_cast<float>(
                     RoundMoney(p / 100.0 * static_cast<double>(PercentBase(r)) - charged)));
@@ -172,7 +171,7 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
             std::snprintf(question, sizeof question, GetResText(kResGive), Money(v),
                           staff.GetNameAt(receiver));
             CMessageBox box(0, question);
-            if (box.Run() != kYes)
+            if (box.Run() != kDialogYes)
                 break;
             r.SetTransfersOut(static_cast<float>(RoundMoney(r.GetTransfersOut() + v)));
             given.SetAmount(receiver,
@@ -185,9 +184,9 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
                             static_cast<float>(
                                 RoundMoney(given.GetAmount(TipTransferBlock::kSalesEntered) - v)));
             break;
-        case kCancelled:
+        case kDialogCancelled:
             return 1;
-        case kAccepted: {
+        case kDialogAccepted: {
             const bool team = r.GetTeamFlag() != 0;
             if (team && RunTipTeam(employee, 0) == 0)
                 break;

@@ -18,13 +18,13 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 namespace {
-
-constexpr int32_t kYes = 1;
 
 // Copies the 40 group points of a setup into the team.
 void TakePoints(CTipTeamTable& setups, int32_t setup, TipTeamRecord& team) {
@@ -131,7 +131,7 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
             std::snprintf(question, sizeof question, GetResText(kResRemove),
                           staff.GetNameAt(member));
             CMessageBox box(0, question);
-            if (box.Run() != kYes)
+            if (box.Run() != kDialogYes)
                 break;
             for (int32_t s = 0; s < TipTeamRecord::kSlots; ++s) {
                 if (m_tipTeam.GetSlot(s) == member + 1) {

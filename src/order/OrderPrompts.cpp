@@ -7,6 +7,7 @@
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "widgets/Button.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kTimedOut = -1;
 constexpr int32_t kLastNumberPreset = 1;
 constexpr int32_t kPhoneBufferSize = 11;
@@ -67,7 +67,7 @@ int32_t COrderDocument::AskClientPhone() {
         char phone[kPhoneBufferSize] = {};
         if (result == kLastNumberPreset && offerLast) {
             std::memcpy(phone, m_phoneBuffer, PhoneLength(m_phoneBuffer));
-        } else if (result == kEnter) {
+        } else if (result == kDialogAccepted) {
             std::snprintf(phone, sizeof phone, "%.10s", box.GetText());
             if (m_phoneBuffer != nullptr)
                 std::memcpy(m_phoneBuffer, phone, sizeof phone);
@@ -90,7 +90,7 @@ int32_t COrderDocument::AskOrderName() {
     for (;;) {
         CTextEntryBox box(kResNameEntry);
         box.SetMaxLength(kNameLength);
-        if (box.Run() != kEnter)
+        if (box.Run() != kDialogAccepted)
             return 0;
         const char* text = box.GetText();
         if (text[0] != 0) {
@@ -109,7 +109,7 @@ int32_t COrderDocument::AskGuests() {
     for (;;) {
         CKeypadBox box(kResGuests, "");
         box.SetNumericMode(2);
-        if (box.Run() != kEnter)
+        if (box.Run() != kDialogAccepted)
             return 0;
         const long guests = std::strtol(box.GetText(), nullptr, 10);
         if (guests >= 1 && guests <= 100)

@@ -17,6 +17,7 @@
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr int32_t kCurrent = -99;
-constexpr int32_t kEnter = 13;
 constexpr int32_t kServiceButton = 1;
 constexpr uint8_t kNoVoidPrint = 157;
 constexpr int32_t kPermissionVoid = 0;
@@ -58,7 +58,7 @@ int32_t AskCourseToPrint(int32_t held, int32_t highest) {
     std::snprintf(label, sizeof label, GetResText(kResService193), static_cast<long>(held + 1));
     box.AddButton(label, kServiceButton, 0, -1);
     const int32_t answer = box.Run();
-    if (answer == kEnter)
+    if (answer == kDialogAccepted)
         return ClampInt(held, static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10)),
                         highest + 1);
     if (answer == kServiceButton)
@@ -190,7 +190,7 @@ void COrderScreen::RunRunningBill() {
     }
     CTextEntryBox box(static_cast<int32_t>(kResNameEntry));
     box.SetMaxLength(kNameLength);
-    if (box.Run() != kEnter) {
+    if (box.Run() != kDialogAccepted) {
         ShowMessageRes(kResIllegalData, -1);
         return;
     }
@@ -398,7 +398,7 @@ int32_t COrderScreen::HandleButtons() {
     if (gotoButton != nullptr && gotoButton->IsClicked() != 0) {
         CKeypadBox box(static_cast<int32_t>(kResGuestNumber), "");
         box.SetNumericMode(3);
-        if (box.Run() == kEnter) {
+        if (box.Run() == kDialogAccepted) {
             const long number = std::strtol(box.GetText(), nullptr, 10);
             if (number >= 1 && number <= 100) {
                 if (g_settings.IsOption188())

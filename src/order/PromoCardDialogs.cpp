@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "catalogue/ItemTable.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
 #include "printing/PrintJob.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kAutoRead = 14;
 constexpr int32_t kCardLength = 19;
 constexpr int32_t kMaxLines = 200;
@@ -32,7 +32,7 @@ int32_t AskCardNumber(char* out, size_t size) {
     box.SetMaxLength(kCardLength);
     box.SetAutoReadKind(1);
     const int32_t answer = box.Run();
-    if (answer != kEnter && answer != kAutoRead)
+    if (answer != kDialogAccepted && answer != kAutoRead)
         return 0;
     std::snprintf(out, size, "%.19s", box.GetText());
     return 1;

@@ -10,6 +10,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kReferenceButton = 1;
 constexpr int32_t kReferenceLength = 39;
 constexpr int32_t kNoDate = 1;
@@ -32,7 +32,7 @@ constexpr int32_t kNoDate = 1;
 int32_t AskReference(char* out, size_t size) {
     CTextEntryBox box(static_cast<int32_t>(kResReferencePrompt));
     box.SetMaxLength(kReferenceLength);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return 0;
     const char* text = box.GetText();
     while (*text == ' ')
@@ -54,7 +54,7 @@ int32_t AskExpectedDate() {
     const int answer = picker.Run(GetNowSeconds(), 0);
     if (answer == kNoDate)
         return 0;
-    if (answer == kEnter)
+    if (answer == kDialogAccepted)
         return picker.GetStartDay();
     return -1;
 }
@@ -117,7 +117,7 @@ int32_t RunLoadOrder(COrderDocument& doc, int32_t seat) {
     int32_t kind = 0;
     int32_t number = 0;
     char reference[SavedOrderRecord::kReferenceSize] = {};
-    if (answer == kEnter) {
+    if (answer == kDialogAccepted) {
         // A number that does not fit would wrap to another saved order.
         if (ParseSavedOrderNumber(pad.GetText(), &number) == 0) {
             ShowMessageRes(kResOrderNotFound, -1);

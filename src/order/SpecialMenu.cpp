@@ -13,6 +13,7 @@
 #include "data/Settings.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -33,7 +34,6 @@
 namespace {
 
 constexpr int32_t kCurrent = -99;
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNoneButton = 1;
 
 constexpr int32_t kNameLength = 24;
@@ -228,7 +228,7 @@ int32_t COrderScreen::RunSpecialEntry(int32_t code) {
         box.SetTimeMode();
         box.AddButtonRes(static_cast<int32_t>(kResNone), kNoneButton, 0, -1);
         const int32_t answer = box.Run();
-        if (answer == kEnter)
+        if (answer == kDialogAccepted)
             d.SetRequestedTime(static_cast<int32_t>(std::strtol(box.GetText(), nullptr, 10)));
         else if (answer == kNoneButton)
             d.SetRequestedTime(0);
@@ -274,7 +274,7 @@ int32_t COrderScreen::RunSpecialEntry(int32_t code) {
     case 23: {
         CTextEntryBox box(static_cast<int32_t>(kResNameEntry));
         box.SetMaxLength(kNameLength);
-        if (box.Run() == kEnter) {
+        if (box.Run() == kDialogAccepted) {
             char name[OrderDataRecord::kOrderNameSize];
             std::snprintf(name, sizeof name, "%.24s", box.GetText());
             d.SetText(OrderDataRecord::kOrderName, OrderDataRecord::kOrderNameSize, name);
@@ -345,7 +345,7 @@ int32_t COrderScreen::RunSpecialEntry(int32_t code) {
         std::snprintf(title, sizeof title, "%s=>", GetResText(kResEmail1372));
         CTextEntryBox box(title);
         box.SetMaxLength(kEmailLength);
-        if (box.Run() == kEnter) {
+        if (box.Run() == kDialogAccepted) {
             char address[OrderDataRecord::kEmailAddressSize];
             std::snprintf(address, sizeof address, "%.39s", box.GetText());
             d.SetText(OrderDataRecord::kEmailAddress, OrderDataRecord::kEmailAddressSize, address);

@@ -10,6 +10,8 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/MessageBoxDialog.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +19,6 @@ namespace {
 constexpr int32_t kMaxKept = 98;
 constexpr int32_t kMaxCardDigits = 19;
 constexpr int32_t kReadCard = 14;
-constexpr int32_t kAccepted = 13;
 
 bool NeedsPosPad(const char* serviceCode) {
     return std::strcmp(serviceCode, "120") == 0 || std::strcmp(serviceCode, "220") == 0 ||
@@ -145,7 +146,7 @@ int32_t CEftContext::TakeCardEntry(int32_t result, const char* entry, int32_t pa
                       g_paymentModes.GetName(paymentMode));
         ShowMessage(message, 0);
     }
-    if (result != kAccepted && result != kReadCard)
+    if (result != kDialogAccepted && result != kReadCard)
         return -1;
     CardText number;
     std::snprintf(number.text, sizeof number.text, "%.19s", entry != nullptr ? entry : "");
@@ -173,7 +174,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         box.SetAutoReadKind(smartCard ? 5 : 1);
         box.SetSecretEntry(1);
         const int32_t result = box.Run();
-        if (result != kAccepted && result != kReadCard)
+        if (result != kDialogAccepted && result != kReadCard)
             return 0;
         const int32_t taken = TakeCardEntry(result, box.GetText(), paymentMode);
         if (taken == 1)
@@ -195,7 +196,7 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
             box.SetNumericMode(4);
             box.SetSecretEntry(1);
             const int32_t result = box.Run();
-            if (result != kAccepted)
+            if (result != kDialogAccepted)
                 return 0;
             if (std::strlen(box.GetText()) == 4) {
                 std::snprintf(expiry.text, sizeof expiry.text, "%s", box.GetText());

@@ -9,10 +9,12 @@
 #include "base/Wipe.h"
 #include "data/Settings.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "payments/MemberCategoryTable.h"
+#include "platform/Window.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/Button.h"
@@ -34,8 +36,6 @@
 
 namespace {
 using M = MemberRecord;
-
-constexpr int32_t kEnter = 13;
 
 constexpr int32_t kRows = 21;
 constexpr int32_t kRowTop = 3;
@@ -248,7 +248,7 @@ void CMemberFileForm::EditCode(int32_t typed) {
         answer = box.Run();
         std::snprintf(value, sizeof value, "%.98s", box.GetText());
     }
-    if (answer != kEnter)
+    if (answer != kDialogAccepted)
         return;
     CMessageBox ask(0, kResChangeCode);
     if (ask.Run() != 1)
@@ -268,7 +268,7 @@ void CMemberFileForm::EditPhone(int32_t typed) {
         const char text[2] = {static_cast<char>(typed), 0};
         pad.SetText(text);
     }
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     char digits[11] = {};
     std::snprintf(digits, sizeof digits, "%.10s", pad.GetText());
@@ -287,7 +287,7 @@ void CMemberFileForm::EditMoney(int32_t typed) {
         const char text[2] = {static_cast<char>(typed), 0};
         pad.SetText(text);
     }
-    if (pad.Run() != kEnter)
+    if (pad.Run() != kDialogAccepted)
         return;
     m_record.SetFloat(M::kFormCreditLimit,
                       static_cast<float>(ParseAmount(NarrowToWide(pad.GetText()))));
@@ -302,7 +302,7 @@ void CMemberFileForm::EditPriceLevel() {
         pad.AddButton(g_settings.GetPriceLevelName(n - 1, 0), n, 0, -1);
     const int32_t answer = pad.Run();
     long value = 0;
-    if (answer == kEnter) {
+    if (answer == kDialogAccepted) {
         if (pad.GetText()[0] == 0)
             return;
         value = std::strtol(pad.GetText(), nullptr, 10);
@@ -327,7 +327,7 @@ void CMemberFileForm::EditExpiry() {
     const int answer = picker.Run(IsValidTime(expiry) != 0 ? expiry : GetNowSeconds(), 0);
     if (answer == kNoneChoice)
         m_record.SetInt32(M::kExpiry, 0);
-    else if (answer == kEnter)
+    else if (answer == kDialogAccepted)
         m_record.SetInt32(M::kExpiry, GetMemberExpiryTime(picker.GetStartDay()));
 }
 
@@ -407,7 +407,7 @@ void CMemberFileForm::Run() {
             ClearKeyPending();
             if (key >= '!' && key <= 'z')
                 EditRow(std::toupper(key));
-            else if (key == kEnter && m_row < kRows - 1)
+            else if (key == kVkReturn && m_row < kRows - 1)
                 ++m_row;
             continue;
         }
@@ -451,7 +451,7 @@ void CClubMember::ChangeMemberPin(MemberRecord& record, int32_t memberId) {
         SaveMember(memberId, record);
         return;
     }
-    if (answer != kEnter) {
+    if (answer != kDialogAccepted) {
         first.WipeText();
         return;
     }
@@ -459,7 +459,8 @@ void CClubMember::ChangeMemberPin(MemberRecord& record, int32_t memberId) {
     second.SetPasswordMode(1);
     second.SetNumericMode(5);
     const int32_t confirmed = second.Run();
-    const bool same = confirmed == kEnter && std::strcmp(first.GetText(), second.GetText()) == 0;
+    const bool same =
+        confirmed == kDialogAccepted && std::strcmp(first.GetText(), second.GetText()) == 0;
     // An empty PIN would be one that an empty entry passes: "None" is the
     // way to clear a PIN, so an empty new PIN is refused.
     const bool empty = first.GetText()[0] == 0;
@@ -470,7 +471,7 @@ void CClubMember::ChangeMemberPin(MemberRecord& record, int32_t memberId) {
     }
     first.WipeText();
     second.WipeText();
-    if (confirmed != kEnter)
+    if (confirmed != kDialogAccepted)
         return;
     if (!same) {
         ShowMessageRes(kResPinMismatch, 0);

@@ -6,6 +6,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
@@ -23,9 +24,6 @@
 namespace {
 using M = MemberRecord;
 
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCardRead = 14;
-constexpr int32_t kCancelled = 27;
 constexpr int32_t kSearchAnswer = 1;
 constexpr int32_t kCodeLength = 19;
 constexpr int32_t kNameLength = 24;
@@ -63,12 +61,12 @@ static int32_t AskMemberCode(const ClubOptionsRecord& options, char* code, bool*
         answer = box.Run();
         std::snprintf(text, sizeof text, "%s", box.GetText());
         // Nothing typed beyond the prefix asks for the name search.
-        if (answer == kAccepted && std::strlen(text) == std::strlen(prefix))
+        if (answer == kDialogAccepted && std::strlen(text) == std::strlen(prefix))
             answer = kSearchAnswer;
     }
-    *read = answer == kCardRead;
-    if (answer == kCardRead)
-        answer = kAccepted;
+    *read = answer == kDialogCardRead;
+    if (answer == kDialogCardRead)
+        answer = kDialogAccepted;
     std::snprintf(code, M::kCodeSize, "%.19s", text);
     return answer;
 }
@@ -78,7 +76,7 @@ static int32_t AskMemberCode(const ClubOptionsRecord& options, char* code, bool*
 static int32_t SearchByName(CClubMember& club, char* code) {
     CTextEntryBox box(kResName418);
     box.SetMaxLength(kNameLength);
-    if (box.Run() != kAccepted)
+    if (box.Run() != kDialogAccepted)
         return 0;
     char text[kNameLength + 1];
     std::snprintf(text, sizeof text, "%.24s", box.GetText());
@@ -148,10 +146,10 @@ int32_t CClubMember::RunLookupScreen(int32_t accountMode, int32_t, int32_t, int3
         if (answer == kSearchAnswer) {
             if (SearchByName(*this, code) == 0)
                 continue;
-            answer = kAccepted;
+            answer = kDialogAccepted;
             read = true; // chosen from the list, not typed
-        } else if (answer != kAccepted) {
-            if (answer == kCancelled || answer <= 0)
+        } else if (answer != kDialogAccepted) {
+            if (answer == kDialogCancelled || answer <= 0)
                 return -1;
             continue;
         } else if (!read && IsIdReadRequired() != 0) {

@@ -3,6 +3,7 @@
 #include "payments/EftRecords.h"
 #include "resources/StringIds.h"
 
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "platform/Registry.h"
 #include "widgets/KeypadBox.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr int32_t kDefaultPinKey = 183;
 constexpr int32_t kPinBytes = 6;
 constexpr int32_t kMaxPinDigits = 5;
-constexpr int32_t kAccepted = 13;
 
 // Each byte to its complement with respect to the key, modulo 256: the same
 // mapping both ways.
@@ -70,7 +70,7 @@ int32_t CClubMember::VerifyMemberPin(int32_t allowNoPin, int32_t memberId, int32
     pad.SetPasswordMode(1);
     pad.SetNumericMode(kMaxPinDigits);
     const int32_t result = pad.Run();
-    const bool same = result == kAccepted && std::strcmp(pad.GetText(), m_pinText) == 0;
+    const bool same = result == kDialogAccepted && std::strcmp(pad.GetText(), m_pinText) == 0;
     pad.WipeText();
     WipeBytes(m_pinText, sizeof m_pinText);
     if (same) {
@@ -78,7 +78,7 @@ int32_t CClubMember::VerifyMemberPin(int32_t allowNoPin, int32_t memberId, int32
         m_pinBillNumber = billNumber;
         return 1;
     }
-    if (result == kAccepted)
+    if (result == kDialogAccepted)
         ShowMessageRes(kResInvalidPin, 0);
     return 0;
 }

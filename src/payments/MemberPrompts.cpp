@@ -2,6 +2,7 @@
 #include "payments/ClubMember.h"
 
 #include "base/Numbers.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "payments/EntryPrompt.h"
 #include "resources/StringIds.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kMaxFieldLength = 47;
 } // namespace
 
@@ -40,7 +40,7 @@ int32_t CClubMember::PromptChargeFields(char* text) {
         char entry[kMaxFieldLength + 1] = {};
         const int32_t result =
             AskEntry(title, 0, def[ChargeFieldDef::kEntryKind] == 0, length, entry, sizeof entry);
-        if (result != kAccepted)
+        if (result != kDialogAccepted)
             return 0;
         // At most 49 characters and the terminating zero.
         const size_t room = kChargeTextSize - 1 - used;

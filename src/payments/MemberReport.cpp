@@ -9,6 +9,7 @@
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 #include "catalogue/TaxTable.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "payments/MemberPrintouts.h"
 #include "printing/PrintJob.h"
@@ -25,7 +26,6 @@
 namespace {
 using E = MemberReportEntry;
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kNoPeriod = 0x08;
 constexpr int32_t kItemsOnly = 2;
 
@@ -219,7 +219,7 @@ void CClubMember::PrintPeriodReport(const MemberRecord& record, int32_t flags) {
     int32_t end = 0;
     if ((flags & kNoPeriod) == 0) {
         CDateTimePicker picker(0);
-        if (picker.Run(GetNowSeconds(), 0) != kAccepted)
+        if (picker.Run(GetNowSeconds(), 0) != kDialogAccepted)
             return;
         start = picker.GetStartTime();
         end = picker.GetEndTime();

@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "printing/PrintJob.h"
@@ -18,8 +19,6 @@
 #include <memory>
 
 namespace {
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCardRead = 14;
 constexpr int32_t kCardLength = 19;
 constexpr int32_t kCardField = 21;
 constexpr int16_t kNoAnswer = -99;
@@ -48,7 +47,7 @@ void CClubMember::ShowPromoCardStatement(const PromoCardRecord* card, int32_t no
         entry.SetMaxLength(kCardLength);
         entry.SetAutoReadKind(3);
         const int32_t answer = entry.Run();
-        if (answer != kAccepted && answer != kCardRead)
+        if (answer != kDialogAccepted && answer != kDialogCardRead)
             return;
         char number[20];
         std::snprintf(number, sizeof number, "%.19s", entry.GetText());

@@ -10,13 +10,13 @@
 #include "widgets/KeypadBox.h"
 #include "widgets/ScreenWindow.h"
 
+#include "display/DialogResult.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-constexpr int32_t kAccepted = 13;
-constexpr int32_t kCancelled = 27;
 constexpr int32_t kGuestButton = 100; // + the button's number 1..8
 constexpr int32_t kMaxRoomDigits = 16;
 
@@ -52,7 +52,7 @@ const char* CRoomLink::GetNameField(int32_t i) {
 static int32_t GuestOfAnswer(int32_t result, const char* typed, const int32_t* guestOf,
                              int32_t buttons) {
     int32_t k = 0;
-    if (result == kAccepted)
+    if (result == kDialogAccepted)
         k = LeadingNumber(typed);
     else if (result > kGuestButton && result <= kGuestButton + buttons)
         k = result - kGuestButton;
@@ -78,7 +78,7 @@ int32_t CRoomLink::PromptRoomNumber(char* textOut) {
     const bool keyboard = TestBits(0x01, U8(RoomLinkConfigRecord::kEntryAndForm)) != 0;
     const int32_t result =
         AskEntry(nullptr, kResRoomNumber, keyboard, kMaxRoomDigits, entry, sizeof entry);
-    if (result != kAccepted || entry[0] == 0)
+    if (result != kDialogAccepted || entry[0] == 0)
         return 0;
     std::memcpy(textOut, entry, std::strlen(entry) + 1);
     return 1;
@@ -93,10 +93,10 @@ int32_t CRoomLink::PromptGuestNumber() {
         if (PicksGuestFromList() != 0)
             buttons = AddGuestButtons(pad, m_guestCount, guestOf);
         const int32_t result = pad.Run();
-        if (result == kCancelled)
+        if (result == kDialogCancelled)
             return 0;
         if (PicksGuestFromList() == 0) {
-            if (result == kAccepted)
+            if (result == kDialogAccepted)
                 return LeadingNumber(pad.GetText());
             continue;
         }
@@ -109,7 +109,7 @@ int32_t CRoomLink::PromptGuestNumber() {
 int32_t CRoomLink::PromptFolioNumber() {
     CKeypadBox pad(kResFolioNumber, "");
     pad.SetNumericMode(4);
-    if (pad.Run() != kAccepted)
+    if (pad.Run() != kDialogAccepted)
         return -1;
     return LeadingNumber(pad.GetText());
 }

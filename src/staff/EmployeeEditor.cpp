@@ -13,6 +13,7 @@
 #include "data/SmallTables.h"
 #include "data/StationOptions.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kTextMax = 24;
 constexpr int32_t kSecretMax = 39;
 constexpr int32_t kNoPlan = 100;
@@ -113,7 +113,7 @@ bool RunTextEntry(uint32_t label, std::string& text) {
     std::snprintf(title, sizeof title, "%s=>", GetResText(label));
     CTextEntryBox box(title);
     box.SetMaxLength(kTextMax);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return false;
     text = box.GetText();
     return true;
@@ -131,7 +131,7 @@ const char* AskSecret(uint32_t titleResId, bool masked) {
     box.SetMaxLength(kSecretMax);
     if (masked)
         box.SetPasswordMode(1);
-    if (box.Run() != kEnter)
+    if (box.Run() != kDialogAccepted)
         return nullptr;
     return Scratch39(box.GetText());
 }
@@ -263,18 +263,18 @@ void EditEmployeeField(EditorField field, EmployeeRecord& r, CEmployeeEditorTabl
         break;
     }
     case EditorField::Code:
-        if (RunKeypad(kResCode, 4, true, {}, text) == kEnter)
+        if (RunKeypad(kResCode, 4, true, {}, text) == kDialogAccepted)
             r.SetText(R::kPin, R::kPinSize, text.substr(0, 4).c_str());
         break;
     case EditorField::Password:
-        if (RunKeypad(kResPasswordLabel, 3, true, {}, text) == kEnter)
+        if (RunKeypad(kResPasswordLabel, 3, true, {}, text) == kDialogAccepted)
             r.SetText(R::kPassword, R::kPasswordSize, text.substr(0, 3).c_str());
         break;
     case EditorField::Section: {
         const int32_t answer = RunKeypad(kResSection, 2, false, {{kResAll, 1}}, text);
         if (answer == 1) {
             r.SetInt8(R::kSection, -1);
-        } else if (answer == kEnter) {
+        } else if (answer == kDialogAccepted) {
             const int32_t v = std::atoi(text.c_str());
             if (v >= 1 && v <= 30)
                 r.SetInt8(R::kSection, static_cast<int8_t>(v - 1));
@@ -290,7 +290,7 @@ void EditEmployeeField(EditorField field, EmployeeRecord& r, CEmployeeEditorTabl
             r.SetInt16(R::kBarSection, -1);
         else if (answer == 2)
             r.SetInt16(R::kBarSection, -2);
-        else if (answer == kEnter)
+        else if (answer == kDialogAccepted)
             r.SetInt16(R::kBarSection, static_cast<int16_t>(std::atoi(text.c_str())));
         break;
     }
@@ -299,7 +299,7 @@ void EditEmployeeField(EditorField field, EmployeeRecord& r, CEmployeeEditorTabl
         const int32_t highest = g_stationOptions.GetValue12();
         if (answer == 1) {
             r.SetUInt8(R::kStation, 0);
-        } else if (answer == kEnter) {
+        } else if (answer == kDialogAccepted) {
             const int32_t v = std::atoi(text.c_str());
             if (v >= 1 && v <= highest)
                 r.SetUInt8(R::kStation, static_cast<uint8_t>(v));
@@ -309,7 +309,7 @@ void EditEmployeeField(EditorField field, EmployeeRecord& r, CEmployeeEditorTabl
         break;
     }
     case EditorField::BarKey:
-        if (RunKeypad(kResBarKey, 4, false, {}, text) == kEnter)
+        if (RunKeypad(kResBarKey, 4, false, {}, text) == kDialogAccepted)
             r.SetInt16(R::kBarKey, static_cast<int16_t>(std::atoi(text.c_str())));
         break;
     case EditorField::Hand:

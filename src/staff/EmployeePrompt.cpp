@@ -2,6 +2,7 @@
 #include "staff/EmployeeTable.h"
 
 #include "data/Settings.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
-constexpr int32_t kCardRead = 14;
 constexpr int32_t kCardReadKind = 2;
 
 } // namespace
@@ -31,7 +30,7 @@ int32_t CEmployeeTable::PromptEmployee(int32_t employee, int32_t askPassword, in
     box.SetPasswordMode(1);
     box.SetNumericMode(4);
     box.SetAutoReadKind(kCardReadKind);
-    int32_t result = kEnter;
+    int32_t result = kDialogAccepted;
     if (employee == kCurrent) {
         result = box.Run();
     } else {
@@ -41,9 +40,9 @@ int32_t CEmployeeTable::PromptEmployee(int32_t employee, int32_t askPassword, in
     }
 
     bool fromCard = false;
-    if (result == kCardRead) {
+    if (result == kDialogCardRead) {
         fromCard = true;
-        result = kEnter;
+        result = kDialogAccepted;
     } else if (g_settings.IsOption540()) {
         // Identification by card only: a typed entry is refused.
         ShowMessageRes(kResUseYourId, -1);
@@ -51,7 +50,7 @@ int32_t CEmployeeTable::PromptEmployee(int32_t employee, int32_t askPassword, in
     }
 
     int32_t found = kNone;
-    if (result == kEnter) {
+    if (result == kDialogAccepted) {
         bool byNumber = false;
         found = IdentifyEmployee(box.GetText(), fromCard ? 1 : 0, &byNumber);
         if (found != kNone && byNumber && askPassword == 1 && CheckPassword(0, found) == 0)
@@ -71,9 +70,9 @@ int32_t CEmployeeTable::CheckPassword(int32_t keepScreen, int32_t employee) {
     box.SetPasswordMode(1);
     box.SetNumericMode(3);
     const int32_t result = box.Run();
-    if (result == kCardRead)
+    if (result == kDialogCardRead)
         return IdentifyEmployee(box.GetText(), 1, nullptr) == n ? 1 : 0;
-    if (result == kEnter)
+    if (result == kDialogAccepted)
         return std::strcmp(box.GetText(), GetPassword(n)) == 0 ? 1 : 0;
     return 0;
 }

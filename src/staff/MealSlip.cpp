@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "data/Settings.h"
+#include "display/DialogResult.h"
 #include "link/ServerLink.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kEnter = 13;
 constexpr int32_t kNegativeButton = 1;
 
 const char* NameOf(int32_t employee) {
@@ -139,7 +139,7 @@ int32_t CEmployeeTable::TransferChargedTips(int32_t employee) {
     pad.SetMoneyMode(7);
     pad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegativeButton, 0, 0);
     const int32_t answer = pad.Run();
-    if (answer != kEnter && answer != kNegativeButton)
+    if (answer != kDialogAccepted && answer != kNegativeButton)
         return 0;
     double amount = RoundMoney(ParseAmount(NarrowToWide(pad.GetText())));
     if (answer == kNegativeButton)

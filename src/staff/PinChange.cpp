@@ -8,20 +8,19 @@
 #include <cstring>
 
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "widgets/KeypadBox.h"
 
 namespace {
 
-constexpr int32_t kCardRead = 14;
-
 // The card's text, or false when no card was read.
 bool ReadCard(uint32_t titleResId, char* out, size_t size) {
     CKeypadBox pad(static_cast<int32_t>(titleResId), "");
     pad.SetAutoReadKind(2);
     pad.SetPasswordMode(1);
-    if (pad.Run() != kCardRead)
+    if (pad.Run() != kDialogCardRead)
         return false;
     std::snprintf(out, size, "%s", pad.GetText());
     return true;

@@ -5,6 +5,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "resources/StringIds.h"
 #include "staff/PunchReasonTable.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kShowNow = 1;
 
 bool AskYesNo(const std::string& text) {
@@ -59,14 +59,14 @@ int32_t CTimeClockSession::Edit() {
     if (column == kPunchInDate || column == kPunchOutDate) {
         CDateTimePicker picker(0);
         picker.SetMode(CDateTimePicker::kDates);
-        if (picker.Run(old, 1) != kAccepted)
+        if (picker.Run(old, 1) != kDialogAccepted)
             return 0;
         edited = TimeOnDateOf(picker.GetStartTime(), oldFields.hour, oldFields.minute, 0);
     } else {
         CKeypadBox box(static_cast<int32_t>(kResTimeEntry), "");
         box.SetTimeMode();
         box.AddButton(FormatTime(GetNowSeconds(), 0), kShowNow, 0, -1);
-        if (box.Run() != kAccepted)
+        if (box.Run() != kDialogAccepted)
             return 0;
         // The keypad gives the entered time of day on today's date.
         PlatCalendar entered{};

@@ -9,6 +9,7 @@
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
+#include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "resources/StringIds.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int32_t kAccepted = 13;
 constexpr int32_t kNumberButton = -4;
 constexpr int16_t kGone = 255;
 constexpr int16_t kInUse = 254;
@@ -43,7 +43,7 @@ bool Confirm(const char* text) {
 int32_t AskNumber(uint32_t titleResId, int32_t digits) {
     CKeypadBox keypad(static_cast<int32_t>(titleResId), "");
     keypad.SetMaxDigits(digits);
-    if (keypad.Run() != kAccepted)
+    if (keypad.Run() != kDialogAccepted)
         return -1;
     return std::atoi(keypad.GetText());
 }

@@ -8,6 +8,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "resources/StringIds.h"
 #include "widgets/Button.h"
@@ -280,7 +281,7 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
         if (exit->IsClicked())
             return -1;
         if (accept->IsClicked())
-            return 13;
+            return kDialogAccepted;
         if (previous->IsClicked()) {
             if (--month < 1) {
                 month = 12;

@@ -11,6 +11,7 @@
 #include "base/Text.h"
 #include "base/Wipe.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "display/SecretEntryArea.h"
@@ -326,7 +327,7 @@ int32_t CKeypadBox::Run() {
             keys.display->Draw();
 
             if (acceptPending) {
-                result = 13;
+                result = kDialogAccepted;
                 break;
             }
             SetInputTimeout(timeout);
@@ -398,7 +399,7 @@ int32_t CKeypadBox::Run() {
                     const int ch = GetLastKey() & 0xFF;
                     const int32_t card = TakeCardStart(ch, m_autoReadKind, m_text);
                     if (card == 1) {
-                        result = 14;
+                        result = kDialogCardRead;
                         ended = true;
                         break;
                     }
@@ -413,7 +414,7 @@ int32_t CKeypadBox::Run() {
                     }
                 }
                 if (cancel) {
-                    result = 27;
+                    result = kDialogCancelled;
                     ended = true;
                     break;
                 }
@@ -432,7 +433,7 @@ int32_t CKeypadBox::Run() {
                     }
                     if (stands) {
                         if (firstTurn) {
-                            result = 13;
+                            result = kDialogAccepted;
                             ended = true;
                             break;
                         }
@@ -473,7 +474,7 @@ int32_t CKeypadBox::Run() {
                 std::snprintf(m_text, sizeof m_text, "%ld", std::strtol(code, nullptr, 10));
             } else {
                 ShowMessageRes(kResIllegalData, -1);
-                result = 27;
+                result = kDialogCancelled;
             }
         }
         m_extraCount = 0;

@@ -10,6 +10,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/DialogResult.h"
 #include "display/InputWait.h"
 #include "widgets/CardSwipe.h"
 
@@ -122,7 +123,7 @@ int32_t CTextEntryBox::Run() {
         if (acceptPending) {
             // The previous pass took ENTER after other characters; this pass
             // has shown the final text.
-            result = 13;
+            result = kDialogAccepted;
             break;
         }
         EnableCharKeys(1);
@@ -132,10 +133,10 @@ int32_t CTextEntryBox::Run() {
         bool space = false;
         int pending = -1;
         if (keyboard.esc->IsClicked()) {
-            result = 27;
+            result = kDialogCancelled;
             done = true;
         } else if (keyboard.enter->IsClicked()) {
-            result = 13;
+            result = kDialogAccepted;
             done = true;
         } else if (keyboard.back->IsClicked()) {
             backspace = true;
@@ -160,7 +161,7 @@ int32_t CTextEntryBox::Run() {
                 const int ch = std::toupper(GetLastKey() & 0xFF);
                 const int32_t card = TakeCardStart(ch, m_autoReadKind, m_text);
                 if (card == 1) {
-                    result = 14;
+                    result = kDialogCardRead;
                     done = true;
                 } else if (card == 0) {
                     // A start character is never entered into the text.
@@ -170,13 +171,13 @@ int32_t CTextEntryBox::Run() {
                     backspace = true;
                 } else if (ch == 13) {
                     if (firstChar) {
-                        result = 13;
+                        result = kDialogAccepted;
                         done = true;
                     } else {
                         acceptPending = true;
                     }
                 } else if (ch == 27) {
-                    result = 27;
+                    result = kDialogCancelled;
                     done = true;
                 } else {
                     pending = ch;
@@ -202,7 +203,7 @@ int32_t CTextEntryBox::Run() {
         }
     }
 
-    if (result == 27)
+    if (result == kDialogCancelled)
         m_text[0] = '\0';
     return EndRun(result);
 }
