@@ -11,6 +11,7 @@
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
 #include "catalogue/DiscountTable.h"
+#include "catalogue/DivisionTable.h"
 #include "catalogue/TaxTable.h"
 #include "data/CommerceSetup.h"
 #include "data/IdStore.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr int32_t kTaxes = BillDataBlock::kTaxes;
 constexpr int32_t kSlots = BillDataBlock::kSlots;
-constexpr int32_t kDivisions = 100;
 constexpr int32_t kRentalItemBase = 64000;
 constexpr int32_t kLastDiscount = 29;
 constexpr int32_t kLastInvoiceNotGiven = 1000;
@@ -98,7 +98,7 @@ CBill* CRentalTable::BuildRentalBill() {
         }
     }
     const double net = anyIncluded ? raw / AsFloat(included) : raw;
-    double divisions[kDivisions] = {};
+    double divisions[CDivisionTable::kCount] = {};
     divisions[0] += net;
     b.SetLineAmount(0, static_cast<float>(RoundMoney(net)));
     const float subtotal = b.GetLineAmount(0);

@@ -10,7 +10,6 @@ namespace {
 
 constexpr int32_t kLevels = RentalItemRecord::kHourlyRateLevels;
 constexpr int32_t kSlots = RentalItemRecord::kSlotCount;
-constexpr int32_t kTaxes = 5;
 // Less extra time than this is none.
 constexpr double kLeastExtraHours = 0.01;
 constexpr double kMostExtraHours = 596523.0; // INT32_MAX seconds, in whole hours
@@ -45,11 +44,11 @@ double CRentalTable::GetHourlyRate(int32_t position, int32_t level) {
 
 int32_t CRentalTable::IsTaxedBy(int32_t position, int32_t tax) {
     const int32_t exemptions = GetItem(ClampInt(0, position, kCount - 1)).GetTaxExemptions();
-    return (exemptions & (1 << ClampInt(0, tax, kTaxes - 1))) == 0 ? 1 : 0;
+    return (exemptions & (1 << ClampInt(0, tax, CTaxTable::kCount - 1))) == 0 ? 1 : 0;
 }
 
 int32_t CRentalTable::IsTaxed(int32_t position) {
-    for (int32_t tax = 0; tax < kTaxes; ++tax)
+    for (int32_t tax = 0; tax < CTaxTable::kCount; ++tax)
         if (g_taxTable.IsDefined(tax) && IsTaxedBy(position, tax) != 0)
             return 1;
     return 0;

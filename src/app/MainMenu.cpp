@@ -28,7 +28,6 @@ constexpr int32_t kLabelColourId = 40;
 constexpr int32_t kShortcutFillId = 7;
 constexpr int32_t kShortcutInkId = 16;
 constexpr int32_t kTableDigits = 9;
-constexpr int32_t kRoomChargeMode = 35;
 constexpr size_t kCarriedTextMax = 98;
 
 bool IsDeliveryMode(int32_t mode) {
@@ -91,7 +90,8 @@ bool IsMenuShortcutShown(int32_t index, int32_t serviceMode) {
         return g_settings.IsOption31TwoOrThree();
     case kShortcutRoomCheck:
         return g_roomLink.IsEnabled() != 0 &&
-               !(g_employeeTable.HasRight119(kMe) && g_paymentModes.IsActive(kRoomChargeMode));
+               !(g_employeeTable.HasRight119(kMe) &&
+                 g_paymentModes.IsActive(CPaymentModeTable::kRoomChargeMode));
     case kShortcutAgenda:
         return IsAgendaOffered();
     case kShortcutLastNumber:

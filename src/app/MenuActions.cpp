@@ -14,6 +14,7 @@
 #include "agenda/RentalTable.h"
 #include "app/MenuListActions.h"
 #include "base/Text.h"
+#include "billing/Bill.h"
 #include "billing/PrintAndSettle.h"
 #include "data/CommerceSetup.h"
 #include "delivery/Client.h"
@@ -47,7 +48,6 @@ constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kChoiceRequisitionTransfer = 200;
 constexpr int32_t kChoiceRequisition = 201;
 // Menu values from this number on are closed invoices to void.
-constexpr int32_t kFirstInvoice = 1000;
 // The keypad texts that open the quick-service order 50 and the queue-lane
 // order 52 (an entry opens the order entry + 100).
 constexpr const char* kQuickServiceText = "-50";
@@ -219,14 +219,14 @@ void RunMenuAction(MenuPass& pass) {
     if (pass.choice == kChoiceFunctions) {
         pass.active = 1;
         const int32_t recalled = g_employeeTable.RunManagerMenu(kMe);
-        if (recalled >= kFirstInvoice) {
+        if (recalled >= CBill::kFirstInvoice) {
             pass.choice = recalled;
             pass.fromManagerMenu = 1;
         }
     }
     if (pass.choice == kChoiceFunctions)
         return;
-    if (pass.choice >= kFirstInvoice) {
+    if (pass.choice >= CBill::kFirstInvoice) {
         pass.active = 1;
         pass.invoiceToVoid = pass.choice;
         pass.typedService = 1;

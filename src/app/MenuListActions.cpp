@@ -10,6 +10,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/Bill.h"
 #include "data/Settings.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
@@ -45,7 +46,6 @@ constexpr int32_t kToDeliverTakeBack = 1;
 // The Void list's answer that voids the selected deliveries.
 constexpr int32_t kVoidSelected = 5;
 constexpr int32_t kFirstRunningBill = 10000;
-constexpr int32_t kFirstInvoice = 1000;
 // "GET50LASTINVOICES" answers with 50 slots whatever its count says.
 constexpr int32_t kLastInvoiceSlots = 50;
 // A room number as the room check sends it, with its end.
@@ -210,7 +210,7 @@ void RunLastInvoices(MenuPass& pass) {
     const int32_t listed = count < kLastInvoiceSlots ? count : kLastInvoiceSlots;
     CPickList list(kResSelectInvoice, 1, 10);
     for (int32_t i = 0; i < listed; ++i) {
-        if (numbers[i] < kFirstInvoice)
+        if (numbers[i] < CBill::kFirstInvoice)
             continue;
         char text[CPickList::kTextSlot];
         std::snprintf(text, sizeof text, "%ld\r%s", static_cast<long>(numbers[i]),
@@ -242,7 +242,7 @@ void RunCmdLookup(MenuPass& pass) {
     int32_t invoice = 0;
     g_serverLink->ReceiveBlock(&invoice, sizeof invoice);
     g_serverLink->CloseRequest();
-    if (invoice < kFirstInvoice)
+    if (invoice < CBill::kFirstInvoice)
         return;
     pass.PutNumber(invoice);
     pass.cmdLookup = 1;

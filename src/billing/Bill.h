@@ -19,6 +19,8 @@ public:
     static constexpr int32_t kLineRemarkSize = 25;
     static constexpr int32_t kLastPaymentReferenceSize = 20;
     static constexpr int32_t kAskLatestInvoice = 999999999;
+    // Bill numbers from here on are invoices; below are tables.
+    static constexpr int32_t kFirstInvoice = 1000;
 
     CBill();
     virtual ~CBill() = default;

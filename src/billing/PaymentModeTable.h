@@ -57,11 +57,15 @@ public:
     static constexpr int32_t kCash = 0;
     static constexpr int32_t kTransferMode = 27;
     static constexpr int32_t kQueueLaneMode = 28;
+    static constexpr int32_t kStartDifferenceMode = 30; // a drawer's start count against its float
+    static constexpr int32_t kCloseDifferenceMode = 31; // a drawer's or shift's close count
     static constexpr int32_t kDepositMode = 33;
+    static constexpr int32_t kMemberAccountMode = 34;
     static constexpr int32_t kRoomChargeMode = 35;
     static constexpr int32_t kMemberChargeMode = 36;
     static constexpr int32_t kEmployeeMealMode = 37;
     static constexpr int32_t kPaidOutMode = 38;
+    static constexpr int32_t kEmployeeDepositMode = 39;
     static constexpr double kWholeBalance = 999999999.0;
 
     CPaymentModeTable();

@@ -40,9 +40,6 @@ namespace {
 
 constexpr int32_t kSettledMark = 3000;
 constexpr int32_t kNoPresetAmount = 1000000000;
-constexpr int32_t kCashMode = 0;
-constexpr int32_t kMemberChargeMode = 36;
-constexpr int32_t kQueueLaneMode = 28;
 constexpr int32_t kPrintKindReceipt = 98;
 constexpr int32_t kPrintKindRecorder = 99;
 constexpr int32_t kPrintKindVoidCopy = 5;
@@ -171,9 +168,9 @@ int32_t RunBillChooser(COrderDocument& order) {
         return bills[0];
     int32_t page = 0;
     const int32_t current = g_employeeTable.GetCurrent();
-    const bool allCashShown =
-        g_employeeTable.ProfileAllows140Bit8(current) &&
-        !(g_employeeTable.HasRight119(current) && g_paymentModes.IsActive(kCashMode));
+    const bool allCashShown = g_employeeTable.ProfileAllows140Bit8(current) &&
+                              !(g_employeeTable.HasRight119(current) &&
+                                g_paymentModes.IsActive(CPaymentModeTable::kCash));
     for (;;) {
         int32_t result = -99;
         {
@@ -267,7 +264,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
     std::vector<bool> done(list.size(), false);
     bool cashRun = false;
     if (order.IsQuickServiceMode5() && screen.presetPaymentMode == 0) {
-        screen.presetPaymentMode = kQueueLaneMode + 1;
+        screen.presetPaymentMode = CPaymentModeTable::kQueueLaneMode + 1;
         screen.presetAmount = 0;
     }
     bool allCash = false;
@@ -327,7 +324,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                  (g_deliverySettings.IsByte7Clear() == 0 && order.IsDelivery()) ||
                  (!g_settings.IsOption13() && IsPlainQuick(order)) ||
                  g_employeeTable.IsBartender(current))) {
-                screen.presetPaymentMode = kCashMode + 1;
+                screen.presetPaymentMode = CPaymentModeTable::kCash + 1;
                 screen.presetAmount =
                     IsPlainQuick(order) && g_settings.IsOption20() ? kNoPresetAmount : 0;
             }
@@ -400,7 +397,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                             continue;
                         d.SetBillFloat(b, R::kPaymentAmounts + 4 * static_cast<size_t>(p),
                                        static_cast<float>(bill->GetBalanceDue(0, -1)));
-                        d.SetBillByte(b, R::kPaymentModes + static_cast<size_t>(p), kCashMode);
+                        d.SetBillByte(b, R::kPaymentModes + static_cast<size_t>(p),
+                                      CPaymentModeTable::kCash);
                         break;
                     }
                     g_clubMember.SyncBillCharge(*bill);
@@ -450,7 +448,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                         bool memberCharge = false;
                         for (int32_t p = 0; p < R::kPayments; ++p)
                             if (bill->GetPaymentAmount(p) != 0.0f &&
-                                bill->GetPaymentMode(p) == kMemberChargeMode)
+                                bill->GetPaymentMode(p) == CPaymentModeTable::kMemberChargeMode)
                                 memberCharge = true;
                         int32_t deferred = 0;
                         receipts = ReprintPaymentReceipts(*bill, 0, b, &deferred, 0);

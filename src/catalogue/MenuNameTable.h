@@ -2,6 +2,7 @@
 // The names of the 16 menus, received whole with the menu download and kept
 // in memory only. Only the menus below the configured menu count are in use.
 #include "data/RecordTable.h"
+#include "data/ReferenceData.h"
 #include "link/ByteRecord.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ static_assert(sizeof(MenuNameRecord) == 50, "MenuNameRecord is 50 bytes");
 
 class CMenuNameTable : public CRecordTable {
 public:
-    static constexpr int32_t kCount = 16;
+    static constexpr int32_t kCount = download::kMenus;
     static constexpr int32_t kDataSize = kCount * MenuNameRecord::kSize; // 800
 
     CMenuNameTable();

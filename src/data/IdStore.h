@@ -5,6 +5,7 @@
 // pending payment that must survive a restart ("trxpaym.dat"). A stamp of -1
 // means that no version is held.
 #include "data/FixedRecord.h"
+#include "data/ReferenceData.h"
 #include "link/ByteRecord.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ class CIdStore : public CFixedRecord {
 public:
     static constexpr int32_t kEmployeeChunks = 10;
     static constexpr int32_t kItemChunks = 100;
-    static constexpr int32_t kMenus = 16;
+    static constexpr int32_t kMenus = download::kMenus;
     static constexpr int32_t kPositionChunksPerMenu = 40;
     static constexpr int32_t kKeyPageGroupsPerMenu = 10;
     static constexpr int32_t kDeviceFlags = 96;

@@ -33,9 +33,6 @@
 namespace {
 
 constexpr int32_t kHighestDrawer = 255;
-constexpr int32_t kStartDifferenceMode = 30;
-constexpr int32_t kCloseDifferenceMode = 31;
-constexpr int32_t kAutoPaidOutMode = 38;
 constexpr int32_t kHeaderColour = 334;
 constexpr int32_t kInactiveColour = 344;
 
@@ -205,7 +202,8 @@ int32_t CEmployeeTable::StartCashDrawer(int32_t employee) {
         AppendCommentLine(job, count.GetReference());
         AppendStationAmount(job, kResLastAmount, last);
         AppendStationAmount(job, kResInDrawer, counted);
-        AppendAmountLine(job, ModeName(kStartDifferenceMode).c_str(), counted - last);
+        AppendAmountLine(job, ModeName(CPaymentModeTable::kStartDifferenceMode).c_str(),
+                         counted - last);
         job.AppendText("[LF]");
     };
     PrintCashCount(count, printout);
@@ -284,7 +282,8 @@ int32_t CEmployeeTable::CloseCashDrawer(int32_t employee) {
         job.AppendText("[LF]");
         AppendStationAmount(job, kResInDrawer, counted);
         AppendStationAmount(job, kResExpected, expected);
-        AppendAmountLine(job, ModeName(kCloseDifferenceMode).c_str(), counted - expected);
+        AppendAmountLine(job, ModeName(CPaymentModeTable::kCloseDifferenceMode).c_str(),
+                         counted - expected);
         job.AppendText("[LF]");
     };
     PrintCashCount(count, printout);
@@ -355,7 +354,8 @@ int32_t CEmployeeTable::CashInDeposit(int32_t cashierId) {
             PaidOutPreset amounts;
             std::memcpy(&amounts, preset.Bytes(), sizeof amounts);
             auto bill = std::make_unique<CBill>();
-            if (RunPaidOut(bill.get(), kAutoPaidOutMode, &amounts, me, supplierValue - 1) == 0)
+            if (RunPaidOut(bill.get(), CPaymentModeTable::kPaidOutMode, &amounts, me,
+                           supplierValue - 1) == 0)
                 return 0;
         }
     }

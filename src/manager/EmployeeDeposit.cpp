@@ -14,6 +14,7 @@
 #include "widgets/MessageBoxDialog.h"
 #include "widgets/ScreenWindow.h"
 
+#include "billing/PaymentModeTable.h"
 #include "display/DialogResult.h"
 
 #include <cstdio>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int32_t kCashButton = 1;
 constexpr int32_t kNegativeButton = 2;
-constexpr int32_t kCashMode = 0;
-constexpr int32_t kDepositMode = 39;
 
 // The amount typed, the cash held (its button) or negated; false unless
 // accepted.
@@ -93,8 +92,9 @@ int32_t CEmployeeTable::RunEmployeeDeposit(int32_t employee) {
     float totals[40];
     if (RequestEmployeeTotals(depositor, totals) == 0)
         return 0;
-    const float cash = static_cast<float>(RoundMoney(totals[kCashMode]));
-    const float deposited = static_cast<float>(RoundMoney(totals[kDepositMode]));
+    const float cash = static_cast<float>(RoundMoney(totals[CPaymentModeTable::kCash]));
+    const float deposited =
+        static_cast<float>(RoundMoney(totals[CPaymentModeTable::kEmployeeDepositMode]));
 
     float amount = 0;
     {
@@ -118,12 +118,14 @@ int32_t CEmployeeTable::RunEmployeeDeposit(int32_t employee) {
     // A trainee's deposit is not booked, yet it counts as made.
     bool done = trainee;
     if (!trainee)
-        done = TransferPayment(kCashMode, kDepositMode, amount, 0, depositor, taker, 0) != 0;
+        done = TransferPayment(CPaymentModeTable::kCash, CPaymentModeTable::kEmployeeDepositMode,
+                               amount, 0, depositor, taker, 0) != 0;
     if (!done)
         return 0;
     // A taker whose profile says so keeps the cash in his own takings.
     if (taker != depositor && HasRight148Bit64(taker) && !trainee)
-        TransferPayment(kDepositMode, kCashMode, amount, 0, taker, taker, 0);
+        TransferPayment(CPaymentModeTable::kEmployeeDepositMode, CPaymentModeTable::kCash, amount,
+                        0, taker, taker, 0);
     OpenCashDrawer(taker, -1);
     PrintReceipt(GetNameAt(taker), depositorName, trainee, amount, deposited + amount);
     return 0;

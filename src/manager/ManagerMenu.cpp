@@ -47,9 +47,7 @@ namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 constexpr int32_t kExit = -1;
-constexpr int32_t kPaidOutMode = 38;
 constexpr int32_t kTablesPick = 7;
-constexpr int32_t kFirstInvoice = 1000;
 
 CEmployeeTable& Staff() {
     return g_employeeTable;
@@ -393,7 +391,7 @@ private:
         case 13: {
             std::unique_ptr<CBill> bill(new (std::nothrow) CBill);
             if (bill)
-                RunPaidOut(bill.get(), kPaidOutMode, nullptr, kMe, -1);
+                RunPaidOut(bill.get(), CPaymentModeTable::kPaidOutMode, nullptr, kMe, -1);
             break;
         }
         case 14:
@@ -583,7 +581,7 @@ private:
                 return;
             int32_t leave = 0;
             RecallClosedBill(*bill, employee, &leave);
-            if (leave != 0 && bill->GetBillNumber() >= kFirstInvoice)
+            if (leave != 0 && bill->GetBillNumber() >= CBill::kFirstInvoice)
                 m_result = bill->GetBillNumber();
         } else if (code == 2) {
             std::unique_ptr<CBill> bill(new (std::nothrow) CBill);

@@ -47,8 +47,6 @@ constexpr int32_t kNameField = 100;
 constexpr int32_t kStatusOpenedTables = -1;
 constexpr int32_t kStatusPreAuths = -3;
 constexpr int32_t kModes = 4;
-constexpr int32_t kCountedModes = 40;
-constexpr int32_t kTransferFromMode = 31;
 constexpr int32_t kTipAmountOfEmployee = 0; // amount table entries 0..199
 
 CEmployeeTable& Staff() {
@@ -507,7 +505,7 @@ void CReading::AppendSalesAmount(Run& run, CReadingMarkup& out) {
     if (!Staff().ReadingShowsSurplus(run.employee))
         return;
     double counted = 0;
-    for (int32_t m = 0; m < kCountedModes; ++m)
+    for (int32_t m = 0; m < CPaymentModeTable::kModes; ++m)
         if (g_paymentModes.HasOption293Bit1(m))
             counted += m_reading->GetModeAmount(m);
     counted = RoundMoney(counted);
@@ -521,7 +519,8 @@ void CReading::AppendSalesAmount(Run& run, CReadingMarkup& out) {
     // recorded once only, whatever passes follow.
     if (difference != 0 && !run.transferred) {
         run.transferred = true;
-        CPaymentModeTable::TransferPayment(g_paymentModes, kTransferFromMode, 0, 0,
-                                           Staff().GetCurrent(), run.employee, 0, difference, 1, 0);
+        CPaymentModeTable::TransferPayment(g_paymentModes, CPaymentModeTable::kCloseDifferenceMode,
+                                           0, 0, Staff().GetCurrent(), run.employee, 0, difference,
+                                           1, 0);
     }
 }

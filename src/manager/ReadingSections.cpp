@@ -27,6 +27,8 @@
 #include "staff/EmployeeTable.h"
 #include "widgets/SortedIdList.h"
 
+#include "billing/Bill.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -44,11 +46,8 @@ constexpr int32_t kEmployees = 200;
 constexpr int32_t kFirstPriceModeAmount = 201;
 constexpr int32_t kSecondPriceModeAmount = 205;
 constexpr int32_t kFirstTipLine = 211;
-constexpr int32_t kMemberMode = 36;
-constexpr int32_t kSupplierMode = 38;
 constexpr int32_t kFirstCategoryMode = 200;
 constexpr int32_t kCategories = 40;
-constexpr int32_t kFirstInvoice = 1000;
 constexpr int32_t kLastTraining = -1000;
 constexpr int32_t kRunningBill = 10000;
 constexpr int32_t kDeliveryLineBreak = 26;
@@ -716,7 +715,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
     }
     if (staff.ReadingShowsInvoices(kMe)) {
         SortedInvoices(
-            r, [](int32_t n) { return n >= kFirstInvoice; }, entries);
+            r, [](int32_t n) { return n >= CBill::kFirstInvoice; }, entries);
         if (!entries.empty()) {
             out.Append("[LF]");
             Heading(out, kResInvoicesList);
@@ -730,7 +729,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
     const int32_t payments = r.GetPaymentCount();
     const auto modeOf = [](const ReadingPaymentEntry& p) {
         return p.mode >= kFirstCategoryMode && p.mode < kFirstCategoryMode + kCategories
-                   ? kMemberMode
+                   ? CPaymentModeTable::kMemberChargeMode
                    : p.mode;
     };
     if (staff.ReadingShowsPayments(kMe) && payments > 0) {
@@ -753,7 +752,7 @@ void CReading::AppendLists(const ReadingSectionValues& v, CReadingMarkup& out) {
             out.Format("[ST]%s:[/ST][CR][LF]", SafeText(g_paymentModes.GetName(m)));
             for (int32_t i : byMode[m]) {
                 const ReadingPaymentEntry p = r.GetPayment(i);
-                if (m == kSupplierMode && bySupplier) {
+                if (m == CPaymentModeTable::kPaidOutMode && bySupplier) {
                     const char* name = v.suppliers != nullptr ? NameIn(*v.suppliers, p.reference,
                                                                        CSupplierTable::kCount)
                                                               : "";

@@ -10,6 +10,7 @@
 
 #include "base/Numbers.h"
 #include "billing/MoneyRounding.h"
+#include "billing/PaymentModeTable.h"
 #include "catalogue/DiscountTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
@@ -31,10 +32,7 @@
 
 namespace {
 
-constexpr int32_t kTaxes = 5;
-constexpr int32_t kDivisions = 100;
 constexpr int32_t kMaxBillLines = COrderDocument::kBillLines;
-constexpr int32_t kRoomChargeMode = 35;
 // A coupon pass ends after this many cycles whatever the quantities say, so
 // that no quantity from the server can keep it going.
 constexpr int32_t kMaxCouponCycles = 100000;
@@ -105,7 +103,7 @@ struct ItemFacts {
                       item.HasRemarkPages(1);
         exemptMask = 0;
         taxedMask = 0;
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (item.IsTaxExempt(t))
                 exemptMask |= static_cast<uint8_t>(1 << t);
             if (item.IsTaxedBy(t, 0))
@@ -131,14 +129,14 @@ struct ItemFacts {
 // The five taxes as one build reads them.
 struct TaxInfo {
     uint8_t definedMask = 0; // bit t for a defined tax t
-    bool defined[kTaxes];
-    double rate[kTaxes];
-    bool onTax[kTaxes];    // bit 0x01 clear
-    bool included[kTaxes]; // bit 0x02 set
-    bool onTips[kTaxes];   // bit 0x04 clear
+    bool defined[CTaxTable::kCount];
+    double rate[CTaxTable::kCount];
+    bool onTax[CTaxTable::kCount];    // bit 0x01 clear
+    bool included[CTaxTable::kCount]; // bit 0x02 set
+    bool onTips[CTaxTable::kCount];   // bit 0x04 clear
 
     TaxInfo() {
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             defined[t] = g_taxTable.IsDefined(t);
             if (defined[t])
                 definedMask |= static_cast<uint8_t>(1 << t);
@@ -155,7 +153,7 @@ struct TaxInfo {
 template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, TaxedBy taxedBy) {
     TaxFactor f;
     double compound = 1.0;
-    for (int32_t t = 0; t < kTaxes; ++t) {
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         if (!taxes.defined[t] || !taxedBy(t))
             continue;
         const double rate = taxes.rate[t];
@@ -183,7 +181,7 @@ template <typename TaxedBy> TaxFactor IncludedFactor(const TaxInfo& taxes, Taxed
 struct TaxSet {
     TaxFactor factor;
     int32_t baseCount = 0;
-    double* bases[kTaxes + kTaxes * (kTaxes - 1) / 2] = {};
+    double* bases[CTaxTable::kCount + CTaxTable::kCount * (CTaxTable::kCount - 1) / 2] = {};
 };
 
 // The work tables of one build, on the heap.
@@ -197,19 +195,19 @@ struct BuildWork {
     double popupAmounts[COrderDocument::kLines];
     int32_t popupBlock;     // the seat popupAmounts belong to, -1 for none
     int32_t popupFreeBlock; // a seat found without popup choices, -1 for none
-    float exemptQuantity[kTaxes];
-    bool taxQuantityActive[kTaxes];
-    DivisionWork divisions[kDivisions];
-    double taxBase[kTaxes];
-    double pairBase[kTaxes][kTaxes];
+    float exemptQuantity[CTaxTable::kCount];
+    bool taxQuantityActive[CTaxTable::kCount];
+    DivisionWork divisions[CDivisionTable::kCount];
+    double taxBase[CTaxTable::kCount];
+    double pairBase[CTaxTable::kCount][CTaxTable::kCount];
     // The included-tax factor of each bill line's item, written with it.
     TaxFactor lineFactor[kMaxBillLines];
     // The line amounts rounded, as packed floats.
     uint8_t rounded[4 * kMaxBillLines];
     // Each set of taxes (bit t for tax t) as lines taxed by it use it,
     // worked out when first needed.
-    TaxSet taxSets[1 << kTaxes];
-    bool taxSetKnown[1 << kTaxes];
+    TaxSet taxSets[1 << CTaxTable::kCount];
+    bool taxSetKnown[1 << CTaxTable::kCount];
     // The catalogue items of the build, each read once: a slot per item
     // code modulo the cache size, -1 while empty. The catalogue does not
     // change during a build.
@@ -227,7 +225,7 @@ struct BuildWork {
             const auto inSet = [mask](int32_t t) { return ((mask >> t) & 1) != 0; };
             set.factor = IncludedFactor(taxes, inSet);
             set.baseCount = 0;
-            for (int32_t t = 0; t < kTaxes; ++t) {
+            for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
                 if (!inSet(t))
                     continue;
                 set.bases[set.baseCount++] = &taxBase[t];
@@ -465,7 +463,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             const float taxQuantity = item.taxQuantity * quantity;
             const bool taxQuantityActive = item.taxQuantityActive;
             if (item.exemptMask != 0)
-                for (int32_t t = 0; t < kTaxes; ++t)
+                for (int32_t t = 0; t < CTaxTable::kCount; ++t)
                     if ((item.exemptMask >> t) & 1)
                         w.exemptQuantity[t] += taxQuantity;
             if (taxQuantityActive)
@@ -606,13 +604,13 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
 
     // Tax-quantity exemption: bit t when tax t's exemption is in force.
     uint8_t exemptionMask = 0;
-    for (int32_t t = 0; t < kTaxes; ++t)
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         if (w.taxQuantityActive[t] &&
             std::fabs(static_cast<double>(w.exemptQuantity[t])) > g_taxTable.GetByte69(t))
             exemptionMask |= static_cast<uint8_t>(1 << t);
 
     // Division quantity price levels: the last level reached wins.
-    for (int32_t division = 0; division < kDivisions; ++division) {
+    for (int32_t division = 0; division < CDivisionTable::kCount; ++division) {
         DivisionWork& dw = w.divisions[division];
         const double n = std::trunc(std::fabs(dw.quantity));
         // Every level needs a count of at least 1.
@@ -857,8 +855,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     // rounding keeps where RoundMoney gives +0.
     uint8_t* lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
     RoundStoredFloatsToCents(lineAmounts, w.rounded, billLines);
-    double pairTax[kTaxes][kTaxes] = {};
-    for (int32_t t = 0; t < kTaxes; ++t) {
+    double pairTax[CTaxTable::kCount][CTaxTable::kCount] = {};
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         if (!taxes.defined[t])
             continue;
         const bool taxOnTax = taxes.onTax[t];
@@ -869,7 +867,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             acc += pairTax[t][u];
         }
     }
-    for (int32_t t = 0; t < kTaxes; ++t) {
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         out.SetTaxBase(t, static_cast<float>(w.taxBase[t]));
         for (int32_t u = 0; u < t; ++u)
             out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
@@ -909,7 +907,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     const float tip = static_cast<float>(m_builtBill.ComputeTipAmount(0, 0, &out));
     double taxedTip = 0.0;
     if (tipLine != 0 && g_settings.GetTaxFlag60(tipLine - 1)) {
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!taxes.onTips[t])
                 continue;
             w.taxBase[t] += tip;
@@ -921,19 +919,19 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     }
 
     // Discount tax exemption and taxes on taxes.
-    double baseWithout[kTaxes];
-    bool exempted[kTaxes] = {};
-    for (int32_t t = 0; t < kTaxes; ++t)
+    double baseWithout[CTaxTable::kCount];
+    bool exempted[CTaxTable::kCount] = {};
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         baseWithout[t] = w.taxBase[t];
     if (discount >= 1 && discount <= 29 && g_discountTable.HasTaxException(discount - 1)) {
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!g_discountTable.ReducesTaxBase(discount - 1, g_taxTable.GetGroup(t) - 1)) {
                 w.taxBase[t] = 0.0;
                 exempted[t] = true;
             }
         }
     }
-    for (int32_t t = 0; t < kTaxes; ++t) {
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         if (!g_taxTable.IsDefined(t) || !g_taxTable.IsFlag01Clear(t))
             continue;
         double sum = 0.0;
@@ -946,15 +944,15 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     // Taxes of the bill.
     const bool fixedTaxes =
         (d.GetBillByte(b, OrderBillRecord::kFlags) & OrderBillRecord::kFlagFixedTaxes) != 0;
-    double tax[kTaxes] = {};
+    double tax[CTaxTable::kCount] = {};
     if (fixedTaxes) {
-        for (int32_t t = 0; t < kTaxes; ++t)
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
             tax[t] = d.GetBillFixedTax(b, t);
     } else {
         g_taxTable.GroupTaxes(w.taxBase, 0);
         g_taxTable.GroupTaxes(baseWithout, 0);
-        double taxWithout[kTaxes] = {};
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        double taxWithout[CTaxTable::kCount] = {};
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!g_taxTable.IsDefined(t))
                 continue;
             if (g_taxTable.ComputeTax(t, w.taxBase[t], 1, 0) != 0.0 && !exempted[t])
@@ -969,7 +967,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
                 if (tipFactor.included)
                     grossSum += RoundMoney((tipFactor.factor - 1.0) * taxedTip);
             }
-            for (int32_t t = 0; t < kTaxes; ++t)
+            for (int32_t t = 0; t < CTaxTable::kCount; ++t)
                 if (g_taxTable.IsDefined(t) && g_taxTable.IsFlag02Set(t))
                     grossSum -= taxWithout[t];
             const float difference = static_cast<float>(grossSum - netSum);
@@ -985,8 +983,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
     const float subtotal = AddFloats(0.0f, lineAmounts, billLines);
     out.SetDiscountNumber(static_cast<uint8_t>(discount));
-    double divisionNet[kDivisions];
-    for (int32_t division = 0; division < kDivisions; ++division)
+    double divisionNet[CDivisionTable::kCount];
+    for (int32_t division = 0; division < CDivisionTable::kCount; ++division)
         divisionNet[division] = w.divisions[division].net;
     const double discountValue = d.GetBillFloat(b, OrderBillRecord::kDiscountValue);
     float rate = static_cast<float>(
@@ -994,19 +992,19 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     const bool discounted = discount >= 1 && discount <= 29;
     const bool capped = discounted && g_discountTable.IsAmountCapped(discount - 1);
     if (!fixedTaxes && capped)
-        for (int32_t t = 0; t < kTaxes; ++t)
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
             if (g_taxTable.ComputeTax(t, RoundMoney(w.taxBase[t] * (1.0 - rate)), 1, 0) == 0.0)
                 tax[t] = 0.0;
     if (discounted && subtotal != 0.0f && g_discountTable.IsKindThree(discount - 1)) {
         double onTaxes = 0.0;
-        for (int32_t t = 0; t < kTaxes; ++t)
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
             onTaxes += rate * tax[t];
         rate = static_cast<float>(RoundMoney(subtotal * rate + onTaxes) / subtotal);
     }
     if (discounted && subtotal != 0.0f) {
         double cap = subtotal;
         if (!capped)
-            for (int32_t t = 0; t < kTaxes; ++t)
+            for (int32_t t = 0; t < CTaxTable::kCount; ++t)
                 cap += tax[t];
         const double taken = static_cast<double>(subtotal) * rate;
         if ((cap > 0 && taken > cap) || (cap < 0 && taken < cap)) {
@@ -1016,7 +1014,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
     }
     if (!fixedTaxes && capped) {
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             double share = 0.0;
             if (tipLine != 0 && !g_settings.GetTaxFlag65(tipLine - 1) &&
                 g_taxTable.IsFlag04Clear(t)) {
@@ -1037,7 +1035,7 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             tax[t] = static_cast<float>(RoundMoney(tax[t]));
         }
     }
-    for (int32_t t = 0; t < kTaxes; ++t)
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         out.SetTaxAmount(t, static_cast<float>(RoundMoney(tax[t])));
     out.SetDiscountRate(rate);
     out.SetSubtotal(subtotal);
@@ -1052,7 +1050,8 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         out.SetPaymentMode(p, d.GetBillPaymentMode(b, p));
         out.SetPaymentTrxId(p, d.GetBillPaymentWord(b, p));
         out.SetPaymentAmount(p, d.GetBillPaymentAmount(b, p));
-        if (d.GetBillPaymentAmount(b, p) != 0.0f && d.GetBillPaymentMode(b, p) == kRoomChargeMode)
+        if (d.GetBillPaymentAmount(b, p) != 0.0f &&
+            d.GetBillPaymentMode(b, p) == CPaymentModeTable::kRoomChargeMode)
             roomCharge = true;
     }
     const bool deliveryMode3 = IsDeliveryMode3(1);

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kCurrent = -99;
 constexpr int32_t kLines = COrderDocument::kLines;
 constexpr uint8_t kFlagForcedBatch = 128;
 
@@ -231,7 +230,7 @@ int32_t COrderScreen::AddItem(const OrderItemToAdd& in) {
             if (menu >= 0 && menu < 16 && g_menuPageTables[menu] != nullptr &&
                 g_menuPageTables[menu]->IsUsed(index % 100)) {
                 const int32_t keep =
-                    g_employeeTable.HasRight99(kCurrent)
+                    g_employeeTable.HasRight99(CEmployeeTable::kCurrent)
                         ? (g_menuPageTables[menu]->IsByte26Set(index % 100) ? 1 : 0)
                         : 1;
                 doc.PushPage(10000 + index, keep, 0);
@@ -361,7 +360,8 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         area.pendingLevel = in.levelByte;
         return 1000 + ClampInt(0, seat + 1, COrderDocument::kBlocks - 1);
     }
-    if (c.IsRegular() && doc.IsExistingTableOrder() && g_employeeTable.HasRight98(kCurrent))
+    if (c.IsRegular() && doc.IsExistingTableOrder() &&
+        g_employeeTable.HasRight98(CEmployeeTable::kCurrent))
         nextSeatRule = true;
     else if (c.IsModifier() || c.IsRemark() || c.IsMessage() || c.IsMiscMessage() || c.IsTare())
         nextSeatRule = false;
@@ -559,7 +559,8 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         permission = 2;
     else if (c.IsDiscount() || c.IsDiscountItem())
         permission = 1;
-    if (permission != 0 && g_employeeTable.CheckPermission(permission, kCurrent, nullptr) == 0) {
+    if (permission != 0 &&
+        g_employeeTable.CheckPermission(permission, CEmployeeTable::kCurrent, nullptr) == 0) {
         NotAvailable();
         return 0;
     }

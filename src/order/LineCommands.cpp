@@ -27,7 +27,6 @@ namespace {
 constexpr int32_t kCurrent = CEmployeeTable::kCurrent;
 constexpr int32_t kScrollStep = 4;
 constexpr int32_t kPermissionCancel = 15;
-constexpr int32_t kPermissionVoid = 0;
 constexpr double kRegularOverride = 100000.0;
 constexpr uint8_t kCourseMask = 0xF0;
 
@@ -347,7 +346,8 @@ void COrderScreen::PressLess() {
     bool mayVoid = false;
     if (reachesSent)
         mayVoid = g_employeeTable.MayVoid(kCurrent) ||
-                  g_employeeTable.CheckPermission(kPermissionVoid, kCurrent, &authoriser) != 0;
+                  g_employeeTable.CheckPermission(CEmployeeTable::kPermissionVoid, kCurrent,
+                                                  &authoriser) != 0;
     if (combo && !mayVoid)
         return;
 

@@ -7,6 +7,7 @@
 #include "catalogue/CountdownTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
+#include "catalogue/MenuNameTable.h"
 #include "catalogue/PriceModeTable.h"
 #include "catalogue/SaleItem.h"
 #include "data/Settings.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int32_t kMenus = 16;
 constexpr int32_t kPages = 100;
 
 bool AllowsIncluded(const CSaleItem& item) {
@@ -42,7 +42,7 @@ int32_t COrderDocument::CheckIncludedItem(int32_t itemId, int32_t seat, float qu
 
     // What the seat's main items allow, by menu and page.
     const int32_t b = Block(seat);
-    float allowance[kMenus][kPages] = {};
+    float allowance[CMenuNameTable::kCount][kPages] = {};
     const int32_t menuCount = g_settings.GetMenuCount();
     CSaleItem line;
     for (int32_t l = 0; l < kLines; ++l) {
@@ -58,7 +58,8 @@ int32_t COrderDocument::CheckIncludedItem(int32_t itemId, int32_t seat, float qu
             const int32_t key = -entry - 1;
             const int32_t menu = key / 100;
             const int32_t page = key % 100;
-            if (menu < 0 || menu >= menuCount || menu >= kMenus || page < 0 || page >= kPages)
+            if (menu < 0 || menu >= menuCount || menu >= CMenuNameTable::kCount || page < 0 ||
+                page >= kPages)
                 continue;
             allowance[menu][page] += std::trunc(Live().GetLineQuantity(b, l));
         }
@@ -74,7 +75,7 @@ int32_t COrderDocument::CheckIncludedItem(int32_t itemId, int32_t seat, float qu
         if (position < 0)
             continue;
         const int32_t key = position / 40;
-        float& left = allowance[ClampInt(0, key / 100, kMenus - 1)][key % 100];
+        float& left = allowance[ClampInt(0, key / 100, CMenuNameTable::kCount - 1)][key % 100];
         if (left > 0.0f)
             left -= Live().GetLineQuantity(b, l);
     }
@@ -82,7 +83,7 @@ int32_t COrderDocument::CheckIncludedItem(int32_t itemId, int32_t seat, float qu
     if (position < 0)
         return 0;
     const int32_t key = position / 40;
-    const float left = allowance[ClampInt(0, key / 100, kMenus - 1)][key % 100];
+    const float left = allowance[ClampInt(0, key / 100, CMenuNameTable::kCount - 1)][key % 100];
     if (left > 0.0f && left >= quantity)
         return 1;
     ShowMessageRes(left > 0.0f ? kResOverMaximum : kResNotAvailable, -1);

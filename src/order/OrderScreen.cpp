@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr int32_t kCurrent = -99;
 // Characters collected into one code arrive within this many seconds.
 constexpr int32_t kCodeGapSeconds = 2;
 // A code left without Enter is forgotten after this many seconds.
@@ -118,7 +117,8 @@ void COrderScreen::Start() {
     firstRow = 0;
     rescroll = true;
     priceLevel = doc.GetPriceLevel();
-    mayOrder = g_employeeTable.ProfileAllows140Bit2(kCurrent) || !doc.IsLineBlockReferenced(seat);
+    mayOrder = g_employeeTable.ProfileAllows140Bit2(CEmployeeTable::kCurrent) ||
+               !doc.IsLineBlockReferenced(seat);
     regionMarked = doc.HasRegionMark();
 }
 
@@ -240,9 +240,10 @@ void COrderScreen::BuildFrame() {
         nextButton = show(AddButton(177, 3, 236, 28, c43, "> >", c44), true);
     }
     const bool tableShown =
-        !voidMode && ((g_employeeTable.MayUseTables(kCurrent) &&
-                       (doc.IsExistingTableOrder() || lane || quick)) ||
-                      (g_employeeTable.MayUseTakeOut(kCurrent) && doc.IsNewTableOrder()));
+        !voidMode &&
+        ((g_employeeTable.MayUseTables(CEmployeeTable::kCurrent) &&
+          (doc.IsExistingTableOrder() || lane || quick)) ||
+         (g_employeeTable.MayUseTakeOut(CEmployeeTable::kCurrent) && doc.IsNewTableOrder()));
     if (tableShown)
         tableButton = show(AddButton(119, 3, 177, 28, c43, res(kResTable167), c44), true);
     else if (doc.IsDelivery() && doc.IsSnapshotEmpty())
@@ -274,14 +275,15 @@ void COrderScreen::BuildFrame() {
                           true);
     }
     const char* orderTime = doc.GetOrderTime() != 0 ? FormatTime(doc.GetOrderTime(), 0) : nullptr;
-    if (quick && g_employeeTable.ProfileAllows54(kCurrent) && g_settings.IsOption9()) {
+    if (quick && g_employeeTable.ProfileAllows54(CEmployeeTable::kCurrent) &&
+        g_settings.IsOption9()) {
         noPrintButton = show(AddButton(61, 292, 119, 316, c51, res(kResNoPrint), c52), true);
     } else if (deliveryMode1 || voidMode) {
         voidButton = show(
             AddButton(61, 292, 119, 316, c51, WithDetail(kResVoidButton, orderTime).c_str(), c52),
             true);
-    } else if ((g_employeeTable.ProfileAllows71(kCurrent) && !quick && !voidMode && !lane &&
-                !deliveryMode3) ||
+    } else if ((g_employeeTable.ProfileAllows71(CEmployeeTable::kCurrent) && !quick && !voidMode &&
+                !lane && !deliveryMode3) ||
                doc.IsModified()) {
         std::string label = res(kResSend);
         if (doc.IsOrderMode10())
@@ -293,12 +295,12 @@ void COrderScreen::BuildFrame() {
         }
         sendButton = show(AddButton(61, 292, 119, 316, c51, label.c_str(), c52), true);
     }
-    if (g_employeeTable.ProfileAllows54(kCurrent) && !dispatched && !voidMode)
+    if (g_employeeTable.ProfileAllows54(CEmployeeTable::kCurrent) && !dispatched && !voidMode)
         printButton = show(AddButton(119, 292, 177, 316, c51, res(kResPrint), c52), true);
-    if (!dispatched && !voidMode && g_employeeTable.ProfileAllows72(kCurrent) &&
-        g_employeeTable.ProfileAllows54(kCurrent) && !quick && !lane)
+    if (!dispatched && !voidMode && g_employeeTable.ProfileAllows72(CEmployeeTable::kCurrent) &&
+        g_employeeTable.ProfileAllows54(CEmployeeTable::kCurrent) && !quick && !lane)
         closeButton = show(AddButton(177, 292, 236, 316, c51, res(kResClose), c52), true);
-    else if (g_employeeTable.MayUseRunningBill(kCurrent) && quick)
+    else if (g_employeeTable.MayUseRunningBill(CEmployeeTable::kCurrent) && quick)
         runningBillButton =
             show(AddButton(177, 292, 236, 316, c51, res(kResRunningBill), c52), true);
 

@@ -37,8 +37,6 @@
 
 namespace {
 
-constexpr int32_t kCurrent = -99;
-constexpr int32_t kPaidOutMode = 38;
 constexpr int32_t kRegularPrice = 2;
 constexpr double kRegularPriceOverride = 100000.0;
 constexpr double kAskAmount = 1000000000.0;
@@ -376,9 +374,10 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         pendingAction = kPendingAddItem;
         break;
     case KeyActionMenuScreen: {
-        const int32_t keep = g_employeeTable.HasRight99(kCurrent) && g_menuPageTables[menu]
-                                 ? (g_menuPageTables[menu]->IsByte26Set(argument % 100) ? 1 : 0)
-                                 : 1;
+        const int32_t keep =
+            g_employeeTable.HasRight99(CEmployeeTable::kCurrent) && g_menuPageTables[menu]
+                ? (g_menuPageTables[menu]->IsByte26Set(argument % 100) ? 1 : 0)
+                : 1;
         doc.PushPage(10000 + menu * 100 + argument, keep, 0);
         break;
     }
@@ -435,7 +434,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
     case KeyActionNextItemPromo:
     case KeyActionPromoModeToggle:
     case KeyActionPromoPlusModeToggle: {
-        if (g_employeeTable.CheckPermission(3, kCurrent, nullptr) == 0) {
+        if (g_employeeTable.CheckPermission(3, CEmployeeTable::kCurrent, nullptr) == 0) {
             NotAvailable();
             break;
         }
@@ -459,13 +458,13 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         break;
     case KeyActionPaymentButton: {
         const int32_t mode = shift;
-        if (mode == kPaidOutMode) {
-            if (g_employeeTable.CheckPermission(6, kCurrent, nullptr) == 0) {
+        if (mode == CPaymentModeTable::kPaidOutMode) {
+            if (g_employeeTable.CheckPermission(6, CEmployeeTable::kCurrent, nullptr) == 0) {
                 NotAvailable();
                 break;
             }
             doc.GetBuiltBill().Clear();
-            RunPaidOut(&doc.GetBuiltBill(), mode, nullptr, kCurrent, -1);
+            RunPaidOut(&doc.GetBuiltBill(), mode, nullptr, CEmployeeTable::kCurrent, -1);
             break;
         }
         if (!g_paymentModes.IsOption281Set(mode)) {
@@ -485,12 +484,12 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
             break;
         }
         if ((g_paymentModes.IsEftKind12(mode) || g_paymentModes.IsEftKind15(mode)) &&
-            (!g_employeeTable.MayUseSmartCard(kCurrent) ||
+            (!g_employeeTable.MayUseSmartCard(CEmployeeTable::kCurrent) ||
              g_eftContext.GetSmartCardInterface() <= 0)) {
             NotAvailable();
             break;
         }
-        if (g_employeeTable.CheckPermission(7, kCurrent, nullptr) == 0) {
+        if (g_employeeTable.CheckPermission(7, CEmployeeTable::kCurrent, nullptr) == 0) {
             NotAvailable();
             break;
         }
@@ -543,7 +542,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         g_clubMember.RunLookupScreen(1, 0, 0, 0);
         break;
     case KeyActionItemPriceChange: {
-        if (g_employeeTable.CheckPermission(4, kCurrent, nullptr) == 0) {
+        if (g_employeeTable.CheckPermission(4, CEmployeeTable::kCurrent, nullptr) == 0) {
             NotAvailable();
             break;
         }
@@ -592,7 +591,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         pendingAction = kPendingLoadOrder;
         break;
     case KeyActionBalanceTracked:
-        if (g_employeeTable.MayPaidInAlt(kCurrent))
+        if (g_employeeTable.MayPaidInAlt(CEmployeeTable::kCurrent))
             ShowAmountByReference();
         else
             NotAvailable();
@@ -601,20 +600,21 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
         area.memberInvoice = area.memberInvoice != 0 ? 0 : 1;
         break;
     case KeyActionBalanceFidelityCard:
-        if (g_employeeTable.HasRight2322Bit2(kCurrent) && g_eftContext.GetFidelityInterface() > 0)
+        if (g_employeeTable.HasRight2322Bit2(CEmployeeTable::kCurrent) &&
+            g_eftContext.GetFidelityInterface() > 0)
             RunFidelitySmartCard(g_employeeTable.GetCurrent());
         else
             NotAvailable();
         break;
     case KeyActionBalanceSmartCard:
-        if (g_employeeTable.MayInquireSmartCardBalance(kCurrent) &&
+        if (g_employeeTable.MayInquireSmartCardBalance(CEmployeeTable::kCurrent) &&
             g_eftContext.GetSmartCardInterface() > 0)
             RunGiftSmartCard(g_employeeTable.GetCurrent());
         else
             NotAvailable();
         break;
     case KeyActionBalancePromoCard:
-        if (g_employeeTable.MayUsePromoCard(kCurrent))
+        if (g_employeeTable.MayUsePromoCard(CEmployeeTable::kCurrent))
             g_clubMember.ShowPromoCardStatement(nullptr, 0);
         else
             NotAvailable();

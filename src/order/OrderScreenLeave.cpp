@@ -37,10 +37,8 @@
 
 namespace {
 
-constexpr int32_t kCurrent = -99;
 constexpr int32_t kServiceButton = 1;
 constexpr uint8_t kNoVoidPrint = 157;
-constexpr int32_t kPermissionVoid = 0;
 constexpr int32_t kPermissionCancel = 15;
 constexpr int32_t kFirstRunningBill = 10000;
 constexpr int32_t kNameLength = 24;
@@ -73,7 +71,7 @@ int32_t COrderScreen::RunSendChecks(CloseKind kind, int32_t afterAction) {
         const Rect keyArea{3, 100, 236, 268};
         g_commerceSetup.RunServicePrompt(keyArea, window.get(), -1, 1);
     }
-    if (doc.IsModified() && g_employeeTable.HasRight126(kCurrent)) {
+    if (doc.IsModified() && g_employeeTable.HasRight126(CEmployeeTable::kCurrent)) {
         const int32_t listed = doc.RunBillLineList(1, 1);
         if (listed >= 100 && listed <= 199)
             return 900 + listed;
@@ -116,8 +114,9 @@ int32_t COrderScreen::RunSendChecks(CloseKind kind, int32_t afterAction) {
 int32_t COrderScreen::PressExit() {
     OrderScreenArea& area = doc.ScreenArea();
     // A card's free lines are undone only by someone who may void.
-    if (area.promoCardUsed != 0 && !g_employeeTable.MayVoid(kCurrent) &&
-        g_employeeTable.CheckPermission(kPermissionVoid, kCurrent, nullptr) == 0) {
+    if (area.promoCardUsed != 0 && !g_employeeTable.MayVoid(CEmployeeTable::kCurrent) &&
+        g_employeeTable.CheckPermission(CEmployeeTable::kPermissionVoid, CEmployeeTable::kCurrent,
+                                        nullptr) == 0) {
         NotAvailable();
         return 0;
     }
@@ -133,8 +132,8 @@ int32_t COrderScreen::PressExit() {
                 if (!(quantity > sent) || doc.IsLineFlag32(b, l) || doc.IsLineFlag64(b, l))
                     continue;
                 if (!asked) {
-                    if (g_employeeTable.CheckPermission(kPermissionCancel, kCurrent, nullptr) ==
-                        0) {
+                    if (g_employeeTable.CheckPermission(kPermissionCancel, CEmployeeTable::kCurrent,
+                                                        nullptr) == 0) {
                         NotAvailable();
                         return 0;
                     }
@@ -372,7 +371,7 @@ int32_t COrderScreen::HandleButtons() {
         if (!g_settings.IsOption175())
             doc.ClearPageHistory();
         if (doc.GetPageDepth() <= 1) {
-            if (g_employeeTable.ProfileAllows64(kCurrent))
+            if (g_employeeTable.ProfileAllows64(CEmployeeTable::kCurrent))
                 RunStartPages();
         } else {
             doc.PopPage();

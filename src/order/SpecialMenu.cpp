@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kCurrent = -99;
 constexpr int32_t kNoneButton = 1;
 
 constexpr int32_t kNameLength = 24;
@@ -97,8 +96,8 @@ std::vector<int32_t> COrderScreen::SpecialMenuCodes() const {
     const bool lane = doc.IsQuickServiceMode5();
     const bool voidMode = doc.IsQuickServiceMode6();
     const bool obligatory = ObligatoryKeysPending();
-    const bool copyAllowed = e.HasRight124Bit4(kCurrent) && g_deliverySettings.IsByte54One() != 0 &&
-                             !voidMode && x && !obligatory;
+    const bool copyAllowed = e.HasRight124Bit4(CEmployeeTable::kCurrent) &&
+                             g_deliverySettings.IsByte54One() != 0 && !voidMode && x && !obligatory;
 
     std::vector<int32_t> codes;
     auto add = [&codes](bool shown, int32_t code) {
@@ -107,26 +106,28 @@ std::vector<int32_t> COrderScreen::SpecialMenuCodes() const {
     };
     add(hasLines, 5);
     add(hasLines, 15);
-    add(e.MayTransferTable(kCurrent) && table && x, 1);
-    add(e.IsProfile85Not1(kCurrent) &&
-            (e.ProfileAllows140Bit64(kCurrent) || !doc.HasUsedBillAtTable()) && table && x,
+    add(e.MayTransferTable(CEmployeeTable::kCurrent) && table && x, 1);
+    add(e.IsProfile85Not1(CEmployeeTable::kCurrent) &&
+            (e.ProfileAllows140Bit64(CEmployeeTable::kCurrent) || !doc.HasUsedBillAtTable()) &&
+            table && x,
         2);
-    add(e.MayBatchOrder(kCurrent) && table && !doc.IsOrderMode10() && nothingSent && hasLines && x,
+    add(e.MayBatchOrder(CEmployeeTable::kCurrent) && table && !doc.IsOrderMode10() && nothingSent &&
+            hasLines && x,
         19);
-    add(e.MayBatchOrder(kCurrent) && table && doc.IsOrderMode10() && x, 20);
-    add(e.MayLinkTable(kCurrent) && table && x, 3);
-    add(e.ProfileAllows86(kCurrent) &&
-            (e.ProfileAllows140Bit32(kCurrent) || !doc.HasUsedBillAtTable()) &&
+    add(e.MayBatchOrder(CEmployeeTable::kCurrent) && table && doc.IsOrderMode10() && x, 20);
+    add(e.MayLinkTable(CEmployeeTable::kCurrent) && table && x, 3);
+    add(e.ProfileAllows86(CEmployeeTable::kCurrent) &&
+            (e.ProfileAllows140Bit32(CEmployeeTable::kCurrent) || !doc.HasUsedBillAtTable()) &&
             (table || runningBill || doc.IsNewTableOrder()) && x,
         4);
-    add(e.HasRight53(kCurrent) && mayOrder && !obligatory && x, 8);
-    if (e.ProfileAllows79(kCurrent))
+    add(e.HasRight53(CEmployeeTable::kCurrent) && mayOrder && !obligatory && x, 8);
+    if (e.ProfileAllows79(CEmployeeTable::kCurrent))
         add(true, recipeMode ? 7 : 10);
-    add(e.HasRight2318Bit4(kCurrent), 25);
-    add(e.HasRight89(kCurrent) && !doc.IsOrderMode10() && !doc.IsModified() && !quick && !lane &&
-            !voidMode && x,
+    add(e.HasRight2318Bit4(CEmployeeTable::kCurrent), 25);
+    add(e.HasRight89(CEmployeeTable::kCurrent) && !doc.IsOrderMode10() && !doc.IsModified() &&
+            !quick && !lane && !voidMode && x,
         13);
-    add(e.HasRight124Bit2(kCurrent) &&
+    add(e.HasRight124Bit2(CEmployeeTable::kCurrent) &&
             (!doc.IsDelivery() || g_deliverySettings.TestDispatchOrderFlags() != 0) &&
             doc.IsSnapshotEmpty() && x,
         14);
@@ -134,15 +135,16 @@ std::vector<int32_t> COrderScreen::SpecialMenuCodes() const {
     add(copyAllowed && doc.ScreenArea().copyHeld != 0 && !hasLines, 17);
     add(!voidMode && x, 18);
     add(!voidMode && x, 30);
-    add(quick && e.HasRight148Bit8(kCurrent) && hasLines && x, 21);
+    add(quick && e.HasRight148Bit8(CEmployeeTable::kCurrent) && hasLines && x, 21);
     if (doc.IsDelivery() && g_deliverySettings.HasDispatchByte41() != 0 &&
         g_deliverySettings.TestByte207Bit2() == 0)
         add(true, doc.IsPrintFlagSet() ? 28 : 27);
-    add(quick && e.HasRight148Bit16(kCurrent) && x && !obligatory, 22);
+    add(quick && e.HasRight148Bit16(CEmployeeTable::kCurrent) && x && !obligatory, 22);
     add((table || runningBill) && g_settings.IsOption163Positive(), 23);
-    add(e.HasRight152Bit32(kCurrent) && (g_barConfig.IsKindFamily1() != 0 || HasBarPlus() != 0),
+    add(e.HasRight152Bit32(CEmployeeTable::kCurrent) &&
+            (g_barConfig.IsKindFamily1() != 0 || HasBarPlus() != 0),
         24);
-    add(e.HasRight2318Bit128(kCurrent) && (quick || lane), 26);
+    add(e.HasRight2318Bit128(CEmployeeTable::kCurrent) && (quick || lane), 26);
     add(g_settings.IsOption569Equal3(), 29);
     return codes;
 }

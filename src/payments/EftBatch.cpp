@@ -30,7 +30,6 @@ int32_t CountSum(int64_t a, int64_t b) {
 constexpr int32_t kOpBalance = 41;
 constexpr int32_t kOpList = 42;
 constexpr int32_t kOpClose = 49;
-constexpr int32_t kAllEmployees = -99;
 
 std::string Money(double amount) {
     return FormatMoney(amount, 0, -1);
@@ -79,7 +78,7 @@ int32_t SendBatchRequest(CEftContext& context, int32_t operation, int32_t employ
 }
 
 int32_t ReportEmployee(int32_t employee) {
-    return employee == kAllEmployees ? employee : ClampInt(0, employee, 199);
+    return employee == CEftContext::kAllEmployees ? employee : ClampInt(0, employee, 199);
 }
 
 // The records of a record-list attachment, and their number; none for an
@@ -325,8 +324,8 @@ int32_t CEftContext::CloseBatch(int32_t employee) {
         char closing[EftReplyRecord::kClosingTextSize + 1];
         reply.CopyClosingText(closing, sizeof closing);
         if (records != nullptr && count > 0) {
-            result =
-                PrintTransactionList(terminal, kAllEmployees, count, records, started, closing);
+            result = PrintTransactionList(terminal, CEftContext::kAllEmployees, count, records,
+                                          started, closing);
         } else {
             ShowMessageRes(kResEmptyReport, 0);
             if (started != 0)

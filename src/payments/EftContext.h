@@ -58,6 +58,8 @@ static_assert(EftConfigRecord::kSize == 721);
 
 class CEftContext : public CFixedRecord {
 public:
+    // The employee of a transaction list or report that covers everyone.
+    static constexpr int32_t kAllEmployees = -99;
     static constexpr int32_t kConfigSize = EftConfigRecord::kSize;
     static constexpr int32_t kEftReplySize = 563;
     static constexpr int32_t kSmartCardReplySize = 441;

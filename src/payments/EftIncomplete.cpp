@@ -18,7 +18,6 @@
 #include <string>
 
 namespace {
-constexpr int32_t kAllEmployees = -99;
 constexpr int32_t kMaxRecords = 1000;
 constexpr int32_t kRecordSize = EftPreAuthRecord::kListRecordSize;
 constexpr int32_t kBlockSize = kMaxRecords * kRecordSize;
@@ -70,7 +69,7 @@ void CEftContext::CompletePreAuthFromList() {
     const int32_t current = g_employeeTable.GetCurrent();
     const bool all = g_employeeTable.IsRole3(current) || g_employeeTable.IsRole5Or9(current) ||
                      g_employeeTable.IsRole4Or9(current);
-    const int32_t filter = all ? kAllEmployees : ClampInt(0, current, 199);
+    const int32_t filter = all ? CEftContext::kAllEmployees : ClampInt(0, current, 199);
     ResetForOperation(0);
     auto block = std::make_unique<uint8_t[]>(kBlockSize);
     for (;;) {
@@ -81,7 +80,7 @@ void CEftContext::CompletePreAuthFromList() {
         for (int32_t i = 0; i < count; ++i) {
             const ListEntry e = ReadEntry(block.get(), i);
             char line[299];
-            if (filter == kAllEmployees) {
+            if (filter == CEftContext::kAllEmployees) {
                 std::snprintf(line, sizeof line, "%s %.24s\r#%ld-%s", Money(e.amount).c_str(),
                               EmployeeNameOrEmpty(e.employee), static_cast<long>(e.billNumber),
                               e.reference);
@@ -102,7 +101,8 @@ void CEftContext::CompletePreAuthFromList() {
 }
 
 int32_t CEftContext::PrintIncompletePreAuths(int32_t employee) {
-    const int32_t filter = employee == kAllEmployees ? employee : ClampInt(0, employee, 199);
+    const int32_t filter =
+        employee == CEftContext::kAllEmployees ? employee : ClampInt(0, employee, 199);
     ResetForOperation(0);
     auto block = std::make_unique<uint8_t[]>(kBlockSize);
     const int32_t count = FetchIncompletePreAuths(filter, block.get());

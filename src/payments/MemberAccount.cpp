@@ -30,7 +30,6 @@
 namespace {
 using M = MemberRecord;
 
-constexpr int32_t kMemberAccountMode = 34;
 constexpr int32_t kSettleAccount = 4;
 constexpr int32_t kSettlePrepaid = 10;
 
@@ -84,7 +83,8 @@ void CClubMember::PrintPaymentReceipt(const MemberRecord& record, int32_t prepai
                                       double change) {
     if (g_printJob.BeginJob(nullptr, -1, 0, 0, 0) == 0)
         return;
-    const int32_t mode = prepaid != 0 ? GetChargePayModeIndex() : kMemberAccountMode;
+    const int32_t mode =
+        prepaid != 0 ? GetChargePayModeIndex() : CPaymentModeTable::kMemberAccountMode;
     const std::string modeName = g_paymentModes.GetNameAt(mode);
     for (int32_t copy = 0; copy < GetReceiptCopies(); ++copy) {
         AppendMemberPrintoutHead();
@@ -232,11 +232,13 @@ bool CAccountScreen::Pay(bool prepaid) {
     const int32_t accepted = prepaid ? m_club.PayPrepaid(m_id, amount, current)
                                      : m_club.PayAccount(m_id, amount, current);
     if (accepted != 0) {
-        const int32_t mode = prepaid ? m_club.GetChargePayModeIndex() : kMemberAccountMode;
+        const int32_t mode =
+            prepaid ? m_club.GetChargePayModeIndex() : CPaymentModeTable::kMemberAccountMode;
         if (CPaymentModeTable::TransferPayment(g_paymentModes, mode, tendered, 0, current, current,
                                                0, amount, 0, 0) != 0 &&
             change > 0)
-            CPaymentModeTable::TransferPayment(g_paymentModes, 0, kMemberAccountMode, 0, current,
+            CPaymentModeTable::TransferPayment(g_paymentModes, 0,
+                                               CPaymentModeTable::kMemberAccountMode, 0, current,
                                                current, 0, change, 0, 0);
     }
     const bool fetched = FetchAgain();

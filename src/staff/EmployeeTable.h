@@ -15,6 +15,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/Text.h"
 #include "data/RecordTable.h"
 #include "link/ByteRecord.h"
 #include "staff/JobProfileTable.h"
@@ -76,7 +77,7 @@ class CEmployeeTable : public CRecordTable {
 public:
     static constexpr int32_t kCount = 200;
     static constexpr int32_t kDataSize = kCount * EmployeeRecord::kSize; // 86,400
-    static constexpr int32_t kCurrent = -99;
+    static constexpr int32_t kCurrent = kCurrentEmployee;
     static constexpr int32_t kNone = -1;
     static constexpr int32_t kAccessBlockSize = 200;
     // One item of the employee download: the employee, then his profile.
@@ -84,6 +85,7 @@ public:
     static constexpr int32_t kAccessRefreshSeconds = 5;
     static constexpr const char* kFileName = "employes.dat";
     static constexpr int32_t kPermissionCount = 19;
+    static constexpr int32_t kPermissionVoid = 0;
 
     CEmployeeTable();
     ~CEmployeeTable() override;

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr int32_t kBatchLimit = 20;
-constexpr int32_t kPermissionVoid = 0;
 
 constexpr float kColumnWidth = (215.0f - 3.0f) / 3.0f;
 constexpr float kRowHeight = (288.0f - 15.0f) / 5.0f;
@@ -374,8 +373,8 @@ int32_t CEmployeeTablesScreen::RunList(int32_t takeOut, int32_t view, char* name
                 } else if (reprint->IsClicked() != 0) {
                     result = 4;
                 } else if (voidButton->IsClicked() != 0) {
-                    if (g_employeeTable.CheckPermission(kPermissionVoid, CEmployeeTable::kCurrent,
-                                                        nullptr) != 0)
+                    if (g_employeeTable.CheckPermission(CEmployeeTable::kPermissionVoid,
+                                                        CEmployeeTable::kCurrent, nullptr) != 0)
                         result = 5;
                 } else if (print->IsClicked() != 0) {
                     if (view == 8)

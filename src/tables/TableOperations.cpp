@@ -26,7 +26,6 @@
 namespace {
 
 constexpr double kFeeCancelled = -999999.0;
-constexpr int32_t kDivisions = 100;
 
 int32_t RequestNumber(const char* keyword, int16_t group) {
     if (g_serverLink == nullptr || g_serverLink->OpenRequest(keyword, 0, group) == 0)
@@ -242,19 +241,20 @@ int32_t COrderDocument::CheckBillDivisions() {
     for (int32_t s = 0; s < kBlocks; ++s) {
         if (!HasBillLines(s))
             continue;
-        double totals[kDivisions] = {};
+        double totals[CDivisionTable::kCount] = {};
         for (int32_t l = 0; l < kLines; ++l) {
             if (!HasQuantity(s, l))
                 continue;
             CSaleItem item;
             if (!LoadLineItem(*this, s, l, item))
                 continue;
-            totals[std::clamp(item.GetDivision(), 0, kDivisions - 1)] += GetQuantity(s, l);
+            totals[std::clamp(item.GetDivision(), 0, CDivisionTable::kCount - 1)] +=
+                GetQuantity(s, l);
         }
-        int32_t divisions[kDivisions] = {};
-        double quantities[kDivisions] = {};
+        int32_t divisions[CDivisionTable::kCount] = {};
+        double quantities[CDivisionTable::kCount] = {};
         int32_t count = 0;
-        for (int32_t v = 0; v < kDivisions; ++v) {
+        for (int32_t v = 0; v < CDivisionTable::kCount; ++v) {
             if (totals[v] == 0.0)
                 continue;
             divisions[count] = v;

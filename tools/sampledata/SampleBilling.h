@@ -1,34 +1,39 @@
 #pragma once
 // The sample restaurant's payment modes and bills: the 40 modes of the
 // "GETPAYMODES" reply and the closed invoice the test server answers for.
+#include "billing/PaymentModeTable.h"
 #include "sampledata/SampleStaff.h"
 
 #include <cstdint>
 
 class CBill;
-class CPaymentModeTable;
 
 // Payment modes.
-constexpr int32_t kSampleModeCash = 0;             // "Comptant", counted in the drawer
-constexpr int32_t kSampleModeCard = 1;             // "Visa": card link, 4500..4599, no change
-constexpr int32_t kSampleModeForeign = 2;          // "Dollar US": 100 US$ = 75.00, symbol "US$"
-constexpr int32_t kSampleModeNoChange = 3;         // "Cheque cadeau": no change, 3 % fee on the tip
-constexpr int32_t kSampleModeGiftCard = 4;         // "Carte cadeau": smart card of kind 12
-constexpr int32_t kSampleModeFullName = 5;         // a name of 25 bytes without a NUL
-constexpr int32_t kSampleModeFidelity = 6;         // "Fidelite": smart card of kind 16
-constexpr int32_t kSampleModeCredit = 7;           // "Credit": card link, 4111..., no change
-constexpr int32_t kSampleModePosPad = 8;           // "Terminal": card link through the POS pad
-constexpr int32_t kSampleModeTransfer = 27;        // transfer between bills
-constexpr int32_t kSampleModeQueueLane = 28;       // a queue-lane bill's placeholder payment
-constexpr int32_t kSampleModeStartDifference = 30; // drawer start difference
-constexpr int32_t kSampleModeCloseDifference = 31; // drawer close and reading difference
-constexpr int32_t kSampleModeDeposit = 33;         // reservation deposit
-constexpr int32_t kSampleModeMemberAccount = 34;   // member account payments
-constexpr int32_t kSampleModeRoom = 35;            // room charge
-constexpr int32_t kSampleModeMember = 36;          // member charge
-constexpr int32_t kSampleModeMeal = 37;            // employee meal
-constexpr int32_t kSampleModePaidOut = 38;         // paid-out
-constexpr int32_t kSampleModeEmployeeDeposit = 39; // employee deposits
+constexpr int32_t kSampleModeCash = CPaymentModeTable::kCash; // "Comptant", counted in the drawer
+constexpr int32_t kSampleModeCard = 1;     // "Visa": card link, 4500..4599, no change
+constexpr int32_t kSampleModeForeign = 2;  // "Dollar US": 100 US$ = 75.00, symbol "US$"
+constexpr int32_t kSampleModeNoChange = 3; // "Cheque cadeau": no change, 3 % fee on the tip
+constexpr int32_t kSampleModeGiftCard = 4; // "Carte cadeau": smart card of kind 12
+constexpr int32_t kSampleModeFullName = 5; // a name of 25 bytes without a NUL
+constexpr int32_t kSampleModeFidelity = 6; // "Fidelite": smart card of kind 16
+constexpr int32_t kSampleModeCredit = 7;   // "Credit": card link, 4111..., no change
+constexpr int32_t kSampleModePosPad = 8;   // "Terminal": card link through the POS pad
+constexpr int32_t kSampleModeTransfer = CPaymentModeTable::kTransferMode; // transfer between bills
+constexpr int32_t kSampleModeQueueLane =
+    CPaymentModeTable::kQueueLaneMode; // a queue-lane bill's placeholder payment
+constexpr int32_t kSampleModeStartDifference =
+    CPaymentModeTable::kStartDifferenceMode; // drawer start difference
+constexpr int32_t kSampleModeCloseDifference =
+    CPaymentModeTable::kCloseDifferenceMode; // drawer close and reading difference
+constexpr int32_t kSampleModeDeposit = CPaymentModeTable::kDepositMode; // reservation deposit
+constexpr int32_t kSampleModeMemberAccount =
+    CPaymentModeTable::kMemberAccountMode;                              // member account payments
+constexpr int32_t kSampleModeRoom = CPaymentModeTable::kRoomChargeMode; // room charge
+constexpr int32_t kSampleModeMember = CPaymentModeTable::kMemberChargeMode; // member charge
+constexpr int32_t kSampleModeMeal = CPaymentModeTable::kEmployeeMealMode;   // employee meal
+constexpr int32_t kSampleModePaidOut = CPaymentModeTable::kPaidOutMode;     // paid-out
+constexpr int32_t kSampleModeEmployeeDeposit =
+    CPaymentModeTable::kEmployeeDepositMode;                             // employee deposits
 constexpr const char* kSampleFullModeName = "Certificats-cadeaux resto"; // 25 characters
 
 // The closed invoice of table 5 (number 105), served by the bartender.

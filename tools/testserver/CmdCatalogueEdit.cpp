@@ -22,17 +22,15 @@
 
 namespace {
 
-constexpr int32_t kMenus = 16;
-
 struct Edits {
     std::unique_ptr<CItemTable> items;
     std::unique_ptr<CDivisionTable> divisions;
-    std::array<std::unique_ptr<CKeyPageSet>, kMenus> keyPages;
+    std::array<std::unique_ptr<CKeyPageSet>, download::kMenus> keyPages;
     int16_t menuMoves = 0;
     int64_t revision = 0; // every change, for the download's kept tables
     std::array<int16_t, download::kItemChunks> itemMoves{};
-    std::array<int16_t, kMenus * download::kPositionChunks> positionMoves{};
-    std::array<int16_t, kMenus * download::kKeyPageGroups> keyPageMoves{};
+    std::array<int16_t, download::kMenus * download::kPositionChunks> positionMoves{};
+    std::array<int16_t, download::kMenus * download::kKeyPageGroups> keyPageMoves{};
 };
 
 Edits& State() {
@@ -139,7 +137,7 @@ bool HandleDeleteItemFromScreen(CSession& session) {
     const int32_t position = session.B() * CItemTable::kPositionsPerMenu + session.A();
     std::string note = "position " + std::to_string(position);
     if (session.A() >= 0 && session.A() < CItemTable::kPositionsPerMenu && session.B() >= 0 &&
-        session.B() < kMenus) {
+        session.B() < download::kMenus) {
         note += " item " + std::to_string(Items().GetItemAtPosition(position));
         Items().ClearPosition(position);
         MovePositionChunk(position);
@@ -174,7 +172,7 @@ bool HandlePutSubmenu(CSession& session) {
     const int32_t number = session.A();
     const int32_t menu = session.B();
     std::string note = "page " + std::to_string(number) + " menu " + std::to_string(menu);
-    if (number >= 0 && number < CKeyPageSet::kPageCount && menu >= 0 && menu < kMenus) {
+    if (number >= 0 && number < CKeyPageSet::kPageCount && menu >= 0 && menu < download::kMenus) {
         KeyPages(menu).Page(number) = page;
         ++State().keyPageMoves[static_cast<size_t>(menu * download::kKeyPageGroups +
                                                    number / download::kPagesPerGroup)];
@@ -217,7 +215,8 @@ void OverlayCatalogueEdits(CDivisionTable& divisions) {
 }
 
 void OverlayCatalogueEdits(CKeyPageSet& set, int32_t menu) {
-    if (menu < 0 || menu >= kMenus || State().keyPages[static_cast<size_t>(menu)] == nullptr)
+    if (menu < 0 || menu >= download::kMenus ||
+        State().keyPages[static_cast<size_t>(menu)] == nullptr)
         return;
     std::memcpy(set.GetData(), State().keyPages[static_cast<size_t>(menu)]->GetData(),
                 CKeyPageSet::kDataSize);

@@ -130,16 +130,15 @@ int32_t MajorDivisionOf(uint16_t id) {
 // taxes included in the prices are not counted: the order's bills carry none
 // of them to the server.
 void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
-    constexpr int32_t kTaxes = 5;
     CTaxTable& table = SampleTaxes();
-    double base[kTaxes] = {};
-    double pair[kTaxes][kTaxes] = {};
+    double base[CTaxTable::kCount] = {};
+    double pair[CTaxTable::kCount][CTaxTable::kCount] = {};
     for (const SaleLine& line : lines) {
         CSaleItem item;
         SampleItems().GetItem(line.item, item);
         if (!item.IsLoaded())
             continue;
-        for (int32_t t = 0; t < kTaxes; ++t) {
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!item.IsTaxedBy(t, 0))
                 continue;
             base[t] += line.amount;
@@ -148,7 +147,7 @@ void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
                     pair[t][k] += line.amount;
         }
     }
-    for (int32_t t = 0; t < kTaxes; ++t) {
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         double taxBase = base[t];
         if (table.IsDefined(t) && table.IsFlag01Clear(t))
             for (int32_t k = 0; k < t; ++k)
