@@ -28,7 +28,6 @@ constexpr int32_t kRefreshSeconds = 5;
 constexpr int32_t kColumns = 3;
 constexpr int32_t kRows = 8;
 constexpr int32_t kPerPage = kColumns * kRows;
-constexpr int32_t kVoidRight = 0;
 // The grid, the information panel and the action buttons beside it.
 constexpr int32_t kGridTop = 22;
 constexpr int32_t kGridBottom = 206;
@@ -188,8 +187,8 @@ int32_t CRentalTable::ShowRentalScreen() {
             SaveRental();
         switch (touched) {
         case Touch::Void:
-            if (g_employeeTable.CheckPermission(kVoidRight, CEmployeeTable::kCurrent, nullptr) !=
-                0) {
+            if (g_employeeTable.CheckPermission(CEmployeeTable::kPermissionVoid,
+                                                CEmployeeTable::kCurrent, nullptr) != 0) {
                 CMessageBox box(0, static_cast<int32_t>(kResAskVoid));
                 if (box.Run() == 1)
                     VoidRental();

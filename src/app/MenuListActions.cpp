@@ -17,6 +17,7 @@
 #include "display/DialogResult.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
+#include "order/OrderRecords.h"
 #include "payments/ClubMember.h"
 #include "payments/RoomLink.h"
 #include "resources/StringIds.h"
@@ -45,7 +46,6 @@ constexpr int32_t kToDeliverSend = 2;
 constexpr int32_t kToDeliverTakeBack = 1;
 // The Void list's answer that voids the selected deliveries.
 constexpr int32_t kVoidSelected = 5;
-constexpr int32_t kFirstRunningBill = 10000;
 // "GET50LASTINVOICES" answers with 50 slots whatever its count says.
 constexpr int32_t kLastInvoiceSlots = 50;
 // A room number as the room check sends it, with its end.
@@ -86,7 +86,7 @@ void RunRunningBills(MenuPass& pass) {
     const int32_t result = view.Run(&pass.session.autoExit, 0, kViewRunningBills, nullptr);
     if (result == kViewFunctions) {
         StayInMenu(pass);
-    } else if (result >= kFirstRunningBill) {
+    } else if (result >= OrderDataRecord::kFirstRunningBill) {
         pass.typedService = 1;
         pass.runningBill = 1;
         pass.PutNumber(result);

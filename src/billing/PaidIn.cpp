@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr int32_t kRead = 14;
 constexpr int32_t kNegativeButton = 1;
 constexpr int32_t kSlots = BillDataBlock::kSlots;
 
@@ -127,7 +126,7 @@ bool AskReference(CBill& bill, int32_t* lookupFlag, bool holdBack) {
         int32_t answer = entry.Run();
         char text[CEftContext::kCardTextSize] = {};
         std::snprintf(text, sizeof text, "%s", entry.GetText());
-        if (answer == kRead) {
+        if (answer == kDialogCardRead) {
             g_eftContext.ParseCardSwipe(text, -1);
             if (g_eftContext.GetCardNumber()[0] != 0) {
                 std::snprintf(text, sizeof text, "%s", g_eftContext.GetCardNumber());
@@ -276,7 +275,7 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
         const int32_t answer = pad.Run();
         if (answer == kDialogAccepted)
             std::snprintf(cardText.text, sizeof cardText.text, "M%.23s", pad.GetText());
-        else if (answer == kRead)
+        else if (answer == kDialogCardRead)
             std::snprintf(cardText.text, sizeof cardText.text, "%.24s", pad.GetText());
         else
             return 0;

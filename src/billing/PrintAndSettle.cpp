@@ -19,6 +19,7 @@
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "order/OrderDocument.h"
+#include "order/OrderRecords.h"
 #include "payments/ClubMember.h"
 #include "payments/EftContext.h"
 #include "printing/BillPrintContext.h"
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int32_t kSettledMark = 3000;
 constexpr int32_t kNoPresetAmount = 1000000000;
 constexpr int32_t kPrintKindReceipt = 98;
 constexpr int32_t kPrintKindRecorder = 99;
@@ -420,10 +420,12 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                         const int32_t ref = d.GetBillEntry(b, e);
                         if (ref < 1 || ref > 100)
                             continue;
-                        d.SetBillEntry(b, e, static_cast<int16_t>(ref + kSettledMark));
+                        d.SetBillEntry(b, e,
+                                       static_cast<int16_t>(ref + OrderDataRecord::kSettledMark));
                         const int32_t status = d.GetBlockUsed(ref - 1);
-                        if (status < kSettledMark)
-                            d.SetBlockUsed(ref - 1, static_cast<int16_t>(status + kSettledMark));
+                        if (status < OrderDataRecord::kSettledMark)
+                            d.SetBlockUsed(ref - 1, static_cast<int16_t>(
+                                                        status + OrderDataRecord::kSettledMark));
                     }
                 }
                 bill->SavePendingMessage();

@@ -46,7 +46,6 @@ constexpr uint32_t kResTabs[5] = {533, 534, 535, 536, 537};
 
 constexpr int32_t kBackspace = 8;
 constexpr int32_t kEditRight = 8;
-constexpr int32_t kVoidRight = 0;
 
 constexpr int32_t kTabBottom = 19;
 constexpr int32_t kHeaderBottom = 35;
@@ -484,8 +483,8 @@ int32_t CDispatchBoard::Run() {
             continue;
         }
         if (m_void && m_void->IsClicked() != 0) {
-            if (g_employeeTable.CheckPermission(kVoidRight, CEmployeeTable::kCurrent, nullptr) !=
-                0) {
+            if (g_employeeTable.CheckPermission(CEmployeeTable::kPermissionVoid,
+                                                CEmployeeTable::kCurrent, nullptr) != 0) {
                 m_caller.SetPickedNumber(picked);
                 return 1;
             }

@@ -28,6 +28,7 @@
 #include "widgets/SortedIdList.h"
 
 #include "billing/Bill.h"
+#include "order/OrderRecords.h"
 
 #include <cmath>
 #include <cstdio>
@@ -49,7 +50,6 @@ constexpr int32_t kFirstTipLine = 211;
 constexpr int32_t kFirstCategoryMode = 200;
 constexpr int32_t kCategories = 40;
 constexpr int32_t kLastTraining = -1000;
-constexpr int32_t kRunningBill = 10000;
 constexpr int32_t kDeliveryLineBreak = 26;
 constexpr int32_t kDeliveryLineSize = 99;
 
@@ -637,7 +637,7 @@ namespace {
 
 // The short label of an invoice's order type; empty for a negative type.
 const char* OrderTypeLabel(const ReadingInvoiceEntry& e) {
-    if (e.table >= kRunningBill)
+    if (e.table >= OrderDataRecord::kFirstRunningBill)
         return GetStationResListItem(kResServiceNames, 5);
     if (e.table >= 0 && e.table <= 99 && e.orderType == 2)
         return GetStationResListItem(kResServiceNames, 4);
@@ -652,7 +652,7 @@ void InvoiceLine(CReadingMarkup& out, const ReadingInvoiceEntry& e, int64_t show
     char line[160];
     int n = std::snprintf(line, sizeof line, "[ST]%-6s", OrderTypeLabel(e));
     const size_t at = n > 0 ? static_cast<size_t>(n) : 0;
-    if (e.table >= kRunningBill || (e.table >= 0 && e.table <= 99))
+    if (e.table >= OrderDataRecord::kFirstRunningBill || (e.table >= 0 && e.table <= 99))
         n = std::snprintf(line + at, sizeof line - at, "%3s", "");
     else if (e.table >= 100)
         n = std::snprintf(line + at, sizeof line - at, "%3ld", static_cast<long>(e.table - 100));

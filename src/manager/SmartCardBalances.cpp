@@ -16,7 +16,6 @@
 #include <cstring>
 
 namespace {
-constexpr int32_t kRead = 14;
 constexpr int32_t kMaxDigits = 19;
 constexpr int32_t kCardReadKind = 5;
 
@@ -42,17 +41,17 @@ bool BuildBalanceCardText(int32_t result, const char* entry, bool gift, char* ou
         return false;
     out[0] = 0;
     if (gift) {
-        if (result != kRead && result != kDialogAccepted)
+        if (result != kDialogCardRead && result != kDialogAccepted)
             return false;
-        std::snprintf(out, outSize, result == kRead ? "%.24s" : "M%.23s", entry);
+        std::snprintf(out, outSize, result == kDialogCardRead ? "%.24s" : "M%.23s", entry);
         return true;
     }
     // A fidelity number of two characters or fewer is no number.
     if (result == kDialogCancelled || std::strlen(entry) <= 2)
         return false;
-    if (result != kRead && result != kDialogAccepted)
+    if (result != kDialogCardRead && result != kDialogAccepted)
         return false;
-    std::snprintf(out, outSize, result == kRead ? "%.19s" : "M%.19s", entry);
+    std::snprintf(out, outSize, result == kDialogCardRead ? "%.19s" : "M%.19s", entry);
     return true;
 }
 

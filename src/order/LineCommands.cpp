@@ -26,7 +26,6 @@ namespace {
 
 constexpr int32_t kCurrent = CEmployeeTable::kCurrent;
 constexpr int32_t kScrollStep = 4;
-constexpr int32_t kPermissionCancel = 15;
 constexpr double kRegularOverride = 100000.0;
 constexpr uint8_t kCourseMask = 0xF0;
 
@@ -336,7 +335,8 @@ void COrderScreen::PressLess() {
     const bool combo = doc.IsLineFlag1(seat, line);
     int32_t authoriser = -1;
     if (q > sent && !combo &&
-        g_employeeTable.CheckPermission(kPermissionCancel, kCurrent, &authoriser) == 0) {
+        g_employeeTable.CheckPermission(CEmployeeTable::kPermissionCancel, kCurrent, &authoriser) ==
+            0) {
         NotAvailable();
         return;
     }

@@ -89,6 +89,10 @@ static_assert(sizeof(OrderBillRecord) == 411, "OrderBillRecord is 411 bytes");
 // The whole order, 351,481 bytes.
 class OrderDataRecord : public CByteRecord<351481> {
 public:
+    // Table numbers from here on are running bills.
+    static constexpr int32_t kFirstRunningBill = 10000;
+    // Added to a bill entry's reference once its bill is settled.
+    static constexpr int32_t kSettledMark = 3000;
     static constexpr int32_t kBlocks = 100;
     static constexpr int32_t kBills = 100;
     static constexpr int32_t kNames = 25;

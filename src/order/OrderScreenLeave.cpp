@@ -21,6 +21,7 @@
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "order/OrderRecords.h"
 #include "order/SavedOrder.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
@@ -39,8 +40,6 @@ namespace {
 
 constexpr int32_t kServiceButton = 1;
 constexpr uint8_t kNoVoidPrint = 157;
-constexpr int32_t kPermissionCancel = 15;
-constexpr int32_t kFirstRunningBill = 10000;
 constexpr int32_t kNameLength = 24;
 
 void NotAvailable() {
@@ -132,8 +131,8 @@ int32_t COrderScreen::PressExit() {
                 if (!(quantity > sent) || doc.IsLineFlag32(b, l) || doc.IsLineFlag64(b, l))
                     continue;
                 if (!asked) {
-                    if (g_employeeTable.CheckPermission(kPermissionCancel, CEmployeeTable::kCurrent,
-                                                        nullptr) == 0) {
+                    if (g_employeeTable.CheckPermission(CEmployeeTable::kPermissionCancel,
+                                                        CEmployeeTable::kCurrent, nullptr) == 0) {
                         NotAvailable();
                         return 0;
                     }
@@ -179,7 +178,7 @@ void COrderScreen::RunRunningBill() {
         number = tables.Run(&autoExit, 0, 10, nullptr);
         isNew = tables.GetResult() != 0;
     }
-    if (number < kFirstRunningBill)
+    if (number < OrderDataRecord::kFirstRunningBill)
         return;
     if (!isNew) {
         doc.MergeIntoRunningBill(number, owner);

@@ -86,6 +86,7 @@ public:
     static constexpr const char* kFileName = "employes.dat";
     static constexpr int32_t kPermissionCount = 19;
     static constexpr int32_t kPermissionVoid = 0;
+    static constexpr int32_t kPermissionCancel = 15;
 
     CEmployeeTable();
     ~CEmployeeTable() override;

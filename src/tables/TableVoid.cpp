@@ -11,17 +11,12 @@
 #include "delivery/DeliverySettings.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "order/OrderRecords.h"
 #include "resources/StringIds.h"
 #include "tables/LineItem.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-constexpr int32_t kSettledMark = 3000;
-
-} // namespace
 
 int32_t COrderDocument::VoidTable(int32_t number, int32_t employee, int32_t mode) {
     if (number < 0) {
@@ -137,13 +132,13 @@ int32_t COrderDocument::VoidFirstPaymentAndOffsets(int32_t bill) {
     OrderDataRecord& d = Live();
     for (int32_t e = 0; e < OrderBillRecord::kEntries; ++e) {
         const int32_t ref = d.GetBillEntry(bill, e);
-        if (ref < kSettledMark + 1 || ref > kSettledMark + 100)
+        if (ref < OrderDataRecord::kSettledMark + 1 || ref > OrderDataRecord::kSettledMark + 100)
             continue;
-        d.SetBillEntry(bill, e, static_cast<int16_t>(ref - kSettledMark));
-        const int32_t seat = ref - kSettledMark - 1;
+        d.SetBillEntry(bill, e, static_cast<int16_t>(ref - OrderDataRecord::kSettledMark));
+        const int32_t seat = ref - OrderDataRecord::kSettledMark - 1;
         const int32_t status = d.GetBlockUsed(seat);
-        if (status >= kSettledMark)
-            d.SetBlockUsed(seat, static_cast<int16_t>(status - kSettledMark));
+        if (status >= OrderDataRecord::kSettledMark)
+            d.SetBlockUsed(seat, static_cast<int16_t>(status - OrderDataRecord::kSettledMark));
     }
     d.SetReferenceOffset(0);
     return 1;
