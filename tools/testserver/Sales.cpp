@@ -22,6 +22,19 @@
 
 namespace {
 
+// The orders taken keys of the bills closed whole, beside those of the
+// tables (their number and opening time).
+constexpr int64_t kClosedBillOrders = int64_t{1} << 48;
+
+// True when a seat of the order holds a line with a quantity.
+bool HasOrderLines(const OrderDataRecord& d) {
+    for (int32_t b = 0; b < OrderDataRecord::kBlocks; ++b)
+        for (int32_t l = 0; l < OrderLineBlock::kLines; ++l)
+            if (d.GetLineQuantity(b, l) != 0.0f)
+                return true;
+    return false;
+}
+
 serverstore::CTopic& Sales() {
     static serverstore::CTopic sales("sales", nullptr);
     return sales;
@@ -42,12 +55,6 @@ std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
         std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
     }
     return out;
-}
-
-int32_t NextSequence() {
-    const int32_t next = LastSaleSequence() + 1;
-    serverstore::SetNumber("sale-sequence", next);
-    return next;
 }
 
 // A table of the sample, built at its first use.
@@ -219,6 +226,12 @@ int32_t LastSaleSequence() {
     return static_cast<int32_t>(serverstore::Number("sale-sequence", 0));
 }
 
+int32_t TakeSaleSequence() {
+    const int32_t next = LastSaleSequence() + 1;
+    serverstore::SetNumber("sale-sequence", next);
+    return next;
+}
+
 void RecordSale(const SaleRecord& sale) {
     if (sale.invoice <= 0)
         return;
@@ -233,7 +246,7 @@ void RecordSale(const SaleRecord& sale) {
         // A bill sent again keeps its place.
         std::memcpy(&kept.sequence, before->data(), sizeof kept.sequence);
     } else {
-        kept.sequence = NextSequence();
+        kept.sequence = TakeSaleSequence();
     }
     Sales().Put(sale.invoice, serverstore::BytesOf(kept));
 }
@@ -321,7 +334,7 @@ void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts
     }
     if (used == 0)
         return;
-    move.sequence = NextSequence();
+    move.sequence = TakeSaleSequence();
     Movements().Put(move.sequence, serverstore::BytesOf(move));
 }
 
@@ -448,14 +461,46 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     figures.tip = record.GetFloat(W::kTipAmount);
     figures.lines = std::move(lines);
     RecordSaleFigures(sale.invoice, figures);
+    // A bill closed whole (a quick-service order) is an order taken too.
+    if (sale.time > 0)
+        RecordOrderTaken(kClosedBillOrders | static_cast<uint32_t>(sale.invoice), sale.employee,
+                         sale.time);
+}
+
+SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t l) {
+    SaleLine line;
+    line.item = d.GetLineItem(block, l);
+    line.quantity = d.GetLineQuantity(block, l);
+    float price = d.GetLinePrice(block, l);
+    if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagOwnPrice) == 0) {
+        CSaleItem item;
+        SampleItems().GetItem(line.item, item);
+        price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
+    }
+    line.amount = price * line.quantity;
+    return line;
+}
+
+COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received) {
+    // One document serves every request: the server answers one at a time,
+    // and the document is large.
+    static const auto order = std::make_unique<COrderDocument>(true);
+    order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
+    return *order;
 }
 
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
-    // One document serves every save: the server answers one request at a
-    // time, and the document is large.
-    static const auto order = std::make_unique<COrderDocument>(true);
-    order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
+    const COrderDocument* order = &UnpackedOrder(received);
     const OrderDataRecord& d = order->LiveData();
+    // An order saved with lines is an order taken, at its opening time.
+    const int16_t owner = d.GetOwnerEmployee();
+    const int32_t taker = owner != OrderDataRecord::kNoOwner ? owner : d.GetLastEmployee();
+    if (HasOrderLines(d)) {
+        const int32_t opened = d.GetOpeningTime() > 0 ? d.GetOpeningTime() : now;
+        RecordOrderTaken((static_cast<int64_t>(order->GetTableNumber()) << 32) |
+                             static_cast<uint32_t>(opened),
+                         taker, opened);
+    }
     for (int32_t b = 0; b < OrderDataRecord::kBills; ++b) {
         const int32_t invoice = d.GetBillInt32(b, OrderBillRecord::kInvoiceNumber);
         if (invoice <= 0 || d.GetBillEntry(b, 0) == 0)
@@ -465,8 +510,7 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         sale.time = d.GetBillInt32(b, OrderBillRecord::kTime);
         if (sale.time <= 0)
             sale.time = now;
-        const int16_t owner = d.GetOwnerEmployee();
-        sale.employee = owner != OrderDataRecord::kNoOwner ? owner : d.GetLastEmployee();
+        sale.employee = static_cast<int16_t>(taker);
         sale.table = static_cast<int16_t>(order->GetTableNumber());
         sale.station = static_cast<int16_t>(station);
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
@@ -492,20 +536,9 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             for (int32_t l = 0; l < OrderLineBlock::kLines &&
                                 static_cast<int32_t>(lines.size()) < BillDataBlock::kLines;
                  ++l) {
-                const float quantity = d.GetLineQuantity(block, l);
-                if (quantity == 0.0f)
+                if (d.GetLineQuantity(block, l) == 0.0f)
                     continue;
-                const uint16_t id = d.GetLineItem(block, l);
-                float price = d.GetLinePrice(block, l);
-                if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagOwnPrice) == 0) {
-                    CSaleItem item;
-                    SampleItems().GetItem(id, item);
-                    price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
-                }
-                SaleLine line;
-                line.item = id;
-                line.quantity = quantity;
-                line.amount = price * quantity;
+                const SaleLine line = PricedOrderLine(d, block, l);
                 lines.push_back(line);
                 subtotal += line.amount;
             }

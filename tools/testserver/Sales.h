@@ -10,7 +10,10 @@
 #include <vector>
 
 class BillWireRecord;
+class COrderDocument;
+class OrderDataRecord;
 class ReadingRecord;
+class VoidLogRecord;
 
 struct SaleRecord {
     static constexpr int32_t kSlots = 5;
@@ -37,6 +40,9 @@ std::vector<SaleRecord> RecordedSales();
 // The sequence of the last sale recorded (0 before any): what a shift, a
 // drawer or a day closed or opened now starts after.
 int32_t LastSaleSequence();
+// Takes the next sequence for something else a shift or a day counts (a
+// movement, a void, an order taken).
+int32_t TakeSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
 // to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, an invoice and payment entry each, and from
@@ -71,6 +77,13 @@ struct SaleFigures {
     std::vector<SaleLine> lines;
 };
 void RecordSaleFigures(int32_t invoice, const SaleFigures& figures);
+// An order's line as a sale counts it: its own price when it was entered by
+// hand, else the sample item's price at the line's price mode, times its
+// quantity.
+SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t line);
+// An order in its received form, unpacked into the one document the
+// server's requests share (they are answered one at a time).
+COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received);
 // Adds to a statistics record ("BIGREADING", 180,355 bytes) the sales
 // recorded after sequence `after`: per employee and per time-slot group of
 // the sample's time slots, the amounts and units by major division and in
@@ -89,3 +102,25 @@ serverstore::CTopic& KeptInvoices();
 // settled on a terminal can be recalled, reprinted and read.
 // A bill without a time of its own is dated now.
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now);
+
+// Voids, cancellations and the orders taken, as the readings count them
+// (Voids.cpp). Each is numbered in the sales' order, so that a shift or a
+// day counts those after its start, by the employee who owns the order or
+// the bill.
+// The void log of an order: each entry one void of its quantity (either
+// sign) at its price.
+void RecordVoidLog(const VoidLogRecord& log);
+// The order of a voided table, in its received form: each line with a
+// quantity on a seat not settled is a void. The number of seats voided.
+int32_t RecordVoidedOrder(const std::vector<uint8_t>& received, int32_t employee);
+// A closed invoice voided (sent back without payments after it was paid
+// `paid`), and a bill left after its call number was given, whose amount the
+// request does not carry: cancelled transactions.
+void RecordCancelled(int32_t employee, float amount);
+// An order taken at `time` (its opening time): the first and last order of a
+// reading. key names the order, so that each counts once, at its first save.
+void RecordOrderTaken(int64_t key, int32_t employee, int32_t time);
+// Adds to a reading the voids and cancelled transactions of employee (-1:
+// everyone) recorded after `after`, and when any order was taken since,
+// sets the times of the first and last.
+void AddVoidsToReading(ReadingRecord& reading, int32_t employee, int32_t after);
