@@ -634,8 +634,8 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
 
 // The items, divisions and taxes of the readings and the statistics count
 // what was sold: a table's colas priced and taxed at the sample's rates, and
-// a closed bill with its own lines and taxes; both on top of the sample's
-// figures, which are read first.
+// a closed bill with its own lines, taxes, tip and discount; both on top of
+// the sample's figures, which are read first.
 TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     Start();
     ReadingRecord before;
@@ -667,6 +667,9 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
     soups->SetUInt8(BillWireRecord::kTipLine, 2);
     soups->SetFloat(BillWireRecord::kTipAmount, 3.25f);
+    soups->SetFloat(BillWireRecord::kSubtotal, 19.50f);
+    soups->SetUInt8(BillWireRecord::kDiscountNumber, 2);
+    soups->SetFloat(BillWireRecord::kDiscountRate, 0.10f);
     soups->SetInt32(BillWireRecord::kTime, static_cast<int32_t>(mktime(&noon)) - 3 * 3600);
     SendClosedBill(*soups);
 
@@ -711,6 +714,11 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
         // The closed bill's tip, on its tip line 2 (entry 212).
         {"tip line 2", before.GetAmountTableEntry(212), after.GetAmountTableEntry(212), 3.25},
         {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0},
+        // Its discount 2 at 10 % of its 19.50; the table's bill names none.
+        {"discount 2", before.GetDiscountAmount(2), after.GetDiscountAmount(2), 1.95},
+        {"discount 2 count", static_cast<double>(before.GetDiscountCount(2)),
+         static_cast<double>(after.GetDiscountCount(2)), 1},
+        {"discount 1", before.GetDiscountAmount(1), after.GetDiscountAmount(1), 0},
         // The table's one seat; the closed bill names no guest.
         {"customers", static_cast<double>(before.GetCustomers()),
          static_cast<double>(after.GetCustomers()), 1},

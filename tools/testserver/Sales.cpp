@@ -15,6 +15,7 @@
 #include "sampledata/SampleTaxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -89,6 +90,15 @@ serverstore::CTopic& Figures() {
     static serverstore::CTopic figures("sale-figures", nullptr);
     return figures;
 }
+
+// The discount of a bill closed whole, by invoice: the uint8 discount
+// number (1..29) and the float amount (the subtotal at the bill's rate).
+serverstore::CTopic& Discounts() {
+    static serverstore::CTopic discounts("sale-discounts", nullptr);
+    return discounts;
+}
+
+constexpr size_t kDiscountBytes = 1 + sizeof(float);
 
 constexpr size_t kTaxBytes = 5 * sizeof(float);
 constexpr size_t kHeadBytes = kTaxBytes + 1 + sizeof(float);
@@ -238,6 +248,7 @@ void RecordSale(const SaleRecord& sale) {
     if (sale.Paid() == 0.0f) {
         Sales().Erase(sale.invoice);
         Figures().Erase(sale.invoice);
+        Discounts().Erase(sale.invoice);
         return;
     }
     SaleRecord kept = sale;
@@ -318,6 +329,18 @@ void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
         if (invoices < R::kInvoiceSlots)
             SetReadingInvoice(r, invoices, sale.invoice, sale.Paid(), 0, sale.table);
         AddFiguresToReading(r, FiguresOf(sale.invoice));
+        // Discount number n is entry n of the discounts (entry 0 is the
+        // general discount, which a bill does not name).
+        const serverstore::Bytes* discount = Discounts().Find(sale.invoice);
+        if (discount != nullptr && discount->size() == kDiscountBytes && (*discount)[0] >= 1 &&
+            (*discount)[0] < R::kDiscountSlots) {
+            float amount = 0;
+            std::memcpy(&amount, discount->data() + 1, sizeof amount);
+            const size_t at = R::kDiscountAmounts + 8 * static_cast<size_t>((*discount)[0]);
+            const size_t count = R::kDiscountCounts + 2 * static_cast<size_t>((*discount)[0]);
+            r.SetDouble(at, r.GetDouble(at) + amount);
+            r.SetInt16(count, static_cast<int16_t>(r.GetInt16(count) + 1));
+        }
     }
 }
 
@@ -461,6 +484,19 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     figures.tip = record.GetFloat(W::kTipAmount);
     figures.lines = std::move(lines);
     RecordSaleFigures(sale.invoice, figures);
+    // Its discount: the subtotal at the bill's discount rate, to the cent.
+    const uint8_t discount = record.GetUInt8(W::kDiscountNumber);
+    const float amount = static_cast<float>(
+        std::round(static_cast<double>(sale.subtotal) * record.GetFloat(W::kDiscountRate) * 100.0) /
+        100.0);
+    if (discount >= 1 && discount <= 29 && amount != 0.0f) {
+        serverstore::Bytes bytes(kDiscountBytes);
+        bytes[0] = discount;
+        std::memcpy(bytes.data() + 1, &amount, sizeof amount);
+        Discounts().Put(sale.invoice, bytes);
+    } else {
+        Discounts().Erase(sale.invoice);
+    }
     // A bill closed whole (a quick-service order) is an order taken too.
     if (sale.time > 0)
         RecordOrderTaken(kClosedBillOrders | static_cast<uint32_t>(sale.invoice), sale.employee,
