@@ -790,6 +790,14 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
     PutTable(116, ColasOrder(116, 0, {}, true, 0, lunch));
     PutTable(117, ColasOrder(117, 0, {}, true, 0, dinner));
     PutTable(116, ColasOrder(116, 0, {}, true, 0, lunch));
+    // Table 119, opened at lunch, settled late and its invoice sent back
+    // unchanged: its order was taken at lunch, not when it was paid.
+    const int32_t settled = NextInvoiceNumber();
+    PutTable(119, ColasOrder(119, settled, {{kSampleModeCash, 6.90f}}, true, dinner + 7200, lunch));
+    BillWireRecord recalled;
+    ASSERT_EQ(InvoiceWord(settled, &recalled), "TABLECLOSED");
+    const int32_t cursor = 0;
+    SendClosedBill(recalled, &cursor);
     const auto voidLog = [](int16_t owner, const std::vector<std::pair<float, float>>& lines) {
         VoidLogRecord log;
         log.SetInt16(VoidLogRecord::kOrderNumber, 116);
@@ -829,7 +837,6 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
     bill->SetFloat(BillWireRecord::kLineAmount, 19.50f);
     SendClosedBill(*bill);
     bill->SetFloat(BillWireRecord::kPaymentAmount, 0.0f);
-    const int32_t cursor = 0;
     SendClosedBill(*bill, &cursor);
     SendClosedBill(*bill, &cursor);
     for (const int32_t training : {0, 1}) {

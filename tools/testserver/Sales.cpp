@@ -23,8 +23,8 @@
 
 namespace {
 
-// The orders taken keys of the bills closed whole, beside those of the
-// tables (their number and opening time).
+// The keys of the orders taken as bills closed whole (by invoice), beside
+// those of the tables (by number and opening time).
 constexpr int64_t kClosedBillOrders = int64_t{1} << 48;
 
 // True when a seat of the order holds a line with a quantity.
@@ -462,6 +462,7 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
 void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     using W = BillWireRecord;
     const SaleRecord sale = SaleOfRecord(record, station);
+    const bool known = Sales().Find(sale.invoice) != nullptr;
     RecordSale(sale);
     if (sale.Paid() == 0.0f)
         return;
@@ -497,8 +498,9 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     } else {
         Discounts().Erase(sale.invoice);
     }
-    // A bill closed whole (a quick-service order) is an order taken too.
-    if (sale.time > 0)
+    // A bill first closed whole (a quick-service order) is an order taken
+    // too; a table's bill sent back was taken with its table.
+    if (!known && sale.time > 0)
         RecordOrderTaken(kClosedBillOrders | static_cast<uint32_t>(sale.invoice), sale.employee,
                          sale.time);
 }
