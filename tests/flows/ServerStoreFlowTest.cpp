@@ -101,16 +101,17 @@ protected:
     }
     // The sample's two colas on table, its bill 0 numbered invoice and, with
     // the payments given (mode, amount), settled unless said otherwise;
-    // dated time when given, opened at `opened` when given.
+    // dated time when given, opened at `opened` when given, with a tip line.
     static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
                                            const std::vector<std::pair<int, float>>& payments,
                                            bool settled = true, int32_t time = 0,
-                                           int32_t opened = 0) {
+                                           int32_t opened = 0, uint8_t tipLine = 0) {
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleColasOrder(*order);
         OrderDataRecord& d = order->LiveData();
         if (opened != 0)
             d.SetOpeningTime(opened);
+        d.SetBillByte(0, OrderBillRecord::kTipLine, tipLine);
         d.SetInt16(OrderDataRecord::kOwnerEmployee, static_cast<int16_t>(kSampleCashier));
         d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, invoice);
         if (time != 0)
@@ -635,16 +636,17 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
 // The items, divisions and taxes of the readings and the statistics count
 // what was sold: a table's colas priced and taxed at the sample's rates, and
 // a closed bill with its own lines, taxes, tip and discount; both on top of
-// the sample's figures, which are read first.
+// the sample's figures, which are read first. The settings handed out give
+// tip line 1 a rate of 15 %.
 TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
-    Start();
+    Start("settings-byte 37 112\nsettings-byte 38 65\n");
     ReadingRecord before;
     ASSERT_EQ(Reading(3, 0, &before), 0);
     auto statsBefore = std::make_unique<CByteRecord<180355>>();
     BigReading(statsBefore.get());
 
     // Two colas (3.00 each) at 12:30 local time, in the sample's 11:00 -
-    // 14:00 time-slot group (1); a closed bill of three soups (6.50 each) by
+    // 14:00 time-slot group (1), on tip line 1; a closed bill of three soups (6.50 each) by
     // the waiter with its taxes 0.98 and 1.94 and a tip of 3.25.
     tm noon{};
     noon.tm_year = 2026 - 1900;
@@ -653,8 +655,8 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     noon.tm_hour = 12;
     noon.tm_min = 30;
     noon.tm_isdst = -1;
-    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true,
-                             static_cast<int32_t>(mktime(&noon))));
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 7.83f}}, true,
+                             static_cast<int32_t>(mktime(&noon)), 0, 1));
     auto soups = std::make_unique<BillWireRecord>();
     soups->SetInt32(BillWireRecord::kBillNumber, NextInvoiceNumber());
     soups->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleWaiter));
@@ -713,7 +715,9 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
          after.GetTaxAmount(kSampleTaxIncluded), 0},
         // The closed bill's tip, on its tip line 2 (entry 212).
         {"tip line 2", before.GetAmountTableEntry(212), after.GetAmountTableEntry(212), 3.25},
-        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0},
+        // The table's bill's tip: 15 % of its 6.00.
+        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0.90},
+        {"tip line 3", before.GetAmountTableEntry(213), after.GetAmountTableEntry(213), 0},
         // Its discount 2 at 10 % of its 19.50; the table's bill names none.
         {"discount 2", before.GetDiscountAmount(2), after.GetDiscountAmount(2), 1.95},
         {"discount 2 count", static_cast<double>(before.GetDiscountCount(2)),

@@ -36,6 +36,7 @@
 #include "Session.h"
 #include "Store.h"
 #include "catalogue/CountdownTable.h"
+#include "data/Settings.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "sampledata/SampleMembers.h"
@@ -468,7 +469,9 @@ bool HandlePutTable(CSession& session) {
     const std::string& keyword = session.Keyword();
     store.SetOrder(number, bytes);
     UpdateOpenTable(store, number, session.B(), bytes);
-    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow());
+    auto settings = std::make_unique<CSettings>();
+    BuildServedSettings(session, *settings);
+    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings);
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";

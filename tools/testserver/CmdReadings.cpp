@@ -11,11 +11,12 @@
 // invoices and payments, the items sold, the divisions and the taxes, the
 // voids (lines of the void logs and of the voided tables) and the cancelled
 // transactions (closed invoices voided, bills cancelled), and the times of
-// the first and last order taken (those of the sample when none was), and
-// the discounts of the bills closed whole. The other figures (a table's
-// bill's discount and tip, price levels, departments, deliveries, drawer
-// openings, duplicates, meals) stay the sample's: no request the run
-// records carries them as amounts. A close of shift (kind 0)
+// the first and last order taken (those of the sample when none was), the
+// discounts of the bills closed whole and the tips (a table's bill's at its
+// tip line's rate). The other figures (a table's bill's discount, price
+// levels, departments, deliveries, drawer openings, duplicates, meals) stay
+// the sample's: no request the run records carries them as amounts. A close
+// of shift (kind 0)
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
 // "closewhichday" (default the sample's last end of day plus a day) moved on

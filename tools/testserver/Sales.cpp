@@ -1,11 +1,13 @@
 #include "Sales.h"
 
+#include "base/Numbers.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 #include "catalogue/TaxTable.h"
+#include "data/Settings.h"
 #include "manager/ReadingRecord.h"
 #include "manager/StatisticsRecords.h"
 #include "order/OrderDocument.h"
@@ -527,7 +529,30 @@ COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received) {
     return *order;
 }
 
-void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
+namespace {
+
+// The tip of a table's bill: the lines of the items that count for tips (at
+// their regular price under settings option 134 bit 1) at the rate of its
+// tip line (1..5). No discount is taken off: the bill carries its discount
+// as a number and an entered value, not as an amount.
+float TipOfLines(const CSettings& settings, uint8_t tipLine, const std::vector<SaleLine>& lines) {
+    double sum = 0;
+    for (const SaleLine& line : lines) {
+        CSaleItem item;
+        SampleItems().GetItem(line.item, item);
+        if (!item.IsLoaded() || !item.CountsForTip())
+            continue;
+        sum += settings.IsOption134Bit1() && !item.IsMiscItem()
+                   ? RoundMoney(item.GetRegularPrice() * line.quantity)
+                   : line.amount;
+    }
+    return static_cast<float>(RoundMoney(sum * settings.GetTipRate(tipLine - 1, 0)));
+}
+
+} // namespace
+
+void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
+                        const CSettings& settings) {
     const COrderDocument* order = &UnpackedOrder(received);
     const OrderDataRecord& d = order->LiveData();
     // An order saved with lines is an order taken, at its opening time.
@@ -590,6 +615,11 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             continue;
         SaleFigures figures;
         ComputeTaxes(lines, figures.taxes);
+        const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
+        if (tipLine >= 1 && tipLine <= 5) {
+            figures.tipLine = tipLine;
+            figures.tip = TipOfLines(settings, tipLine, lines);
+        }
         figures.lines = lines;
         RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)

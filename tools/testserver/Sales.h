@@ -10,6 +10,8 @@
 #include <vector>
 
 class BillWireRecord;
+class CSession;
+class CSettings;
 class COrderDocument;
 class OrderDataRecord;
 class ReadingRecord;
@@ -69,7 +71,8 @@ struct SaleLine {
     float amount = 0;
 };
 // The item lines, the five taxes and the tip of a sale (a table's bill
-// names its tip line but carries no tip amount), kept beside it by invoice.
+// names its tip line but carries no tip amount: the server computes it),
+// kept beside it by invoice.
 struct SaleFigures {
     float taxes[5] = {};
     uint8_t tipLine = 0; // 1..5, 0 none
@@ -97,11 +100,17 @@ int32_t ShiftStart(int32_t employee);
 // The closed invoices by number (CmdInvoices.cpp).
 serverstore::CTopic& KeptInvoices();
 
+// The settings the server hands the terminals: the sample's, with the
+// control file's "settings-byte" lines (CmdDownload.cpp).
+void BuildServedSettings(const CSession& session, CSettings& settings);
+
 // Every bill of a saved order (its received form) that has an invoice
 // number and payments becomes a sale and a closed invoice, so that a table
 // settled on a terminal can be recalled, reprinted and read.
-// A bill without a time of its own is dated now.
-void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now);
+// A bill without a time of its own is dated now. A bill's tip is that of
+// its tip line at the rate of settings, as the terminal's bill computes it.
+void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
+                        const CSettings& settings);
 
 // Voids, cancellations and the orders taken, as the readings count them
 // (Voids.cpp). Each is numbered in the sales' order, so that a shift or a
