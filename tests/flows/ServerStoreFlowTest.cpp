@@ -30,6 +30,7 @@
 #include "sampledata/SampleTaxes.h"
 #include "staff/TimeCard.h"
 #include "tables/ChangeVector.h"
+#include "tables/VoidLogRecord.h"
 
 #include <dirent.h>
 
@@ -100,13 +101,17 @@ protected:
     }
     // The sample's two colas on table, its bill 0 numbered invoice and, with
     // the payments given (mode, amount), settled unless said otherwise;
-    // dated time when given.
+    // dated time when given, opened at `opened` when given, with a tip line.
     static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
                                            const std::vector<std::pair<int, float>>& payments,
-                                           bool settled = true, int32_t time = 0) {
+                                           bool settled = true, int32_t time = 0,
+                                           int32_t opened = 0, uint8_t tipLine = 0) {
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleColasOrder(*order);
         OrderDataRecord& d = order->LiveData();
+        if (opened != 0)
+            d.SetOpeningTime(opened);
+        d.SetBillByte(0, OrderBillRecord::kTipLine, tipLine);
         d.SetInt16(OrderDataRecord::kOwnerEmployee, static_cast<int16_t>(kSampleCashier));
         d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, invoice);
         if (time != 0)
@@ -276,6 +281,28 @@ protected:
         g_serverLink->ReceiveBlock(&number, sizeof number);
         g_serverLink->CloseRequest();
         return number;
+    }
+    // "GETDEPOSIT": whether deposit number is recorded.
+    bool DepositFound(int32_t number) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETDEPOSIT", 0, 0), 0);
+        g_serverLink->SendBlock(&number, sizeof number);
+        int16_t status = 0;
+        DepositRecord record;
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        g_serverLink->ReceiveBlock(record.Bytes(), DepositRecord::kSize);
+        g_serverLink->CloseRequest();
+        return status == 1;
+    }
+    // A closed bill sent whole: "PUTCLOSEDTABLE", or a recalled one sent
+    // back with "PUTINVOICE" and its cursor.
+    void SendClosedBill(const BillWireRecord& record, const int32_t* cursor = nullptr) {
+        ASSERT_NE(g_serverLink->OpenRequest(cursor != nullptr ? "PUTINVOICE" : "PUTCLOSEDTABLE", 0,
+                                            static_cast<int16_t>(kSampleCashier)),
+                  0);
+        if (cursor != nullptr)
+            g_serverLink->SendBlock(cursor, sizeof *cursor);
+        g_serverLink->SendBlock(record.Bytes(), BillWireRecord::kSize);
+        g_serverLink->CloseRequest();
     }
     // "AJOUTEFACTURE" of a paid-in for employee: its slots (mode, amount).
     void PaidIn(int32_t employee, const std::vector<std::pair<int, float>>& slots) {
@@ -560,10 +587,7 @@ TEST_F(ServerStoreFlow, SettledTableIsRecalledReprintedReadAndVoidedAcrossKills)
     ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
     for (int32_t s = 0; s < 5; ++s)
         record.SetFloat(BillWireRecord::kPaymentAmount + 4 * static_cast<size_t>(s), 0.0f);
-    ASSERT_NE(g_serverLink->OpenRequest("PUTINVOICE", 0, kSampleCashier), 0);
-    g_serverLink->SendBlock(&position, sizeof position);
-    g_serverLink->SendBlock(record.Bytes(), BillWireRecord::kSize);
-    g_serverLink->CloseRequest();
+    SendClosedBill(record, &position);
     KillAndRestart();
     ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
     EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount + 4), 0.0f);
@@ -611,17 +635,18 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
 
 // The items, divisions and taxes of the readings and the statistics count
 // what was sold: a table's colas priced and taxed at the sample's rates, and
-// a closed bill with its own lines and taxes; both on top of the sample's
-// figures, which are read first.
+// a closed bill with its own lines, taxes, tip and discount; both on top of
+// the sample's figures, which are read first. The settings handed out give
+// tip line 1 a rate of 15 %.
 TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
-    Start();
+    Start("settings-byte 37 112\nsettings-byte 38 65\n");
     ReadingRecord before;
     ASSERT_EQ(Reading(3, 0, &before), 0);
     auto statsBefore = std::make_unique<CByteRecord<180355>>();
     BigReading(statsBefore.get());
 
     // Two colas (3.00 each) at 12:30 local time, in the sample's 11:00 -
-    // 14:00 time-slot group (1); a closed bill of three soups (6.50 each) by
+    // 14:00 time-slot group (1), on tip line 1; a closed bill of three soups (6.50 each) by
     // the waiter with its taxes 0.98 and 1.94 and a tip of 3.25.
     tm noon{};
     noon.tm_year = 2026 - 1900;
@@ -630,8 +655,8 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     noon.tm_hour = 12;
     noon.tm_min = 30;
     noon.tm_isdst = -1;
-    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true,
-                             static_cast<int32_t>(mktime(&noon))));
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 7.83f}}, true,
+                             static_cast<int32_t>(mktime(&noon)), 0, 1));
     auto soups = std::make_unique<BillWireRecord>();
     soups->SetInt32(BillWireRecord::kBillNumber, NextInvoiceNumber());
     soups->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleWaiter));
@@ -644,10 +669,11 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
     soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
     soups->SetUInt8(BillWireRecord::kTipLine, 2);
     soups->SetFloat(BillWireRecord::kTipAmount, 3.25f);
+    soups->SetFloat(BillWireRecord::kSubtotal, 19.50f);
+    soups->SetUInt8(BillWireRecord::kDiscountNumber, 2);
+    soups->SetFloat(BillWireRecord::kDiscountRate, 0.10f);
     soups->SetInt32(BillWireRecord::kTime, static_cast<int32_t>(mktime(&noon)) - 3 * 3600);
-    ASSERT_NE(g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0), 0);
-    g_serverLink->SendBlock(soups->Bytes(), BillWireRecord::kSize);
-    g_serverLink->CloseRequest();
+    SendClosedBill(*soups);
 
     KillAndRestart();
     ReadingRecord after;
@@ -689,7 +715,14 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
          after.GetTaxAmount(kSampleTaxIncluded), 0},
         // The closed bill's tip, on its tip line 2 (entry 212).
         {"tip line 2", before.GetAmountTableEntry(212), after.GetAmountTableEntry(212), 3.25},
-        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0},
+        // The table's bill's tip: 15 % of its 6.00.
+        {"tip line 1", before.GetAmountTableEntry(211), after.GetAmountTableEntry(211), 0.90},
+        {"tip line 3", before.GetAmountTableEntry(213), after.GetAmountTableEntry(213), 0},
+        // Its discount 2 at 10 % of its 19.50; the table's bill names none.
+        {"discount 2", before.GetDiscountAmount(2), after.GetDiscountAmount(2), 1.95},
+        {"discount 2 count", static_cast<double>(before.GetDiscountCount(2)),
+         static_cast<double>(after.GetDiscountCount(2)), 1},
+        {"discount 1", before.GetDiscountAmount(1), after.GetDiscountAmount(1), 0},
         // The table's one seat; the closed bill names no guest.
         {"customers", static_cast<double>(before.GetCustomers()),
          static_cast<double>(after.GetCustomers()), 1},
@@ -738,6 +771,136 @@ TEST_F(ServerStoreFlow, ReadingsAndStatisticsCountTheItemsSold) {
                 sales / value(*stats, B::kHourlyActivity, 1, 0), 0.0001);
     EXPECT_NEAR(value(*stats, B::kHourlyActivity, 1, 8),
                 sales - value(*stats, B::kHourlyActivity, 1, 6), 0.0001);
+}
+
+// The voids, the cancelled transactions and the first and last order of
+// the readings come from what the run recorded, on top of the sample's
+// counts: lines taken off an order (either sign of the void log), a voided
+// table's lines, a paid invoice voided, a bill cancelled; a shift counts
+// its owner's, the day everyone's, and a closed shift starts over.
+TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
+    Start();
+    ReadingRecord shiftBefore;
+    ReadingRecord dayBefore;
+    ASSERT_EQ(Reading(1, kSampleCashier, &shiftBefore), 0);
+    ASSERT_EQ(Reading(3, 0, &dayBefore), 0);
+    const int32_t breakfast = 1797264000 - 5 * 3600;
+    const int32_t lunch = 1797264000 - 2 * 3600;
+    const int32_t dinner = 1797264000 + 3600;
+
+    // The cashier's tables 116 and 117, opened at lunch and dinner; 117 (two
+    // colas, 6.00) is voided whole; the void log takes a cola off 116 and
+    // half a 4.00 line (the log's two signs), and the waiter's log a 2.50 line.
+    PutTable(116, ColasOrder(116, 0, {}, true, 0, lunch));
+    PutTable(117, ColasOrder(117, 0, {}, true, 0, dinner));
+    PutTable(116, ColasOrder(116, 0, {}, true, 0, lunch));
+    // Table 119, opened at lunch, settled late and its invoice sent back
+    // unchanged: its order was taken at lunch, not when it was paid.
+    const int32_t settled = NextInvoiceNumber();
+    PutTable(119, ColasOrder(119, settled, {{kSampleModeCash, 6.90f}}, true, dinner + 7200, lunch));
+    BillWireRecord recalled;
+    ASSERT_EQ(InvoiceWord(settled, &recalled), "TABLECLOSED");
+    const int32_t cursor = 0;
+    SendClosedBill(recalled, &cursor);
+    const auto voidLog = [](int16_t owner, const std::vector<std::pair<float, float>>& lines) {
+        VoidLogRecord log;
+        log.SetInt16(VoidLogRecord::kOrderNumber, 116);
+        log.SetInt16(VoidLogRecord::kOwner, owner);
+        log.SetInt16(VoidLogRecord::kEmployee, static_cast<int16_t>(kSampleManager));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const size_t at = VoidLogRecord::EntryAt(static_cast<int32_t>(i));
+            log.SetInt32(at + VoidLogRecord::kEntryItem, kSampleItemCola);
+            log.SetFloat(at + VoidLogRecord::kEntryQuantity, lines[i].first);
+            log.SetFloat(at + VoidLogRecord::kEntryPrice, lines[i].second);
+        }
+        log.SetInt32(VoidLogRecord::kCount, static_cast<int32_t>(lines.size()));
+        ASSERT_NE(g_serverLink->OpenRequest("ADDTRANSACTIONANNULEE", 0, 0), 0);
+        g_serverLink->SendBlock(log.Bytes(), VoidLogRecord::kSize);
+        g_serverLink->CloseRequest();
+    };
+    voidLog(static_cast<int16_t>(kSampleCashier), {{-1.0f, 3.00f}, {0.5f, 4.00f}, {0.0f, 9.00f}});
+    voidLog(static_cast<int16_t>(kSampleWaiter), {{-1.0f, 2.50f}});
+    ASSERT_NE(g_serverLink->OpenRequest("ANNULETABLE", 117, static_cast<int16_t>(kSampleManager)),
+              0);
+    int16_t words[2] = {};
+    g_serverLink->ReceiveBlock(&words[0], 2);
+    g_serverLink->ReceiveBlock(&words[1], 2);
+    g_serverLink->CloseRequest();
+    ASSERT_EQ(words[0], 1);
+
+    // A quick-service bill of the cashier, closed at breakfast for 22.42
+    // and voided after; a bill cancelled, and one of training (not counted).
+    auto bill = std::make_unique<BillWireRecord>();
+    bill->SetInt32(BillWireRecord::kBillNumber, NextInvoiceNumber());
+    bill->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleCashier));
+    bill->SetInt32(BillWireRecord::kTime, breakfast);
+    bill->SetUInt8(BillWireRecord::kPaymentMode, kSampleModeCash);
+    bill->SetFloat(BillWireRecord::kPaymentAmount, 22.42f);
+    bill->SetUInt16(BillWireRecord::kLineItemId, kSampleItemSoup);
+    bill->SetFloat(BillWireRecord::kLineQuantity, 3.0f);
+    bill->SetFloat(BillWireRecord::kLineAmount, 19.50f);
+    SendClosedBill(*bill);
+    bill->SetFloat(BillWireRecord::kPaymentAmount, 0.0f);
+    SendClosedBill(*bill, &cursor);
+    SendClosedBill(*bill, &cursor);
+    for (const int32_t training : {0, 1}) {
+        ASSERT_NE(g_serverLink->OpenRequest("ADDCANCELLED", static_cast<int16_t>(kSampleCashier),
+                                            static_cast<int16_t>(kSampleCashier)),
+                  0);
+        const int32_t number = 50, department = 0;
+        const int16_t table = 0;
+        const uint8_t kinds[2] = {0, 1};
+        g_serverLink->SendBlock(&number, sizeof number);
+        g_serverLink->SendBlock(&table, sizeof table);
+        g_serverLink->SendBlock(&kinds[0], 1);
+        g_serverLink->SendBlock(&kinds[1], 1);
+        g_serverLink->SendBlock(&department, sizeof department);
+        g_serverLink->SendBlock(&training, sizeof training);
+        g_serverLink->CloseRequest();
+    }
+
+    KillAndRestart();
+    struct Case {
+        const char* what;
+        int32_t kind;
+        int32_t employee;
+        const ReadingRecord* before;
+        int32_t voids;
+        double voided;
+        int32_t cancelled;
+        double cancelledTotal;
+    };
+    const Case cases[] = {
+        {"cashier's shift", 1, kSampleCashier, &shiftBefore, 3, 3.00 + 2.00 + 6.00, 2, 22.42},
+        {"day", 3, 0, &dayBefore, 4, 3.00 + 2.00 + 6.00 + 2.50, 2, 22.42},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadingRecord reading;
+        ASSERT_EQ(Reading(c.kind, c.employee, &reading), 0);
+        EXPECT_EQ(reading.GetVoidCount() - c.before->GetVoidCount(), c.voids);
+        EXPECT_NEAR(reading.GetVoidTotal() - c.before->GetVoidTotal(), c.voided, 0.001);
+        EXPECT_DOUBLE_EQ(reading.GetCancelledCount() - c.before->GetCancelledCount(), c.cancelled);
+        EXPECT_NEAR(reading.GetCancelledTotal() - c.before->GetCancelledTotal(), c.cancelledTotal,
+                    0.001);
+        EXPECT_EQ(reading.GetFirstOrder(), breakfast);
+        EXPECT_EQ(reading.GetLastOrder(), dinner);
+    }
+
+    // The cashier's shift closed: her next one holds none of it, and shows
+    // the sample's order times until she takes an order.
+    ReadingRecord reading;
+    ASSERT_EQ(Reading(0, kSampleCashier, &reading), 0);
+    ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+    EXPECT_EQ(reading.GetVoidCount(), shiftBefore.GetVoidCount());
+    EXPECT_DOUBLE_EQ(reading.GetVoidTotal(), shiftBefore.GetVoidTotal());
+    EXPECT_DOUBLE_EQ(reading.GetCancelledCount(), shiftBefore.GetCancelledCount());
+    EXPECT_EQ(reading.GetFirstOrder(), shiftBefore.GetFirstOrder());
+    EXPECT_EQ(reading.GetLastOrder(), shiftBefore.GetLastOrder());
+    PutTable(118, ColasOrder(118, 0, {}, true, 0, dinner + 60));
+    ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+    EXPECT_EQ(reading.GetFirstOrder(), dinner + 60);
+    EXPECT_EQ(reading.GetLastOrder(), dinner + 60);
 }
 
 TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
@@ -793,14 +956,22 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
 
 TEST_F(ServerStoreFlow, WhatIsClosedOnceIsRefusedTheSecondTime) {
     Start();
-    // The drawer, closed from two terminals: the second is told it is not
-    // open and its close is not recorded.
+    // The drawer, counted on two terminals at once and closed from both:
+    // the close that lost the race is not recorded and gets no deposit
+    // number (the close's reply has nothing else to tell it); a terminal
+    // that comes to it later is told it is not open.
     StartDrawer(1, kSampleCashier, 100.00);
+    EXPECT_EQ(DrawerSummary(kSampleCashier).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 1);
+    AsStation(kOtherStation);
+    EXPECT_EQ(DrawerSummary(kSampleCashier).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 1);
+    AsStation(kStation);
     const int32_t first = CloseDrawer(kSampleCashier, 100.00);
     EXPECT_GE(first, 1);
     AsStation(kOtherStation);
+    EXPECT_EQ(CloseDrawer(kSampleCashier, 99.00), 0);
+    EXPECT_TRUE(DepositFound(first));
+    EXPECT_FALSE(DepositFound(first + 1));
     EXPECT_EQ(DrawerSummary(kSampleCashier).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
-    EXPECT_EQ(CloseDrawer(kSampleCashier, 100.00), 0);
 
     // The shift: a second close with nothing sold since gives no reading;
     // after a sale the next shift closes again.
@@ -875,8 +1046,9 @@ TEST_F(ServerStoreFlow, VoidedAndLinkedTablesChangeWhatTheServerHolds) {
 
     // The sample's own table voided stays voided: a restart does not bring
     // the sample's state back over what the store holds.
+    // Its two seats are answered as the customers voided.
     ASSERT_EQ(OpenedSeats(kSampleOrderTable), "0:3 1:1");
-    EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 1);
+    EXPECT_EQ(voidTable(static_cast<int16_t>(kSampleOrderTable)), 2);
     KillAndRestart();
     EXPECT_EQ(OpenedSeats(kSampleOrderTable), "");
 }

@@ -170,10 +170,14 @@ bool HandleGetNewIds(CSession& session) {
     return session.SendField(lines, kCallerIdLinesSize);
 }
 
+void BuildServedSettings(const CSession& session, CSettings& settings) {
+    BuildSampleSettings(settings);
+    PatchBytes(session, "settings-byte", settings.GetData(), settings.GetDataSize());
+}
+
 bool HandleGetTime(CSession& session) {
     auto settings = std::make_unique<CSettings>();
-    BuildSampleSettings(*settings);
-    PatchBytes(session, "settings-byte", settings->GetData(), settings->GetDataSize());
+    BuildServedSettings(session, *settings);
     return SendRecord(session, *settings);
 }
 

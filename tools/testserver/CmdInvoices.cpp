@@ -137,6 +137,12 @@ bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
     auto record = std::make_unique<BillWireRecord>();
     if (!session.ReceiveField(record->Bytes(), BillWireRecord::kSize))
         return false;
+    // A closed invoice that was paid, sent back without payments, was voided:
+    // a cancelled transaction of what it was paid.
+    const serverstore::Bytes* before = KeptInvoices().Find(record->GetBillNumber());
+    if (before != nullptr && before->size() == BillWireRecord::kSize &&
+        PaidAmount(before->data()) != 0.0f && PaidAmount(record->Bytes()) == 0.0f)
+        RecordCancelled(record->GetInt16(BillWireRecord::kEmployee), PaidAmount(before->data()));
     KeptInvoices().Put(
         record->GetBillNumber(),
         std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize));
@@ -297,6 +303,10 @@ bool HandleAddCancelled(CSession& session) {
                  std::to_string(table) + " subkind " + std::to_string(subKind) + " kind " +
                  std::to_string(kind) + " department " + std::to_string(department) + " training " +
                  std::to_string(training));
+    // A cancelled bill of the run (not of training); the request carries no
+    // amount.
+    if (training == 0)
+        RecordCancelled(session.A(), 0.0f);
     return true;
 }
 

@@ -36,6 +36,7 @@
 #include "Session.h"
 #include "Store.h"
 #include "catalogue/CountdownTable.h"
+#include "data/Settings.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "sampledata/SampleMembers.h"
@@ -468,7 +469,9 @@ bool HandlePutTable(CSession& session) {
     const std::string& keyword = session.Keyword();
     store.SetOrder(number, bytes);
     UpdateOpenTable(store, number, session.B(), bytes);
-    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow());
+    auto settings = std::make_unique<CSettings>();
+    BuildServedSettings(session, *settings);
+    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings);
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
@@ -592,20 +595,25 @@ int16_t TableHolderOnServer(int32_t table, int32_t station) {
     return row->second.employee;
 }
 
-int16_t VoidStoredOrder(int32_t table, int32_t station) {
+int16_t VoidStoredOrder(int32_t table, int32_t station, int32_t employee) {
     OrderStore& store = Store();
     if (store.open.count(table) == 0)
         return -1;
     const auto held = store.locks.find(table);
     if (held != store.locks.end() && held->second.station != station)
         return -2;
+    // The voided order's lines are voids of the readings; its seats are
+    // the customers voided (at least the one the table stood for).
+    int32_t seats = 0;
     const auto order = store.orders.find(table);
-    if (order != store.orders.end())
+    if (order != store.orders.end()) {
         serverstore::Append("voided-orders", order->second.sent.data(), order->second.sent.size());
+        seats = RecordVoidedOrder(ReceivedForm(order->second.sent), employee);
+    }
     store.EraseOrder(table);
     store.EraseOpen(table);
     store.EraseLock(table);
-    return 1;
+    return static_cast<int16_t>(seats > 1 ? seats : 1);
 }
 
 bool CombineStoredOrders(int32_t source, int32_t target) {
@@ -772,6 +780,7 @@ bool HandleVoidLog(CSession& session) {
         note << " [" << log.GetEntrySeat(i) << " " << log.GetEntryItem(i) << " "
              << log.GetEntryQuantity(i) << " " << log.GetEntryPrice(i) << " "
              << static_cast<int>(log.GetEntryMode(i)) << "]";
+    RecordVoidLog(log);
     session.Note(note.str());
     return true;
 }

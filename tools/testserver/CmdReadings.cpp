@@ -8,9 +8,14 @@
 // run recorded added on top (Sales.h): a shift reading (kinds 0, 1, 2, 7)
 // those of the employee since the shift's last close, any other the day's
 // since the last end of day: by payment mode, the totals, the customers,
-// invoices and payments, the items sold, the divisions and the taxes. The
-// other figures (discounts, tips, price levels, departments, deliveries)
-// stay the sample's: the recorded sales keep no source for them. A close
+// invoices and payments, the items sold, the divisions and the taxes, the
+// voids (lines of the void logs and of the voided tables) and the cancelled
+// transactions (closed invoices voided, bills cancelled), and the times of
+// the first and last order taken (those of the sample when none was), the
+// discounts of the bills closed whole and the tips (a table's bill's at its
+// tip line's rate). The other figures (a table's bill's discount, price
+// levels, departments, deliveries, drawer openings, duplicates, meals) stay
+// the sample's: no request the run records carries them as amounts. A close
 // of shift (kind 0)
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
@@ -133,6 +138,7 @@ bool HandleReading(CSession& session) {
     const int32_t after =
         ofShift ? ShiftStart(who) : static_cast<int32_t>(serverstore::Number("day-start", 0));
     AddSalesToReading(*reading, who, after);
+    AddVoidsToReading(*reading, who, after);
     if (status == -3) {
         AddPreAuth(*reading, 0, static_cast<uint8_t>(employee), "A1234", 80.0f, 5012, "T12");
         AddPreAuth(*reading, 1, static_cast<uint8_t>(employee), "B777", 45.5f, 5019, "T3");

@@ -164,10 +164,11 @@ bool HandleMemberAssignment(CSession& session) {
     return true;
 }
 
-// "ANNULETABLE" (table, employee): the stored order is voided (1), or the
-// table has none (-1) or another station holds it (-2).
+// "ANNULETABLE" (table, employee): the stored order is voided (the number
+// of its seats, the customers voided), or the table has none (-1) or
+// another station holds it (-2).
 bool HandleVoidTable(CSession& session) {
-    int16_t result = VoidStoredOrder(session.A(), session.Station());
+    int16_t result = VoidStoredOrder(session.A(), session.Station(), session.B());
     int16_t region = 0;
     for (const std::string& line : session.SwitchLines("annule")) {
         std::istringstream in(line);

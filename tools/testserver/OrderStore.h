@@ -19,10 +19,11 @@ bool MoveStoredOrder(int32_t source, int32_t target);
 // no open order is there, 254 when another station holds its lock, else the
 // employee who owns it.
 int16_t TableHolderOnServer(int32_t table, int32_t station);
-// Voids the order of a table: it leaves the store, its lines are kept in
-// the void log of the store. 1 done, -1 no open order there, -2 another
-// station holds it.
-int16_t VoidStoredOrder(int32_t table, int32_t station);
+// Voids the order of a table for employee: it leaves the store, its lines
+// are kept in the void log of the store and counted as voids of its owner
+// (of employee when it has none). The number of seats voided (at least 1)
+// when done, -1 no open order there, -2 another station holds it.
+int16_t VoidStoredOrder(int32_t table, int32_t station, int32_t employee);
 // Joins the order of source to target's (their seats side by side, the
 // source's seats renumbered after the target's); source is then gone.
 // False when source holds nothing.

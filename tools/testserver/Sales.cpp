@@ -1,11 +1,13 @@
 #include "Sales.h"
 
+#include "base/Numbers.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/SaleItem.h"
 #include "catalogue/TaxTable.h"
+#include "data/Settings.h"
 #include "manager/ReadingRecord.h"
 #include "manager/StatisticsRecords.h"
 #include "order/OrderDocument.h"
@@ -15,12 +17,26 @@
 #include "sampledata/SampleTaxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <memory>
 #include <utility>
 
 namespace {
+
+// The keys of the orders taken as bills closed whole (by invoice), beside
+// those of the tables (by number and opening time).
+constexpr int64_t kClosedBillOrders = int64_t{1} << 48;
+
+// True when a seat of the order holds a line with a quantity.
+bool HasOrderLines(const OrderDataRecord& d) {
+    for (int32_t b = 0; b < OrderDataRecord::kBlocks; ++b)
+        for (int32_t l = 0; l < OrderLineBlock::kLines; ++l)
+            if (d.GetLineQuantity(b, l) != 0.0f)
+                return true;
+    return false;
+}
 
 serverstore::CTopic& Sales() {
     static serverstore::CTopic sales("sales", nullptr);
@@ -42,12 +58,6 @@ std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
         std::memcpy(&out.back(), bytes.data(), sizeof(SaleRecord));
     }
     return out;
-}
-
-int32_t NextSequence() {
-    const int32_t next = LastSaleSequence() + 1;
-    serverstore::SetNumber("sale-sequence", next);
-    return next;
 }
 
 // A table of the sample, built at its first use.
@@ -82,6 +92,15 @@ serverstore::CTopic& Figures() {
     static serverstore::CTopic figures("sale-figures", nullptr);
     return figures;
 }
+
+// The discount of a bill closed whole, by invoice: the uint8 discount
+// number (1..29) and the float amount (the subtotal at the bill's rate).
+serverstore::CTopic& Discounts() {
+    static serverstore::CTopic discounts("sale-discounts", nullptr);
+    return discounts;
+}
+
+constexpr size_t kDiscountBytes = 1 + sizeof(float);
 
 constexpr size_t kTaxBytes = 5 * sizeof(float);
 constexpr size_t kHeadBytes = kTaxBytes + 1 + sizeof(float);
@@ -219,12 +238,19 @@ int32_t LastSaleSequence() {
     return static_cast<int32_t>(serverstore::Number("sale-sequence", 0));
 }
 
+int32_t TakeSaleSequence() {
+    const int32_t next = LastSaleSequence() + 1;
+    serverstore::SetNumber("sale-sequence", next);
+    return next;
+}
+
 void RecordSale(const SaleRecord& sale) {
     if (sale.invoice <= 0)
         return;
     if (sale.Paid() == 0.0f) {
         Sales().Erase(sale.invoice);
         Figures().Erase(sale.invoice);
+        Discounts().Erase(sale.invoice);
         return;
     }
     SaleRecord kept = sale;
@@ -233,7 +259,7 @@ void RecordSale(const SaleRecord& sale) {
         // A bill sent again keeps its place.
         std::memcpy(&kept.sequence, before->data(), sizeof kept.sequence);
     } else {
-        kept.sequence = NextSequence();
+        kept.sequence = TakeSaleSequence();
     }
     Sales().Put(sale.invoice, serverstore::BytesOf(kept));
 }
@@ -305,6 +331,18 @@ void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
         if (invoices < R::kInvoiceSlots)
             SetReadingInvoice(r, invoices, sale.invoice, sale.Paid(), 0, sale.table);
         AddFiguresToReading(r, FiguresOf(sale.invoice));
+        // Discount number n is entry n of the discounts (entry 0 is the
+        // general discount, which a bill does not name).
+        const serverstore::Bytes* discount = Discounts().Find(sale.invoice);
+        if (discount != nullptr && discount->size() == kDiscountBytes && (*discount)[0] >= 1 &&
+            (*discount)[0] < R::kDiscountSlots) {
+            float amount = 0;
+            std::memcpy(&amount, discount->data() + 1, sizeof amount);
+            const size_t at = R::kDiscountAmounts + 8 * static_cast<size_t>((*discount)[0]);
+            const size_t count = R::kDiscountCounts + 2 * static_cast<size_t>((*discount)[0]);
+            r.SetDouble(at, r.GetDouble(at) + amount);
+            r.SetInt16(count, static_cast<int16_t>(r.GetInt16(count) + 1));
+        }
     }
 }
 
@@ -321,7 +359,7 @@ void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts
     }
     if (used == 0)
         return;
-    move.sequence = NextSequence();
+    move.sequence = TakeSaleSequence();
     Movements().Put(move.sequence, serverstore::BytesOf(move));
 }
 
@@ -426,6 +464,7 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
 void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     using W = BillWireRecord;
     const SaleRecord sale = SaleOfRecord(record, station);
+    const bool known = Sales().Find(sale.invoice) != nullptr;
     RecordSale(sale);
     if (sale.Paid() == 0.0f)
         return;
@@ -448,14 +487,83 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
     figures.tip = record.GetFloat(W::kTipAmount);
     figures.lines = std::move(lines);
     RecordSaleFigures(sale.invoice, figures);
+    // Its discount: the subtotal at the bill's discount rate, to the cent.
+    const uint8_t discount = record.GetUInt8(W::kDiscountNumber);
+    const float amount = static_cast<float>(
+        std::round(static_cast<double>(sale.subtotal) * record.GetFloat(W::kDiscountRate) * 100.0) /
+        100.0);
+    if (discount >= 1 && discount <= 29 && amount != 0.0f) {
+        serverstore::Bytes bytes(kDiscountBytes);
+        bytes[0] = discount;
+        std::memcpy(bytes.data() + 1, &amount, sizeof amount);
+        Discounts().Put(sale.invoice, bytes);
+    } else {
+        Discounts().Erase(sale.invoice);
+    }
+    // A bill first closed whole (a quick-service order) is an order taken
+    // too; a table's bill sent back was taken with its table.
+    if (!known && sale.time > 0)
+        RecordOrderTaken(kClosedBillOrders | static_cast<uint32_t>(sale.invoice), sale.employee,
+                         sale.time);
 }
 
-void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now) {
-    // One document serves every save: the server answers one request at a
-    // time, and the document is large.
+SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t l) {
+    SaleLine line;
+    line.item = d.GetLineItem(block, l);
+    line.quantity = d.GetLineQuantity(block, l);
+    float price = d.GetLinePrice(block, l);
+    if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagOwnPrice) == 0) {
+        CSaleItem item;
+        SampleItems().GetItem(line.item, item);
+        price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
+    }
+    line.amount = price * line.quantity;
+    return line;
+}
+
+COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received) {
+    // One document serves every request: the server answers one at a time,
+    // and the document is large.
     static const auto order = std::make_unique<COrderDocument>(true);
     order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
+    return *order;
+}
+
+namespace {
+
+// The tip of a table's bill: the lines of the items that count for tips (at
+// their regular price under settings option 134 bit 1) at the rate of its
+// tip line (1..5). No discount is taken off: the bill carries its discount
+// as a number and an entered value, not as an amount.
+float TipOfLines(const CSettings& settings, uint8_t tipLine, const std::vector<SaleLine>& lines) {
+    double sum = 0;
+    for (const SaleLine& line : lines) {
+        CSaleItem item;
+        SampleItems().GetItem(line.item, item);
+        if (!item.IsLoaded() || !item.CountsForTip())
+            continue;
+        sum += settings.IsOption134Bit1() && !item.IsMiscItem()
+                   ? RoundMoney(item.GetRegularPrice() * line.quantity)
+                   : line.amount;
+    }
+    return static_cast<float>(RoundMoney(sum * settings.GetTipRate(tipLine - 1, 0)));
+}
+
+} // namespace
+
+void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
+                        const CSettings& settings) {
+    const COrderDocument* order = &UnpackedOrder(received);
     const OrderDataRecord& d = order->LiveData();
+    // An order saved with lines is an order taken, at its opening time.
+    const int16_t owner = d.GetOwnerEmployee();
+    const int32_t taker = owner != OrderDataRecord::kNoOwner ? owner : d.GetLastEmployee();
+    if (HasOrderLines(d)) {
+        const int32_t opened = d.GetOpeningTime() > 0 ? d.GetOpeningTime() : now;
+        RecordOrderTaken((static_cast<int64_t>(order->GetTableNumber()) << 32) |
+                             static_cast<uint32_t>(opened),
+                         taker, opened);
+    }
     for (int32_t b = 0; b < OrderDataRecord::kBills; ++b) {
         const int32_t invoice = d.GetBillInt32(b, OrderBillRecord::kInvoiceNumber);
         if (invoice <= 0 || d.GetBillEntry(b, 0) == 0)
@@ -465,8 +573,7 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         sale.time = d.GetBillInt32(b, OrderBillRecord::kTime);
         if (sale.time <= 0)
             sale.time = now;
-        const int16_t owner = d.GetOwnerEmployee();
-        sale.employee = owner != OrderDataRecord::kNoOwner ? owner : d.GetLastEmployee();
+        sale.employee = static_cast<int16_t>(taker);
         sale.table = static_cast<int16_t>(order->GetTableNumber());
         sale.station = static_cast<int16_t>(station);
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
@@ -492,20 +599,9 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             for (int32_t l = 0; l < OrderLineBlock::kLines &&
                                 static_cast<int32_t>(lines.size()) < BillDataBlock::kLines;
                  ++l) {
-                const float quantity = d.GetLineQuantity(block, l);
-                if (quantity == 0.0f)
+                if (d.GetLineQuantity(block, l) == 0.0f)
                     continue;
-                const uint16_t id = d.GetLineItem(block, l);
-                float price = d.GetLinePrice(block, l);
-                if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagOwnPrice) == 0) {
-                    CSaleItem item;
-                    SampleItems().GetItem(id, item);
-                    price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
-                }
-                SaleLine line;
-                line.item = id;
-                line.quantity = quantity;
-                line.amount = price * quantity;
+                const SaleLine line = PricedOrderLine(d, block, l);
                 lines.push_back(line);
                 subtotal += line.amount;
             }
@@ -519,6 +615,11 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             continue;
         SaleFigures figures;
         ComputeTaxes(lines, figures.taxes);
+        const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
+        if (tipLine >= 1 && tipLine <= 5) {
+            figures.tipLine = tipLine;
+            figures.tip = TipOfLines(settings, tipLine, lines);
+        }
         figures.lines = lines;
         RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)

@@ -10,7 +10,12 @@
 #include <vector>
 
 class BillWireRecord;
+class CSession;
+class CSettings;
+class COrderDocument;
+class OrderDataRecord;
 class ReadingRecord;
+class VoidLogRecord;
 
 struct SaleRecord {
     static constexpr int32_t kSlots = 5;
@@ -37,6 +42,9 @@ std::vector<SaleRecord> RecordedSales();
 // The sequence of the last sale recorded (0 before any): what a shift, a
 // drawer or a day closed or opened now starts after.
 int32_t LastSaleSequence();
+// Takes the next sequence for something else a shift or a day counts (a
+// movement, a void, an order taken).
+int32_t TakeSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
 // to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, an invoice and payment entry each, and from
@@ -63,7 +71,8 @@ struct SaleLine {
     float amount = 0;
 };
 // The item lines, the five taxes and the tip of a sale (a table's bill
-// names its tip line but carries no tip amount), kept beside it by invoice.
+// names its tip line but carries no tip amount: the server computes it),
+// kept beside it by invoice.
 struct SaleFigures {
     float taxes[5] = {};
     uint8_t tipLine = 0; // 1..5, 0 none
@@ -71,6 +80,13 @@ struct SaleFigures {
     std::vector<SaleLine> lines;
 };
 void RecordSaleFigures(int32_t invoice, const SaleFigures& figures);
+// An order's line as a sale counts it: its own price when it was entered by
+// hand, else the sample item's price at the line's price mode, times its
+// quantity.
+SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t line);
+// An order in its received form, unpacked into the one document the
+// server's requests share (they are answered one at a time).
+COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received);
 // Adds to a statistics record ("BIGREADING", 180,355 bytes) the sales
 // recorded after sequence `after`: per employee and per time-slot group of
 // the sample's time slots, the amounts and units by major division and in
@@ -84,8 +100,36 @@ int32_t ShiftStart(int32_t employee);
 // The closed invoices by number (CmdInvoices.cpp).
 serverstore::CTopic& KeptInvoices();
 
+// The settings the server hands the terminals: the sample's, with the
+// control file's "settings-byte" lines (CmdDownload.cpp).
+void BuildServedSettings(const CSession& session, CSettings& settings);
+
 // Every bill of a saved order (its received form) that has an invoice
 // number and payments becomes a sale and a closed invoice, so that a table
 // settled on a terminal can be recalled, reprinted and read.
-// A bill without a time of its own is dated now.
-void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now);
+// A bill without a time of its own is dated now. A bill's tip is that of
+// its tip line at the rate of settings, as the terminal's bill computes it.
+void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
+                        const CSettings& settings);
+
+// Voids, cancellations and the orders taken, as the readings count them
+// (Voids.cpp). Each is numbered in the sales' order, so that a shift or a
+// day counts those after its start, by the employee who owns the order or
+// the bill.
+// The void log of an order: each entry one void of its quantity (either
+// sign) at its price.
+void RecordVoidLog(const VoidLogRecord& log);
+// The order of a voided table, in its received form: each line with a
+// quantity on a seat not settled is a void. The number of seats voided.
+int32_t RecordVoidedOrder(const std::vector<uint8_t>& received, int32_t employee);
+// A closed invoice voided (sent back without payments after it was paid
+// `paid`), and a bill left after its call number was given, whose amount the
+// request does not carry: cancelled transactions.
+void RecordCancelled(int32_t employee, float amount);
+// An order taken at `time` (its opening time): the first and last order of a
+// reading. key names the order, so that each counts once, at its first save.
+void RecordOrderTaken(int64_t key, int32_t employee, int32_t time);
+// Adds to a reading the voids and cancelled transactions of employee (-1:
+// everyone) recorded after `after`, and when any order was taken since,
+// sets the times of the first and last.
+void AddVoidsToReading(ReadingRecord& reading, int32_t employee, int32_t after);
