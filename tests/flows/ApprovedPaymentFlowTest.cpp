@@ -9,8 +9,9 @@
 // payments. The same for a room charge and a club member's account. A card
 // request still polling when the program is killed was recorded on the order:
 // the reopened bill looks it up instead of asking the card again, and says
-// whether it was approved, refused or unknown; a card payment voided before
-// the end is not kept.
+// whether it was approved, refused or unknown; so it does when the request
+// was approved and the save of the approval broke. A card payment voided
+// before the end is not kept.
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
@@ -197,6 +198,10 @@ struct PendingCase {
     const char* control;         // the payment terminal when the bill is reopened
     const char* firstLine;       // of the message that tells the outcome
     const char* settledPayments; // the settled bill's payments as the save notes them
+    // Else the program is killed while it polls: the request is approved at
+    // the next poll and the save of the approval is dropped, which ends the
+    // program as a broken transfer does.
+    bool approvalSaveDropped = false;
 };
 
 void PrintTo(const PendingCase& c, std::ostream* out) {
@@ -209,18 +214,27 @@ class PendingCardFlow : public LaunchedTerminalFlow,
 TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
     // The card's 3.00 asked, the payment terminal answers "not yet" to
     // every poll, and the program is killed while it polls (or ends at the
-    // question whether to keep waiting, had it come first).
+    // question whether to keep waiting, had it come first); or the request
+    // is approved and the save that holds the approval breaks.
     const PendingCase& c = GetParam();
     WriteControl("eft_polls -1\n");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     Launch(kCashierTableSettlement + kTypedCardTender);
     EXPECT_TRUE(
         WaitUntil([&] { return RequestsOf(LogPath(), "GETEFTRESULT").size() >= 2; }, 60000));
-    kill(m_terminal, SIGKILL);
-    AwaitEnd(10000);
+    if (c.approvalSaveDropped) {
+        WriteControl("eft_polls -1\neft_finish 1\ndrop PUTTABLENOCOMMAND\n");
+        EXPECT_GT(AwaitEnd(60000), 0);
+    } else {
+        kill(m_terminal, SIGKILL);
+        AwaitEnd(10000);
+    }
     // The request was recorded on the order before its first poll.
     const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
-    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_EQ(recorded.size(), c.approvalSaveDropped ? 2u : 1u);
+    EXPECT_EQ(recorded[0].result, "ok");
+    if (c.approvalSaveDropped)
+        EXPECT_EQ(recorded[1].result, "dropped");
     const size_t polledBefore = RequestsOf(LogPath(), "GETEFTRESULT").size();
 
     WriteControl(c.control);
@@ -236,9 +250,18 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
     // No second card request: the first one was looked up.
     const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
     ASSERT_EQ(cards.size(), 1u);
+    // A request still running is polled again; a finished one is found
+    // among the stored transactions.
     const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), "GETEFTRESULT");
-    ASSERT_GT(polls.size(), polledBefore);
-    EXPECT_EQ(polls.back().note, "poll 1");
+    if (c.approvalSaveDropped) {
+        EXPECT_EQ(polls.size(), polledBefore);
+        const std::vector<LoggedRequest> found = RequestsOf(LogPath(), "GETEFTTRX");
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.back().note, "trx 1 found");
+    } else {
+        ASSERT_GT(polls.size(), polledBefore);
+        EXPECT_EQ(polls.back().note, "poll 1");
+    }
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.settledPayments + " "),
@@ -257,7 +280,11 @@ INSTANTIATE_TEST_SUITE_P(
                                   "e",
                                   "{0:3.15}"},
                       PendingCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
-                                  "{0:3.15}"}),
+                                  "{0:3.15}"},
+                      PendingCase{"ApprovedThenItsSaveDropped", "",
+                                  "Carte approuv\xE9"
+                                  "e",
+                                  "{7:3.00}{0:0.15}", true}),
     [](const ::testing::TestParamInfo<PendingCase>& info) { return info.param.name; });
 
 } // namespace
