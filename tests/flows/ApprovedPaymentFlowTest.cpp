@@ -19,7 +19,9 @@
 
 #include "platform/Png.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -69,6 +71,19 @@ std::vector<LoggedRequest> RequestsOf(const std::string& log, const std::string&
     return out;
 }
 
+// The same once count of them are logged (10 s at most): the server logs a
+// dropped request after it closed the connection, so the terminal may end
+// before the line is written.
+std::vector<LoggedRequest> AwaitRequests(const std::string& log, const std::string& keyword,
+                                         size_t count) {
+    std::vector<LoggedRequest> out = RequestsOf(log, keyword);
+    for (int i = 0; i < 1000 && out.size() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        out = RequestsOf(log, keyword);
+    }
+    return out;
+}
+
 class ApprovedPaymentFlow : public SampleOrderFlow,
                             public ::testing::WithParamInterface<ApprovedCase> {
 protected:
@@ -92,8 +107,9 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
         m_server.keepStore = true;
         ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     } else {
-        ASSERT_EQ(Requests("PUTTABLEUNLOCK").size(), 1u);
-        EXPECT_EQ(Requests("PUTTABLEUNLOCK")[0].result, "dropped");
+        const std::vector<LoggedRequest> dropped = AwaitRequests(LogPath(), "PUTTABLEUNLOCK", 1);
+        ASSERT_EQ(dropped.size(), 1u);
+        EXPECT_EQ(dropped[0].result, "dropped");
         WriteControl(c.control);
     }
     const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
@@ -293,8 +309,10 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
         AwaitEnd(10000);
     }
     // The request was recorded on the order before its first poll.
-    const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
-    ASSERT_EQ(recorded.size(), c.approvalSaveDropped ? 2u : 1u);
+    const size_t saves = c.approvalSaveDropped ? 2 : 1;
+    const std::vector<LoggedRequest> recorded =
+        AwaitRequests(LogPath(), "PUTTABLENOCOMMAND", saves);
+    ASSERT_EQ(recorded.size(), saves);
     EXPECT_EQ(recorded[0].result, "ok");
     if (c.approvalSaveDropped)
         EXPECT_EQ(recorded[1].result, "dropped");
