@@ -102,8 +102,8 @@ bool HoldsChargedPayment(const OrderDataRecord& d, int32_t b) {
     return false;
 }
 
-// A card request that the bill record holds in flight (a card mode with its
-// request id and no amount) is looked up before the bill is settled again:
+// A card or smart-card request that the bill record holds in flight (its
+// mode with its request id and no amount) is looked up before the bill is settled again:
 // approved, the slot takes the amount; otherwise it is cleared. The order is
 // saved with the outcome. True when a slot changed.
 bool ResolvePendingCards(COrderDocument& order, int32_t b) {
@@ -112,12 +112,11 @@ bool ResolvePendingCards(COrderDocument& order, int32_t b) {
     for (int32_t p = 0; p < R::kPayments; ++p) {
         const int32_t mode = d.GetBillPaymentMode(b, p);
         const int32_t id = d.GetBillPaymentRef(b, p);
-        if (d.GetBillPaymentAmount(b, p) != 0.0f || id == 0 || !g_paymentModes.IsEftMode(mode) ||
-            g_paymentModes.IsEftKind12Or15Or16(mode))
+        if (d.GetBillPaymentAmount(b, p) != 0.0f || id == 0 || !g_paymentModes.IsEftMode(mode))
             continue;
         double amount = 0;
         int16_t transaction = 0;
-        const bool approved = g_eftContext.LookUpPendingRequest(id, &amount, &transaction) ==
+        const bool approved = g_eftContext.LookUpPendingRequest(mode, id, &amount, &transaction) ==
                               CEftContext::kPendingApproved;
         const size_t at = static_cast<size_t>(p);
         d.SetBillByte(b, R::kPaymentModes + at, approved ? static_cast<uint8_t>(mode) : 0);

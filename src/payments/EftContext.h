@@ -112,12 +112,14 @@ public:
     // saved locked, so that a bill reopened after an end of the program
     // looks the request up. bill -1: none (EftPending.cpp).
     void SetPendingSlot(int32_t bill, int32_t slot);
-    // A card request that a reopened bill holds in flight: the stored
-    // transactions ("GETEFTTRX"), else its polls ("GETEFTRESULT") until the
-    // terminal finishes it. The cashier is told the outcome; approved gives
-    // the amount and the transaction id.
+    // A card or smart-card request of the payment mode that a reopened bill
+    // holds in flight: the stored transactions ("GETEFTTRX",
+    // "GETSMARTCARDCHARGETRX"), else its polls ("GETEFTRESULT",
+    // "GETSMARTCARDCHARGERESULT") until it is finished. The cashier is told
+    // the outcome; approved gives the amount and the transaction id.
     enum PendingOutcome { kPendingApproved = 1, kPendingRefused = 2, kPendingUnknown = 3 };
-    int32_t LookUpPendingRequest(int32_t requestId, double* amount, int16_t* transactionId);
+    int32_t LookUpPendingRequest(int32_t mode, int32_t requestId, double* amount,
+                                 int16_t* transactionId);
 
     // Card fields of the last parse; valid until the next one.
     const char* GetCardText() const { return m_cardText; }
@@ -320,7 +322,9 @@ private:
         std::function<void(int32_t fromQuery)> receiveReply;
         std::function<int32_t()> requestId;
         std::function<bool()> running;
-        // Called with the request id once the query gave it (may be empty).
+        // Called with the request id once the query gave it (may be empty):
+        // it records the request as pending, and the exchange forgets it
+        // once the request finished.
         std::function<void(int32_t id)> started;
     };
     // The query, then the polls with the request id while the reply runs,
@@ -331,10 +335,17 @@ private:
     // Without a query keyword, the polls of the request id that requestId
     // gives already.
     int32_t RunCardExchange(const CardExchange& exchange);
-    // The pending slot's record of a request that went out, and its end once
-    // the request finished (the settlement then writes the slot).
+    // The pending slot's record of a charge that went out (a card purchase
+    // or pre-authorisation, a smart-card payment), and its end once the
+    // request finished (the settlement then writes the slot).
     void RecordPendingRequest(const EftRequestRecord& request, int32_t id);
+    void RecordPendingRequest(const SmartCardRequestRecord& request, int32_t id);
+    void RecordPendingSlot(int32_t mode, int32_t id);
     void ForgetPendingRequest(int32_t id);
+    // The outcome of a pending request as the reply of its stored
+    // transaction, else of its polls, gives it.
+    int32_t LookUpPendingEft(int32_t requestId, double* amount, int16_t* transactionId);
+    int32_t LookUpPendingSmartCard(int32_t requestId, double* amount, int16_t* transactionId);
     // The terminal's text of a final reply, when it has one to show; and when
     // the operation was not approved and no text said why, a message that
     // says so: a card outcome is never left unsaid.
@@ -349,6 +360,7 @@ private:
     void AppendReceipt(const EftReplyRecord& reply);
     // The smart-card engine's steps: the query and its polls (0 when it
     // failed), the attached text of each reply, and its place in the receipt.
+    // Without a request, the polls of the request id the reply holds.
     int32_t QuerySmartCard(SmartCardRequestRecord* request, SmartCardReplyRecord* reply);
     void TakeSmartCardText(SmartCardReplyRecord* reply);
     void KeepSmartCardText(const SmartCardReplyRecord& reply);
@@ -391,6 +403,11 @@ const char* EmployeeNameOrEmpty(int32_t employee);
 // *found set (EftPreAuth.cpp).
 int32_t FetchStored(CEftContext& context, const char* keyword, const void* key, int32_t keySize,
                     int32_t* found, EftReplyRecord* stored);
+
+// "GETSMARTCARDCHARGETRX": an int32 found, then the stored smart-card
+// transaction (scrambled, given back plain). 0 when the request did not open,
+// else 1 with *found set (SmartCardVoid.cpp).
+int32_t FetchStoredSmartCard(int16_t transactionId, int32_t* found, SmartCardReplyRecord* stored);
 
 // Runs work with the bill's table locked ("LOCKFACTURETABLE") and gives the
 // lock back after it. 0 without running work when the lock cannot be asked

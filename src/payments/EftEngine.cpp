@@ -166,6 +166,11 @@ int32_t CEftContext::RunCardExchange(const CardExchange& x) {
         g_statusBanner->Hide(1);
     if (result == 0)
         DropReplyAttachment();
+    // A recorded request that finished leaves its record; one the operator
+    // stopped waiting for may still charge the card, so its record stays
+    // for the reopened bill to look up.
+    if (x.started && result != 0)
+        ForgetPendingRequest(id);
     return result;
 }
 
@@ -185,12 +190,7 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     x.requestId = [&] { return reply->GetRequestId(); };
     x.running = [&] { return reply->GetStatus() == EftReplyRecord::kRunning; };
     x.started = [&](int32_t id) { RecordPendingRequest(*request, id); };
-    const int32_t result = RunCardExchange(x);
-    // A request the operator stopped waiting for may still charge the card:
-    // its record stays for the reopened bill to look up.
-    if (result != 0)
-        ForgetPendingRequest(reply->GetRequestId());
-    return result;
+    return RunCardExchange(x);
 }
 
 int32_t CEftContext::JoinReceipt(int32_t billNumber) {

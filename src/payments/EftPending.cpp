@@ -4,10 +4,12 @@
 // when the bill is opened again after an end of the program, instead of
 // the card being asked again while the first request may still charge it.
 #include "base/Text.h"
+#include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "payments/EftContext.h"
+#include "payments/SmartCardRecords.h"
 #include "resources/StringIds.h"
 
 namespace {
@@ -22,6 +24,19 @@ void WriteSlot(int32_t bill, int32_t slot, uint8_t mode, int32_t id) {
     d.SetBillInt32(bill, R::kPaymentRefs + 4 * p, id);
     d.SetBillInt16(bill, R::kPaymentWords + 2 * p, static_cast<int16_t>(id));
 }
+
+// The outcome a final reply gives: approved gives its amount and id; else a
+// reply about a request the server knows names its bill (refused), and one
+// that names none is about a request it never had (unknown).
+template <typename Reply>
+int32_t OutcomeOf(const Reply& reply, bool approved, double* amount, int16_t* transactionId) {
+    if (!approved)
+        return reply.GetInt32(Reply::kBillNumber) != 0 ? CEftContext::kPendingRefused
+                                                       : CEftContext::kPendingUnknown;
+    *amount = reply.GetDouble(Reply::kAmount);
+    *transactionId = static_cast<int16_t>(reply.GetRequestId());
+    return CEftContext::kPendingApproved;
+}
 } // namespace
 
 void CEftContext::SetPendingSlot(int32_t bill, int32_t slot) {
@@ -35,11 +50,23 @@ void CEftContext::RecordPendingRequest(const EftRequestRecord& request, int32_t 
     // Only a charge: a refund's slot would take its amount with the wrong
     // sign from the stored transaction.
     const int32_t op = request.GetOperation();
-    if (m_pendingBill < 0 || (op != kOpPurchase && op != kOpPurchaseWithAuth && op != kOpPreAuth &&
-                              op != kOpPreAuthWithAuth))
+    if (op == kOpPurchase || op == kOpPurchaseWithAuth || op == kOpPreAuth ||
+        op == kOpPreAuthWithAuth)
+        RecordPendingSlot(request.GetInt32(EftRequestRecord::kPaymentMode), id);
+}
+
+void CEftContext::RecordPendingRequest(const SmartCardRequestRecord& request, int32_t id) {
+    // Only a payment, gift or fidelity, for the same reason.
+    using S = SmartCardRequestRecord;
+    const int32_t op = request.GetOperation();
+    if (op == S::kOpPay || op == S::kOpFidelity + S::kOpPay)
+        RecordPendingSlot(request.GetInt32(S::kPaymentMode), id);
+}
+
+void CEftContext::RecordPendingSlot(int32_t mode, int32_t id) {
+    if (m_pendingBill < 0)
         return;
-    WriteSlot(m_pendingBill, m_pendingSlot,
-              static_cast<uint8_t>(request.GetInt32(EftRequestRecord::kPaymentMode)), id);
+    WriteSlot(m_pendingBill, m_pendingSlot, static_cast<uint8_t>(mode), id);
     g_orderDoc.PutTableNoCommand(0, 0);
 }
 
@@ -52,8 +79,19 @@ void CEftContext::ForgetPendingRequest(int32_t id) {
         WriteSlot(m_pendingBill, m_pendingSlot, 0, 0);
 }
 
-int32_t CEftContext::LookUpPendingRequest(int32_t requestId, double* amount,
+int32_t CEftContext::LookUpPendingRequest(int32_t mode, int32_t requestId, double* amount,
                                           int16_t* transactionId) {
+    const int32_t outcome = g_paymentModes.IsEftKind12Or15Or16(mode)
+                                ? LookUpPendingSmartCard(requestId, amount, transactionId)
+                                : LookUpPendingEft(requestId, amount, transactionId);
+    ShowMessageRes(outcome == kPendingApproved  ? kResPendingApproved
+                   : outcome == kPendingRefused ? kResPendingRefused
+                                                : kResPendingUnknown,
+                   0);
+    return outcome;
+}
+
+int32_t CEftContext::LookUpPendingEft(int32_t requestId, double* amount, int16_t* transactionId) {
     // A finished purchase is among the stored transactions.
     EftReplyRecord reply;
     int32_t found = 0;
@@ -61,7 +99,7 @@ int32_t CEftContext::LookUpPendingRequest(int32_t requestId, double* amount,
     int32_t outcome = kPendingUnknown;
     if (FetchStored(*this, "GETEFTTRX", &key, 4, &found, &reply) != 0 && found != 0 &&
         reply.GetRequestId() == requestId) {
-        outcome = kPendingApproved;
+        outcome = OutcomeOf(reply, true, amount, transactionId);
     } else {
         // Else its polls, as the settlement would have gone on with them.
         reply.Clear();
@@ -76,23 +114,33 @@ int32_t CEftContext::LookUpPendingRequest(int32_t requestId, double* amount,
         };
         x.requestId = [&] { return requestId; };
         x.running = [&] { return reply.GetStatus() == EftReplyRecord::kRunning; };
-        if (RunCardExchange(x) == 0)
-            return kPendingUnknown;
-        DropReplyAttachment();
-        // A reply about a request the terminal knows names its bill.
-        if (reply.IsAccepted() != 0)
-            outcome = kPendingApproved;
-        else if (reply.GetInt32(EftReplyRecord::kBillNumber) != 0)
-            outcome = kPendingRefused;
-    }
-    if (outcome == kPendingApproved) {
-        *amount = reply.GetDouble(EftReplyRecord::kAmount);
-        *transactionId = static_cast<int16_t>(reply.GetRequestId());
+        if (RunCardExchange(x) != 0) {
+            DropReplyAttachment();
+            outcome = OutcomeOf(reply, reply.IsAccepted() != 0, amount, transactionId);
+        }
     }
     WipeBytes(reply.Bytes() + EftReplyRecord::kCardText, EftReplyRecord::kCardTextSize);
-    ShowMessageRes(outcome == kPendingApproved  ? kResPendingApproved
-                   : outcome == kPendingRefused ? kResPendingRefused
-                                                : kResPendingUnknown,
-                   0);
     return outcome;
+}
+
+int32_t CEftContext::LookUpPendingSmartCard(int32_t requestId, double* amount,
+                                            int16_t* transactionId) {
+    // A finished payment is among the stored transactions, by its id cut to
+    // the 16 bits a payment line keeps.
+    using S = SmartCardRequestRecord;
+    SmartCardReplyRecord reply;
+    int32_t found = 0;
+    const int32_t op = FetchStoredSmartCard(static_cast<int16_t>(requestId), &found, &reply) != 0 &&
+                               found != 0 && reply.GetRequestId() == requestId
+                           ? reply.GetOperation()
+                           : 0;
+    if (op == S::kOpPay || op == S::kOpFidelity + S::kOpPay)
+        return OutcomeOf(reply, true, amount, transactionId);
+    // Else its polls, as the payment would have gone on with them.
+    reply.Clear();
+    reply.SetInt32(SmartCardReplyRecord::kRequestId, requestId);
+    if (QuerySmartCard(nullptr, &reply) == 0)
+        return kPendingUnknown;
+    DropReplyAttachment();
+    return OutcomeOf(reply, reply.IsApproved() != 0, amount, transactionId);
 }

@@ -63,11 +63,15 @@ void CEftContext::KeepSmartCardText(const SmartCardReplyRecord& reply) {
 }
 
 int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardReplyRecord* reply) {
-    if (m_collectReceipt != 0)
-        request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
-    reply->Clear();
     CardExchange x;
-    x.query = "SMARTCARDCHARGEQUERY";
+    x.query = nullptr;
+    if (request != nullptr) {
+        if (m_collectReceipt != 0)
+            request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
+        reply->Clear();
+        x.query = "SMARTCARDCHARGEQUERY";
+        x.started = [&](int32_t id) { RecordPendingRequest(*request, id); };
+    }
     x.poll = "GETSMARTCARDCHARGERESULT";
     x.notice = kPollNotice;
     x.sendRequest = [&] { SendScrambled(request); };

@@ -12,10 +12,8 @@
 #include <cstdio>
 
 namespace {
-constexpr int32_t kFidelity = 100;
 constexpr int32_t kScStatus = 1;
 constexpr int32_t kScActivate = 2;
-constexpr int32_t kScPay = 3;
 constexpr int32_t kScRefund = 4;
 constexpr int32_t kScAdd = 5;
 constexpr int32_t kScRemove = 6;
@@ -104,7 +102,7 @@ int32_t CEftContext::RequestSmartCardStatus(int32_t employee) {
 }
 
 int32_t CEftContext::RequestFidelityStatus(int32_t employee) {
-    return RequestStatus(*this, kFidelity + kScStatus, employee);
+    return RequestStatus(*this, Request::kOpFidelity + kScStatus, employee);
 }
 
 int32_t CEftContext::InquireGiftCardBalance(int32_t employee, int32_t paymentMode,
@@ -161,7 +159,8 @@ int32_t CEftContext::PaySmartCard(int32_t employee, double amount, double /*tip*
     const bool fidelity = g_paymentModes.IsEftKind16(paymentMode);
     const double asked = RoundMoney(amount);
     Request request;
-    PutCommon(request, fidelity ? kFidelity + kScPay : kScPay, employee);
+    PutCommon(request, fidelity ? Request::kOpFidelity + Request::kOpPay : Request::kOpPay,
+              employee);
     PutCard(request, m_cardText);
     PutCharge(request, asked, billNumber, paymentMode);
     if (fidelity)
@@ -189,7 +188,7 @@ int32_t CEftContext::RefundSmartCard(int32_t employee, double amount, double /*t
     if (EnterCardData(paymentMode) == 0)
         return 0;
     Request request;
-    PutCommon(request, fidelity ? kFidelity + kScRefund : kScRefund, employee);
+    PutCommon(request, fidelity ? Request::kOpFidelity + kScRefund : kScRefund, employee);
     PutCard(request, m_cardText);
     PutCharge(request, RoundMoney(amount), billNumber, paymentMode);
     Reply reply;

@@ -29,6 +29,9 @@ public:
     static constexpr size_t kLineAmounts = 1411;  // float32[200]
     static constexpr size_t kItemCount = 2211;    // int16
     static constexpr int32_t kMaxItems = 200;
+    // A card payment, and the offset of the fidelity card's operations.
+    static constexpr int32_t kOpPay = 3;
+    static constexpr int32_t kOpFidelity = 100;
 
     ~SmartCardRequestRecord() { WipeBytes(Bytes(), kSize); }
     int32_t GetOperation() const { return GetInt32(kOperation); }

@@ -45,9 +45,10 @@ VoidKind KindOf(int32_t stored) {
     }
 }
 
-// The stored reply of a transaction; 1 when the request ran, with found set.
-int32_t FetchStored(int16_t transactionId, int32_t* found, SmartCardReplyRecord* stored) {
-    if (g_serverLink->OpenRequest("GETSMARTCARDCHARGETRX", 0, 0) == 0)
+} // namespace
+
+int32_t FetchStoredSmartCard(int16_t transactionId, int32_t* found, SmartCardReplyRecord* stored) {
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETSMARTCARDCHARGETRX", 0, 0) == 0)
         return 0;
     int32_t id = transactionId;
     g_serverLink->SendBlock(&id, 4);
@@ -57,13 +58,12 @@ int32_t FetchStored(int16_t transactionId, int32_t* found, SmartCardReplyRecord*
     g_serverLink->CloseRequest();
     return 1;
 }
-} // namespace
 
 int32_t CEftContext::VoidSmartCardTrx(int32_t /*employee*/, int16_t transactionId,
                                       int32_t /*billNumber*/, int32_t ask) {
     SmartCardReplyRecord stored;
     int32_t found = 0;
-    if (FetchStored(transactionId, &found, &stored) == 0)
+    if (FetchStoredSmartCard(transactionId, &found, &stored) == 0)
         return 0;
     if (found == 0) {
         if (ask != 0)

@@ -7,10 +7,11 @@
 // approved part is paid, the settlement asks only for the rest, which she
 // takes in cash; the card was asked once, and the settled bill carries both
 // payments. The same for a room charge and a club member's account. A card
-// request still polling when the program is killed was recorded on the order:
-// the reopened bill looks it up instead of asking the card again, and says
-// whether it was approved, refused or unknown; a card payment voided before
-// the end is not kept.
+// or gift card request still polling when the program is killed was recorded
+// on the order: the reopened bill looks it up instead of asking the card
+// again, and says whether it was approved, refused or unknown; so it does
+// when the request was approved and the save of the approval broke. A card
+// payment voided before the end is not kept.
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
@@ -18,7 +19,9 @@
 
 #include "platform/Png.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -68,6 +71,19 @@ std::vector<LoggedRequest> RequestsOf(const std::string& log, const std::string&
     return out;
 }
 
+// The same once count of them are logged (10 s at most): the server logs a
+// dropped request after it closed the connection, so the terminal may end
+// before the line is written.
+std::vector<LoggedRequest> AwaitRequests(const std::string& log, const std::string& keyword,
+                                         size_t count) {
+    std::vector<LoggedRequest> out = RequestsOf(log, keyword);
+    for (int i = 0; i < 1000 && out.size() < count; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        out = RequestsOf(log, keyword);
+    }
+    return out;
+}
+
 class ApprovedPaymentFlow : public SampleOrderFlow,
                             public ::testing::WithParamInterface<ApprovedCase> {
 protected:
@@ -91,8 +107,9 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
         m_server.keepStore = true;
         ASSERT_TRUE(StartServer({"--server-time", Noon()}));
     } else {
-        ASSERT_EQ(Requests("PUTTABLEUNLOCK").size(), 1u);
-        EXPECT_EQ(Requests("PUTTABLEUNLOCK")[0].result, "dropped");
+        const std::vector<LoggedRequest> dropped = AwaitRequests(LogPath(), "PUTTABLEUNLOCK", 1);
+        ASSERT_EQ(dropped.size(), 1u);
+        EXPECT_EQ(dropped[0].result, "dropped");
         WriteControl(c.control);
     }
     const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
@@ -192,38 +209,116 @@ TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
         << settled[0].note;
 }
 
-struct PendingCase {
+// How a request reaches the outside party that approves it: the payment
+// terminal for a card, the card interface for a gift card.
+struct CardLink {
     const char* name;
-    const char* control;         // the payment terminal when the bill is reopened
-    const char* firstLine;       // of the message that tells the outcome
-    const char* settledPayments; // the settled bill's payments as the save notes them
+    const std::string* tender; // from the settlement to the charge
+    const char* query;
+    const char* poll;
+    const char* stored;   // the look-up of a stored transaction
+    const char* found;    // its note for the first request
+    const char* switches; // the prefix of the test server's switches
+    const char* paid;     // the approved payment as the save notes it
+};
+
+const CardLink kCardLink{"Card",      &kTypedCardTender, "EFTQUERY", "GETEFTRESULT",
+                         "GETEFTTRX", "trx 1 found",     "eft_",     "{7:3.00}"};
+const CardLink kGiftCardLink{"GiftCard",
+                             &kGiftCardTender,
+                             "SMARTCARDCHARGEQUERY",
+                             "GETSMARTCARDCHARGERESULT",
+                             "GETSMARTCARDCHARGETRX",
+                             "trx 1 found op 3",
+                             "sc_",
+                             "{4:3.00}"};
+
+struct PendingCase {
+    std::string name;
+    const CardLink* link;
+    // The outside party's switches when the bill is reopened, without their
+    // prefix.
+    std::vector<std::string> control;
+    const char* firstLine; // of the message that tells the outcome
+    bool approved;         // else the whole 3.15 is paid in cash
+    // Else the program is killed while it polls: the request is approved at
+    // the next poll and the save of the approval is dropped, which ends the
+    // program as a broken transfer does.
+    bool approvalSaveDropped = false;
 };
 
 void PrintTo(const PendingCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+std::vector<PendingCase> PendingCases() {
+    std::vector<PendingCase> cases;
+    for (const CardLink* link : {&kCardLink, &kGiftCardLink}) {
+        const std::string n = link->name;
+        cases.push_back({n + "Approved",
+                         link,
+                         {"finish 1"},
+                         "Carte approuv\xE9"
+                         "e",
+                         true});
+        cases.push_back({n + "Refused",
+                         link,
+                         {"finish 1", "answer decline"},
+                         "Carte refus\xE9"
+                         "e",
+                         false});
+        cases.push_back({n + "Unknown", link, {"forget 1"}, "Demande de carte inconnue", false});
+        cases.push_back({n + "ApprovedThenItsSaveDropped",
+                         link,
+                         {},
+                         "Carte approuv\xE9"
+                         "e",
+                         true,
+                         true});
+    }
+    return cases;
+}
+
 class PendingCardFlow : public LaunchedTerminalFlow,
-                        public ::testing::WithParamInterface<PendingCase> {};
+                        public ::testing::WithParamInterface<PendingCase> {
+protected:
+    std::string Switches(const std::vector<std::string>& lines) const {
+        std::string text;
+        for (const std::string& line : lines)
+            text += GetParam().link->switches + line + "\n";
+        return text;
+    }
+};
 
 TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
-    // The card's 3.00 asked, the payment terminal answers "not yet" to
-    // every poll, and the program is killed while it polls (or ends at the
-    // question whether to keep waiting, had it come first).
+    // The card's 3.00 asked, the outside party answers "not yet" to every
+    // poll, and the program is killed while it polls (or ends at the
+    // question whether to keep waiting, had it come first); or the request
+    // is approved and the save that holds the approval breaks.
     const PendingCase& c = GetParam();
-    WriteControl("eft_polls -1\n");
+    const CardLink& link = *c.link;
+    WriteControl(Switches({"polls -1"}));
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
-    Launch(kCashierTableSettlement + kTypedCardTender);
-    EXPECT_TRUE(
-        WaitUntil([&] { return RequestsOf(LogPath(), "GETEFTRESULT").size() >= 2; }, 60000));
-    kill(m_terminal, SIGKILL);
-    AwaitEnd(10000);
+    Launch(kCashierTableSettlement + *link.tender);
+    EXPECT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), link.poll).size() >= 2; }, 60000));
+    if (c.approvalSaveDropped) {
+        WriteControl(Switches({"polls -1", "finish 1"}) + "drop PUTTABLENOCOMMAND\n");
+        EXPECT_GT(AwaitEnd(60000), 0);
+    } else {
+        kill(m_terminal, SIGKILL);
+        AwaitEnd(10000);
+    }
     // The request was recorded on the order before its first poll.
-    const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
-    ASSERT_EQ(recorded.size(), 1u);
-    const size_t polledBefore = RequestsOf(LogPath(), "GETEFTRESULT").size();
+    const size_t saves = c.approvalSaveDropped ? 2 : 1;
+    const std::vector<LoggedRequest> recorded =
+        AwaitRequests(LogPath(), "PUTTABLENOCOMMAND", saves);
+    ASSERT_EQ(recorded.size(), saves);
+    EXPECT_EQ(recorded[0].result, "ok");
+    if (c.approvalSaveDropped)
+        EXPECT_EQ(recorded[1].result, "dropped");
+    const size_t polledBefore = RequestsOf(LogPath(), link.poll).size();
 
-    WriteControl(c.control);
+    WriteControl(Switches(c.control));
     const TerminalRun second =
         RunTerminal(kReopenAndSettle + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
     m_server.Stop();
@@ -234,30 +329,30 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
     ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/looked_up.png", &pixels, &w, &h), 1);
     EXPECT_TRUE(ShowsText(pixels, w, h, c.firstLine)) << c.name;
     // No second card request: the first one was looked up.
-    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), "EFTQUERY");
+    const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), link.query);
     ASSERT_EQ(cards.size(), 1u);
-    const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), "GETEFTRESULT");
-    ASSERT_GT(polls.size(), polledBefore);
-    EXPECT_EQ(polls.back().note, "poll 1");
+    // A request still running is polled again; a finished one is found
+    // among the stored transactions.
+    const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), link.poll);
+    if (c.approvalSaveDropped) {
+        EXPECT_EQ(polls.size(), polledBefore);
+        const std::vector<LoggedRequest> found = RequestsOf(LogPath(), link.stored);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.back().note, link.found);
+    } else {
+        ASSERT_GT(polls.size(), polledBefore);
+        EXPECT_EQ(polls.back().note, "poll 1");
+    }
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 1u);
-    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.settledPayments + " "),
-              std::string::npos)
+    const std::string payments = c.approved ? std::string(link.paid) + "{0:0.15}" : "{0:3.15}";
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0" + payments + " "), std::string::npos)
         << settled[0].note;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, PendingCardFlow,
-    ::testing::Values(PendingCase{"Approved", "eft_finish 1\n",
-                                  "Carte approuv\xE9"
-                                  "e",
-                                  "{7:3.00}{0:0.15}"},
-                      PendingCase{"Refused", "eft_finish 1\neft_answer decline\n",
-                                  "Carte refus\xE9"
-                                  "e",
-                                  "{0:3.15}"},
-                      PendingCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
-                                  "{0:3.15}"}),
-    [](const ::testing::TestParamInfo<PendingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Outcomes, PendingCardFlow, ::testing::ValuesIn(PendingCases()),
+                         [](const ::testing::TestParamInfo<PendingCase>& info) {
+                             return info.param.name;
+                         });
 
 } // namespace

@@ -2,16 +2,20 @@
 // activates a new card through the gift card menu's paid-in, asks a card's
 // balance on the order screen, settles a bill by swiping the card and voids a
 // card payment of the settlement; the server log holds no whole card number.
-// An activation whose paid-in broke before it was recorded is finished by
-// the retry.
+// An activation or a load whose paid-in broke before it was recorded is
+// finished by the retry, and the cashier's drawer balances.
+#include "DrawerCount.h"
 #include "DrawnText.h"
+#include "FunctionsGrid.h"
 #include "SampleOrderFlow.h"
+#include "SpoolMarkup.h"
 
 #include "platform/Png.h"
 
 #include "sampledata/SampleCards.h"
 #include "sampledata/SampleStaff.h"
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,33 +152,78 @@ TEST_F(GiftCardFlow, QuickServiceBillCarriesTheCardsReceipt) {
     EXPECT_FALSE(Has(spool, kSampleGiftCard));
 }
 
-TEST_F(GiftCardFlow, ActivationRetriedAfterItsPaidInBrokeIsRecordedOnce) {
-    // The new card activated with 25.00 in cash, then the paid-in's
-    // recording dropped: the program ends. After the restart the cashier
-    // does the paid-in again: the card, activated by that first attempt, is
-    // not refused, the 25.00 is recorded once, and the card holds 25.00.
+// A card operation of a paid-in whose recording broke, and its retry.
+struct RetriedPaidIn {
+    const char* name;
+    const char* card;
+    // From the Functions grid (drawer management on) to the card question
+    // of the paid-in, and back out to the main menu.
+    std::string open;
+    std::string leave;
+    const char* sent; // the card request's note
+    const char* balance;
+};
 
-    // The gift card menu's "Demande de solde".
-    const std::string kBalanceRequest = "tap 120 196\nwait 300\n";
-    const std::string activation = kCashierLogin + kGiftCardMenu + "tap 120 123\nwait 300\ntype " +
-                                   kSampleNewGiftCard +
-                                   "\nkey ENTER\nwait 500\ntap 60 130\nwait 500\ntype 2500\n"
-                                   "key ENTER\nwait 500\nkey ENTER\nwait 1000\n";
-    WriteControl("drop AJOUTEFACTURE\n");
+void PrintTo(const RetriedPaidIn& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const std::string kNextPage = "tap 120 302\nwait 300\n";
+// The gift card menu (the second page's EFT, then SmartCard).
+const std::string kDrawersGiftMenu = kNextPage + GridRow(6) + "tap 120 159\nwait 300\n";
+const std::string kLeaveDrawersGiftMenu = kGridExit + kGridExit + kGridExit + "key ESC\n";
+
+std::vector<RetriedPaidIn> RetriedPaidIns() {
+    return {
+        {"Activation", kSampleNewGiftCard, kDrawersGiftMenu + "tap 120 123\nwait 300\n",
+         kLeaveDrawersGiftMenu, "op 2 card 5678 manual amount 25.00", "Solde: 25.00"},
+        // The paid-in menu's "Carte cadeau" on the card already sold.
+        {"Load", kSampleGiftCard, kNextPage + GridRow(5) + "tap 120 48\nwait 300\n",
+         kGridExit + kGridExit + "key ESC\n", "op 5 card 1234 manual amount 25.00", "Solde: 75.00"},
+    };
+}
+
+class CardPaidInRetry : public GiftCardFlow, public ::testing::WithParamInterface<RetriedPaidIn> {};
+
+TEST_P(CardPaidInRetry, RecordsTheCashOnceAndTheDrawerBalances) {
+    // The cashier starts her drawer with the counted float, then takes 25.00
+    // in cash onto a gift card in a paid-in whose recording is dropped: the
+    // program ends. After the restart she does the paid-in again: the card,
+    // activated or loaded by that first attempt, is not refused and not
+    // given the money twice; the 25.00 is recorded once and her drawer
+    // expects the float and the 25.00 at its close.
+    const RetriedPaidIn& c = GetParam();
+    const std::string drawerMenu = GridRow(1);
+    const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
+                              "type 1\nkey ENTER\n" + kCountFloat + kCountSave +
+                              "key ENTER\nkey ESC\n" + kGridExit + kGridExit + "key ESC\n";
+    // The float alone is counted at the close.
+    const std::string close = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(1) +
+                              "key ENTER\n" + kCountFloat + kCountSave + "key ENTER\nkey ESC\n" +
+                              kGridExit + kGridExit + "key ESC\n";
+    const std::string paidIn = kCashierLogin + kFunctionsButton + c.open + "type " + c.card +
+                               "\nkey ENTER\nwait 500\ntap 60 130\nwait 500\ntype 2500\n"
+                               "key ENTER\nwait 500\nkey ENTER\nwait 1000\n";
+    const std::string balance = kCashierLogin + kFunctionsButton + kDrawersGiftMenu +
+                                "tap 120 196\nwait 300\ntype " + c.card +
+                                "\nkey ENTER\nwait 500\nshot retried_balance\nkey ENTER\n"
+                                "wait 300\n" +
+                                kLeaveDrawersGiftMenu;
+    m_dir.WriteFile("share/file93.dat", "");
+    const std::string drawers = "stamp settings 2\nsettings-byte 259 1\n";
+    WriteControl(drawers + "drop AJOUTEFACTURE\n");
     ASSERT_TRUE(StartServer({"--server-time", Noon()}));
-    const TerminalRun first = RunTerminal(activation, 90);
+    const TerminalRun first = RunTerminal(start + paidIn, 90);
     EXPECT_NE(first.status, 0) << first.errors;
-    WriteControl("");
-    const TerminalRun second =
-        RunTerminal(activation + kBalanceRequest + "type " + kSampleNewGiftCard +
-                        "\nkey ENTER\nwait 500\nshot retried_balance\n",
-                    90);
+    WriteControl(drawers);
+    const TerminalRun second = RunTerminal(paidIn + c.leave + balance + close + kExitCode, 90);
     m_server.Stop();
-    EXPECT_EQ(second.status, 3) << second.errors;
+    EXPECT_EQ(second.status, 0) << second.errors;
+
     const std::vector<std::string> notes = CardNotes();
     ASSERT_EQ(notes.size(), 3u);
-    EXPECT_TRUE(Has(notes[0], "op 2 card 5678 manual amount 25.00")) << notes[0];
-    EXPECT_TRUE(Has(notes[1], "op 2 card 5678 manual amount 25.00")) << notes[1];
+    EXPECT_TRUE(Has(notes[0], c.sent)) << notes[0];
+    EXPECT_TRUE(Has(notes[1], c.sent)) << notes[1];
     std::vector<LoggedRequest> recorded;
     for (const LoggedRequest& r : Log())
         if (r.keyword == "AJOUTEFACTURE")
@@ -186,5 +235,16 @@ TEST_F(GiftCardFlow, ActivationRetriedAfterItsPaidInBrokeIsRecordedOnce) {
     int32_t w = 0;
     int32_t h = 0;
     ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/retried_balance.png", &pixels, &w, &h), 1);
-    EXPECT_TRUE(ShowsText(pixels, w, h, "Solde: 25.00"));
+    EXPECT_TRUE(ShowsText(pixels, w, h, c.balance));
+    // The drawer expects the float and the paid-in's cash once.
+    const std::string markup = SpooledMarkup(m_dir.ReadFile("share/file93.dat"));
+    const size_t slip = markup.rfind("(Fermeture)");
+    ASSERT_NE(slip, std::string::npos) << markup;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "[ST]Montant pr\xe9vu[/ST]$%.2f",
+                  kCountedFloat + 25.00);
+    EXPECT_TRUE(Has(markup.substr(slip), expected)) << markup.substr(slip);
 }
+
+INSTANTIATE_TEST_SUITE_P(GiftCardFlow, CardPaidInRetry, ::testing::ValuesIn(RetriedPaidIns()),
+                         [](const auto& info) { return std::string(info.param.name); });

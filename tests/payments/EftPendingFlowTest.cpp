@@ -16,8 +16,9 @@ TEST_F(EftPendingFlow, FinishedRequestIsFoundAmongTheStoredTransactions) {
     PlatLoadScript("key ENTER\n"); // the outcome's message
     double amount = -1;
     int16_t transaction = 0;
-    EXPECT_EQ(m_eft->LookUpPendingRequest(kSampleClosedCardTrx, &amount, &transaction),
-              CEftContext::kPendingApproved);
+    EXPECT_EQ(
+        m_eft->LookUpPendingRequest(kSampleModeCard, kSampleClosedCardTrx, &amount, &transaction),
+        CEftContext::kPendingApproved);
     EXPECT_DOUBLE_EQ(amount, kSampleClosedCardAmount);
     EXPECT_EQ(transaction, kSampleClosedCardTrx);
     EXPECT_EQ(Keywords(1), (Words{"GETEFTTRX"}));
@@ -29,7 +30,7 @@ TEST_F(EftPendingFlow, RequestTheTerminalNeverGaveIsUnknown) {
     PlatLoadScript("key ENTER\n"); // the outcome's message
     double amount = -1;
     int16_t transaction = 0;
-    EXPECT_EQ(m_eft->LookUpPendingRequest(901, &amount, &transaction),
+    EXPECT_EQ(m_eft->LookUpPendingRequest(kSampleModeCard, 901, &amount, &transaction),
               CEftContext::kPendingUnknown);
     EXPECT_EQ(amount, -1);
     EXPECT_EQ(transaction, 0);

@@ -12,7 +12,9 @@
 // (receipt bytes); sc_text_length N (the length field, whatever is sent);
 // sc_first_id N; sc_card_answer 0|1; sc_balance_present 0|1; sc_partial
 // AMOUNT (a payment approved for at most that); sc_trx_missing;
-// sc_store_mode N (the payment mode kept with approved transactions).
+// sc_store_mode N (the payment mode kept with approved transactions);
+// sc_finish 1 (a request still running answers at its next poll);
+// sc_forget 1 (polls answered as for an unknown id).
 #include "Session.h"
 #include "SmartCardLoads.h"
 #include "Store.h"
@@ -533,7 +535,7 @@ bool Respond(CSession& session, int32_t id) {
         return SendReply(session, unknown);
     }
     Pending& p = it->second;
-    if (p.pollsLeft != 0) {
+    if (p.pollsLeft != 0 && session.Switch("sc_finish", 0) == 0) {
         if (p.pollsLeft > 0)
             --p.pollsLeft;
         Reply running;
@@ -579,6 +581,10 @@ bool HandleSmartCardResult(CSession& session) {
     if (!session.ReceiveField(&id, 4))
         return false;
     session.Note("poll " + std::to_string(id));
+    // "sc_forget 1": the interface lost its running requests, as after a
+    // restart, and answers every poll as for an id it never gave.
+    if (session.Switch("sc_forget", 0) != 0)
+        State().pending.clear();
     const bool answered = Respond(session, id);
     SaveState();
     return answered;
