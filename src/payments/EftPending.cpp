@@ -134,13 +134,19 @@ int32_t CEftContext::LookUpPendingSmartCard(int32_t requestId, double* amount,
                                found != 0 && reply.GetRequestId() == requestId
                            ? reply.GetOperation()
                            : 0;
-    if (op == S::kOpPay || op == S::kOpFidelity + S::kOpPay)
-        return OutcomeOf(reply, true, amount, transactionId);
-    // Else its polls, as the payment would have gone on with them.
-    reply.Clear();
-    reply.SetInt32(SmartCardReplyRecord::kRequestId, requestId);
-    if (QuerySmartCard(nullptr, &reply) == 0)
-        return kPendingUnknown;
-    DropReplyAttachment();
-    return OutcomeOf(reply, reply.IsApproved() != 0, amount, transactionId);
+    int32_t outcome = kPendingUnknown;
+    if (op == S::kOpPay || op == S::kOpFidelity + S::kOpPay) {
+        outcome = OutcomeOf(reply, true, amount, transactionId);
+    } else {
+        // Else its polls, as the payment would have gone on with them.
+        reply.Clear();
+        reply.SetInt32(SmartCardReplyRecord::kRequestId, requestId);
+        if (QuerySmartCard(nullptr, &reply) != 0) {
+            DropReplyAttachment();
+            outcome = OutcomeOf(reply, reply.IsApproved() != 0, amount, transactionId);
+        }
+    }
+    // The card's text of the reply is not kept beyond the look-up.
+    WipeBytes(reply.Bytes() + SmartCardReplyRecord::kCardText, SmartCardReplyRecord::kCardTextSize);
+    return outcome;
 }
