@@ -68,7 +68,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
-            std::printf(" [%s%s%s%s]", EndName(a.end), a.faulted ? ", struck" : "",
+            std::printf(" [%s%s%s%s%s]", EndName(a.end), a.reopened ? ", reopened" : "",
+                        a.faulted ? ", struck" : "",
                         a.serverKilled ? ", server killed meanwhile" : "",
                         a.diskFull ? ", disk full meanwhile" : "");
         std::printf("\n");

@@ -1,6 +1,7 @@
 #include "ServicePlan.h"
 
 #include "ServiceShare.h"
+#include "billing/PaymentModeTable.h"
 
 #include <algorithm>
 #include <random>
@@ -46,14 +47,18 @@ std::string RoundScript(int32_t login, const Step& step) {
     return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
 }
 
-std::string SettleScript(int32_t login, const Step& step) {
+// Table, the link to the terrace when the table is there, the table, the
+// lunch price mode, Imprim: the settlement opened.
+std::string SettleOpening(int32_t login, const Step& step) {
     const TableSpot spot = SpotOf(step.table);
-    // Table, the link to the terrace when the table is there, the table,
-    // the lunch price mode, Imprim.
     std::string s = Login(login) + Tap(185, 107, 500);
     if (spot.plan == 1)
         s += Tap(kTerraceLinkX, kTerraceLinkY, 500);
-    s += Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
+    return s + Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
+}
+
+std::string SettleScript(int32_t login, const Step& step) {
+    std::string s = SettleOpening(login, step);
     switch (step.payment) {
     case Payment::CardApproved:
     case Payment::CardRefused:
@@ -220,10 +225,32 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             closing.after.push_back(step.index);
     add(closing);
     for (Step& step : plan.steps)
-        step.script = step.kind == StepKind::Round    ? RoundScript(LoginOf(step.terminal), step)
-                      : step.kind == StepKind::Settle ? SettleScript(LoginOf(step.terminal), step)
-                                                      : EndOfDayScript();
+        WriteScripts(&step);
     return plan;
+}
+
+void WriteScripts(Step* step) {
+    const int32_t login = LoginOf(step->terminal);
+    step->wholeMode = 0;
+    step->reopenScript.clear();
+    if (step->kind == StepKind::Round) {
+        step->script = RoundScript(login, *step);
+    } else if (step->kind == StepKind::Settle) {
+        step->script = SettleScript(login, *step);
+        if (step->payment == Payment::Room) {
+            step->wholeMode = CPaymentModeTable::kRoomChargeMode;
+            step->reopenScript = SettleOpening(login, *step) + kExit;
+        }
+    } else {
+        step->script = EndOfDayScript();
+    }
+}
+
+const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes) {
+    if (step.wholeMode != 0 &&
+        std::find(paidModes.begin(), paidModes.end(), step.wholeMode) != paidModes.end())
+        return step.reopenScript;
+    return step.script;
 }
 
 } // namespace service
