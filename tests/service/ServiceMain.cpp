@@ -67,11 +67,15 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         std::printf("%s", payments[static_cast<int>(step.payment)]);
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
-        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
-            std::printf(" [%s%s%s%s%s]", EndName(a.end), a.reopened ? ", reopened" : "",
+        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts) {
+            std::printf(" [%s%s%s%s%s", EndName(a.end), a.reopened ? ", reopened" : "",
                         a.faulted ? ", struck" : "",
                         a.serverKilled ? ", server killed meanwhile" : "",
                         a.diskFull ? ", disk full meanwhile" : "");
+            for (int32_t table : a.strayTables)
+                std::printf(", opened table %d too", table);
+            std::printf("]");
+        }
         std::printf("\n");
     }
 }

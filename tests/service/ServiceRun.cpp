@@ -335,8 +335,7 @@ private:
         pid_t pid = -1;
         const size_t mark = m_log.Size();
         const int32_t killsBefore = m_server.Kills();
-        const int32_t fillsBefore = m_fills;
-        const bool filledAtStart = m_filled;
+        const CShareFill::State diskAtStart = m_fill.Now();
         const int spawned =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -410,9 +409,7 @@ private:
                     m_server.Control("close-in-field 1");
                     break;
                 case Fault::DiskFull:
-                    ++m_fills;
-                    m_filled = true;
-                    FillShare(m_root);
+                    m_fill.Strike();
                     break;
                 case Fault::None:
                     break;
@@ -430,7 +427,12 @@ private:
         attempt.tableRefused = m_log.Seen(mark, [&](const LogEntry& e) {
             return e.station == station && e.keyword == "GETTABLE" && e.a == key && e.heldElsewhere;
         });
-        attempt.diskFull = filledAtStart || m_fills != fillsBefore;
+        attempt.diskFull = diskAtStart.full || m_fill.Now().struck != diskAtStart.struck;
+        m_log.Seen(mark, [&](const LogEntry& e) {
+            if (e.station == station && e.keyword == "GETTABLE" && e.a != key)
+                attempt.strayTables.push_back(e.a - TableKey(0));
+            return false;
+        });
         attempt.errors = ReadFile(errors);
         attempt.lastFrame = LastPicture(shots);
         if (attempt.end == End::Hung)
@@ -479,10 +481,9 @@ private:
     }
 
     void Lift(Fault fault) {
-        if (fault == Fault::DiskFull) {
-            FreeShare(m_root);
-            m_filled = false;
-        } else if (fault == Fault::ReplyDropped)
+        if (fault == Fault::DiskFull)
+            m_fill.Lift();
+        else if (fault == Fault::ReplyDropped)
             m_server.Control("drop off PUTTABLEUNLOCK");
         else if (fault == Fault::Stall)
             m_server.Control("stall off");
@@ -519,10 +520,10 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
-    bool m_ownDisk;
+    // The share's disk can be filled only when it is a disk of its own.
+    bool m_ownDisk = ShareIsOwnDisk(m_root);
+    CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
-    std::atomic<int32_t> m_fills{0};
-    std::atomic<bool> m_filled{false};
     RunResult m_result;
 
 public:

@@ -30,6 +30,9 @@ struct Attempt {
     // The run only opened the settlement again: the store held its whole
     // payment already.
     bool reopened = false;
+    // Tables the run opened besides its step's (shown numbers): taps that
+    // met a screen the script did not expect.
+    std::vector<int32_t> strayTables;
     // The server was killed while the program ran (by any step's fault): a
     // save, which has no reply, may have been lost with it unseen.
     bool serverKilled = false;

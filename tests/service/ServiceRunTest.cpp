@@ -1,4 +1,5 @@
-// The driver's choice of script for a new run of a step, and a settlement
+// The driver's choice of script for a new run of a step, its account of
+// the share's disk held full by overlapping faults, and a settlement
 // by room charge whose closing reply is dropped, run with the real programs:
 // its new run only opens the settlement again, which then settles at once,
 // and leaves no table locked.
@@ -72,6 +73,31 @@ TEST(ServiceRerun, OnlyASettlementPaidWholeInTheStoreIsReopened) {
         ASSERT_NE(bill, std::string::npos);
         EXPECT_EQ(script, step.script.substr(0, bill) + "shot 1-bill\ntype 6142\nkey ENTER\n");
     }
+}
+
+// Two disk-full faults of different terminals that overlap: the disk stays
+// full until the last is lifted, and a run started meanwhile sees it full.
+TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
+    int32_t fills = 0, frees = 0;
+    CShareFill fill([&] { ++fills; }, [&] { ++frees; });
+    EXPECT_FALSE(fill.Now().full);
+    fill.Strike();
+    fill.Strike();
+    fill.Lift();
+    const CShareFill::State between = fill.Now();
+    EXPECT_TRUE(between.full);
+    EXPECT_EQ(between.struck, 2);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(frees, 0);
+    fill.Lift();
+    EXPECT_FALSE(fill.Now().full);
+    EXPECT_EQ(frees, 1);
+    // A lift with nothing struck frees nothing.
+    fill.Lift();
+    EXPECT_EQ(frees, 1);
+    fill.Strike();
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(fill.Now().struck, 3);
 }
 
 // One round of two colas on table 40, its settlement to a room with the
