@@ -25,6 +25,10 @@ std::string Shot(int32_t point, const char* name) {
     return "shot " + std::to_string(point) + "-" + name + "\n";
 }
 
+// The manager's code: his login, and his rights where a waiter's are asked
+// for.
+constexpr int32_t kManagerCode = 1006;
+
 std::string Login(int32_t code) {
     return "type " + std::to_string(code) + "\n" + kEnter + "wait 300\n";
 }
@@ -40,6 +44,10 @@ std::string ItemTaps(int32_t item) {
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
+    // A cola ordered and taken off again with Moins before the send: the
+    // waiter has no cancel right, the manager's code gives it.
+    for (int32_t i = 0; i < step.voided; ++i)
+        s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
     for (const auto& [item, count] : step.items)
         for (int32_t i = 0; i < count; ++i)
             s += ItemTaps(item);
@@ -98,7 +106,7 @@ std::string SettleScript(int32_t login, const Step& step) {
 // functions (fifth row), OUI, OUI, "Sans impression" for the shift still
 // open, Ok; Sortir and ESC log him out.
 std::string EndOfDayScript() {
-    return Login(1006) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
+    return Login(kManagerCode) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
            Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
            Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
            Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
@@ -172,6 +180,7 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             round.items[kSteakItem] = below(2);
             if (round.items[kColaItem] + round.items[kSteakItem] == 0)
                 round.items[kColaItem] = 1;
+            round.voided = below(8) == 0 ? 1 : 0;
             // One round in twelve is the other waiter's, at the same moment
             // as the owner's previous round.
             const bool together = !last.empty() && last.size() == 1 && below(12) == 0;

@@ -42,6 +42,9 @@ struct Step {
     Fault fault = Fault::None;
     // Lines ordered by item number (rounds).
     std::map<int32_t, int32_t> items;
+    // Colas ordered and taken off again before the send (rounds): on no
+    // table and no invoice.
+    int32_t voided = 0;
     std::string script;
     // Settlements: the payment mode whose saved payment covers the bill
     // whole (the room charge's "Compléter"; 0 when none does), and the
