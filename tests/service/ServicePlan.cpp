@@ -180,15 +180,19 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             round.items[kSteakItem] = below(2);
             if (round.items[kColaItem] + round.items[kSteakItem] == 0)
                 round.items[kColaItem] = 1;
-            round.voided = below(8) == 0 ? 1 : 0;
+            const bool voids = below(8) == 0;
             // One round in twelve is the other waiter's, at the same moment
             // as the owner's previous round.
             const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
+            // Not on the two rounds that may find their table held by the
+            // other waiter: their taps then go on blind, typed codes too.
+            round.voided = voids && !together ? 1 : 0;
             if (together) {
                 round.terminal = 1 - waiter;
                 round.after = beforeLast;
                 round.contended = true;
                 plan.steps[static_cast<size_t>(last[0])].contended = true;
+                plan.steps[static_cast<size_t>(last[0])].voided = 0;
             } else {
                 round.after = last;
             }
