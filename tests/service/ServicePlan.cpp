@@ -44,13 +44,15 @@ std::string ItemTaps(int32_t item) {
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
-    // A cola ordered and taken off again with Moins before the send: the
-    // waiter has no cancel right, the manager's code gives it.
-    for (int32_t i = 0; i < step.voided; ++i)
-        s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
     for (const auto& [item, count] : step.items)
         for (int32_t i = 0; i < count; ++i)
             s += ItemTaps(item);
+    // A cola ordered and taken off again with Moins before the send: the
+    // waiter has no cancel right, the manager's code gives it. Last before
+    // Envoi: a script gone blind on the floor plan (a message it did not
+    // expect) then opens only an empty table there, which Envoi lets go.
+    for (int32_t i = 0; i < step.voided; ++i)
+        s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
     // Envoi sends and logs the waiter out.
     return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
 }
