@@ -157,8 +157,10 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         if (step.kind != StepKind::Round)
             continue;
         ++f.rounds;
-        if (outcome.Done())
+        if (outcome.Done()) {
             ++f.roundsDone;
+            f.voided += step.voided;
+        }
         // A round run together with another terminal's on the same table
         // may find it held and be refused: it counts only at most.
         // A round that ran through while the server was killed may have

@@ -67,10 +67,17 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         std::printf("%s", payments[static_cast<int>(step.payment)]);
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
-        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
-            std::printf(" [%s%s%s%s]", EndName(a.end), a.faulted ? ", struck" : "",
+        if (step.voided > 0)
+            std::printf(" (%dx%d voided)", step.voided, kColaItem);
+        for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts) {
+            std::printf(" [%s%s%s%s%s", EndName(a.end), a.reopened ? ", reopened" : "",
+                        a.faulted ? ", struck" : "",
                         a.serverKilled ? ", server killed meanwhile" : "",
                         a.diskFull ? ", disk full meanwhile" : "");
+            for (int32_t table : a.strayTables)
+                std::printf(", opened table %d too", table);
+            std::printf("]");
+        }
         std::printf("\n");
     }
 }
@@ -98,10 +105,11 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
     std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open), "
-                "%d invoices, %d payments, %d card approvals, %d faults struck, "
+                "%d voided before the send, %d invoices, %d payments, %d card approvals, "
+                "%d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.invoices, f.payments, f.approvals, run.faultsStruck,
+                f.openTables, f.voided, f.invoices, f.payments, f.approvals, run.faultsStruck,
                 run.serverRestarts, f.terminalRestarts, seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
@@ -114,6 +122,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.rounds += f.rounds;
     t.figures.roundsDone += f.roundsDone;
     t.figures.lines += f.lines;
+    t.figures.voided += f.voided;
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
@@ -207,12 +216,13 @@ int main(int argc, char** argv) {
             std::filesystem::remove_all(root);
     }
     if (services > 1)
-        std::printf("all: %d orders (%d ran through), %d lines, %d invoices, %d payments, "
+        std::printf("all: %d orders (%d ran through), %d lines, %d voided before the send, "
+                    "%d invoices, %d payments, "
                     "%d card approvals, %d faults struck, %d server restarts, "
                     "%d terminal restarts, %d listed, %d failures\n",
                     totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
-                    totals.figures.invoices, totals.figures.payments, totals.figures.approvals,
-                    totals.faults, totals.restarts, totals.figures.terminalRestarts, totals.notes,
-                    totals.failures);
+                    totals.figures.voided, totals.figures.invoices, totals.figures.payments,
+                    totals.figures.approvals, totals.faults, totals.restarts,
+                    totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

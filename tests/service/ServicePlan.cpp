@@ -1,6 +1,7 @@
 #include "ServicePlan.h"
 
 #include "ServiceShare.h"
+#include "billing/PaymentModeTable.h"
 
 #include <algorithm>
 #include <random>
@@ -24,6 +25,10 @@ std::string Shot(int32_t point, const char* name) {
     return "shot " + std::to_string(point) + "-" + name + "\n";
 }
 
+// The manager's code: his login, and his rights where a waiter's are asked
+// for.
+constexpr int32_t kManagerCode = 1006;
+
 std::string Login(int32_t code) {
     return "type " + std::to_string(code) + "\n" + kEnter + "wait 300\n";
 }
@@ -42,18 +47,28 @@ std::string RoundScript(int32_t login, const Step& step) {
     for (const auto& [item, count] : step.items)
         for (int32_t i = 0; i < count; ++i)
             s += ItemTaps(item);
+    // A cola ordered and taken off again with Moins before the send: the
+    // waiter has no cancel right, the manager's code gives it. Last before
+    // Envoi: a script gone blind on the floor plan (a message it did not
+    // expect) then opens only an empty table there, which Envoi lets go.
+    for (int32_t i = 0; i < step.voided; ++i)
+        s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
     // Envoi sends and logs the waiter out.
     return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
 }
 
-std::string SettleScript(int32_t login, const Step& step) {
+// Table, the link to the terrace when the table is there, the table, the
+// lunch price mode, Imprim: the settlement opened.
+std::string SettleOpening(int32_t login, const Step& step) {
     const TableSpot spot = SpotOf(step.table);
-    // Table, the link to the terrace when the table is there, the table,
-    // the lunch price mode, Imprim.
     std::string s = Login(login) + Tap(185, 107, 500);
     if (spot.plan == 1)
         s += Tap(kTerraceLinkX, kTerraceLinkY, 500);
-    s += Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
+    return s + Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
+}
+
+std::string SettleScript(int32_t login, const Step& step) {
+    std::string s = SettleOpening(login, step);
     switch (step.payment) {
     case Payment::CardApproved:
     case Payment::CardRefused:
@@ -93,7 +108,7 @@ std::string SettleScript(int32_t login, const Step& step) {
 // functions (fifth row), OUI, OUI, "Sans impression" for the shift still
 // open, Ok; Sortir and ESC log him out.
 std::string EndOfDayScript() {
-    return Login(1006) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
+    return Login(kManagerCode) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
            Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
            Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
            Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
@@ -167,14 +182,19 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             round.items[kSteakItem] = below(2);
             if (round.items[kColaItem] + round.items[kSteakItem] == 0)
                 round.items[kColaItem] = 1;
+            const bool voids = below(8) == 0;
             // One round in twelve is the other waiter's, at the same moment
             // as the owner's previous round.
             const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
+            // Not on the two rounds that may find their table held by the
+            // other waiter: their taps then go on blind, typed codes too.
+            round.voided = voids && !together ? 1 : 0;
             if (together) {
                 round.terminal = 1 - waiter;
                 round.after = beforeLast;
                 round.contended = true;
                 plan.steps[static_cast<size_t>(last[0])].contended = true;
+                plan.steps[static_cast<size_t>(last[0])].voided = 0;
             } else {
                 round.after = last;
             }
@@ -220,10 +240,32 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             closing.after.push_back(step.index);
     add(closing);
     for (Step& step : plan.steps)
-        step.script = step.kind == StepKind::Round    ? RoundScript(LoginOf(step.terminal), step)
-                      : step.kind == StepKind::Settle ? SettleScript(LoginOf(step.terminal), step)
-                                                      : EndOfDayScript();
+        WriteScripts(&step);
     return plan;
+}
+
+void WriteScripts(Step* step) {
+    const int32_t login = LoginOf(step->terminal);
+    step->wholeMode = 0;
+    step->reopenScript.clear();
+    if (step->kind == StepKind::Round) {
+        step->script = RoundScript(login, *step);
+    } else if (step->kind == StepKind::Settle) {
+        step->script = SettleScript(login, *step);
+        if (step->payment == Payment::Room) {
+            step->wholeMode = CPaymentModeTable::kRoomChargeMode;
+            step->reopenScript = SettleOpening(login, *step) + kExit;
+        }
+    } else {
+        step->script = EndOfDayScript();
+    }
+}
+
+const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes) {
+    if (step.wholeMode != 0 &&
+        std::find(paidModes.begin(), paidModes.end(), step.wholeMode) != paidModes.end())
+        return step.reopenScript;
+    return step.script;
 }
 
 } // namespace service

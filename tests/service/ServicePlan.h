@@ -42,7 +42,17 @@ struct Step {
     Fault fault = Fault::None;
     // Lines ordered by item number (rounds).
     std::map<int32_t, int32_t> items;
+    // Colas ordered and taken off again before the send (rounds): on no
+    // table and no invoice.
+    int32_t voided = 0;
     std::string script;
+    // Settlements: the payment mode whose saved payment covers the bill
+    // whole (the room charge's "Compléter"; 0 when none does), and the
+    // script of a run after the store holds it: the same opening up to
+    // Imprim, which then settles at once and logs the cashier out, and the
+    // exit. The rest of the settlement would be taps on the login screen.
+    int32_t wholeMode = 0;
+    std::string reopenScript;
 };
 
 struct Plan {
@@ -56,6 +66,14 @@ struct Plan {
 // A plan of about `orders` rounds (at most the tables' worth of parties);
 // the share's disk is filled at some steps only when diskFull is set.
 Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull);
+
+// Writes the scripts of a step from its kind, table, items and payment.
+void WriteScripts(Step* step);
+
+// The script of a new run of a step: the reopening when the store already
+// holds a payment of the step's whole mode (paidModes: the modes of the
+// payments its table's saves carried), else its whole script.
+const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes);
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

@@ -53,8 +53,9 @@ struct LogEntry {
     int32_t a = 0;
     std::string result;
     bool cutInField = false;
-    bool heldElsewhere = false; // an opening answered that another station holds the table
-    bool closedTable = false;   // a save that let the table go with every seat settled
+    bool heldElsewhere = false;     // an opening answered that another station holds the table
+    bool closedTable = false;       // a save that let the table go with every seat settled
+    std::vector<int32_t> paidModes; // the payment modes on the bills of a stored save
 };
 
 std::string Field(const std::string& line, const std::string& name) {
@@ -109,6 +110,8 @@ private:
             entry.cutInField = line.find("closed_in_field") != std::string::npos;
             entry.heldElsewhere = line.find("TABLEOPENED") != std::string::npos;
             entry.closedTable = line.find(" unlocked closed") != std::string::npos;
+            if (entry.result == "ok" && entry.keyword.rfind("PUTTABLE", 0) == 0)
+                entry.paidModes = PaidModesOf(Field(line, "note"));
             m_entries.push_back(entry);
         }
         m_partial += chunk.substr(start);
@@ -259,8 +262,20 @@ private:
             if (refused)
                 m_server.Control("eft_answer decline");
             const size_t stepMark = m_log.Size();
+            const int32_t station = terminal + 1;
+            const int32_t key = TableKey(step.table);
             for (size_t a = 0; a < kAttempts; ++a) {
-                outcome.attempts.push_back(RunOnce(step, folder, a == 0));
+                // A settlement whose whole payment the store already holds
+                // is only opened again (it then settles at once).
+                std::vector<int32_t> paid;
+                m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    if (e.station == station && e.a == key)
+                        paid.insert(paid.end(), e.paidModes.begin(), e.paidModes.end());
+                    return false;
+                });
+                const std::string& script = ScriptOfRun(step, paid);
+                outcome.attempts.push_back(RunOnce(step, script, folder, a == 0));
+                outcome.attempts.back().reopened = &script != &step.script;
                 const End end = outcome.attempts.back().end;
                 if (end == End::Crashed || end == End::Hung)
                     Problem("step " + std::to_string(index) + " (terminal " +
@@ -274,8 +289,6 @@ private:
                 // A settlement whose table the server closed went through
                 // before the end: like a cashier who finds the table gone,
                 // the driver does not settle it again.
-                const int32_t station = terminal + 1;
-                const int32_t key = TableKey(step.table);
                 if (step.kind == StepKind::Settle && m_log.Seen(stepMark, [&](const LogEntry& e) {
                         return e.station == station && e.a == key && e.closedTable;
                     }))
@@ -287,10 +300,11 @@ private:
         }
     }
 
-    Attempt RunOnce(const Step& step, const std::string& folder, bool first) {
+    Attempt RunOnce(const Step& step, const std::string& text, const std::string& folder,
+                    bool first) {
         Attempt attempt;
         const std::string script = folder + "/script.txt";
-        std::ofstream(script, std::ios::trunc) << step.script;
+        std::ofstream(script, std::ios::trunc) << text;
         const std::string shots = folder + "/shots/step" + std::to_string(step.index);
         std::error_code ignored;
         std::filesystem::remove_all(shots, ignored);
@@ -321,8 +335,7 @@ private:
         pid_t pid = -1;
         const size_t mark = m_log.Size();
         const int32_t killsBefore = m_server.Kills();
-        const int32_t fillsBefore = m_fills;
-        const bool filledAtStart = m_filled;
+        const CShareFill::State diskAtStart = m_fill.Now();
         const int spawned =
             posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -396,9 +409,7 @@ private:
                     m_server.Control("close-in-field 1");
                     break;
                 case Fault::DiskFull:
-                    ++m_fills;
-                    m_filled = true;
-                    FillShare(m_root);
+                    m_fill.Strike();
                     break;
                 case Fault::None:
                     break;
@@ -416,7 +427,12 @@ private:
         attempt.tableRefused = m_log.Seen(mark, [&](const LogEntry& e) {
             return e.station == station && e.keyword == "GETTABLE" && e.a == key && e.heldElsewhere;
         });
-        attempt.diskFull = filledAtStart || m_fills != fillsBefore;
+        attempt.diskFull = diskAtStart.full || m_fill.Now().struck != diskAtStart.struck;
+        m_log.Seen(mark, [&](const LogEntry& e) {
+            if (e.station == station && e.keyword == "GETTABLE" && e.a != key)
+                attempt.strayTables.push_back(e.a - TableKey(0));
+            return false;
+        });
         attempt.errors = ReadFile(errors);
         attempt.lastFrame = LastPicture(shots);
         if (attempt.end == End::Hung)
@@ -465,10 +481,9 @@ private:
     }
 
     void Lift(Fault fault) {
-        if (fault == Fault::DiskFull) {
-            FreeShare(m_root);
-            m_filled = false;
-        } else if (fault == Fault::ReplyDropped)
+        if (fault == Fault::DiskFull)
+            m_fill.Lift();
+        else if (fault == Fault::ReplyDropped)
             m_server.Control("drop off PUTTABLEUNLOCK");
         else if (fault == Fault::Stall)
             m_server.Control("stall off");
@@ -505,10 +520,10 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
-    bool m_ownDisk;
+    // The share's disk can be filled only when it is a disk of its own.
+    bool m_ownDisk = ShareIsOwnDisk(m_root);
+    CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
-    std::atomic<int32_t> m_fills{0};
-    std::atomic<bool> m_filled{false};
     RunResult m_result;
 
 public:
@@ -516,6 +531,19 @@ public:
 };
 
 } // namespace
+
+std::vector<int32_t> PaidModesOf(const std::string& note) {
+    // The message after the end tag is the waiter's text, not the order's.
+    std::vector<int32_t> modes;
+    const size_t end = note.find(" end ");
+    const size_t paid = note.substr(0, end).find(" paid ");
+    if (paid == std::string::npos)
+        return modes;
+    for (size_t at = note.find('{', paid); at != std::string::npos && at < end;
+         at = note.find('{', at + 1))
+        modes.push_back(std::atoi(note.c_str() + at + 1));
+    return modes;
+}
 
 const char* EndName(End end) {
     switch (end) {

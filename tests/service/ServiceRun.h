@@ -27,6 +27,12 @@ struct Attempt {
     End end = End::Done;
     int32_t status = 0;
     bool faulted = false; // a fault of this step struck during the run
+    // The run only opened the settlement again: the store held its whole
+    // payment already.
+    bool reopened = false;
+    // Tables the run opened besides its step's (shown numbers): taps that
+    // met a screen the script did not expect.
+    std::vector<int32_t> strayTables;
     // The server was killed while the program ran (by any step's fault): a
     // save, which has no reply, may have been lost with it unseen.
     bool serverKilled = false;
@@ -66,6 +72,10 @@ struct RunResult {
 // Runs the plan in root (written by WriteServiceShare) with the programs of
 // build; the server is stopped when it returns.
 RunResult RunPlan(const Plan& plan, const std::string& build, const std::string& root);
+
+// The payment modes of the bills in a save's log note ("... paid 0{35:47.34}
+// 1{7:1.00}{0:9.00} end ..."), in their order.
+std::vector<int32_t> PaidModesOf(const std::string& note);
 
 // Key of a table in the server's store and log (the shown number plus 100).
 inline int32_t TableKey(int32_t table) {

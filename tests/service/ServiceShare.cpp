@@ -215,6 +215,24 @@ void FreeShare(const std::string& root) {
     unlink((root + "/share/filler").c_str());
 }
 
+void CShareFill::Strike() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    ++m_struck;
+    if (m_holders++ == 0)
+        m_fill();
+}
+
+void CShareFill::Lift() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (m_holders > 0 && --m_holders == 0)
+        m_free();
+}
+
+CShareFill::State CShareFill::Now() {
+    std::lock_guard<std::mutex> hold(m_lock);
+    return {m_holders > 0, m_struck};
+}
+
 void ReleaseShare(const std::string& root, bool keep) {
     namespace fs = std::filesystem;
     if (!ShareIsOwnDisk(root))

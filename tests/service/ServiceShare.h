@@ -4,6 +4,8 @@
 // the share's fixture file, each station finds them in its cache), and one
 // station folder with its registry file for each terminal.
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 
 namespace service {
@@ -43,6 +45,30 @@ bool ShareIsOwnDisk(const std::string& root);
 // Fills the share's disk to the last byte, and frees it again.
 void FillShare(const std::string& root);
 void FreeShare(const std::string& root);
+// The share's disk held full by the faults that strike it, which may
+// overlap: filled when the first strikes, freed when the last is lifted.
+class CShareFill {
+public:
+    CShareFill(std::function<void()> fill, std::function<void()> free)
+        : m_fill(std::move(fill)), m_free(std::move(free)) {}
+    void Strike();
+    void Lift();
+    // Whether the disk is full now, and how many faults have struck it so
+    // far, read together: a run that starts between them sees both alike.
+    struct State {
+        bool full = false;
+        int32_t struck = 0;
+    };
+    State Now();
+
+private:
+    std::function<void()> m_fill;
+    std::function<void()> m_free;
+    std::mutex m_lock;
+    int32_t m_holders = 0;
+    int32_t m_struck = 0;
+};
+
 // Unmounts the share's disk, first copying its files to root/share-kept
 // when keep is set. Nothing when the share is a plain folder.
 void ReleaseShare(const std::string& root, bool keep);

@@ -1,0 +1,153 @@
+// The driver's choice of script for a new run of a step, its account of
+// the share's disk held full by overlapping faults, and a settlement
+// by room charge whose closing reply is dropped, run with the real programs:
+// its new run only opens the settlement again, which then settles at once,
+// and leaves no table locked.
+#include "ServiceRun.h"
+#include "ServiceChecks.h"
+#include "ServicePlan.h"
+#include "ServiceShare.h"
+
+#include "billing/PaymentModeTable.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace service;
+
+TEST(ServiceRerun, PaidModesAreReadFromASavesNote) {
+    struct Case {
+        const char* note;
+        std::vector<int32_t> modes;
+    };
+    const Case cases[] = {
+        {"order 169 header-owner 0 owner 2 number 169 seats 0:9/0 bills [1] end 30 msg []", {}},
+        {"order 169 owner 2 number 169 seats 0:9/0 bills [1] paid 0{35:47.34} end 30 msg []", {35}},
+        {"order 130 seats 0:7/0 bills [3001] paid 0{7:1.00}{0:55.58} end 30 msg [] unlocked",
+         {7, 0}},
+        {"order 130 seats 0:1/0 1:1/0 bills [1] [2] paid 0{4:3.00} 1{35:9.10} end 30", {4, 35}},
+        // A message after the end holds no payment.
+        {"order 130 seats 0:1/0 bills [1] paid 0{7:1.00} end 30 msg [{9:x}]", {7}},
+        {"order 130 seats 0:1/0 bills [1] end 30 msg [ paid {9:x}]", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PaidModesOf(c.note), c.modes) << c.note;
+}
+
+TEST(ServiceRerun, OnlyASettlementPaidWholeInTheStoreIsReopened) {
+    const int32_t room = CPaymentModeTable::kRoomChargeMode;
+    struct Case {
+        Payment payment;
+        std::vector<int32_t> paid;
+        bool reopened;
+    };
+    const Case cases[] = {
+        {Payment::Room, {}, false},
+        {Payment::Room, {room}, true},
+        {Payment::Room, {4, room}, true},
+        // Part paid by card or gift card: the rest is still to be paid.
+        {Payment::CardApproved, {7}, false},
+        {Payment::GiftCard, {4}, false},
+        {Payment::Cash, {room}, false},
+    };
+    for (const Case& c : cases) {
+        Step step;
+        step.terminal = 2;
+        step.kind = StepKind::Settle;
+        step.table = 80; // on the terrace
+        step.payment = c.payment;
+        WriteScripts(&step);
+        const std::string& script = ScriptOfRun(step, c.paid);
+        EXPECT_EQ(&script == &step.reopenScript, c.reopened)
+            << static_cast<int>(c.payment) << " with " << c.paid.size() << " modes";
+        if (!c.reopened)
+            continue;
+        // The reopening makes the settlement's own touches up to Imprim,
+        // then the exit code.
+        const size_t bill = step.script.find("shot 1-bill\n");
+        ASSERT_NE(bill, std::string::npos);
+        EXPECT_EQ(script, step.script.substr(0, bill) + "shot 1-bill\ntype 6142\nkey ENTER\n");
+    }
+}
+
+// Two disk-full faults of different terminals that overlap: the disk stays
+// full until the last is lifted, and a run started meanwhile sees it full.
+TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
+    int32_t fills = 0, frees = 0;
+    CShareFill fill([&] { ++fills; }, [&] { ++frees; });
+    EXPECT_FALSE(fill.Now().full);
+    fill.Strike();
+    fill.Strike();
+    fill.Lift();
+    const CShareFill::State between = fill.Now();
+    EXPECT_TRUE(between.full);
+    EXPECT_EQ(between.struck, 2);
+    EXPECT_EQ(fills, 1);
+    EXPECT_EQ(frees, 0);
+    fill.Lift();
+    EXPECT_FALSE(fill.Now().full);
+    EXPECT_EQ(frees, 1);
+    // A lift with nothing struck frees nothing.
+    fill.Lift();
+    EXPECT_EQ(frees, 1);
+    fill.Strike();
+    EXPECT_EQ(fills, 2);
+    EXPECT_EQ(fill.Now().struck, 3);
+}
+
+// One round of two colas on table 40, its settlement to a room with the
+// closing save's reply dropped, and the end of day.
+Plan RoomSettledWithItsReplyDropped() {
+    Plan plan;
+    plan.byTerminal.resize(kTerminals);
+    Step round;
+    round.table = 40;
+    round.items[kColaItem] = 2;
+    Step settle;
+    settle.index = 1;
+    settle.terminal = 2;
+    settle.kind = StepKind::Settle;
+    settle.table = 40;
+    settle.after = {0};
+    settle.payment = Payment::Room;
+    settle.fault = Fault::ReplyDropped;
+    Step closing;
+    closing.index = 2;
+    closing.terminal = 2;
+    closing.kind = StepKind::EndOfDay;
+    closing.after = {0};
+    for (Step step : {round, settle, closing}) {
+        WriteScripts(&step);
+        plan.byTerminal[static_cast<size_t>(step.terminal)].push_back(step.index);
+        plan.steps.push_back(step);
+    }
+    return plan;
+}
+
+TEST(ServiceRerun, RoomSettlementWhoseClosingReplyIsDroppedIsReopenedAndLeavesNoLock) {
+    CTempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteServiceShare(QUORIN_BUILD_DIR, dir.Path(), false, &error)) << error;
+    const Plan plan = RoomSettledWithItsReplyDropped();
+    const RunResult run = RunPlan(plan, QUORIN_BUILD_DIR, dir.Path());
+    const CheckResult checked = CheckService(plan, run, dir.Path());
+    for (const std::string& failure : checked.failures)
+        ADD_FAILURE() << failure;
+    for (const std::string& note : checked.notes)
+        EXPECT_EQ(note.find("locked"), std::string::npos) << note;
+    const std::vector<Attempt>& settle = run.steps[1].attempts;
+    ASSERT_GE(settle.size(), 2u);
+    EXPECT_TRUE(settle.front().faulted);
+    EXPECT_EQ(settle.front().end, End::BrokenLink);
+    EXPECT_TRUE(settle.back().reopened);
+    EXPECT_EQ(settle.back().end, End::Done);
+    EXPECT_EQ(checked.figures.openTables, 0);
+    EXPECT_EQ(checked.figures.invoices, 1);
+}
+
+} // namespace
