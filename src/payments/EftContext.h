@@ -10,14 +10,13 @@
 #include "data/FixedRecord.h"
 #include "link/ByteRecord.h"
 #include "payments/EftRecords.h"
+#include "payments/SmartCardRecords.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 class CPrintJob;
-class SmartCardReplyRecord;
-class SmartCardRequestRecord;
 
 // An attachment received with a card reply, kept beside the reply: the
 // bytes (an allocated record list, or the context's own buffer), the reply
@@ -61,8 +60,8 @@ public:
     // The employee of a transaction list or report that covers everyone.
     static constexpr int32_t kAllEmployees = -99;
     static constexpr int32_t kConfigSize = EftConfigRecord::kSize;
-    static constexpr int32_t kEftReplySize = 563;
-    static constexpr int32_t kSmartCardReplySize = 441;
+    static constexpr int32_t kEftReplySize = EftReplyRecord::kSize;
+    static constexpr int32_t kSmartCardReplySize = SmartCardReplyRecord::kSize;
     static constexpr int32_t kCardTextSize = 999;
     static constexpr int32_t kCardFieldSize = 99;
     static constexpr int32_t kReceiptTextSize = 49995;
