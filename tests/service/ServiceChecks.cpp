@@ -459,11 +459,21 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             fail("invoice " + std::to_string(number) + " is not among the sales read");
     }
 
+    // The table of an invoice: from the bills of its stored order, else from
+    // the closed invoice itself (a settled table let go keeps no order).
+    auto tableOf = [&](int32_t invoice) {
+        const auto stored = invoiceTable.find(invoice);
+        if (stored != invoiceTable.end())
+            return stored->second;
+        const auto closed = invoices.find(invoice);
+        if (closed != invoices.end() && closed->second.size() == BillWireRecord::kSize)
+            return static_cast<int32_t>(At<int16_t>(closed->second, BillWireRecord::kTableNumber));
+        return -1;
+    };
     auto interrupted = [&](int32_t invoice, std::string* told) {
-        const auto table = invoiceTable.find(invoice);
+        const int32_t table = tableOf(invoice);
         for (const Step& step : plan.steps) {
-            if (step.kind != StepKind::Settle ||
-                (table != invoiceTable.end() && TableKey(step.table) != table->second))
+            if (step.kind != StepKind::Settle || (table >= 0 && TableKey(step.table) != table))
                 continue;
             for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                 if (a.end != End::Done && a.end != End::ScriptUsedUp) {

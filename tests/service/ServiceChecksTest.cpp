@@ -37,6 +37,7 @@ constexpr int32_t kCardMode = 7;
 // settled (or not) on invoice 5004, paid 5.00 by card and 3.00 in cash.
 struct Store {
     int32_t colasOnOrder = 2;
+    bool orderKept = true; // a settled table let go keeps no order
     bool settled = true;
     bool invoiceKept = true;
     int32_t colasOnInvoice = 2;
@@ -87,7 +88,8 @@ void WriteStore(const std::string& root, const Store& s) {
          {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales"})
         serverstore::Seed(topic, {});
     const int64_t key = TableKey(kTable);
-    serverstore::Put("orders", key, SentOrder(s));
+    if (s.orderKept)
+        serverstore::Put("orders", key, SentOrder(s));
     if (s.tableOpen)
         serverstore::Put("open-tables", key, serverstore::Bytes(11, 0));
     if (s.locked)
@@ -240,6 +242,39 @@ TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessag
     WriteStore(dir.Path(), store);
     const Service service = TwoColasSettled(
         End::BrokenLink, "link: request EFTQUERY\nlink: fatal: Card result unknown\n");
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    ASSERT_EQ(result.notes.size(), 1u);
+    EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a broken "
+                                   "transfer, it showed \"Card result unknown\""),
+              std::string::npos)
+        << result.notes[0];
+}
+
+// The settlement an approval is listed with is its own table's, found from
+// the closed invoice when the table was let go and keeps no order, not the
+// first settlement of the plan that ended.
+TEST(ServiceChecksListing, ApprovalOfATableLetGoIsListedWithItsOwnSettlement) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    Store store;
+    store.approvals = 2;
+    store.orderKept = false;
+    WriteStore(dir.Path(), store);
+    Service service = TwoColasSettled(End::BrokenLink, "link: fatal: Card result unknown\n");
+    Step other;
+    other.index = 2;
+    other.terminal = 2;
+    other.kind = StepKind::Settle;
+    other.table = kTable + 1;
+    other.payment = Payment::Cash;
+    service.plan.steps.insert(service.plan.steps.begin(), other);
+    service.plan.byTerminal[2].insert(service.plan.byTerminal[2].begin(), 2);
+    service.run.steps.resize(3);
+    Attempt broken;
+    broken.end = End::BrokenLink;
+    broken.errors = "link: fatal: Communication error!\n";
+    service.run.steps[2].attempts = {broken, Attempt{}};
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
     EXPECT_TRUE(result.failures.empty()) << result.failures.front();
     ASSERT_EQ(result.notes.size(), 1u);
