@@ -233,55 +233,44 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // An approval left without its payment by a terminal that ended in the
-// middle of the settlement is listed with the message it showed, not failed.
+// middle of the settlement is listed with the message it showed, not failed:
+// that of its own table's settlement, found from the closed invoice when the
+// settled table was let go and keeps no order, even when another table's
+// settlement ended earlier in the plan.
 TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessage) {
-    CTempDir dir;
-    ASSERT_TRUE(dir.MakeFolder("share/station"));
-    Store store;
-    store.approvals = 2;
-    WriteStore(dir.Path(), store);
-    const Service service = TwoColasSettled(
-        End::BrokenLink, "link: request EFTQUERY\nlink: fatal: Card result unknown\n");
-    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-    ASSERT_EQ(result.notes.size(), 1u);
-    EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a broken "
-                                   "transfer, it showed \"Card result unknown\""),
-              std::string::npos)
-        << result.notes[0];
-}
-
-// The settlement an approval is listed with is its own table's, found from
-// the closed invoice when the table was let go and keeps no order, not the
-// first settlement of the plan that ended.
-TEST(ServiceChecksListing, ApprovalOfATableLetGoIsListedWithItsOwnSettlement) {
-    CTempDir dir;
-    ASSERT_TRUE(dir.MakeFolder("share/station"));
-    Store store;
-    store.approvals = 2;
-    store.orderKept = false;
-    WriteStore(dir.Path(), store);
-    Service service = TwoColasSettled(End::BrokenLink, "link: fatal: Card result unknown\n");
-    Step other;
-    other.index = 2;
-    other.terminal = 2;
-    other.kind = StepKind::Settle;
-    other.table = kTable + 1;
-    other.payment = Payment::Cash;
-    service.plan.steps.insert(service.plan.steps.begin(), other);
-    service.plan.byTerminal[2].insert(service.plan.byTerminal[2].begin(), 2);
-    service.run.steps.resize(3);
-    Attempt broken;
-    broken.end = End::BrokenLink;
-    broken.errors = "link: fatal: Communication error!\n";
-    service.run.steps[2].attempts = {broken, Attempt{}};
-    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-    ASSERT_EQ(result.notes.size(), 1u);
-    EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a broken "
-                                   "transfer, it showed \"Card result unknown\""),
-              std::string::npos)
-        << result.notes[0];
+    for (const bool letGo : {false, true}) {
+        SCOPED_TRACE(letGo ? "table let go, another settlement ended first" : "table kept");
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.approvals = 2;
+        store.orderKept = !letGo;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(
+            End::BrokenLink, "link: request EFTQUERY\nlink: fatal: Card result unknown\n");
+        if (letGo) {
+            Step other;
+            other.index = 2;
+            other.terminal = 2;
+            other.kind = StepKind::Settle;
+            other.table = kTable + 1;
+            other.payment = Payment::Cash;
+            service.plan.steps.insert(service.plan.steps.begin(), other);
+            service.plan.byTerminal[2].insert(service.plan.byTerminal[2].begin(), 2);
+            service.run.steps.resize(3);
+            Attempt broken;
+            broken.end = End::BrokenLink;
+            broken.errors = "link: fatal: Communication error!\n";
+            service.run.steps[2].attempts = {broken, Attempt{}};
+        }
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+        ASSERT_EQ(result.notes.size(), 1u);
+        EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a "
+                                       "broken transfer, it showed \"Card result unknown\""),
+                  std::string::npos)
+            << result.notes[0];
+    }
 }
 
 // A card number in the clear in any file of a station folder or the spool.
