@@ -419,7 +419,9 @@ const std::string kTapKeypadSecond = "tap 185 134\n";
 } // namespace
 
 TEST_F(InventoryScreens, ReopenedPurchaseOpensOnItsLastPageAndIsSent) {
-    ASSERT_TRUE(StartServer());
+    // The purchase shows today's date, which the server's clock gives the
+    // terminal: fixed at the day of the reference picture, 17 December 2026.
+    ASSERT_TRUE(StartServer({"--server-time", "1797508800"}));
     StartLink(5);
     SetLocations(true);
     PlatLoadScript(kChooseMetro + "type F2026-13\nkey ENTER\nshot purchase\n" + kTapSave +
