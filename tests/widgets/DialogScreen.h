@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,7 +76,8 @@ protected:
     void TearDown() override {
         StopScanner();
         SetDialogHooks(DialogHooks{});
-        std::system(("rm -rf '" + shots_ + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(shots_, ignored);
         HeadlessScreenTest::TearDown();
     }
 

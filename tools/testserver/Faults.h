@@ -71,6 +71,8 @@ public:
     // The switches in force, the control file read again if it changed;
     // counts nothing.
     const FaultSwitches& Current();
+    // The switches as the control file was last read.
+    const FaultSwitches& Loaded() const { return m_current; }
 
 private:
     std::string m_lastContent;

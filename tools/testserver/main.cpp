@@ -243,8 +243,12 @@ int main(int argc, char** argv) {
     int32_t connection = 0;
     std::map<std::string, int32_t> answered; // requests answered, by keyword
     while (g_stop == 0 && std::chrono::steady_clock::now() < deadline) {
-        const FaultSwitches& now = faults.Current();
-        if (!now.holdKeyword.empty() && answered[now.holdKeyword] >= now.holdAfter) {
+        // The control file is read at each connection; only while a hold
+        // is in force is it read between connections too, to see it lifted.
+        const auto holding = [&answered](const FaultSwitches& f) {
+            return !f.holdKeyword.empty() && answered[f.holdKeyword] >= f.holdAfter;
+        };
+        if (holding(faults.Loaded()) && holding(faults.Current())) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
         }
