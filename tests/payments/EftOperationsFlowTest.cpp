@@ -1,17 +1,20 @@
 // The card operations against the test server's payment terminal: the
 // fields each request carries, the typed authorisation's length, the bill's
-// table lock of the pre-authorisation functions and the void of a stored
-// transaction by its type.
+// table lock of the pre-authorisation functions, the void of a stored
+// transaction by its type and the list of the pre-authorisations not
+// completed.
 #include "EftFlowFixture.h"
 
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
 #include "data/CommerceSetup.h"
+#include "payments/EftRecords.h"
 #include "sampledata/SampleBilling.h"
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -351,6 +354,35 @@ TEST_F(EftOperationsFlow, SilentVoidOfAMissingTransaction) {
     EXPECT_EQ(m_eft->VoidTransaction(3, 999, 1001, 0), 0);
     EXPECT_TRUE(g_messages.empty());
     EXPECT_EQ(NotesOf("GETEFTTRX", 1), (std::vector<std::string>{"trx 999 missing"}));
+}
+
+// A completed pre-authorisation leaves the list of the incomplete ones; the
+// others stay on it.
+TEST_F(EftOperationsFlow, CompletedPreAuthorisationLeavesTheIncompleteList) {
+    StartWith("eft_first_id 40\n");
+    m_eft->ParseCardSwipe(kTestCard.c_str(), -1);
+    ASSERT_EQ(m_eft->PreAuthorize(3, 50, 0, 1001, kSampleModeCredit, 0, 0), 1);
+    ASSERT_EQ(m_eft->PreAuthorize(4, 25.5, 0, 1002, kSampleModeCredit, 0, 0), 1);
+    // The bills of the list's 60-byte records.
+    const auto listed = [] {
+        std::vector<int32_t> bills;
+        std::vector<uint8_t> block(60000);
+        int32_t count = 0;
+        if (g_serverLink->OpenRequest("GETEFTINCOMPLETETRX", -99, 0) == 0)
+            return bills;
+        g_serverLink->ReceiveBlock(&count, 4);
+        g_serverLink->ReceiveBlock(block.data(), 60000);
+        g_serverLink->CloseRequest();
+        for (int32_t i = 0; i < count && i < 1000; ++i) {
+            EftPreAuthRecord r;
+            std::memcpy(r.Bytes(), block.data() + static_cast<size_t>(i) * 60, 60);
+            bills.push_back(r.GetInt32(EftPreAuthRecord::kBillNumber));
+        }
+        return bills;
+    };
+    EXPECT_EQ(listed(), (std::vector<int32_t>{1001, 1002}));
+    ASSERT_EQ(m_eft->CompleteTransaction(3, 40, 55, 1001), 1);
+    EXPECT_EQ(listed(), (std::vector<int32_t>{1002}));
 }
 
 } // namespace

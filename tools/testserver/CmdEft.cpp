@@ -241,6 +241,24 @@ EftReplyRecord KeptTransaction(const CSession& session, const EftRequestRecord& 
     return t;
 }
 
+// An approved completion leaves the pre-authorisation it names (its
+// reference is the pre-authorisation's id) completed for that amount: it is
+// no longer listed among the incomplete ones.
+void MarkPreAuthCompleted(TerminalState& state, const EftRequestRecord& completion) {
+    char ref[28] = {};
+    completion.CopyText(EftRequestRecord::kReference, EftRequestRecord::kReferenceSize, ref,
+                        sizeof ref);
+    const int16_t id = static_cast<int16_t>(std::atoi(ref));
+    for (EftReplyRecord& t : state.approved) {
+        const int32_t type = t.GetType();
+        if ((type == 4 || type == 6) && static_cast<int16_t>(t.GetRequestId()) == id) {
+            t.SetDouble(EftReplyRecord::kCompletedAmount,
+                        completion.GetDouble(EftRequestRecord::kAmount));
+            return;
+        }
+    }
+}
+
 // The final answer to a request, with what it attaches.
 bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     TerminalState& state = State();
@@ -355,6 +373,8 @@ bool SendFinal(CSession& session, const EftRequestRecord& request, int32_t id) {
     if (status != -4 && status != -5 && reply.GetUInt8(EftReplyRecord::kRefused) == 0 && op >= 1 &&
         op <= 6) {
         state.approved.push_back(KeptTransaction(session, request, id));
+        if (op == 5)
+            MarkPreAuthCompleted(state, request);
         SaveApproved(state);
     }
     if (op == 14) {
@@ -528,15 +548,15 @@ bool HandleEftPreAuthSimple(CSession& session) {
 }
 
 // Header a = employee filter (-99 all). Out: int32 count, 60,000 bytes of
-// 60-byte records of the kept pre-authorisations.
+// 60-byte records of the kept pre-authorisations not completed.
 bool HandleEftIncomplete(CSession& session) {
     std::vector<uint8_t> block(60000, 0);
     int32_t count = 0;
     for (const EftReplyRecord& t : State().approved) {
         const int32_t type = t.GetType();
         const int32_t employee = t.GetInt32(EftReplyRecord::kEmployee);
-        if ((type != 4 && type != 6) || (session.A() != -99 && employee != session.A()) ||
-            count >= 1000)
+        if ((type != 4 && type != 6) || t.GetDouble(EftReplyRecord::kCompletedAmount) > 0 ||
+            (session.A() != -99 && employee != session.A()) || count >= 1000)
             continue;
         EftPreAuthRecord r;
         r.SetUInt8(EftPreAuthRecord::kEmployee, static_cast<uint8_t>(employee));
