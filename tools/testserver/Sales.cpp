@@ -521,12 +521,17 @@ SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t l) {
     return line;
 }
 
+namespace {
+// One document serves every request: the server answers one at a time, and
+// the document is large. It is made as the server starts (its constructor
+// reads no other object), so that its first touch of that memory is not in
+// the first order a terminal saves.
+const auto g_unpackedOrder = std::make_unique<COrderDocument>(true);
+} // namespace
+
 COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received) {
-    // One document serves every request: the server answers one at a time,
-    // and the document is large.
-    static const auto order = std::make_unique<COrderDocument>(true);
-    order->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
-    return *order;
+    g_unpackedOrder->UnpackOrder(received.data(), static_cast<int32_t>(received.size()));
+    return *g_unpackedOrder;
 }
 
 namespace {

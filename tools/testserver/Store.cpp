@@ -86,9 +86,13 @@ bool Open(const std::string& path, bool reset) {
         return false;
     }
     sqlite3_busy_timeout(d.db, 2000);
-    // The write-ahead log with normal syncing: a commit is in the file once
-    // the call returns, so a killed server loses nothing it answered.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
+    // The write-ahead log, its writes handed to the system and not forced
+    // to the disk: a commit is in the file once the call returns, so a
+    // killed server loses nothing it answered; only a crash of the machine
+    // itself could (test equipment need not outlive that). Forcing the log
+    // cost about a millisecond at each first write after a start and at each
+    // checkpoint, in the reply the terminal waits for.
+    if (!Exec("PRAGMA synchronous=OFF") || !Exec("PRAGMA journal_mode=WAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS rows(topic TEXT NOT NULL, key INTEGER NOT NULL, "
               "value BLOB NOT NULL, PRIMARY KEY(topic, key)) WITHOUT ROWID") ||
         !Exec("CREATE TABLE IF NOT EXISTS topics(name TEXT PRIMARY KEY) WITHOUT ROWID")) {
