@@ -6,12 +6,14 @@
 //   part of it by card, or all of it. The rental is saved with the payment
 //   and taken again; invoiced again after the restart, it keeps the card
 //   payment and asks only for the rest (or, paid whole, settles at once).
+//   The same when the rest was paid and the rental's closing save broke.
 // - A recalled invoice: the cashier recalls the sample's closed invoice
 //   (20.00 by card, 23.31 in cash), cancels the cash and charges 3.00 of it
 //   to a card; the server is also killed and started again on its store.
 //   Recalled again, the invoice holds the new card payment and asks only for
 //   the rest.
 #include "CashierSettlement.h"
+#include "LaunchedTerminal.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
 
@@ -44,6 +46,10 @@ struct RentalCase {
     const char* approved;    // the card payment in the server's note
     const std::string* rest; // after the invoicing is opened again
     const char* settled;     // the payments of the rental's last save
+    // Else the program ends at the approval (the script used up): the rest
+    // is paid in cash and the rental's closing save breaks the link, which
+    // ends the program.
+    bool settledSaveDropped = false;
 };
 
 void PrintTo(const RentalCase& c, std::ostream* out) {
@@ -52,7 +58,7 @@ void PrintTo(const RentalCase& c, std::ostream* out) {
 
 const std::string kNothingMore = "tap 60 185\nwait 800\n"; // No to the receipt
 
-class ChargedRentalFlow : public SampleOrderFlow,
+class ChargedRentalFlow : public LaunchedTerminalFlow,
                           public ::testing::WithParamInterface<RentalCase> {};
 
 TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyForTheRest) {
@@ -63,10 +69,27 @@ TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyFo
                                 "wait 800\ntap 120 33\nwait 800\ntap 217 262\nwait 1500\n";
     std::string card = kTypedCardTender;
     card.replace(card.find("type 300"), 8, std::string("type ") + c.typed);
-    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
-    // The program ends at the approval (the script used up).
-    const TerminalRun first = RunTerminal(invoice + card, 90);
-    EXPECT_EQ(first.status, 3) << first.errors;
+    if (c.settledSaveDropped) {
+        // Once the rental was taken again after the approval, the server
+        // waits; then it drops the next save.
+        const std::string held = "hold-after GETLOCATION 2\n";
+        WriteControl(held);
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+        // Back to the first page of modes for the cash.
+        Launch(invoice + card + "tap 30 215\nwait 300\n" + kRestInCash);
+        ASSERT_TRUE(
+            WaitUntil([this] { return RequestsOf(LogPath(), "GETLOCATION").size() >= 2; }, 60000))
+            << m_dir.ReadFile("terminal.err");
+        WriteControl(held + "hold-after off\ndrop PUTLOCATION\n");
+        EXPECT_GT(AwaitEnd(60000), 0);
+        ASSERT_TRUE(
+            WaitUntil([this] { return RequestsOf(LogPath(), "PUTLOCATION").size() >= 2; }, 10000));
+        WriteControl("");
+    } else {
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+        const TerminalRun first = RunTerminal(invoice + card, 90);
+        EXPECT_EQ(first.status, 3) << first.errors;
+    }
     const TerminalRun second = RunTerminal(invoice + *c.rest, 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
@@ -74,21 +97,28 @@ TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyFo
     EXPECT_EQ(CardApprovals(LogPath()), 1u);
     // The rental was saved with the approval and taken again at once.
     const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTLOCATION");
-    ASSERT_EQ(saves.size(), 2u);
+    ASSERT_EQ(saves.size(), c.settledSaveDropped ? 3u : 2u);
     const std::string approved = std::string("paid ") + c.approved + " closed 0";
     EXPECT_NE(saves[0].note.find(approved), std::string::npos) << saves[0].note;
+    if (c.settledSaveDropped)
+        EXPECT_EQ(saves[1].result, "dropped");
     const std::vector<LoggedRequest> opened = RequestsOf(LogPath(), "GETLOCATION");
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_NE(opened[1].note.find("holding 1 " + approved), std::string::npos) << opened[1].note;
+    EXPECT_NE(opened[2].note.find(approved), std::string::npos) << opened[2].note;
     // Invoiced again, it kept its number and the payment.
     EXPECT_EQ(RequestsOf(LogPath(), "NUMEROFACTURES").size(), 1u);
-    EXPECT_NE(saves[1].note.find(std::string("paid ") + c.settled + " closed 1"), std::string::npos)
-        << saves[1].note;
+    EXPECT_EQ(saves.back().result, "ok");
+    EXPECT_NE(saves.back().note.find(std::string("paid ") + c.settled + " closed 1"),
+              std::string::npos)
+        << saves.back().note;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChargedRentalFlow,
     ::testing::Values(RentalCase{"PartByCard", "300", "{7:3.00}", &kRestInCash, "{7:3.00}{0:6.37}"},
+                      RentalCase{"PartByCardThenSettledSaveDropped", "300", "{7:3.00}",
+                                 &kRestInCash, "{7:3.00}{0:6.37}", true},
                       RentalCase{"WholeByCard", "937", "{7:9.37}", &kNothingMore, "{7:9.37}"}),
     [](const ::testing::TestParamInfo<RentalCase>& info) { return info.param.name; });
 
