@@ -289,13 +289,20 @@ int32_t CRentalTable::InvoiceRental() {
         g_serverLink->CloseRequest();
         r.SetInvoiceNumber(invoice);
     }
-    for (int32_t slot = 0; slot < kSlots; ++slot) {
-        r.SetPayment(slot, 0, 0.0f, r.GetPaymentReference(slot));
-        r.SetPaymentSlotValue(slot, 0);
+    // The payments of an earlier invoicing are cleared, unless an outside
+    // party approved one of them (saved with the rental when it was taken):
+    // then they all stay, as an order's bill keeps them when it is settled
+    // again, and the settlement asks only for the rest.
+    const CBill* built = BuildRentalBill();
+    if (built == nullptr || !HoldsOutsideCharge(*built)) {
+        for (int32_t slot = 0; slot < kSlots; ++slot) {
+            r.SetPayment(slot, 0, 0.0f, r.GetPaymentReference(slot));
+            r.SetPaymentSlotValue(slot, 0);
+        }
+        built = BuildRentalBill();
     }
 
     auto copy = std::make_unique<CBill>();
-    const CBill* built = BuildRentalBill();
     if (built != nullptr)
         copy->CopyFrom(*built);
     if (r.GetPrintCount() < 1)

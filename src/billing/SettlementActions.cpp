@@ -306,8 +306,7 @@ void CancelSettlementPayment(SettlementState& s) {
     if (bill.GetLastPaymentSlot() == slot + 1)
         bill.SetLastPayment(0, "");
     SavePaymentLines(bill, s.mode, s.billIndex);
-    if (!bill.IsTrainingBill())
-        SaveChargedPayment(s.mode, mode);
+    SaveChargedPayment(s, mode);
     s.changed = true;
     ConsumeTouch(1);
 }

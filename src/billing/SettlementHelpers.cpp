@@ -3,7 +3,9 @@
 #include "agenda/RentalTable.h"
 #include "base/Numbers.h"
 #include "billing/Bill.h"
+#include "billing/InvoiceRequests.h"
 #include "billing/PaymentModeTable.h"
+#include "billing/SettlementState.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/PopupTable.h"
@@ -155,10 +157,36 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect) {
     return found;
 }
 
-int32_t SaveChargedPayment(int32_t settlementMode, int32_t paymentMode) {
-    if (settlementMode != 0 || !g_paymentModes.IsChargedOutside(paymentMode))
+bool HoldsOutsideCharge(const CBill& bill) {
+    for (int32_t i = 0; i < B::kSlots; ++i)
+        if (bill.GetPaymentAmount(i) != 0 &&
+            g_paymentModes.IsChargedOutside(bill.GetPaymentMode(i)))
+            return true;
+    return false;
+}
+
+int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode) {
+    const CBill& bill = *s.bill;
+    if (!g_paymentModes.IsChargedOutside(paymentMode) || bill.IsTrainingBill())
         return 1;
-    return g_orderDoc.PutTableNoCommand(0, 0);
+    if (s.mode == 0)
+        return g_orderDoc.PutTableNoCommand(0, 0);
+    if (s.mode == 1) {
+        // Saving the rental lets it go: it is taken again at once, so that
+        // the invoicing goes on with the rental held.
+        const int32_t held = g_rentals.GetCurrentIndex();
+        if (held == CRentalTable::kNoneHeld)
+            return 1;
+        return g_rentals.SaveRental() != 0 ? g_rentals.OpenRental(held) : 0;
+    }
+    if (s.mode == 6) {
+        // A queue-lane bill still unpaid is stored with its placeholder
+        // alone, which holds no payment: nothing is gained by sending it.
+        if (s.placeholderSetAside && RoundMoney(bill.GetBalanceDue(s.mode, -1)) != 0)
+            return 1;
+        SendBill(*s.bill, s.recalledFrom);
+    }
+    return 1;
 }
 
 int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex) {

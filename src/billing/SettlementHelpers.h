@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class CBill;
+struct SettlementState;
 
 // The sum of the bill's lines whose division takes part in fidelity, less
 // the fidelity smart-card payments when the card context says so; never
@@ -20,10 +21,16 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect);
 // the order's bill record (mode 0) or the current rental (mode 1). Returns 1.
 int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex);
 
+// 1 when a used payment slot of the bill holds a payment that an outside
+// party approved (a card, a gift card, a room or a member charge).
+bool HoldsOutsideCharge(const CBill& bill);
+
 // After a payment that an outside party approved or voided (a card, a gift
-// card, a room or a member charge) was written into the order's bill record
-// (settlement mode 0), the order is saved on the server, kept locked and
-// without kitchen orders, so that an end of the program before the bill is
-// sent forgets no charge. Returns 1 when nothing was to be saved or the save
-// went out.
-int32_t SaveChargedPayment(int32_t settlementMode, int32_t paymentMode);
+// card, a room or a member charge) was written into the bill, the record the
+// bill came from is stored on the server at once, so that an end of the
+// program before the settlement ends forgets no charge: the order's bill
+// record (mode 0) in the order saved locked and without kitchen orders, the
+// current rental (mode 1) saved and taken again, a recalled invoice (mode 6)
+// sent again as it stands. A training bill is not stored. Returns 1 when
+// nothing was to be stored or the request went out.
+int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode);

@@ -301,14 +301,6 @@ void ShowChange(SettlementState& s) {
 }
 
 // Completion of a bill whose balance reached 0 (modes 0, 1 and 6).
-bool HoldsOutsideCharge(const CBill& bill) {
-    for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
-        if (bill.GetPaymentAmount(i) != 0 &&
-            g_paymentModes.IsChargedOutside(bill.GetPaymentMode(i)))
-            return true;
-    return false;
-}
-
 int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
     CBill& bill = *s.bill;
     bool openDrawer = true;
@@ -451,8 +443,8 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
     if (accepted || prepaidAdded) {
         const double balance = bill.GetBalanceDue(s.mode, -1);
         SavePaymentLines(bill, s.mode, s.billIndex);
-        if (accepted && !bill.IsTrainingBill())
-            SaveChargedPayment(s.mode, bill.GetPaymentMode(slot));
+        if (accepted)
+            SaveChargedPayment(s, bill.GetPaymentMode(slot));
         s.changed = true;
         if (RoundMoney(balance) != 0)
             return -1;
@@ -540,10 +532,10 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
         const SettlementSlots slots = ReadSettlementSlots(s);
         const bool recalled = s.recalledFrom >= 7 && s.recalledFrom <= 9;
         const bool balanceZero = RoundMoney(balance) == 0;
-        // A bill opened again whose payments that an outside party charged
-        // pay it whole is settled at once, as when that payment was taken:
-        // no payment is left to take.
-        if (firstPass && s.mode == 0 && balanceZero && HoldsOutsideCharge(bill))
+        // An order's bill or a rental opened again whose payments that an
+        // outside party charged pay it whole is settled at once, as when
+        // that payment was taken: no payment is left to take.
+        if (firstPass && (s.mode == 0 || s.mode == 1) && balanceZero && HoldsOutsideCharge(bill))
             return CompleteBill(s, slots);
         firstPass = false;
 

@@ -62,15 +62,6 @@ void PrintTo(const ApprovedCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-// The requests of the server's log with that keyword, in order.
-std::vector<LoggedRequest> RequestsOf(const std::string& log, const std::string& keyword) {
-    std::vector<LoggedRequest> out;
-    for (const LoggedRequest& r : ParseLog(log))
-        if (r.keyword == keyword)
-            out.push_back(r);
-    return out;
-}
-
 // The same once count of them are logged (10 s at most): the server logs a
 // dropped request after it closed the connection, so the terminal may end
 // before the line is written.

@@ -110,10 +110,11 @@ TEST_F(MemberTableFlow, ClosedBillReprintedUnchangedThenChanged) {
     ASSERT_EQ(run.status, 0) << run.errors;
     const std::vector<LoggedRequest> requests = ChargesAndSaves();
     // The reprint stores the bill again and sends the club nothing; the
-    // change is one request; the bill then holds a member-charge payment
-    // and its last save sends nothing to the club.
+    // change is one request; the bill then holds a member-charge payment,
+    // stored at once and again when it is completed, and its saves send
+    // nothing to the club.
     ASSERT_EQ(Keywords(requests), (std::vector<std::string>{"PUTCLOSEDTABLE", "CHGCHARGECLUBMEMBER",
-                                                            "PUTCLOSEDTABLE"}));
+                                                            "PUTCLOSEDTABLE", "PUTCLOSEDTABLE"}));
     EXPECT_NE(requests[0].note.find("slot1 0:23.31:0"), std::string::npos) << requests[0].note;
     const std::string& change = requests[1].note;
     EXPECT_NE(change.find("member " + std::to_string(kSampleMemberId) +
@@ -123,7 +124,8 @@ TEST_F(MemberTableFlow, ClosedBillReprintedUnchangedThenChanged) {
               std::string::npos)
         << change;
     EXPECT_NE(change.find(kChargedAsRecalled), std::string::npos) << change;
-    EXPECT_NE(requests[2].note.find("slot1 36:23.31:0"), std::string::npos) << requests[2].note;
+    for (size_t i : {size_t{2}, size_t{3}})
+        EXPECT_NE(requests[i].note.find("slot1 36:23.31:0"), std::string::npos) << requests[i].note;
 }
 
 TEST_F(MemberTableFlow, RecalledBillGivenADiscountIsChargedAgainOnce) {
@@ -151,13 +153,17 @@ TEST_F(MemberTableFlow, RecalledBillGivenADiscountIsChargedAgainOnce) {
               0u)
         << voided;
     EXPECT_NE(voided.find(" ref 77 "), std::string::npos) << voided;
-    // The first reprint stores the bill as it came; the settled change is
-    // one request to the club, and the bill is stored discounted and paid in
+    // The first reprint stores the bill as it came; the voided card payment
+    // is stored at once, with no payment left; the settled change is one
+    // request to the club, and the bill is stored discounted and paid in
     // cash; the reprint of the stored bill sends the club nothing.
     const std::vector<LoggedRequest> requests = ChargesAndSaves();
-    ASSERT_EQ(Keywords(requests), (std::vector<std::string>{"PUTCLOSEDTABLE", "CHGCHARGECLUBMEMBER",
-                                                            "PUTCLOSEDTABLE", "PUTCLOSEDTABLE"}));
-    const std::string& change = requests[1].note;
+    ASSERT_EQ(Keywords(requests),
+              (std::vector<std::string>{"PUTCLOSEDTABLE", "PUTCLOSEDTABLE", "CHGCHARGECLUBMEMBER",
+                                        "PUTCLOSEDTABLE", "PUTCLOSEDTABLE"}));
+    EXPECT_NE(requests[1].note.find("slot0 0:0.00:0 slot1 0:0.00:0"), std::string::npos)
+        << requests[1].note;
+    const std::string& change = requests[2].note;
     EXPECT_NE(change.find("member " + std::to_string(kSampleMemberId) +
                           " discount 1 subtotal 37.50 taxes 1.88 3.93 0.00 0.00 0.00 discount "
                           "3.75 payment 0.00 adjustment 0.00 bill " +
@@ -166,7 +172,7 @@ TEST_F(MemberTableFlow, RecalledBillGivenADiscountIsChargedAgainOnce) {
               std::string::npos)
         << change;
     EXPECT_NE(change.find(kChargedAsRecalled), std::string::npos) << change;
-    for (size_t i : {size_t{2}, size_t{3}})
+    for (size_t i : {size_t{3}, size_t{4}})
         EXPECT_NE(requests[i].note.find("slot0 0:39.56:0 slot1 0:0.00:0"), std::string::npos)
             << requests[i].note;
 }

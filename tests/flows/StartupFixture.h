@@ -56,6 +56,15 @@ inline std::vector<LoggedRequest> ParseLog(const std::string& path) {
     return requests;
 }
 
+// The requests of the log with that keyword, in order.
+inline std::vector<LoggedRequest> RequestsOf(const std::string& path, const std::string& keyword) {
+    std::vector<LoggedRequest> out;
+    for (const LoggedRequest& r : ParseLog(path))
+        if (r.keyword == keyword)
+            out.push_back(r);
+    return out;
+}
+
 inline std::vector<std::string> Keywords(const std::vector<LoggedRequest>& requests,
                                          size_t from = 0) {
     std::vector<std::string> words;

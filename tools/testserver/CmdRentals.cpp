@@ -7,13 +7,14 @@
 //     then held by the requesting station. Switch "location-held INDEX
 //     STATION" answers STATION (a holding station, or -1) for that index.
 //   "PUTLOCATION" (index, employee): receives the 622-byte record, stores it
-//     and releases the rental. The note gives index, start, end and holding
-//     station.
+//     and releases the rental. The note gives index, start, end, holding
+//     station, the payments and the closed flag.
 #include "Session.h"
 #include "agenda/RentalRecords.h"
 #include "base/Numbers.h"
 #include "sampledata/SampleAgenda.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -49,9 +50,23 @@ int16_t SwitchedStatus(const CSession& session, int32_t index) {
 
 std::string Describe(int32_t index) {
     const RentalRecord& record = State().records[index];
-    return "index " + std::to_string(index) + " start " + std::to_string(record.GetStart()) +
-           " end " + std::to_string(record.GetEnd()) + " holding " +
-           std::to_string(State().holdingStation[index]);
+    std::string text = "index " + std::to_string(index) + " start " +
+                       std::to_string(record.GetStart()) + " end " +
+                       std::to_string(record.GetEnd()) + " holding " +
+                       std::to_string(State().holdingStation[index]);
+    // The payments it holds, as {mode:amount}, and whether it was closed.
+    bool paid = false;
+    for (int32_t slot = 0; slot < RentalRecord::kPaymentSlots; ++slot) {
+        if (record.GetPaymentAmount(slot) == 0)
+            continue;
+        char payment[48];
+        std::snprintf(payment, sizeof payment, "%s{%d:%.2f}", paid ? "" : " paid ",
+                      static_cast<int>(record.GetPaymentMode(slot)),
+                      static_cast<double>(record.GetPaymentAmount(slot)));
+        text += payment;
+        paid = true;
+    }
+    return text + " closed " + std::to_string(record.IsClosed());
 }
 
 } // namespace
