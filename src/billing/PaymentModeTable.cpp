@@ -152,6 +152,10 @@ bool CPaymentModeTable::IsEftMode(int32_t mode) const {
 }
 
 bool CPaymentModeTable::IsChargedOutside(int32_t mode) const {
+    // The club's prepaid mode: the server takes the amount off the member's
+    // prepaid account as soon as the bill uses it.
+    if (g_clubMember.HasChargePayMode() != 0 && g_clubMember.GetChargePayModeIndex() == mode)
+        return true;
     return IsRoomOrMemberCharge(mode) || IsEftMode(mode);
 }
 

@@ -104,8 +104,8 @@ public:
     bool IsCappedAtBalance(int32_t mode) const;
     double ComputeTipFee(int32_t mode, double amount) const;
     bool IsEftMode(int32_t mode) const;
-    // A room or member charge or a card mode: a payment that an outside
-    // party approves.
+    // A room or member charge, the club's member-prepaid mode or a card
+    // mode: a payment that an outside party approves.
     bool IsChargedOutside(int32_t mode) const;
     bool IsEftKind12Or15Or16(int32_t mode) const;
     bool IsEftKind12(int32_t mode) const;

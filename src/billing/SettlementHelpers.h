@@ -22,15 +22,16 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect);
 int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex);
 
 // 1 when a used payment slot of the bill holds a payment that an outside
-// party approved (a card, a gift card, a room or a member charge).
+// party approved (a card, a gift card, a room or a member charge, the
+// member's prepaid amount).
 bool HoldsOutsideCharge(const CBill& bill);
 
 // After a payment that an outside party approved or voided (a card, a gift
-// card, a room or a member charge) was written into the bill, the record the
-// bill came from is stored on the server at once, so that an end of the
-// program before the settlement ends forgets no charge: the order's bill
-// record (mode 0) in the order saved locked and without kitchen orders, the
-// current rental (mode 1) saved and taken again, a recalled invoice (mode 6)
-// sent again as it stands. A training bill is not stored. Returns 1 when
-// nothing was to be stored or the request went out.
+// card, a room or a member charge, the member's prepaid amount) was written
+// into the bill, the record the bill came from is stored on the server at
+// once, so that an end of the program before the settlement ends forgets no
+// charge: the order's bill record (mode 0) in the order saved locked and
+// without kitchen orders, the current rental (mode 1) saved and taken again,
+// a recalled invoice (mode 6) sent again as it stands. A training bill is not
+// stored. Returns 1 when nothing was to be stored or the request went out.
 int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode);

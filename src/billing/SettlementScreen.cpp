@@ -351,6 +351,13 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
     CBill& bill = *s.bill;
     const int32_t current = g_employeeTable.GetCurrent();
     const bool prepaidAdded = s.prepaidAdded && s.chosenMode < 0;
+    // The server took the prepaid amount off the member's account when it
+    // was added: the order holds it before a tender can fail or end the
+    // program.
+    if (s.prepaidAdded) {
+        SavePaymentLines(bill, s.mode, s.billIndex);
+        SaveChargedPayment(s, g_clubMember.GetChargePayModeIndex());
+    }
     if (g_employeeTable.CannotSettle(current)) {
         ShowMessageRes(kResNotAvailable, 0);
         return -1;

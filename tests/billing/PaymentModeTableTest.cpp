@@ -257,6 +257,18 @@ TEST_F(PaymentModeTest, TheMemberChargeModeIsNeverTransferable) {
     EXPECT_TRUE(g_paymentModes.IsTransferable(13));
 }
 
+TEST_F(PaymentModeTest, ChargedOutsideAreCardsRoomMemberAndTheClubsPrepaidMode) {
+    Mode(1).SetUInt8(R::kEftMode, 1);
+    g_clubMember.GetData()[77] = 12 + 1; // the club's member-prepaid mode is 12
+    for (int32_t mode : {1, 12, 35, 36})
+        EXPECT_TRUE(g_paymentModes.IsChargedOutside(mode)) << mode;
+    for (int32_t mode : {0, 13, 34})
+        EXPECT_FALSE(g_paymentModes.IsChargedOutside(mode)) << mode;
+    g_clubMember.GetData()[77] = 0; // no prepaid mode: mode 0 is not named
+    EXPECT_FALSE(g_paymentModes.IsChargedOutside(0));
+    EXPECT_FALSE(g_paymentModes.IsChargedOutside(12));
+}
+
 TEST_F(PaymentModeTest, ANameThatFillsItsFieldIsReadWithinIt) {
     BuildSamplePaymentModes(g_paymentModes);
     EXPECT_STREQ(g_paymentModes.GetNameAt(kSampleModeFullName), kSampleFullModeName);

@@ -6,7 +6,9 @@
 // started again on its store). After the restart she reopens the table: the
 // approved part is paid, the settlement asks only for the rest, which she
 // takes in cash; the card was asked once, and the settled bill carries both
-// payments. The same for a room charge and a club member's account. A card
+// payments. The same for a room charge, a club member's account and his
+// prepaid amount (in the club's member charge mode or in a plain mode), and
+// for the prepaid when the member charge asked after it breaks. A card
 // or gift card request still polling when the program is killed was recorded
 // on the order: the reopened bill looks it up instead of asking the card
 // again, and says whether it was approved, refused or unknown; so it does
@@ -43,6 +45,16 @@ const std::string kRoomTender =
 const std::string kMemberTender = "tap 30 245\nwait 500\nscan 1001\nwait 500\n"
                                   "tap 182 185\nwait 500\ntype 300\nkey ENTER\nwait 500\n"
                                   "key ENTER\nwait 1000\n";
+// Assign member, the demo member's card read, Yes to him, Yes to the 3.00
+// of his prepaid balance the bill may take.
+const std::string kPrepaidTender = "tap 148 216\nwait 500\nscan 1001\nwait 500\n"
+                                   "tap 182 185\nwait 500\ntap 182 185\nwait 1000\n";
+// The club's options, the Assign member button, and 3.00 on the demo
+// member's prepaid account; the club's prepaid mode is its member charge
+// mode (36) unless a plain mode is named.
+const char* const kPrepaidClub = "club-on 1\nclub-byte 51 1\nmember_prepaid 42 3.00\n";
+const char* const kPrepaidClubPlainMode =
+    "club-on 1\nclub-byte 51 1\nclub-byte 77 35\nmember_prepaid 42 3.00\n";
 // Sophie opens table 1 again (the lunch price mode), and Print opens the
 // settlement.
 const std::string kReopenAndSettle = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
@@ -144,7 +156,13 @@ INSTANTIATE_TEST_SUITE_P(
         ApprovedCase{"MemberChargeThenSaveDropped", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}",
                      false, "club-on 1\n"},
         ApprovedCase{"MemberChargeThenServerKilled", &kMemberTender, "CHARGECLUBMEMBER",
-                     "{36:3.00}", true, "club-on 1\n"}),
+                     "{36:3.00}", true, "club-on 1\n"},
+        ApprovedCase{"MemberPrepaidThenSaveDropped", &kPrepaidTender, "PREPAIDCLUBMEMBER",
+                     "{36:3.00}", false, kPrepaidClub},
+        ApprovedCase{"MemberPrepaidThenServerKilled", &kPrepaidTender, "PREPAIDCLUBMEMBER",
+                     "{36:3.00}", true, kPrepaidClub},
+        ApprovedCase{"MemberPrepaidOnAPlainModeThenServerKilled", &kPrepaidTender,
+                     "PREPAIDCLUBMEMBER", "{34:3.00}", true, kPrepaidClubPlainMode}),
     [](const ::testing::TestParamInfo<ApprovedCase>& info) { return info.param.name; });
 
 using WhollyChargedFlow = SampleOrderFlow;
@@ -170,6 +188,33 @@ TEST_F(WhollyChargedFlow, ReopenedBillPaidWholeByARoomChargeIsSettledAtOnce) {
     EXPECT_EQ(settled[1].result, "ok");
     EXPECT_NE(settled[1].note.find("bills [3001] paid 0{35:3.15} "), std::string::npos)
         << settled[1].note;
+}
+
+using PrepaidThenChargeFlow = SampleOrderFlow;
+
+TEST_F(PrepaidThenChargeFlow, PrepaidIsKeptWhenTheMemberChargeAfterItBreaks) {
+    // Member charge on the demo member, Yes to 3.00 of his prepaid balance,
+    // then the charge of the rest (0.15) breaks the link, which ends the
+    // program: the prepaid was on the order before the charge was asked.
+    WriteControl(std::string(kPrepaidClub) + "drop CHARGECLUBMEMBER\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(
+        kCashierTableSettlement + "tap 30 245\nwait 500\nscan 1001\nwait 500\n"
+                                  "tap 182 185\nwait 500\ntap 182 185\nwait 1000\n"
+                                  "type 15\nkey ENTER\nwait 500\nkey ENTER\nwait 1000\n",
+        90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    ASSERT_EQ(AwaitRequests(LogPath(), "CHARGECLUBMEMBER", 1).size(), 1u);
+    WriteControl(kPrepaidClub);
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    ASSERT_EQ(RequestsOf(LogPath(), "PREPAIDCLUBMEMBER").size(), 1u);
+    EXPECT_TRUE(RequestsOf(LogPath(), "VOIDPREPAIDCLUBMEMBER").empty());
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0{36:3.00}{0:0.15} "), std::string::npos)
+        << settled[0].note;
 }
 
 using VoidedPaymentFlow = SampleOrderFlow;

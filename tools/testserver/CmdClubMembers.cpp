@@ -15,6 +15,9 @@
 //                            the report: 1 by default)
 //   member_done2 KEYWORD     the first poll answers done = 2
 //   member_refuse KEYWORD    status -3 with the message "Refus du club"
+//   member_prepaid ID AMOUNT sample member ID starts with that prepaid
+//                            balance (read when the club is first loaded;
+//                            a member in the store keeps its own)
 // Notes show member codes and card numbers as their last four characters,
 // the PIN only as "pin set" or "pin none"; the log's hex masks them.
 #include "Session.h"
@@ -119,6 +122,14 @@ Club& TheClub(const CSession& session) {
                            static_cast<int32_t>(session.Switch("member_pin_key", kSamplePinKey)));
         for (const SampleMember& m : sample)
             club.members[m.id] = m.record;
+        for (const std::string& line : session.SwitchLines("member_prepaid")) {
+            std::istringstream in(line);
+            int32_t id = 0;
+            float amount = 0;
+            auto member = in >> id >> amount ? club.members.find(id) : club.members.end();
+            if (member != club.members.end())
+                member->second.SetFloat(M::kPrepaidBalance, amount);
+        }
         LoadClub(club);
     }
     return club;
