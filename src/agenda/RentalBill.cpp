@@ -18,6 +18,7 @@
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/ClubMember.h"
+#include "payments/EftContext.h"
 #include "printing/BillPrinter.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
@@ -289,6 +290,21 @@ int32_t CRentalTable::InvoiceRental() {
         g_serverLink->CloseRequest();
         r.SetInvoiceNumber(invoice);
     }
+    // A card request that an earlier invoicing left in flight is looked up
+    // first, and its outcome saved with the rental.
+    bool resolved = false;
+    for (int32_t slot = 0; slot < kSlots; ++slot) {
+        CEftContext::PaymentSlot p{r.GetPaymentMode(slot), r.GetPaymentAmount(slot),
+                                   r.GetPaymentReference(slot),
+                                   static_cast<int16_t>(r.GetPaymentSlotValue(slot))};
+        if (g_eftContext.ResolvePendingSlot(p)) {
+            r.SetPayment(slot, p.mode, p.amount, p.reference);
+            r.SetPaymentSlotValue(slot, p.transaction);
+            resolved = true;
+        }
+    }
+    if (resolved)
+        StoreHeld();
     // The payments of an earlier invoicing are cleared, unless an outside
     // party approved one of them (saved with the rental when it was taken):
     // then they all stay, as an order's bill keeps them when it is settled

@@ -81,6 +81,13 @@ int32_t CRentalTable::SaveRental() {
     return 1;
 }
 
+int32_t CRentalTable::StoreHeld() {
+    const int32_t held = m_currentIndex;
+    if (held == kNoneHeld)
+        return 1;
+    return SaveRental() != 0 ? OpenRental(held) : 0;
+}
+
 int32_t CRentalTable::StartRental() {
     if (m_currentIndex == kNoneHeld)
         return 0;

@@ -47,6 +47,9 @@ public:
     // "PUTLOCATION": sends the current rental and releases it; 0 when none is
     // held or the request could not be opened (it stays held).
     int32_t SaveRental();
+    // Saves the held rental and takes it again, so that what goes on goes on
+    // with it held; 1 when none is held or both went through.
+    int32_t StoreHeld();
     // Each acts on the held rental and ends with SaveRental; all return 0.
     int32_t StartRental();
     // Asks the user first; answered NO the rental stays held and unchanged.

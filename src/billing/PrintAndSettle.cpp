@@ -110,19 +110,16 @@ bool ResolvePendingCards(COrderDocument& order, int32_t b) {
     OrderDataRecord& d = order.LiveData();
     bool changed = false;
     for (int32_t p = 0; p < R::kPayments; ++p) {
-        const int32_t mode = d.GetBillPaymentMode(b, p);
-        const int32_t id = d.GetBillPaymentRef(b, p);
-        if (d.GetBillPaymentAmount(b, p) != 0.0f || id == 0 || !g_paymentModes.IsEftMode(mode))
-            continue;
-        double amount = 0;
-        int16_t transaction = 0;
-        const bool approved = g_eftContext.LookUpPendingRequest(mode, id, &amount, &transaction) ==
-                              CEftContext::kPendingApproved;
         const size_t at = static_cast<size_t>(p);
-        d.SetBillByte(b, R::kPaymentModes + at, approved ? static_cast<uint8_t>(mode) : 0);
-        d.SetBillFloat(b, R::kPaymentAmounts + 4 * at, approved ? static_cast<float>(amount) : 0);
-        d.SetBillInt32(b, R::kPaymentRefs + 4 * at, 0);
-        d.SetBillInt16(b, R::kPaymentWords + 2 * at, approved ? transaction : 0);
+        CEftContext::PaymentSlot slot{d.GetBillPaymentMode(b, p), d.GetBillPaymentAmount(b, p),
+                                      d.GetBillPaymentRef(b, p),
+                                      d.GetBillInt16(b, R::kPaymentWords + 2 * at)};
+        if (!g_eftContext.ResolvePendingSlot(slot))
+            continue;
+        d.SetBillByte(b, R::kPaymentModes + at, static_cast<uint8_t>(slot.mode));
+        d.SetBillFloat(b, R::kPaymentAmounts + 4 * at, slot.amount);
+        d.SetBillInt32(b, R::kPaymentRefs + 4 * at, slot.reference);
+        d.SetBillInt16(b, R::kPaymentWords + 2 * at, slot.transaction);
         changed = true;
     }
     if (changed)

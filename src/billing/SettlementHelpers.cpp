@@ -171,14 +171,8 @@ int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode) {
         return 1;
     if (s.mode == 0)
         return g_orderDoc.PutTableNoCommand(0, 0);
-    if (s.mode == 1) {
-        // Saving the rental lets it go: it is taken again at once, so that
-        // the invoicing goes on with the rental held.
-        const int32_t held = g_rentals.GetCurrentIndex();
-        if (held == CRentalTable::kNoneHeld)
-            return 1;
-        return g_rentals.SaveRental() != 0 ? g_rentals.OpenRental(held) : 0;
-    }
+    if (s.mode == 1)
+        return g_rentals.StoreHeld();
     if (s.mode == 6) {
         // A queue-lane bill still unpaid is stored with its placeholder
         // alone, which holds no payment: nothing is gained by sending it.

@@ -3,6 +3,7 @@
 #include "billing/SettlementScreen.h"
 
 #include "agenda/AgendaConfig.h"
+#include "agenda/RentalTable.h"
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "base/Wipe.h"
@@ -401,8 +402,10 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         double amount = 0;
         double tip = 0;
         // A card request of this tender is recorded in its slot of the order.
-        g_eftContext.SetPendingSlot(
-            s.mode == 0 && s.adjustedSlot < 0 && !bill.IsTrainingBill() ? s.billIndex : -1, slot);
+        const bool records = s.adjustedSlot < 0 && !bill.IsTrainingBill();
+        g_eftContext.SetPendingSlot(records && s.mode == 0 ? s.billIndex : -1, slot);
+        if (records && s.mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
+            g_eftContext.SetPendingRentalSlot(slot);
         const int32_t result = RunTenderEntry(
             bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
             cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,

@@ -111,6 +111,21 @@ public:
     // saved locked, so that a bill reopened after an end of the program
     // looks the request up. bill -1: none (EftPending.cpp).
     void SetPendingSlot(int32_t bill, int32_t slot);
+    // The same in a payment slot of the held rental, which is then saved and
+    // taken again; its invoicing looks the request up when it opens.
+    void SetPendingRentalSlot(int32_t slot);
+    // One payment slot of a bill record. Holding a card request in flight (a
+    // card mode, the request's id as reference, no amount), it is looked up
+    // (LookUpPendingRequest): approved, it takes the amount and the
+    // transaction id; otherwise it is emptied; its reference is cleared.
+    // False, and nothing asked, when the slot holds no such request.
+    struct PaymentSlot {
+        int32_t mode;
+        float amount;
+        int32_t reference;
+        int16_t transaction;
+    };
+    bool ResolvePendingSlot(PaymentSlot& slot);
     // A card or smart-card request of the payment mode that a reopened bill
     // holds in flight: the stored transactions ("GETEFTTRX",
     // "GETSMARTCARDCHARGETRX"), else its polls ("GETEFTRESULT",
@@ -389,6 +404,7 @@ private:
     int16_t m_pendingCount = 0;
     int32_t m_pendingBill = -1;
     int32_t m_pendingSlot = 0;
+    bool m_pendingRental = false;
 };
 
 extern CEftContext g_eftContext;

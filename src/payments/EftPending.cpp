@@ -1,8 +1,10 @@
-// A card request in flight recorded on the order: once its query gives the
-// request id, the bill's payment slot holds the mode and the id without an
-// amount and the order is saved locked, so that the request is looked up
-// when the bill is opened again after an end of the program, instead of
-// the card being asked again while the first request may still charge it.
+// A card request in flight recorded on the order (or on the held rental):
+// once its query gives the request id, the bill's payment slot holds the
+// mode and the id without an amount and the order is saved locked (the
+// rental saved and taken again), so that the request is looked up when the
+// bill is opened again after an end of the program, instead of the card
+// being asked again while the first request may still charge it.
+#include "agenda/RentalTable.h"
 #include "base/Text.h"
 #include "billing/PaymentModeTable.h"
 #include "display/MessageBox.h"
@@ -25,6 +27,12 @@ void WriteSlot(int32_t bill, int32_t slot, uint8_t mode, int32_t id) {
     d.SetBillInt16(bill, R::kPaymentWords + 2 * p, static_cast<int16_t>(id));
 }
 
+void WriteRentalSlot(int32_t slot, int32_t mode, int32_t id) {
+    RentalRecord& r = g_rentals.GetCurrent();
+    r.SetPayment(slot, mode, 0.0f, id);
+    r.SetPaymentSlotValue(slot, id);
+}
+
 // The outcome a final reply gives: approved gives its amount and id; else a
 // reply about a request the server knows names its bill (refused), and one
 // that names none is about a request it never had (unknown).
@@ -44,6 +52,12 @@ void CEftContext::SetPendingSlot(int32_t bill, int32_t slot) {
                        slot < OrderBillRecord::kPayments;
     m_pendingBill = valid ? bill : -1;
     m_pendingSlot = valid ? slot : 0;
+    m_pendingRental = false;
+}
+
+void CEftContext::SetPendingRentalSlot(int32_t slot) {
+    SetPendingSlot(0, slot);
+    m_pendingRental = m_pendingBill >= 0;
 }
 
 void CEftContext::RecordPendingRequest(const EftRequestRecord& request, int32_t id) {
@@ -66,6 +80,11 @@ void CEftContext::RecordPendingRequest(const SmartCardRequestRecord& request, in
 void CEftContext::RecordPendingSlot(int32_t mode, int32_t id) {
     if (m_pendingBill < 0)
         return;
+    if (m_pendingRental) {
+        WriteRentalSlot(m_pendingSlot, mode, id);
+        g_rentals.StoreHeld();
+        return;
+    }
     WriteSlot(m_pendingBill, m_pendingSlot, static_cast<uint8_t>(mode), id);
     g_orderDoc.PutTableNoCommand(0, 0);
 }
@@ -73,10 +92,30 @@ void CEftContext::RecordPendingSlot(int32_t mode, int32_t id) {
 void CEftContext::ForgetPendingRequest(int32_t id) {
     if (m_pendingBill < 0)
         return;
+    if (m_pendingRental) {
+        const RentalRecord& r = g_rentals.GetCurrent();
+        if (r.GetPaymentAmount(m_pendingSlot) == 0.0f && r.GetPaymentReference(m_pendingSlot) == id)
+            WriteRentalSlot(m_pendingSlot, 0, 0);
+        return;
+    }
     const OrderDataRecord& d = g_orderDoc.LiveData();
     if (d.GetBillPaymentAmount(m_pendingBill, m_pendingSlot) == 0.0f &&
         d.GetBillPaymentRef(m_pendingBill, m_pendingSlot) == id)
         WriteSlot(m_pendingBill, m_pendingSlot, 0, 0);
+}
+
+bool CEftContext::ResolvePendingSlot(PaymentSlot& slot) {
+    if (slot.amount != 0.0f || slot.reference == 0 || !g_paymentModes.IsEftMode(slot.mode))
+        return false;
+    double amount = 0;
+    int16_t transaction = 0;
+    const bool approved =
+        LookUpPendingRequest(slot.mode, slot.reference, &amount, &transaction) == kPendingApproved;
+    slot.mode = approved ? slot.mode : 0;
+    slot.amount = approved ? static_cast<float>(amount) : 0.0f;
+    slot.reference = 0;
+    slot.transaction = approved ? transaction : 0;
+    return true;
 }
 
 int32_t CEftContext::LookUpPendingRequest(int32_t mode, int32_t requestId, double* amount,

@@ -19,8 +19,6 @@
 #include "LaunchedTerminal.h"
 #include "SampleOrderFlow.h"
 
-#include "platform/Png.h"
-
 #include <chrono>
 #include <string>
 #include <thread>
@@ -359,11 +357,7 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
         RunTerminal(kReopenAndSettle + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
-    std::vector<uint16_t> pixels;
-    int32_t w = 0;
-    int32_t h = 0;
-    ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/looked_up.png", &pixels, &w, &h), 1);
-    EXPECT_TRUE(ShowsText(pixels, w, h, c.firstLine)) << c.name;
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/looked_up.png", c.firstLine)) << c.name;
     // No second card request: the first one was looked up.
     const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), link.query);
     ASSERT_EQ(cards.size(), 1u);

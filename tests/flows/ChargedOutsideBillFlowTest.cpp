@@ -7,12 +7,16 @@
 //   and taken again; invoiced again after the restart, it keeps the card
 //   payment and asks only for the rest (or, paid whole, settles at once).
 //   The same when the rest was paid and the rental's closing save broke.
+//   A card request still polling when the program is killed was saved with
+//   the rental: invoiced again, the rental looks it up instead of asking the
+//   card again, and says whether it was approved, refused or unknown.
 // - A recalled invoice: the cashier recalls the sample's closed invoice
 //   (20.00 by card, 23.31 in cash), cancels the cash and charges 3.00 of it
 //   to a card; the server is also killed and started again on its store.
 //   Recalled again, the invoice holds the new card payment and asks only for
 //   the rest.
 #include "CashierSettlement.h"
+#include "DrawnText.h"
 #include "LaunchedTerminal.h"
 #include "SampleMenuButtons.h"
 #include "SampleOrderFlow.h"
@@ -30,6 +34,13 @@ const std::string kCashierLogin =
 // Cash on the first page of modes, Complete, No to the receipt.
 const std::string kRestInCash =
     "tap 60 130\nwait 500\ntap 185 107\nwait 800\ntap 60 185\nwait 800\n";
+
+// The cashier's rentals, the ended rental 2 ("Velo", 1:15), Invoice.
+std::string InvoiceRental() {
+    const SampleMenu cashier{kSampleCashier, kServiceCashier, {}, {}};
+    return kCashierLogin + TapMenuButton(cashier, kChoiceRentals) +
+           "wait 800\ntap 120 33\nwait 800\ntap 217 262\nwait 1500\n";
+}
 
 // The card approvals of the log (its other queries ask for receipt copies).
 size_t CardApprovals(const std::string& log) {
@@ -63,27 +74,25 @@ class ChargedRentalFlow : public LaunchedTerminalFlow,
 
 TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyForTheRest) {
     const RentalCase& c = GetParam();
-    // The rentals, the ended rental 2 ("Velo", 1:15), Invoice.
-    const SampleMenu cashier{kSampleCashier, kServiceCashier, {}, {}};
-    const std::string invoice = kCashierLogin + TapMenuButton(cashier, kChoiceRentals) +
-                                "wait 800\ntap 120 33\nwait 800\ntap 217 262\nwait 1500\n";
+    const std::string invoice = InvoiceRental();
     std::string card = kTypedCardTender;
     card.replace(card.find("type 300"), 8, std::string("type ") + c.typed);
     if (c.settledSaveDropped) {
-        // Once the rental was taken again after the approval, the server
-        // waits; then it drops the next save.
-        const std::string held = "hold-after GETLOCATION 2\n";
+        // Once the rental was taken again after the approval (the third
+        // time: after the card request was recorded, the second), the
+        // server waits; then it drops the next save.
+        const std::string held = "hold-after GETLOCATION 3\n";
         WriteControl(held);
         ASSERT_TRUE(StartServer({"--server-time", Noon()}));
         // Back to the first page of modes for the cash.
         Launch(invoice + card + "tap 30 215\nwait 300\n" + kRestInCash);
         ASSERT_TRUE(
-            WaitUntil([this] { return RequestsOf(LogPath(), "GETLOCATION").size() >= 2; }, 60000))
+            WaitUntil([this] { return RequestsOf(LogPath(), "GETLOCATION").size() >= 3; }, 60000))
             << m_dir.ReadFile("terminal.err");
         WriteControl(held + "hold-after off\ndrop PUTLOCATION\n");
         EXPECT_GT(AwaitEnd(60000), 0);
         ASSERT_TRUE(
-            WaitUntil([this] { return RequestsOf(LogPath(), "PUTLOCATION").size() >= 2; }, 10000));
+            WaitUntil([this] { return RequestsOf(LogPath(), "PUTLOCATION").size() >= 3; }, 10000));
         WriteControl("");
     } else {
         ASSERT_TRUE(StartServer({"--server-time", Noon()}));
@@ -95,17 +104,19 @@ TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyFo
     EXPECT_EQ(second.status, 3) << second.errors;
 
     EXPECT_EQ(CardApprovals(LogPath()), 1u);
-    // The rental was saved with the approval and taken again at once.
+    // The rental was saved with the card request once it went out (no
+    // payment yet), then with the approval, and taken again each time.
     const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTLOCATION");
-    ASSERT_EQ(saves.size(), c.settledSaveDropped ? 3u : 2u);
+    ASSERT_EQ(saves.size(), c.settledSaveDropped ? 4u : 3u);
+    EXPECT_EQ(saves[0].note.find("paid"), std::string::npos) << saves[0].note;
     const std::string approved = std::string("paid ") + c.approved + " closed 0";
-    EXPECT_NE(saves[0].note.find(approved), std::string::npos) << saves[0].note;
+    EXPECT_NE(saves[1].note.find(approved), std::string::npos) << saves[1].note;
     if (c.settledSaveDropped)
-        EXPECT_EQ(saves[1].result, "dropped");
+        EXPECT_EQ(saves[2].result, "dropped");
     const std::vector<LoggedRequest> opened = RequestsOf(LogPath(), "GETLOCATION");
-    ASSERT_EQ(opened.size(), 3u);
-    EXPECT_NE(opened[1].note.find("holding 1 " + approved), std::string::npos) << opened[1].note;
-    EXPECT_NE(opened[2].note.find(approved), std::string::npos) << opened[2].note;
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_NE(opened[2].note.find("holding 1 " + approved), std::string::npos) << opened[2].note;
+    EXPECT_NE(opened[3].note.find(approved), std::string::npos) << opened[3].note;
     // Invoiced again, it kept its number and the payment.
     EXPECT_EQ(RequestsOf(LogPath(), "NUMEROFACTURES").size(), 1u);
     EXPECT_EQ(saves.back().result, "ok");
@@ -121,6 +132,68 @@ INSTANTIATE_TEST_SUITE_P(
                                  &kRestInCash, "{7:3.00}{0:6.37}", true},
                       RentalCase{"WholeByCard", "937", "{7:9.37}", &kNothingMore, "{7:9.37}"}),
     [](const ::testing::TestParamInfo<RentalCase>& info) { return info.param.name; });
+
+struct PendingRentalCase {
+    const char* name;
+    const char* control;   // the payment terminal's switches at the second run
+    const char* firstLine; // of the message that tells the outcome
+    const char* settled;   // the payments of the rental's last save
+};
+
+void PrintTo(const PendingRentalCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PendingRentalCardFlow : public LaunchedTerminalFlow,
+                              public ::testing::WithParamInterface<PendingRentalCase> {};
+
+TEST_P(PendingRentalCardFlow, InvoicedAgainTheRentalLooksUpTheRequestLeftInFlight) {
+    // The card's 3.00 of the rental asked, the payment terminal answers "not
+    // yet" to every poll, and the program is killed while it polls.
+    const PendingRentalCase& c = GetParam();
+    const std::string invoice = InvoiceRental();
+    WriteControl("eft_polls -1\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    Launch(invoice + kTypedCardTender);
+    EXPECT_TRUE(
+        WaitUntil([this] { return RequestsOf(LogPath(), "GETEFTRESULT").size() >= 2; }, 60000))
+        << m_dir.ReadFile("terminal.err");
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+    // The request was saved with the rental before its first poll.
+    const std::vector<LoggedRequest> recorded = RequestsOf(LogPath(), "PUTLOCATION");
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].result, "ok");
+
+    WriteControl(c.control);
+    const TerminalRun second =
+        RunTerminal(invoice + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/looked_up.png", c.firstLine)) << c.name;
+    // No second card request, and the rental's last save holds the outcome
+    // and the rest in cash.
+    EXPECT_EQ(RequestsOf(LogPath(), "EFTQUERY").size(), 1u);
+    const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTLOCATION");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_NE(saves.back().note.find(std::string("paid ") + c.settled + " closed 1"),
+              std::string::npos)
+        << saves.back().note;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, PendingRentalCardFlow,
+    ::testing::Values(PendingRentalCase{"Approved", "eft_finish 1\n",
+                                        "Carte approuv\xE9"
+                                        "e",
+                                        "{7:3.00}{0:6.37}"},
+                      PendingRentalCase{"Refused", "eft_finish 1\neft_answer decline\n",
+                                        "Carte refus\xE9"
+                                        "e",
+                                        "{0:9.37}"},
+                      PendingRentalCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
+                                        "{0:9.37}"}),
+    [](const ::testing::TestParamInfo<PendingRentalCase>& info) { return info.param.name; });
 
 using ChargedRecalledInvoiceFlow = SampleOrderFlow;
 

@@ -9,6 +9,7 @@
 
 #include "display/Draw.h"
 #include "display/Font.h"
+#include "platform/Png.h"
 
 // A text as the terminal's fonts draw it: which pixels of its box are ink.
 struct Glyphs {
@@ -121,4 +122,14 @@ inline bool ShowsText(const std::vector<uint16_t>& pixels, int32_t width, int32_
         if (Shows(pixels, width, height, shape))
             return true;
     return false;
+}
+
+// Whether the shot the terminal wrote at path shows the text (false when
+// there is no such shot).
+inline bool ShotShowsText(const std::string& path, const std::string& text) {
+    std::vector<uint16_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    return PlatReadPng565(path, &pixels, &width, &height) == 1 &&
+           ShowsText(pixels, width, height, text);
 }
