@@ -5,11 +5,13 @@
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
 #include "sampledata/SampleBilling.h"
+#include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +125,96 @@ std::string TableName(int32_t key) {
     return "table " + std::to_string(key - 100);
 }
 
+std::string Money(double amount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
+
+// The offsets of a deposit record that the drawer check reads.
+constexpr size_t kDepositAmounts = 54; // 15 doubles, one per denomination
+constexpr size_t kDepositCounted = 180;
+constexpr size_t kDepositDifference = 188;
+constexpr size_t kDepositStatus = 196; // 2: voided
+constexpr size_t kDepositEmployee = 197;
+
+double DepositTotal(const std::vector<uint8_t>& record) {
+    double total = 0;
+    for (size_t i = 0; i < 15; ++i)
+        total += At<double>(record, kDepositAmounts + 8 * i);
+    return total;
+}
+
+// Each closed drawer: what was counted at its close, less the difference
+// the close recorded, is what it was started with, the cash of its
+// employee's sales and money movements recorded while it was open, less
+// the deposits taken out of it. A drawer still open at the end fails.
+void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed,
+                  const serverstore::Rows& deposits, const serverstore::Rows& sales,
+                  const serverstore::Rows& movements, Figures* f,
+                  std::vector<std::string>* failures) {
+    for (const auto& [employee, bytes] : open)
+        failures->push_back("the drawer of employee " + std::to_string(employee) +
+                            " is still open");
+    CPaymentModeTable modes;
+    BuildSamplePaymentModes(modes);
+    std::set<int64_t> closes;
+    for (const auto& [employee, bytes] : closed) {
+        ClosedDrawer drawer;
+        if (bytes.size() != sizeof drawer)
+            continue;
+        std::memcpy(&drawer, bytes.data(), sizeof drawer);
+        closes.insert(drawer.closeNumber);
+    }
+    for (const auto& [number, record] : deposits)
+        if (closes.count(number) == 0 && record.size() > kDepositEmployee + 1 &&
+            record[kDepositStatus] != 2)
+            ++f->deposits;
+    for (const auto& [employee, bytes] : closed) {
+        ClosedDrawer drawer;
+        if (bytes.size() != sizeof drawer)
+            continue;
+        std::memcpy(&drawer, bytes.data(), sizeof drawer);
+        ++f->drawers;
+        const std::string who = "the drawer " + std::to_string(drawer.opened.drawer) +
+                                " of employee " + std::to_string(employee);
+        const auto close = deposits.find(drawer.closeNumber);
+        if (close == deposits.end() || close->second.size() <= kDepositEmployee + 1) {
+            failures->push_back(who + ": its close's count " + std::to_string(drawer.closeNumber) +
+                                " is not among the deposits");
+            continue;
+        }
+        double cash = 0;
+        for (const serverstore::Rows* rows : {&sales, &movements})
+            for (const auto& [key, row] : *rows) {
+                SaleRecord sale;
+                if (row.size() != sizeof sale)
+                    continue;
+                std::memcpy(&sale, row.data(), sizeof sale);
+                if (sale.employee != employee || sale.sequence <= drawer.opened.salesAfter ||
+                    sale.sequence > drawer.salesUntil)
+                    continue;
+                for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
+                    if (sale.amounts[s] != 0.0f && modes.HasOption293Bit1(sale.modes[s]))
+                        cash += sale.amounts[s];
+            }
+        double taken = 0;
+        for (const auto& [number, record] : deposits)
+            if (number != drawer.closeNumber && record.size() > kDepositEmployee + 1 &&
+                At<int16_t>(record, kDepositEmployee) == employee && record[kDepositStatus] != 2 &&
+                At<double>(record, kDepositCounted) == 0)
+                taken += DepositTotal(record);
+        const double counted = At<double>(close->second, kDepositCounted);
+        const double difference = At<double>(close->second, kDepositDifference);
+        const double expected = drawer.opened.start + cash - taken;
+        if (Cents(counted) != Cents(DepositTotal(close->second)) ||
+            Cents(counted) - Cents(difference) != Cents(expected))
+            failures->push_back(who + ": counted " + Money(counted) + " with a difference of " +
+                                Money(difference) + ", started with " + Money(drawer.opened.start) +
+                                ", cash taken " + Money(cash) + ", deposits " + Money(taken));
+    }
+}
+
 } // namespace
 
 CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
@@ -215,12 +307,17 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         return out;
     }
     serverstore::Rows orders, open, locks, invoices, approved, sales;
+    serverstore::Rows drawersOpen, drawersClosed, deposits, movements;
     serverstore::Load("orders", &orders);
     serverstore::Load("open-tables", &open);
     serverstore::Load("locks", &locks);
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
     serverstore::Load("sales", &sales);
+    serverstore::Load("drawers", &drawersOpen);
+    serverstore::Load("drawers-closed", &drawersClosed);
+    serverstore::Load("deposits", &deposits);
+    serverstore::Load("money-movements", &movements);
     const int64_t daysClosed = serverstore::Number("days-closed", 0);
     const int64_t dayStart = serverstore::Number("day-start", 0);
     const int64_t lastSale = serverstore::Number("sale-sequence", 0);
@@ -305,6 +402,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                           : ""));
         }
     }
+
+    CheckDrawers(drawersOpen, drawersClosed, deposits, sales, movements, &f, &out.failures);
 
     // The manager's end of day closed the day over every sale. The test
     // server counts a day closed at each close asked, the one it answers

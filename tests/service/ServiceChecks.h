@@ -1,7 +1,8 @@
 #pragma once
 // The checks at closing, from the server's store and the terminals' files
 // (not from the scripts): every line ordered on its table, open or on one
-// invoice; every card approval on one payment; no table locked; no
+// invoice; every card approval on one payment; no table or drawer left
+// open, each closed drawer's count against its cash; no
 // terminal crashed, hung or busy while it waited; no card number in a
 // terminal's files.
 #include "ServicePlan.h"
@@ -22,6 +23,8 @@ struct Figures {
     int32_t invoices = 0;
     int32_t payments = 0;
     int32_t approvals = 0;
+    int32_t drawers = 0;  // drawers closed
+    int32_t deposits = 0; // deposits taken out of a drawer (not its close)
     int32_t terminalRestarts = 0;
     // The waits for a stalled reply measured, and the largest share of
     // their time the terminal spent on the CPU.

@@ -12,6 +12,7 @@
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
 #include "support/TempDir.h"
+#include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
@@ -46,6 +47,13 @@ struct Store {
     int32_t approvals = 1;
     float saleCard = 5.0f;
     bool saleKept = true;
+    // The drawer of the sale's employee: started with 100.00 before the
+    // sale, a deposit of 20.00 taken out and closed after it with 83.00
+    // counted (the 3.00 in cash besides), the difference as given.
+    bool drawer = false;
+    bool drawerLeftOpen = false;
+    int32_t drawerDeposits = 1;
+    double closeDifference = 0;
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -81,11 +89,42 @@ serverstore::Bytes Invoice(const Store& s) {
     return serverstore::Bytes(r.Bytes(), r.Bytes() + BillWireRecord::kSize);
 }
 
+// A deposit record of the drawer's employee: 20.00 notes, and what a
+// close records besides.
+serverstore::Bytes DepositRecord(int16_t employee, int32_t notes, double counted,
+                                 double difference) {
+    serverstore::Bytes record(288, 0);
+    const double amount = 20.0 * notes;
+    std::memcpy(record.data() + 54 + 8 * 7, &amount, 8);
+    std::memcpy(record.data() + 180, &counted, 8);
+    std::memcpy(record.data() + 188, &difference, 8);
+    std::memcpy(record.data() + 197, &employee, 2);
+    return record;
+}
+
+void WriteDrawer(const Store& s, int16_t employee) {
+    const OpenDrawer opened{1, 0, 100.0};
+    if (s.drawerLeftOpen) {
+        serverstore::Put("drawers", employee, serverstore::BytesOf(opened));
+        return;
+    }
+    int32_t number = 1;
+    for (; number <= s.drawerDeposits; ++number)
+        serverstore::Put("deposits", number, DepositRecord(employee, 1, 0, 0));
+    // 83.00 counted: four 20.00 notes and 3.00 in coins.
+    serverstore::Bytes close = DepositRecord(employee, 4, 83.0, s.closeDifference);
+    const double coins = 3.0;
+    std::memcpy(close.data() + 54, &coins, 8);
+    serverstore::Put("deposits", number, close);
+    serverstore::Put("drawers-closed", employee,
+                     serverstore::BytesOf(ClosedDrawer{opened, 1, number}));
+}
+
 void WriteStore(const std::string& root, const Store& s) {
     std::filesystem::create_directories(root + "/server-data");
     ASSERT_TRUE(serverstore::Open(StorePath(root), true));
-    for (const char* topic :
-         {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales"})
+    for (const char* topic : {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales",
+                              "drawers", "drawers-closed", "deposits"})
         serverstore::Seed(topic, {});
     const int64_t key = TableKey(kTable);
     if (s.orderKept)
@@ -102,8 +141,11 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.modes[0] = kCardMode;
     sale.amounts[0] = s.saleCard;
     sale.amounts[1] = 3.0f;
+    sale.sequence = 1;
     if (s.saleKept)
         serverstore::Put("sales", kInvoice, serverstore::BytesOf(sale));
+    if (s.drawer)
+        WriteDrawer(s, sale.employee);
     for (int32_t a = 0; a < s.approvals; ++a) {
         EftReplyRecord reply;
         reply.SetInt32(EftReplyRecord::kBillNumber, kInvoice);
@@ -229,7 +271,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"PaymentWithoutApproval", [](Store& s) { s.approvals = 0; },
                                 "invoice 5004: a card payment of mode 7 without an approval"},
                       CheckCase{"SaleReadOtherwise", [](Store& s) { s.saleCard = 4.0f; },
-                                "sale 5004 is read paid otherwise than its invoice (payment 1)"}),
+                                "sale 5004 is read paid otherwise than its invoice (payment 1)"},
+                      CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
+                      CheckCase{"DrawerLeftOpen",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.drawerLeftOpen = true;
+                                },
+                                "the drawer of employee 0 is still open"},
+                      // The close's difference is a cent off what was
+                      // counted against its start, cash and deposits.
+                      CheckCase{"DrawerCloseDifferenceOff",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.closeDifference = 0.01;
+                                },
+                                "the drawer 1 of employee 0: counted 83.00 with a difference of "
+                                "0.01, started with 100.00, cash taken 3.00, deposits 20.00"},
+                      // A deposit recorded twice takes 20.00 more out than
+                      // the close counted.
+                      CheckCase{"DrawerDepositRecordedTwice",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.drawerDeposits = 2;
+                                },
+                                "deposits 40.00"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // An approval left without its payment by a terminal that ended in the

@@ -58,10 +58,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
     using namespace service;
     for (const Step& step : plan.steps) {
         std::printf("  step %d: terminal %d %s table %d%s fault %s:", step.index, step.terminal + 1,
-                    step.kind == StepKind::Round    ? "round"
-                    : step.kind == StepKind::Settle ? "settle"
-                                                    : "end of day",
-                    step.table, step.contended ? " (together)" : "", FaultName(step.fault));
+                    KindName(step.kind), step.table, step.contended ? " (together)" : "",
+                    FaultName(step.fault));
         static const char* const payments[] = {"",           " cash", " card", " card refused",
                                                " gift card", " room"};
         std::printf("%s", payments[static_cast<int>(step.payment)]);
@@ -106,11 +104,11 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     const Figures& f = checked.figures;
     std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open), "
                 "%d voided before the send, %d invoices, %d payments, %d card approvals, "
-                "%d faults struck, "
+                "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.voided, f.invoices, f.payments, f.approvals, run.faultsStruck,
-                run.serverRestarts, f.terminalRestarts, seconds);
+                f.openTables, f.voided, f.invoices, f.payments, f.approvals, f.drawers, f.deposits,
+                run.faultsStruck, run.serverRestarts, f.terminalRestarts, seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
                     "time at most\n",
@@ -126,6 +124,8 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
+    t.figures.drawers += f.drawers;
+    t.figures.deposits += f.deposits;
     t.figures.terminalRestarts += f.terminalRestarts;
     t.faults += run.faultsStruck;
     t.restarts += run.serverRestarts;
@@ -218,11 +218,13 @@ int main(int argc, char** argv) {
     if (services > 1)
         std::printf("all: %d orders (%d ran through), %d lines, %d voided before the send, "
                     "%d invoices, %d payments, "
-                    "%d card approvals, %d faults struck, %d server restarts, "
+                    "%d card approvals, %d drawers, %d deposits, %d faults struck, "
+                    "%d server restarts, "
                     "%d terminal restarts, %d listed, %d failures\n",
                     totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
                     totals.figures.voided, totals.figures.invoices, totals.figures.payments,
-                    totals.figures.approvals, totals.faults, totals.restarts,
-                    totals.figures.terminalRestarts, totals.notes, totals.failures);
+                    totals.figures.approvals, totals.figures.drawers, totals.figures.deposits,
+                    totals.faults, totals.restarts, totals.figures.terminalRestarts, totals.notes,
+                    totals.failures);
     return ok ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ServiceShare.h"
 #include "billing/PaymentModeTable.h"
+#include "sampledata/SampleStaff.h"
 
 #include <algorithm>
 #include <random>
@@ -104,17 +105,82 @@ std::string SettleScript(int32_t login, const Step& step) {
     return s + Shot(2, "paid") + kExit;
 }
 
+// The sample's Functions grid: seven rows to a page from y 31 to 288, its
+// Exit at the bottom right.
+int32_t GridRowY(int32_t row) {
+    return 31 + static_cast<int32_t>((row + 0.5f) * (288 - 31) / 7.0f);
+}
+const std::string kGridExit = Tap(198, 302, 300);
+
+// n of a denomination row of the drawer count screen (15 rows of 214 / 15
+// pixels from y 74): row 7 the 20.00 notes, 6 the 10.00, 0 the 0.05 coins.
+std::string CountRow(int32_t row, int32_t n) {
+    return Tap(120, 74 + static_cast<int32_t>(row * 214.0 / 15) + 7, 300) + "type " +
+           std::to_string(n) + "\n" + kEnter + "wait 300\n";
+}
+
+// The cashier opens Functions and Cash drawer management (second row), and
+// the entry of that menu.
+std::string DrawerMenu(int32_t entry) {
+    return Login(LoginOf(2)) + Tap(185, 134, 500) + Tap(120, GridRowY(1), 300) +
+           Tap(120, GridRowY(entry), 500);
+}
+
+// Save on the count screen, OUI to its question, NON to another copy of the
+// printout; the two menus left and ESC logs her out.
+std::string DrawerSave(const char* shot) {
+    return Shot(1, shot) + Tap(148, 302, 500) + kEnter + "wait 500\nkey ESC\nwait 300\n" +
+           kGridExit + kGridExit + "key ESC\nwait 500\n" + kExit;
+}
+
+// Drawer 1 started with 120.35: five 20.00, two 10.00, seven 0.05.
+std::string DrawerStartScript() {
+    return DrawerMenu(0) + "type 1\n" + kEnter + "wait 500\n" + CountRow(7, 5) + CountRow(6, 2) +
+           CountRow(0, 7) + DrawerSave("drawer_start");
+}
+
+// A deposit of one 20.00 note, "Effectuer un dépôt" (fourth entry).
+std::string DepositScript() {
+    return DrawerMenu(3) + CountRow(7, 1) + DrawerSave("deposit");
+}
+
+// The close: OUI, she is on her workstation; 100.35 counted: four 20.00, two
+// 10.00, seven 0.05.
+std::string DrawerCloseScript() {
+    return DrawerMenu(1) + kEnter + "wait 500\n" + CountRow(7, 4) + CountRow(6, 2) +
+           CountRow(0, 7) + DrawerSave("drawer_close");
+}
+
 // The manager (1006): Fonctions, the end of day on the third page of his
-// functions (fifth row), OUI, OUI, "Sans impression" for the shift still
+// functions (sixth row, below the cash drawer management that drawer
+// management adds to his first page), OUI, OUI, "Sans impression" for the shift still
 // open, Ok; Sortir and ESC log him out.
 std::string EndOfDayScript() {
     return Login(kManagerCode) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
-           Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
+           Tap(120, GridRowY(5), 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
            Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
            Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
 }
 
 } // namespace
+
+const char* KindName(StepKind kind) {
+    switch (kind) {
+    case StepKind::Round:
+        return "round";
+    case StepKind::Settle:
+        return "settle";
+    case StepKind::DrawerStart:
+        return "drawer start";
+    case StepKind::Deposit:
+        return "deposit";
+    case StepKind::DrawerClose:
+        return "drawer close";
+    case StepKind::EndOfDay:
+        return "end of day";
+    }
+    return "?";
+}
 
 const char* FaultName(Fault fault) {
     switch (fault) {
@@ -165,6 +231,16 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         plan.steps.push_back(step);
         return step.index;
     };
+    // The cashier's drawer steps: no fault of their own is struck (another
+    // step's may reach them, as a killed server).
+    auto drawerStep = [](StepKind kind) {
+        Step step;
+        step.terminal = 2;
+        step.kind = kind;
+        return step;
+    };
+    add(drawerStep(StepKind::DrawerStart));
+    bool deposited = false;
     int32_t rounds = 0;
     for (size_t p = 0; p < tables.size() && rounds < orders; ++p) {
         const int32_t table = tables[p];
@@ -214,6 +290,10 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             }
             ++rounds;
         }
+        if (!deposited && rounds >= orders / 2) {
+            add(drawerStep(StepKind::Deposit));
+            deposited = true;
+        }
         // Three parties in four are settled, after their last round.
         if (below(4) == 3)
             continue;
@@ -232,12 +312,13 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     }
     // The manager closes the day on the cashier's terminal once every other
     // step has ended.
-    Step closing;
-    closing.terminal = 2;
-    closing.kind = StepKind::EndOfDay;
+    Step close = drawerStep(StepKind::DrawerClose);
     for (const Step& step : plan.steps)
-        if (step.terminal != closing.terminal)
-            closing.after.push_back(step.index);
+        if (step.terminal != close.terminal)
+            close.after.push_back(step.index);
+    add(close);
+    Step closing = drawerStep(StepKind::EndOfDay);
+    closing.after = close.after;
     add(closing);
     for (Step& step : plan.steps)
         WriteScripts(&step);
@@ -248,7 +329,20 @@ void WriteScripts(Step* step) {
     const int32_t login = LoginOf(step->terminal);
     step->wholeMode = 0;
     step->reopenScript.clear();
-    if (step->kind == StepKind::Round) {
+    step->savedBy.clear();
+    if (step->kind == StepKind::DrawerStart) {
+        step->script = DrawerStartScript();
+        step->savedBy = "SETDRAWER";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::Deposit) {
+        step->script = DepositScript();
+        step->savedBy = "PRISEDEPOT";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::DrawerClose) {
+        step->script = DrawerCloseScript();
+        step->savedBy = "PRISEDEPOT";
+        step->savedWithB = -1;
+    } else if (step->kind == StepKind::Round) {
         step->script = RoundScript(login, *step);
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);

@@ -11,7 +11,11 @@
 
 namespace service {
 
-enum class StepKind { Round, Settle, EndOfDay };
+// The cashier's drawer is started before her first settlement, a deposit
+// is taken out of it halfway and it is closed once every other step has
+// ended, before the manager's end of day.
+enum class StepKind { Round, Settle, DrawerStart, Deposit, DrawerClose, EndOfDay };
+const char* KindName(StepKind kind);
 enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
 enum class Fault {
     None,
@@ -23,6 +27,12 @@ enum class Fault {
     DiskFull        // the share's disk full until the step's run ends
 };
 const char* FaultName(Fault fault);
+
+// What the cashier's drawer steps count: the float it is started with, the
+// deposit taken out of it and the cash counted at its close.
+constexpr double kDrawerFloat = 120.35;
+constexpr double kDepositAmount = 20.00;
+constexpr double kDrawerCounted = 100.35;
 
 // The item numbers a round's taps order (as the order's lines keep them).
 constexpr int32_t kColaItem = 22;
@@ -53,6 +63,11 @@ struct Step {
     // exit. The rest of the settlement would be taps on the login screen.
     int32_t wholeMode = 0;
     std::string reopenScript;
+    // Drawer steps: the request (keyword and second argument) whose handling
+    // by the server means the step went through; a new run after it would
+    // start, deposit or close again.
+    std::string savedBy;
+    int32_t savedWithB = 0;
 };
 
 struct Plan {

@@ -51,6 +51,7 @@ struct LogEntry {
     std::string keyword;
     int32_t station = 0;
     int32_t a = 0;
+    int32_t b = 0;
     std::string result;
     bool cutInField = false;
     bool heldElsewhere = false;     // an opening answered that another station holds the table
@@ -106,6 +107,7 @@ private:
             entry.keyword = Field(line, "keyword");
             entry.station = std::atoi(Field(line, "station").c_str());
             entry.a = std::atoi(Field(line, "a").c_str());
+            entry.b = std::atoi(Field(line, "b").c_str());
             entry.result = Field(line, "result");
             entry.cutInField = line.find("closed_in_field") != std::string::npos;
             entry.heldElsewhere = line.find("TABLEOPENED") != std::string::npos;
@@ -233,7 +235,10 @@ public:
     }
 
     RunResult Run() {
-        std::ofstream(m_server.ControlPath(), std::ios::trunc);
+        // Drawer management on, as the sample gives it (settings byte 259),
+        // with the settings' stamp moved so that every station takes them.
+        std::ofstream(m_server.ControlPath(), std::ios::trunc)
+            << "stamp settings 2\nsettings-byte 259 1\n";
         if (!m_server.Start(true)) {
             m_result.problems.push_back("the test server did not start");
             return m_result;
@@ -264,7 +269,15 @@ private:
             const size_t stepMark = m_log.Size();
             const int32_t station = terminal + 1;
             const int32_t key = TableKey(step.table);
-            for (size_t a = 0; a < kAttempts; ++a) {
+            // A drawer step whose request the server handled went through:
+            // a new run would start, deposit or close again.
+            auto saved = [&] {
+                return !step.savedBy.empty() && m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == step.savedBy &&
+                           e.b == step.savedWithB && e.result == "ok";
+                });
+            };
+            for (size_t a = 0; a < kAttempts && (a == 0 || !saved()); ++a) {
                 // A settlement whose whole payment the store already holds
                 // is only opened again (it then settles at once).
                 std::vector<int32_t> paid;
