@@ -404,6 +404,23 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     }
 
     CheckDrawers(drawersOpen, drawersClosed, deposits, sales, movements, &f, &out.failures);
+    // Each drawer step went through once: its drawer closed, its deposit
+    // recorded, its reading asked.
+    int32_t closes = 0, takings = 0;
+    for (const Step& step : plan.steps) {
+        if (step.savedBy.empty())
+            continue;
+        closes += step.kind == StepKind::DrawerClose ? 1 : 0;
+        takings += step.kind == StepKind::Deposit ? 1 : 0;
+        const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
+        if (!outcome.Done() && !outcome.saved)
+            fail("step " + std::to_string(step.index) + " (" + KindName(step.kind) +
+                 ") never went through");
+    }
+    if (f.drawers != closes || f.deposits != takings)
+        fail(std::to_string(f.drawers) + " drawers closed and " + std::to_string(f.deposits) +
+             " deposits recorded, the cashier closed " + std::to_string(closes) + " and took " +
+             std::to_string(takings));
 
     // The manager's end of day closed the day over every sale. The test
     // server counts a day closed at each close asked, the one it answers

@@ -192,6 +192,20 @@ Service TwoColasSettled(End settleEnd, const std::string& settleErrors) {
     return s;
 }
 
+// The cashier's deposit and drawer close, run through.
+void AddDrawerSteps(Service* s) {
+    for (const StepKind kind : {StepKind::Deposit, StepKind::DrawerClose}) {
+        Step step;
+        step.index = static_cast<int32_t>(s->plan.steps.size());
+        step.terminal = 2;
+        step.kind = kind;
+        WriteScripts(&step);
+        s->plan.byTerminal[2].push_back(step.index);
+        s->plan.steps.push_back(step);
+        s->run.steps.emplace_back().attempts.push_back(Attempt{});
+    }
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(Store&)> change;
@@ -210,7 +224,9 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     Store store;
     GetParam().change(store);
     WriteStore(dir.Path(), store);
-    const Service service = TwoColasSettled(End::Done, "");
+    Service service = TwoColasSettled(End::Done, "");
+    if (store.drawer)
+        AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
     std::string all;
     for (const std::string& f : result.failures)
@@ -437,4 +453,29 @@ TEST(ServiceChecksListing, LockOfATableNoStepOfItsTerminalWasOnIsListed) {
                                    "terminal was on it"),
               std::string::npos)
         << result.notes[0];
+}
+
+// A drawer step whose run ended on a broken transfer went through when the
+// server handled its request first (the runner then does not run it again),
+// and fails when it did not.
+TEST(ServiceChecksDrawers, DrawerStepEndedBrokenCountsOnlyWhenItsRequestWasHandled) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "handled" : "not handled");
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.drawer = true;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        AddDrawerSteps(&service);
+        service.run.steps[2].attempts.back().end = End::BrokenLink;
+        service.run.steps[2].saved = saved;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        if (saved) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_EQ(result.failures[0], "step 2 (deposit) never went through");
+        }
+    }
 }

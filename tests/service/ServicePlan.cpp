@@ -144,6 +144,15 @@ std::string DepositScript() {
     return DrawerMenu(3) + CountRow(7, 1) + DrawerSave("deposit");
 }
 
+// Lecture (first row of her functions), "Vérifier le quart de ventes" (its
+// second entry): the reading of her shift printed, the shift left open;
+// the grid left and ESC logs her out.
+std::string ShiftReadingScript() {
+    return Login(LoginOf(2)) + Tap(185, 134, 500) + Tap(120, GridRowY(0), 300) +
+           Tap(120, GridRowY(1), 1000) + Shot(1, "shift_read") + kGridExit + "key ESC\nwait 500\n" +
+           kExit;
+}
+
 // The close: OUI, she is on her workstation; 100.35 counted: four 20.00, two
 // 10.00, seven 0.05.
 std::string DrawerCloseScript() {
@@ -174,6 +183,8 @@ const char* KindName(StepKind kind) {
         return "drawer start";
     case StepKind::Deposit:
         return "deposit";
+    case StepKind::ShiftReading:
+        return "shift reading";
     case StepKind::DrawerClose:
         return "drawer close";
     case StepKind::EndOfDay:
@@ -312,10 +323,13 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     }
     // The manager closes the day on the cashier's terminal once every other
     // step has ended.
-    Step close = drawerStep(StepKind::DrawerClose);
+    Step shift = drawerStep(StepKind::ShiftReading);
     for (const Step& step : plan.steps)
-        if (step.terminal != close.terminal)
-            close.after.push_back(step.index);
+        if (step.terminal != shift.terminal)
+            shift.after.push_back(step.index);
+    add(shift);
+    Step close = drawerStep(StepKind::DrawerClose);
+    close.after = shift.after;
     add(close);
     Step closing = drawerStep(StepKind::EndOfDay);
     closing.after = close.after;
@@ -337,6 +351,11 @@ void WriteScripts(Step* step) {
     } else if (step->kind == StepKind::Deposit) {
         step->script = DepositScript();
         step->savedBy = "PRISEDEPOT";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::ShiftReading) {
+        // The reading of her shift, not closed (kind 1).
+        step->script = ShiftReadingScript();
+        step->savedBy = "READING";
         step->savedWithB = kSampleCashier;
     } else if (step->kind == StepKind::DrawerClose) {
         step->script = DrawerCloseScript();

@@ -11,10 +11,11 @@
 
 namespace service {
 
-// The cashier's drawer is started before her first settlement, a deposit
-// is taken out of it halfway and it is closed once every other step has
-// ended, before the manager's end of day.
-enum class StepKind { Round, Settle, DrawerStart, Deposit, DrawerClose, EndOfDay };
+// The cashier's drawer is started before her first settlement and a
+// deposit is taken out of it halfway; once every other step has ended she
+// reads her shift (printed) and closes her drawer, before the manager's end
+// of day.
+enum class StepKind { Round, Settle, DrawerStart, Deposit, ShiftReading, DrawerClose, EndOfDay };
 const char* KindName(StepKind kind);
 enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
 enum class Fault {

@@ -307,6 +307,7 @@ private:
                     }))
                     break;
             }
+            outcome.saved = saved();
             if (refused)
                 m_server.Control("eft_answer off");
             Finish(index);

@@ -100,28 +100,38 @@ TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
     EXPECT_EQ(fill.Now().struck, 3);
 }
 
-// One round of two colas on table 40, its settlement to a room with the
-// closing save's reply dropped, and the end of day.
+// One round of two colas on table 40, the cashier's drawer started, the
+// settlement to a room with the closing save's reply dropped, the drawer
+// closed and the end of day.
 Plan RoomSettledWithItsReplyDropped() {
     Plan plan;
     plan.byTerminal.resize(kTerminals);
     Step round;
     round.table = 40;
     round.items[kColaItem] = 2;
+    Step drawer;
+    drawer.index = 1;
+    drawer.terminal = 2;
+    drawer.kind = StepKind::DrawerStart;
     Step settle;
-    settle.index = 1;
+    settle.index = 2;
     settle.terminal = 2;
     settle.kind = StepKind::Settle;
     settle.table = 40;
     settle.after = {0};
     settle.payment = Payment::Room;
     settle.fault = Fault::ReplyDropped;
+    Step close;
+    close.index = 3;
+    close.terminal = 2;
+    close.kind = StepKind::DrawerClose;
+    close.after = {0};
     Step closing;
-    closing.index = 2;
+    closing.index = 4;
     closing.terminal = 2;
     closing.kind = StepKind::EndOfDay;
     closing.after = {0};
-    for (Step step : {round, settle, closing}) {
+    for (Step step : {round, drawer, settle, close, closing}) {
         WriteScripts(&step);
         plan.byTerminal[static_cast<size_t>(step.terminal)].push_back(step.index);
         plan.steps.push_back(step);
@@ -140,7 +150,7 @@ TEST(ServiceRerun, RoomSettlementWhoseClosingReplyIsDroppedIsReopenedAndLeavesNo
         ADD_FAILURE() << failure;
     for (const std::string& note : checked.notes)
         EXPECT_EQ(note.find("locked"), std::string::npos) << note;
-    const std::vector<Attempt>& settle = run.steps[1].attempts;
+    const std::vector<Attempt>& settle = run.steps[2].attempts;
     ASSERT_GE(settle.size(), 2u);
     EXPECT_TRUE(settle.front().faulted);
     EXPECT_EQ(settle.front().end, End::BrokenLink);
