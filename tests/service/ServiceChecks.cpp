@@ -251,7 +251,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++f.rounds;
         if (outcome.Done()) {
             ++f.roundsDone;
-            f.voided += step.voided;
+            f.voided += step.voided + step.voidedSent;
+            f.voidedSent += step.voidedSent;
         }
         // A round run together with another terminal's on the same table
         // may find it held and be refused: it counts only at most.
@@ -270,6 +271,12 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             if (sure)
                 (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
         }
+        // A cola voided once sent is on the table only when a run ended
+        // before its void, or when the run that ran through may have lost
+        // the void's save with a killed server.
+        most[TableKey(step.table)][kColaItem] +=
+            step.voidedSent *
+            (static_cast<int32_t>(outcome.attempts.size()) - (sure && !serverKilled ? 1 : 0));
     }
 
     // No terminal grows over the run: each terminal's runs of the last
@@ -405,7 +412,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
 
     CheckDrawers(drawersOpen, drawersClosed, deposits, sales, movements, &f, &out.failures);
     // Each drawer step went through once: its drawer closed, its deposit
-    // recorded, its reading asked.
+    // recorded, its reading asked (a run that ran through may have met no
+    // server on its request).
     int32_t closes = 0, takings = 0;
     for (const Step& step : plan.steps) {
         if (step.savedBy.empty())
@@ -413,7 +421,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         closes += step.kind == StepKind::DrawerClose ? 1 : 0;
         takings += step.kind == StepKind::Deposit ? 1 : 0;
         const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
-        if (!outcome.Done() && !outcome.saved)
+        if (!outcome.saved)
             fail("step " + std::to_string(step.index) + " (" + KindName(step.kind) +
                  ") never went through");
     }

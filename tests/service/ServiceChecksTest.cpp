@@ -202,7 +202,9 @@ void AddDrawerSteps(Service* s) {
         WriteScripts(&step);
         s->plan.byTerminal[2].push_back(step.index);
         s->plan.steps.push_back(step);
-        s->run.steps.emplace_back().attempts.push_back(Attempt{});
+        StepOutcome& outcome = s->run.steps.emplace_back();
+        outcome.attempts.push_back(Attempt{});
+        outcome.saved = true;
     }
 }
 
@@ -455,12 +457,12 @@ TEST(ServiceChecksListing, LockOfATableNoStepOfItsTerminalWasOnIsListed) {
         << result.notes[0];
 }
 
-// A drawer step whose run ended on a broken transfer went through when the
-// server handled its request first (the runner then does not run it again),
-// and fails when it did not.
-TEST(ServiceChecksDrawers, DrawerStepEndedBrokenCountsOnlyWhenItsRequestWasHandled) {
+// A drawer step went through when the server handled its request, however
+// its last run ended: one cut off after it did, not one that ran its script
+// through while its request found no server.
+TEST(ServiceChecksDrawers, DrawerStepCountsOnlyWhenItsRequestWasHandled) {
     for (const bool saved : {true, false}) {
-        SCOPED_TRACE(saved ? "handled" : "not handled");
+        SCOPED_TRACE(saved ? "handled, then cut off" : "ran through, not handled");
         CTempDir dir;
         ASSERT_TRUE(dir.MakeFolder("share/station"));
         Store store;
@@ -468,7 +470,7 @@ TEST(ServiceChecksDrawers, DrawerStepEndedBrokenCountsOnlyWhenItsRequestWasHandl
         WriteStore(dir.Path(), store);
         Service service = TwoColasSettled(End::Done, "");
         AddDrawerSteps(&service);
-        service.run.steps[2].attempts.back().end = End::BrokenLink;
+        service.run.steps[2].attempts.back().end = saved ? End::BrokenLink : End::Done;
         service.run.steps[2].saved = saved;
         const CheckResult result = CheckService(service.plan, service.run, dir.Path());
         if (saved) {

@@ -67,6 +67,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
             std::printf(" %dx%d", count, item);
         if (step.voided > 0)
             std::printf(" (%dx%d voided)", step.voided, kColaItem);
+        if (step.voidedSent > 0)
+            std::printf(" (%dx%d more voided once sent)", step.voidedSent, kColaItem);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts) {
             std::printf(" [%s%s%s%s%s", EndName(a.end), a.reopened ? ", reopened" : "",
                         a.faulted ? ", struck" : "",
@@ -103,12 +105,13 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
     std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open), "
-                "%d voided before the send, %d invoices, %d payments, %d card approvals, "
+                "%d voided (%d once sent), %d invoices, %d payments, %d card approvals, "
                 "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.voided, f.invoices, f.payments, f.approvals, f.drawers, f.deposits,
-                run.faultsStruck, run.serverRestarts, f.terminalRestarts, seconds);
+                f.openTables, f.voided, f.voidedSent, f.invoices, f.payments, f.approvals,
+                f.drawers, f.deposits, run.faultsStruck, run.serverRestarts, f.terminalRestarts,
+                seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
                     "time at most\n",
@@ -121,6 +124,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.roundsDone += f.roundsDone;
     t.figures.lines += f.lines;
     t.figures.voided += f.voided;
+    t.figures.voidedSent += f.voidedSent;
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
@@ -216,15 +220,15 @@ int main(int argc, char** argv) {
             std::filesystem::remove_all(root);
     }
     if (services > 1)
-        std::printf("all: %d orders (%d ran through), %d lines, %d voided before the send, "
+        std::printf("all: %d orders (%d ran through), %d lines, %d voided (%d once sent), "
                     "%d invoices, %d payments, "
                     "%d card approvals, %d drawers, %d deposits, %d faults struck, "
                     "%d server restarts, "
                     "%d terminal restarts, %d listed, %d failures\n",
                     totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
-                    totals.figures.voided, totals.figures.invoices, totals.figures.payments,
-                    totals.figures.approvals, totals.figures.drawers, totals.figures.deposits,
-                    totals.faults, totals.restarts, totals.figures.terminalRestarts, totals.notes,
-                    totals.failures);
+                    totals.figures.voided, totals.figures.voidedSent, totals.figures.invoices,
+                    totals.figures.payments, totals.figures.approvals, totals.figures.drawers,
+                    totals.figures.deposits, totals.faults, totals.restarts,
+                    totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

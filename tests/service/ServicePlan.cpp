@@ -54,8 +54,18 @@ std::string RoundScript(int32_t login, const Step& step) {
     // expect) then opens only an empty table there, which Envoi lets go.
     for (int32_t i = 0; i < step.voided; ++i)
         s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
+    // A cola ordered last, so that the table opens on it again once sent.
+    if (step.voidedSent > 0)
+        s += ItemTaps(kColaItem);
     // Envoi sends and logs the waiter out.
-    return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
+    s += Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent");
+    // The waiter opens the table again and voids the sent cola, the line
+    // it opens on, with Moins and the manager's code (the void right);
+    // Envoi sends the void.
+    if (step.voidedSent > 0)
+        s += Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
+             Tap(30, 304, 300) + Login(kManagerCode) + Shot(4, "voided") + Tap(90, 304, 500);
+    return s + kExit;
 }
 
 // Table, the link to the terrace when the table is there, the table, the
@@ -275,13 +285,18 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
             // Not on the two rounds that may find their table held by the
             // other waiter: their taps then go on blind, typed codes too.
-            round.voided = voids && !together ? 1 : 0;
+            // Half of them take a line off before the send, half a sent
+            // one.
+            const bool sent = voids && below(2) == 0;
+            round.voided = voids && !together && !sent ? 1 : 0;
+            round.voidedSent = voids && !together && sent ? 1 : 0;
             if (together) {
                 round.terminal = 1 - waiter;
                 round.after = beforeLast;
                 round.contended = true;
                 plan.steps[static_cast<size_t>(last[0])].contended = true;
                 plan.steps[static_cast<size_t>(last[0])].voided = 0;
+                plan.steps[static_cast<size_t>(last[0])].voidedSent = 0;
             } else {
                 round.after = last;
             }

@@ -56,6 +56,9 @@ struct Step {
     // Colas ordered and taken off again before the send (rounds): on no
     // table and no invoice.
     int32_t voided = 0;
+    // A cola ordered, sent, and voided once sent (the same run opens the
+    // table again): on no table and no invoice.
+    int32_t voidedSent = 0;
     std::string script;
     // Settlements: the payment mode whose saved payment covers the bill
     // whole (the room charge's "Compléter"; 0 when none does), and the

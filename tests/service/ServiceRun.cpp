@@ -296,8 +296,11 @@ private:
                             ", status " + std::to_string(outcome.attempts.back().status));
                 // A script used up left the terminal off its road (a message
                 // it did not expect, a table held elsewhere): like a waiter,
-                // the driver starts it again on the same step.
-                if (end != End::BrokenLink && end != End::KilledByFault && end != End::ScriptUsedUp)
+                // the driver starts it again on the same step. So is a drawer
+                // step that ran through while its request found no server
+                // (the count screen stays, and the script went on blind).
+                if (end != End::BrokenLink && end != End::KilledByFault &&
+                    end != End::ScriptUsedUp && (step.savedBy.empty() || end != End::Done))
                     break;
                 // A settlement whose table the server closed went through
                 // before the end: like a cashier who finds the table gone,
