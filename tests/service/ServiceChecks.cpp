@@ -4,6 +4,7 @@
 #include "billing/BillWireRecord.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "printing/SpoolRecord.h"
 #include "sampledata/SampleBilling.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +131,50 @@ std::string Money(double amount) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", amount);
     return text;
+}
+
+// The card receipts of the print spool (the cashier's terminal prints one
+// once a card paid the whole balance): by invoice, the card's amount and
+// the tip, in cents, as printed.
+struct PrintedReceipt {
+    int64_t card = -1;
+    int64_t tip = -1;
+};
+
+int64_t PrintedCents(const std::string& text, size_t at) {
+    const size_t dollar = text.find('$', at);
+    if (dollar == std::string::npos)
+        return -1;
+    return Cents(std::atof(text.c_str() + dollar + 1));
+}
+
+std::map<int32_t, PrintedReceipt> ReadReceipts(const std::string& spoolPath) {
+    std::ifstream in(spoolPath, std::ios::binary);
+    const std::string spool((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
+        SpoolRecord record;
+        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
+        text.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
+    }
+    std::map<int32_t, PrintedReceipt> receipts;
+    const std::string invoiceTag = "FACTURE #";
+    const std::string receiptTag = "[ST]RE\xC7U[/ST]";
+    for (size_t at = text.find(invoiceTag); at != std::string::npos;
+         at = text.find(invoiceTag, at + 1)) {
+        const size_t end = std::min(text.find("[CUTTER]", at), text.find(invoiceTag, at + 1));
+        const std::string job = text.substr(at, end == std::string::npos ? end : end - at);
+        if (job.find(receiptTag) == std::string::npos)
+            continue;
+        PrintedReceipt& r = receipts[std::atoi(job.c_str() + invoiceTag.size())];
+        const size_t card = job.find("Credit[ST]");
+        const size_t tip = job.find("POURBOIRE[ST]");
+        if (card != std::string::npos)
+            r.card = PrintedCents(job, card);
+        if (tip != std::string::npos)
+            r.tip = PrintedCents(job, tip);
+    }
+    return receipts;
 }
 
 // The offsets of a deposit record that the drawer check reads.
@@ -631,6 +677,39 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 out.notes.push_back(what + " without its payment: " + told);
             else
                 fail(what + ": " + std::to_string(count - paid) + " without a payment");
+        }
+    }
+    // A card that paid the whole balance with a tip: its receipt, as the
+    // terminal printed it, carries the tip, and the card's amount printed
+    // (the balance and the tip) is the card payment of the invoice, which
+    // is checked against its approval above.
+    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
+    for (const Step& step : plan.steps) {
+        if (step.payment != Payment::CardTip || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        for (const auto& [number, bytes] : invoices) {
+            if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize ||
+                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(step.table))
+                continue;
+            BillWireRecord record;
+            std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+            int64_t byCard = 0;
+            for (int32_t s = 0; s < 5; ++s)
+                if (cardModes.count(record.GetUInt8(BillWireRecord::kPaymentMode + s)) != 0)
+                    byCard += Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
+            const auto printed = receipts.find(static_cast<int32_t>(number));
+            const PrintedReceipt receipt =
+                printed != receipts.end() ? printed->second : PrintedReceipt{};
+            if (receipt.tip != Cents(kCardTip) || receipt.card != byCard)
+                fail("invoice " + std::to_string(number) + " of step " +
+                     std::to_string(step.index) + ": paid " + Money(byCard / 100.0) +
+                     " by card, its receipt prints " +
+                     (printed == receipts.end() ? std::string("nothing")
+                                                : Money(receipt.card / 100.0) + " with a tip of " +
+                                                      Money(receipt.tip / 100.0)) +
+                     ", the tip was " + Money(kCardTip));
+            else
+                ++f.tips;
         }
     }
     for (const auto& [key, count] : cardPayments)

@@ -24,6 +24,7 @@ struct Figures {
     int32_t invoices = 0;
     int32_t payments = 0;
     int32_t approvals = 0;
+    int32_t tips = 0;     // invoices paid by card with a tip
     int32_t drawers = 0;  // drawers closed
     int32_t deposits = 0; // deposits taken out of a drawer (not its close)
     int32_t terminalRestarts = 0;

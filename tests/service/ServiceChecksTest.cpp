@@ -11,6 +11,7 @@
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "printing/SpoolRecord.h"
 #include "support/TempDir.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
@@ -478,6 +479,56 @@ TEST(ServiceChecksDrawers, DrawerStepCountsOnlyWhenItsRequestWasHandled) {
         } else {
             ASSERT_EQ(result.failures.size(), 1u);
             EXPECT_EQ(result.failures[0], "step 2 (deposit) never went through");
+        }
+    }
+}
+
+// The print spool's one job: a card receipt of invoice 5004, with the
+// card's amount and the tip printed.
+std::string ReceiptSpool(const std::string& card, const std::string& tip) {
+    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
+                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
+                             "Credit[ST] [/ST]  $" +
+                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
+                             "   [CR][LF][CUTTER]";
+    SpoolRecord record;
+    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
+    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
+    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
+    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
+}
+
+// A card that paid the whole balance with a tip: its receipt prints the tip
+// and the card's amount that the invoice's card payment holds (5.00 here).
+TEST(ServiceChecksTips, CardReceiptCarriesTheTipOfTheInvoicesCardPayment) {
+    struct Case {
+        const char* name;
+        std::string spool;
+        const char* failure; // "" for none
+    };
+    const Case cases[] = {
+        {"tip printed", ReceiptSpool("5.00", "0.50"), ""},
+        {"no tip", ReceiptSpool("5.00", "0.00"),
+         "invoice 5004 of step 1: paid 5.00 by card, its receipt prints 5.00 with a tip of 0.00"},
+        {"another amount", ReceiptSpool("4.50", "0.50"),
+         "invoice 5004 of step 1: paid 5.00 by card, its receipt prints 4.50 with a tip of 0.50"},
+        {"no receipt", "", "invoice 5004 of step 1: paid 5.00 by card, its receipt prints nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        WriteStore(dir.Path(), Store{});
+        ASSERT_TRUE(dir.WriteFile("share/file93.dat", c.spool));
+        Service service = TwoColasSettled(End::Done, "");
+        service.plan.steps[1].payment = Payment::CardTip;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        if (std::string(c.failure).empty()) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+            EXPECT_EQ(result.figures.tips, 1);
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_NE(result.failures[0].find(c.failure), std::string::npos) << result.failures[0];
         }
     }
 }

@@ -60,8 +60,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         std::printf("  step %d: terminal %d %s table %d%s fault %s:", step.index, step.terminal + 1,
                     KindName(step.kind), step.table, step.contended ? " (together)" : "",
                     FaultName(step.fault));
-        static const char* const payments[] = {"",           " cash", " card", " card refused",
-                                               " gift card", " room"};
+        static const char* const payments[] = {
+            "", " cash", " card", " card refused", " gift card", " room", " card with a tip"};
         std::printf("%s", payments[static_cast<int>(step.payment)]);
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
@@ -105,11 +105,12 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
     std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open), "
-                "%d voided (%d once sent), %d invoices, %d payments, %d card approvals, "
+                "%d voided (%d once sent), %d invoices, %d payments, %d card approvals "
+                "(%d tipped), "
                 "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.voided, f.voidedSent, f.invoices, f.payments, f.approvals,
+                f.openTables, f.voided, f.voidedSent, f.invoices, f.payments, f.approvals, f.tips,
                 f.drawers, f.deposits, run.faultsStruck, run.serverRestarts, f.terminalRestarts,
                 seconds);
     if (f.stallWaits > 0)
@@ -128,6 +129,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
+    t.figures.tips += f.tips;
     t.figures.drawers += f.drawers;
     t.figures.deposits += f.deposits;
     t.figures.terminalRestarts += f.terminalRestarts;
@@ -222,13 +224,13 @@ int main(int argc, char** argv) {
     if (services > 1)
         std::printf("all: %d orders (%d ran through), %d lines, %d voided (%d once sent), "
                     "%d invoices, %d payments, "
-                    "%d card approvals, %d drawers, %d deposits, %d faults struck, "
+                    "%d card approvals (%d tipped), %d drawers, %d deposits, %d faults struck, "
                     "%d server restarts, "
                     "%d terminal restarts, %d listed, %d failures\n",
                     totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
                     totals.figures.voided, totals.figures.voidedSent, totals.figures.invoices,
-                    totals.figures.payments, totals.figures.approvals, totals.figures.drawers,
-                    totals.figures.deposits, totals.faults, totals.restarts,
+                    totals.figures.payments, totals.figures.approvals, totals.figures.tips,
+                    totals.figures.drawers, totals.figures.deposits, totals.faults, totals.restarts,
                     totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

@@ -93,6 +93,15 @@ std::string SettleScript(int32_t login, const Step& step) {
             s += kEnter + "wait 500\n";
         s += Tap(88, 215, 500) + kEnter + "wait 500\n";
         break;
+    case Payment::CardTip:
+        // The second page of modes, Credit, the typed card, its expiry,
+        // Compléter for the whole balance; the tip asked then, 0.50, and
+        // OUI; OUI to the receipt, which settles the bill.
+        s += Tap(205, 215, 300) + Tap(60, 159, 500) + "type 4111111111111111\n" + kEnter +
+             "wait 300\ntype 1228\n" + kEnter + "wait 300\n" + Tap(185, 107, 300) + Shot(2, "tip") +
+             "type 50\n" + kEnter + "wait 300\n" + Tap(182, 185, 3000) + Shot(3, "receipt") +
+             Tap(182, 185, 1000);
+        break;
     case Payment::GiftCard:
         // The sample's sold gift card swiped, 3.00 on it, OUI; the rest in
         // cash below.
@@ -112,7 +121,7 @@ std::string SettleScript(int32_t login, const Step& step) {
         s += Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
         break;
     }
-    return s + Shot(2, "paid") + kExit;
+    return s + Shot(4, "paid") + kExit;
 }
 
 // The sample's Functions grid: seven rows to a page from y 31 to 288, its
@@ -329,8 +338,8 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         settle.table = table;
         settle.after = last;
         static const Payment payments[] = {
-            Payment::Cash,         Payment::Cash,        Payment::Cash,     Payment::CardApproved,
-            Payment::CardApproved, Payment::CardRefused, Payment::GiftCard, Payment::Room};
+            Payment::Cash,    Payment::Cash,        Payment::Cash,     Payment::CardApproved,
+            Payment::CardTip, Payment::CardRefused, Payment::GiftCard, Payment::Room};
         settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(kinds)];

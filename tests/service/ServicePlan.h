@@ -17,7 +17,10 @@ namespace service {
 // of day.
 enum class StepKind { Round, Settle, DrawerStart, Deposit, ShiftReading, DrawerClose, EndOfDay };
 const char* KindName(StepKind kind);
-enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
+// CardTip: the whole balance by card, with a tip.
+enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room, CardTip };
+// The tip the cashier's scripts add on a card that pays the whole balance.
+constexpr double kCardTip = 0.50;
 enum class Fault {
     None,
     ServerKilled,   // SIGKILL of the server once the table is open, restarted on its store

@@ -238,7 +238,7 @@ public:
         // Drawer management on, as the sample gives it (settings byte 259),
         // with the settings' stamp moved so that every station takes them.
         std::ofstream(m_server.ControlPath(), std::ios::trunc)
-            << "stamp settings 2\nsettings-byte 259 1\n";
+            << "stamp settings " << m_settingsStamp << "\nsettings-byte 259 1\n";
         if (!m_server.Start(true)) {
             m_result.problems.push_back("the test server did not start");
             return m_result;
@@ -266,6 +266,13 @@ private:
             const bool refused = step.payment == Payment::CardRefused;
             if (refused)
                 m_server.Control("eft_answer decline");
+            // The tip is asked when a card pays the whole balance (settings
+            // byte 4) only while a step that tips runs: the room charge's
+            // Compléter would meet the question too. The stamp moved takes
+            // the settings to the cashier's next run.
+            const bool tips = step.payment == Payment::CardTip;
+            if (tips)
+                AskTip(true);
             const size_t stepMark = m_log.Size();
             const int32_t station = terminal + 1;
             const int32_t key = TableKey(step.table);
@@ -313,6 +320,8 @@ private:
             outcome.saved = saved();
             if (refused)
                 m_server.Control("eft_answer off");
+            if (tips)
+                AskTip(false);
             Finish(index);
         }
     }
@@ -508,6 +517,11 @@ private:
             m_server.Control("close-in-field off");
     }
 
+    void AskTip(bool on) {
+        m_server.Control(std::string("settings-byte 4 ") + (on ? "1" : "0") + "\nstamp settings " +
+                         std::to_string(++m_settingsStamp));
+    }
+
     void WaitFor(const std::vector<int32_t>& steps) {
         std::unique_lock<std::mutex> hold(m_lock);
         m_changed.wait(hold, [&] {
@@ -541,6 +555,8 @@ private:
     bool m_ownDisk = ShareIsOwnDisk(m_root);
     CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
+    // The settings' stamp the server gives: moved at each change of them.
+    std::atomic<int32_t> m_settingsStamp{2};
     RunResult m_result;
 
 public:
