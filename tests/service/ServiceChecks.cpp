@@ -127,6 +127,12 @@ std::string TableName(int32_t key) {
     return "table " + std::to_string(key - 100);
 }
 
+// Whether a step works on a table (by key): the one it opens, or the one
+// it moves it to.
+bool OnTable(const Step& step, int32_t key) {
+    return TableKey(step.table) == key || (step.moveTo != 0 && TableKey(step.moveTo) == key);
+}
+
 std::string Money(double amount) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", amount);
@@ -275,9 +281,19 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // terminal ran through, at most every run of every round.
     std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
     std::map<int32_t, int32_t> lastStepOf;
+    // A party's tables: the one a move left counts with the one it moved to
+    // (whether the move went through or not, the lines are on one of them).
+    std::map<int32_t, int32_t> movedTo;
+    for (const Step& step : plan.steps)
+        if (step.moveTo != 0)
+            movedTo[TableKey(step.table)] = TableKey(step.moveTo);
+    auto partyKey = [&movedTo](int32_t table) {
+        const auto moved = movedTo.find(TableKey(table));
+        return moved != movedTo.end() ? moved->second : TableKey(table);
+    };
     for (const Step& step : plan.steps) {
         const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
-        lastStepOf[TableKey(step.table)] = step.index;
+        lastStepOf[partyKey(step.table)] = step.index;
         f.terminalRestarts +=
             outcome.attempts.empty() ? 0 : static_cast<int32_t>(outcome.attempts.size()) - 1;
         // The CPU a terminal spent waiting for a stalled reply, measured over
@@ -312,15 +328,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
         for (const auto& [item, count] : step.items) {
-            most[TableKey(step.table)][item] +=
+            most[partyKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());
             if (sure)
-                (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
+                (serverKilled ? killed : least)[partyKey(step.table)][item] += count;
         }
         // A cola voided once sent is on the table only when a run ended
         // before its void, or when the run that ran through may have lost
         // the void's save with a killed server.
-        most[TableKey(step.table)][kColaItem] +=
+        most[partyKey(step.table)][kColaItem] +=
             step.voidedSent *
             (static_cast<int32_t>(outcome.attempts.size()) - (sure && !serverKilled ? 1 : 0));
     }
@@ -434,10 +450,27 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                     static_cast<int32_t>(std::lround(quantity));
         }
     }
-    // Each table holds, open or invoiced, what its rounds ordered.
+    // A table left by a move that went through holds none of its lines.
+    for (const Step& step : plan.steps) {
+        if (step.moveTo == 0 || !run.steps[static_cast<size_t>(step.index)].saved)
+            continue;
+        const int32_t left = TableKey(step.table);
+        for (const auto& [item, quantity] : linesOf[left])
+            if (quantity != 0)
+                fail(TableName(left) + ": " + std::to_string(quantity) + " lines of item " +
+                     std::to_string(item) + " left on it after step " + std::to_string(step.index) +
+                     " moved it to " + TableName(TableKey(step.moveTo)));
+        f.moves += 1;
+    }
+    // Each party's table holds, open or invoiced, what its rounds ordered.
     for (int32_t key = TableKey(kFirstTable); key < TableKey(kFirstTable + kTableCount); ++key) {
+        if (movedTo.count(key) != 0)
+            continue;
         for (int32_t item : {kColaItem, kSteakItem}) {
-            const int32_t have = linesOf[key][item];
+            int32_t have = linesOf[key][item];
+            for (const auto& [left, to] : movedTo)
+                if (to == key)
+                    have += linesOf[left][item];
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
             f.lines += have;
@@ -462,7 +495,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // server on its request).
     int32_t closes = 0, takings = 0;
     for (const Step& step : plan.steps) {
-        if (step.savedBy.empty())
+        if (step.savedBy.empty() || step.kind == StepKind::Round)
             continue;
         closes += step.kind == StepKind::DrawerClose ? 1 : 0;
         takings += step.kind == StepKind::Deposit ? 1 : 0;
@@ -495,7 +528,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // A lock left by a save lost with a killed server is listed with it.
     auto savedWhileKilled = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                     if (a.serverKilled)
                         return step.index;
@@ -506,7 +539,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // blind script may not come back to it.
     auto endedHolding = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                     if (a.end == End::KilledByFault || a.end == End::BrokenLink ||
                         a.end == End::ScriptUsedUp)
@@ -515,7 +548,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     };
     auto stepOn = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 return true;
         return false;
     };

@@ -21,6 +21,7 @@ struct Figures {
     int32_t voided = 0;     // lines voided by rounds that ran through
     int32_t voidedSent = 0; // of which once sent
     int32_t openTables = 0;
+    int32_t moves = 0; // tables moved by the waiters
     int32_t invoices = 0;
     int32_t payments = 0;
     int32_t approvals = 0;

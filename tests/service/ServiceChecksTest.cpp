@@ -55,6 +55,7 @@ struct Store {
     bool drawerLeftOpen = false;
     int32_t drawerDeposits = 1;
     double closeDifference = 0;
+    int32_t table = kTable; // where the order and the invoice are
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -78,7 +79,7 @@ serverstore::Bytes SentOrder(const Store& s) {
 serverstore::Bytes Invoice(const Store& s) {
     BillWireRecord r;
     r.SetBillNumber(kInvoice);
-    r.SetInt16(BillWireRecord::kTableNumber, static_cast<int16_t>(TableKey(kTable)));
+    r.SetInt16(BillWireRecord::kTableNumber, static_cast<int16_t>(TableKey(s.table)));
     for (int32_t l = 0; l < s.colasOnInvoice; ++l) {
         r.SetInt16(BillWireRecord::kLineItemId + 2 * static_cast<size_t>(l), kColaItem);
         r.SetFloat(BillWireRecord::kLineQuantity + 4 * static_cast<size_t>(l), 1.0f);
@@ -127,7 +128,7 @@ void WriteStore(const std::string& root, const Store& s) {
     for (const char* topic : {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales",
                               "drawers", "drawers-closed", "deposits"})
         serverstore::Seed(topic, {});
-    const int64_t key = TableKey(kTable);
+    const int64_t key = TableKey(s.table);
     if (s.orderKept)
         serverstore::Put("orders", key, SentOrder(s));
     if (s.tableOpen)
@@ -529,6 +530,33 @@ TEST(ServiceChecksTips, CardReceiptCarriesTheTipOfTheInvoicesCardPayment) {
         } else {
             ASSERT_EQ(result.failures.size(), 1u);
             EXPECT_NE(result.failures[0].find(c.failure), std::string::npos) << result.failures[0];
+        }
+    }
+}
+
+// A round that moved table 30 to table 31, then the settlement there: the
+// lines found on table 31 are the party's; the same lines left on table 30
+// after the server moved it fail.
+TEST(ServiceChecksMoves, LinesOfAMovedTableAreOnTheTableItMovedTo) {
+    for (const int32_t stored : {kTable + 1, kTable}) {
+        SCOPED_TRACE("lines on table " + std::to_string(stored));
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.table = stored;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        service.plan.steps[0].moveTo = kTable + 1;
+        service.plan.steps[1].table = kTable + 1;
+        service.run.steps[0].saved = true;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        EXPECT_EQ(result.figures.lines, 2);
+        if (stored == kTable + 1) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_EQ(result.failures[0],
+                      "table 30: 2 lines of item 22 left on it after step 0 moved it to table 31");
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace service {
 
@@ -54,17 +55,25 @@ std::string RoundScript(int32_t login, const Step& step) {
     // expect) then opens only an empty table there, which Envoi lets go.
     for (int32_t i = 0; i < step.voided; ++i)
         s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
+    // Spécial, "Transfert de table", the new table on the floor plan, OUI,
+    // and the message that the transfer is done: the order, saved first,
+    // is the new table's, which the order screen opens on.
+    if (step.moveTo != 0) {
+        const TableSpot spot = SpotOf(step.moveTo);
+        s += Shot(2, "ordered") + Tap(150, 284, 500) + Tap(40, 95, 500) + Tap(spot.x, spot.y, 500) +
+             Tap(182, 185, 1000) + Shot(3, "moved") + kEnter + "wait 500\n";
+    }
     // A cola ordered last, so that the table opens on it again once sent.
     if (step.voidedSent > 0)
         s += ItemTaps(kColaItem);
     // Envoi sends and logs the waiter out.
-    s += Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent");
+    s += Shot(4, "ordered") + Tap(90, 304, 500) + Shot(5, "sent");
     // The waiter opens the table again and voids the sent cola, the line
     // it opens on, with Moins and the manager's code (the void right);
     // Envoi sends the void.
     if (step.voidedSent > 0)
         s += Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
-             Tap(30, 304, 300) + Login(kManagerCode) + Shot(4, "voided") + Tap(90, 304, 500);
+             Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
     return s + kExit;
 }
 
@@ -272,8 +281,21 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     add(drawerStep(StepKind::DrawerStart));
     bool deposited = false;
     int32_t rounds = 0;
+    // The free tables of the dining room that moves take, from the end of
+    // the draw: no party opens them.
+    std::set<int32_t> taken;
+    auto freeTable = [&](size_t from) {
+        for (size_t q = tables.size(); q-- > from + 1;)
+            if (tables[q] < kFirstTable + kDiningRoomTables && taken.insert(tables[q]).second)
+                return tables[q];
+        return 0;
+    };
     for (size_t p = 0; p < tables.size() && rounds < orders; ++p) {
-        const int32_t table = tables[p];
+        int32_t table = tables[p];
+        if (taken.count(table) != 0)
+            continue;
+        bool moved = false;
+        bool movedLast = false;
         const int32_t waiter = below(2);
         const int32_t count = std::min(1 + below(4), orders - rounds);
         // The rounds the next one waits for, and those its predecessor
@@ -291,7 +313,9 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             const bool voids = below(8) == 0;
             // One round in twelve is the other waiter's, at the same moment
             // as the owner's previous round.
-            const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
+            // Not right after a move: the other waiter would open the table
+            // that was left.
+            const bool together = !last.empty() && last.size() == 1 && below(12) == 0 && !movedLast;
             // Not on the two rounds that may find their table held by the
             // other waiter: their taps then go on blind, typed codes too.
             // Half of them take a line off before the send, half a sent
@@ -316,7 +340,21 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
                 plan.steps[static_cast<size_t>(last[0])].fault = Fault::None;
             else
                 round.fault = fault;
+            // A party moves its table now and then, on a round that neither
+            // voids nor is run together (no fault of its own strikes it: a
+            // new run would open the table it left).
+            movedLast = false;
+            if (!moved && !together && !voids && below(16) == 0) {
+                round.moveTo = freeTable(p);
+                if (round.moveTo != 0) {
+                    round.fault = Fault::None;
+                    moved = true;
+                    movedLast = true;
+                }
+            }
             const int32_t index = add(round);
+            if (round.moveTo != 0)
+                table = round.moveTo;
             if (together) {
                 last.push_back(index);
             } else {
@@ -387,6 +425,12 @@ void WriteScripts(Step* step) {
         step->savedWithB = -1;
     } else if (step->kind == StepKind::Round) {
         step->script = RoundScript(login, *step);
+        // A round that moves its table went through the move once the
+        // server moved it: a new run would order on the table it left.
+        if (step->moveTo != 0) {
+            step->savedBy = "TRANSFERTABLE";
+            step->savedWithB = TableKey(step->moveTo);
+        }
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);
         if (step->payment == Payment::Room) {

@@ -62,6 +62,10 @@ struct Step {
     // A cola ordered, sent, and voided once sent (the same run opens the
     // table again): on no table and no invoice.
     int32_t voidedSent = 0;
+    // A round that moves its table, once its lines are ordered, to this
+    // free table of the dining room (0: none) and sends them there; the
+    // party's later steps are on that table.
+    int32_t moveTo = 0;
     std::string script;
     // Settlements: the payment mode whose saved payment covers the bill
     // whole (the room charge's "Compléter"; 0 when none does), and the
@@ -96,6 +100,11 @@ void WriteScripts(Step* step);
 // holds a payment of the step's whole mode (paidModes: the modes of the
 // payments its table's saves carried), else its whole script.
 const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes);
+
+// Key of a table in the server's store and log (the shown number plus 100).
+inline int32_t TableKey(int32_t table) {
+    return table + 100;
+}
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

@@ -80,9 +80,4 @@ RunResult RunPlan(const Plan& plan, const std::string& build, const std::string&
 // 1{7:1.00}{0:9.00} end ..."), in their order.
 std::vector<int32_t> PaidModesOf(const std::string& note);
 
-// Key of a table in the server's store and log (the shown number plus 100).
-inline int32_t TableKey(int32_t table) {
-    return table + 100;
-}
-
 } // namespace service
