@@ -694,6 +694,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         }
         return false;
     };
+    // No bill paid twice: the same card amount twice on one invoice is a
+    // card part paid again (two approvals, two payments).
+    for (const auto& [key, count] : cardPayments)
+        if (count > 1)
+            fail("invoice " + std::to_string(std::get<0>(key)) + ": " + std::to_string(count) +
+                 " card payments of " + Money(std::get<2>(key) / 100.0) + " (mode " +
+                 std::to_string(std::get<1>(key)) + "): the bill paid twice");
     for (const auto& [key, count] : approvals) {
         const auto& [bill, mode, cents] = key;
         const int32_t paid = cardPayments.count(key) != 0 ? cardPayments[key] : 0;

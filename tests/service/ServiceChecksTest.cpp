@@ -56,6 +56,7 @@ struct Store {
     int32_t drawerDeposits = 1;
     double closeDifference = 0;
     int32_t table = kTable; // where the order and the invoice are
+    bool cardTwice = false; // the 5.00 by card paid again instead of the cash
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -86,8 +87,8 @@ serverstore::Bytes Invoice(const Store& s) {
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
     r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
-    r.SetUInt8(BillWireRecord::kPaymentMode + 1, 0);
-    r.SetFloat(BillWireRecord::kPaymentAmount + 4, 3.0f);
+    r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
+    r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : 3.0f);
     return serverstore::Bytes(r.Bytes(), r.Bytes() + BillWireRecord::kSize);
 }
 
@@ -142,7 +143,8 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.table = static_cast<int16_t>(key);
     sale.modes[0] = kCardMode;
     sale.amounts[0] = s.saleCard;
-    sale.amounts[1] = 3.0f;
+    sale.modes[1] = s.cardTwice ? kCardMode : 0;
+    sale.amounts[1] = s.cardTwice ? 5.0f : 3.0f;
     sale.sequence = 1;
     if (s.saleKept)
         serverstore::Put("sales", kInvoice, serverstore::BytesOf(sale));
@@ -288,6 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 "table 30 is still locked by station 3"},
                       CheckCase{"ApprovalWithoutPayment", [](Store& s) { s.approvals = 2; },
                                 "approval of 5.00 on bill 5004 (mode 7): 1 without a payment"},
+                      CheckCase{"CardPartPaidTwice",
+                                [](Store& s) {
+                                    s.cardTwice = true;
+                                    s.approvals = 2;
+                                },
+                                "invoice 5004: 2 card payments of 5.00 (mode 7): the bill paid "
+                                "twice"},
                       CheckCase{"PaymentWithoutApproval", [](Store& s) { s.approvals = 0; },
                                 "invoice 5004: a card payment of mode 7 without an approval"},
                       CheckCase{"SaleReadOtherwise", [](Store& s) { s.saleCard = 4.0f; },

@@ -2,6 +2,7 @@
 
 #include "ServiceShare.h"
 #include "billing/PaymentModeTable.h"
+#include "sampledata/SampleBilling.h"
 #include "sampledata/SampleStaff.h"
 
 #include <algorithm>
@@ -87,6 +88,12 @@ std::string SettleOpening(int32_t login, const Step& step) {
     return s + Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
 }
 
+// The rest of a bill in cash: Tous comptant and Ok for the receipt; or
+// Comptant, 200.00 given, the change shown and Ok.
+const std::string kRestAllCash = Tap(88, 215, 500) + kEnter + "wait 500\n";
+const std::string kCashGiven =
+    Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
+
 std::string SettleScript(int32_t login, const Step& step) {
     std::string s = SettleOpening(login, step);
     switch (step.payment) {
@@ -100,7 +107,7 @@ std::string SettleScript(int32_t login, const Step& step) {
              Tap(182, 185, 3000);
         if (step.payment == Payment::CardRefused)
             s += kEnter + "wait 500\n";
-        s += Tap(88, 215, 500) + kEnter + "wait 500\n";
+        s += kRestAllCash;
         break;
     case Payment::CardTip:
         // The second page of modes, Credit, the typed card, its expiry,
@@ -115,8 +122,7 @@ std::string SettleScript(int32_t login, const Step& step) {
         // The sample's sold gift card swiped, 3.00 on it, OUI; the rest in
         // cash below.
         s += "type ;6011000000001234?\nwait 500\ntype 300\n" + kEnter + "wait 500\n" +
-             Tap(182, 185, 1000) + Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" +
-             kEnter + "wait 500\n";
+             Tap(182, 185, 1000) + kCashGiven;
         break;
     case Payment::Room:
         // Charge chambre, OUI, room 214, the front desk's guest 1, folio 77,
@@ -126,8 +132,7 @@ std::string SettleScript(int32_t login, const Step& step) {
              "wait 1500\n" + kEnter + "wait 500\n";
         break;
     default:
-        // Comptant: 200.00 given, the change shown, Ok.
-        s += Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
+        s += kCashGiven;
         break;
     }
     return s + Shot(4, "paid") + kExit;
@@ -405,6 +410,8 @@ void WriteScripts(Step* step) {
     const int32_t login = LoginOf(step->terminal);
     step->wholeMode = 0;
     step->reopenScript.clear();
+    step->partMode = 0;
+    step->restScript.clear();
     step->savedBy.clear();
     if (step->kind == StepKind::DrawerStart) {
         step->script = DrawerStartScript();
@@ -436,6 +443,15 @@ void WriteScripts(Step* step) {
         if (step->payment == Payment::Room) {
             step->wholeMode = CPaymentModeTable::kRoomChargeMode;
             step->reopenScript = SettleOpening(login, *step) + kExit;
+        } else if (step->payment == Payment::CardTip) {
+            step->wholeMode = kSampleModeCredit;
+            step->reopenScript = SettleOpening(login, *step) + kExit;
+        } else if (step->payment == Payment::CardApproved || step->payment == Payment::GiftCard) {
+            // A card that paid a part is not paid again: the rest in cash.
+            const bool card = step->payment == Payment::CardApproved;
+            step->partMode = card ? kSampleModeCredit : kSampleModeGiftCard;
+            step->restScript = SettleOpening(login, *step) + (card ? kRestAllCash : kCashGiven) +
+                               Shot(4, "paid") + kExit;
         }
     } else {
         step->script = EndOfDayScript();
@@ -446,6 +462,9 @@ const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& pai
     if (step.wholeMode != 0 &&
         std::find(paidModes.begin(), paidModes.end(), step.wholeMode) != paidModes.end())
         return step.reopenScript;
+    if (step.partMode != 0 &&
+        std::find(paidModes.begin(), paidModes.end(), step.partMode) != paidModes.end())
+        return step.restScript;
     return step.script;
 }
 

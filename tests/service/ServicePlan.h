@@ -74,6 +74,11 @@ struct Step {
     // exit. The rest of the settlement would be taps on the login screen.
     int32_t wholeMode = 0;
     std::string reopenScript;
+    // Settlements: the payment mode of a card that pays a part (0: none),
+    // and the script of a run after the store holds that part: the same
+    // opening, then the rest in cash, so that the card is not paid twice.
+    int32_t partMode = 0;
+    std::string restScript;
     // Drawer steps: the request (keyword and second argument) whose handling
     // by the server means the step went through; a new run after it would
     // start, deposit or close again.
@@ -98,7 +103,8 @@ void WriteScripts(Step* step);
 
 // The script of a new run of a step: the reopening when the store already
 // holds a payment of the step's whole mode (paidModes: the modes of the
-// payments its table's saves carried), else its whole script.
+// payments its table's saves carried), the rest in cash when it holds the
+// card part, else its whole script.
 const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes);
 
 // Key of a table in the server's store and log (the shown number plus 100).
