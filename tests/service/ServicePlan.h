@@ -32,12 +32,6 @@ enum class Fault {
 };
 const char* FaultName(Fault fault);
 
-// What the cashier's drawer steps count: the float it is started with, the
-// deposit taken out of it and the cash counted at its close.
-constexpr double kDrawerFloat = 120.35;
-constexpr double kDepositAmount = 20.00;
-constexpr double kDrawerCounted = 100.35;
-
 // The item numbers a round's taps order (as the order's lines keep them).
 constexpr int32_t kColaItem = 22;
 constexpr int32_t kSteakItem = 6;
@@ -79,9 +73,9 @@ struct Step {
     // opening, then the rest in cash, so that the card is not paid twice.
     int32_t partMode = 0;
     std::string restScript;
-    // Drawer steps: the request (keyword and second argument) whose handling
-    // by the server means the step went through; a new run after it would
-    // start, deposit or close again.
+    // Drawer steps and moves: the request (keyword and second argument)
+    // whose handling by the server means the step went through; a new run
+    // after it would start, deposit, close or move again.
     std::string savedBy;
     int32_t savedWithB = 0;
 };

@@ -276,8 +276,9 @@ private:
             const size_t stepMark = m_log.Size();
             const int32_t station = terminal + 1;
             const int32_t key = TableKey(step.table);
-            // A drawer step whose request the server handled went through:
-            // a new run would start, deposit or close again.
+            // A step whose request the server handled went through (a
+            // drawer step's, a table's move): a new run would start,
+            // deposit, close or move again.
             auto saved = [&] {
                 return !step.savedBy.empty() && m_log.Seen(stepMark, [&](const LogEntry& e) {
                     return e.station == station && e.keyword == step.savedBy &&
@@ -303,9 +304,9 @@ private:
                             ", status " + std::to_string(outcome.attempts.back().status));
                 // A script used up left the terminal off its road (a message
                 // it did not expect, a table held elsewhere): like a waiter,
-                // the driver starts it again on the same step. So is a drawer
-                // step that ran through while its request found no server
-                // (the count screen stays, and the script went on blind).
+                // the driver starts it again on the same step. So is a step
+                // with such a request that ran through while it found no
+                // server (the screen stays, and the script went on blind).
                 if (end != End::BrokenLink && end != End::KilledByFault &&
                     end != End::ScriptUsedUp && (step.savedBy.empty() || end != End::Done))
                     break;

@@ -57,8 +57,8 @@ struct Attempt {
 
 struct StepOutcome {
     std::vector<Attempt> attempts;
-    // A drawer step's request was handled by the server (its last run may
-    // still have ended on a broken transfer after it).
+    // The step's request (Step::savedBy) was handled by the server (its
+    // last run may still have ended on a broken transfer after it).
     bool saved = false;
     bool Done() const { return !attempts.empty() && attempts.back().end == End::Done; }
 };
