@@ -719,6 +719,24 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 fail(what + ": " + std::to_string(count - paid) + " without a payment");
         }
     }
+    // A settlement by seat that ran through made a bill of each seat: two
+    // invoices of its table at least (each seat on one of them, as above).
+    for (const Step& step : plan.steps) {
+        if (!step.bySeat || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        int32_t bills = 0;
+        for (const auto& [number, bytes] : invoices)
+            bills +=
+                number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
+                        At<int16_t>(bytes, BillWireRecord::kTableNumber) == TableKey(step.table)
+                    ? 1
+                    : 0;
+        if (bills < 2)
+            fail("step " + std::to_string(step.index) + ": " + TableName(TableKey(step.table)) +
+                 " settled by seat on " + std::to_string(bills) + " invoices");
+        else
+            ++f.bySeat;
+    }
     // A card that paid the whole balance with a tip: its receipt, as the
     // terminal printed it, carries the tip, and the card's amount printed
     // (the balance and the tip) is the card payment of the invoice, which

@@ -23,6 +23,7 @@ struct Figures {
     int32_t openTables = 0;
     int32_t moves = 0; // tables moved by the waiters
     int32_t invoices = 0;
+    int32_t bySeat = 0; // settlements by seat, a bill of each seat
     int32_t payments = 0;
     int32_t approvals = 0;
     int32_t tips = 0;     // invoices paid by card with a tip

@@ -569,3 +569,16 @@ TEST(ServiceChecksMoves, LinesOfAMovedTableAreOnTheTableItMovedTo) {
         }
     }
 }
+
+// A settlement by seat that ran through but left its table on one invoice
+// made no bill of each seat.
+TEST(ServiceChecksBySeat, SettlementBySeatOnOneInvoiceFails) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    WriteStore(dir.Path(), Store{});
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[1].bySeat = true;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0], "step 1: table 30 settled by seat on 1 invoices");
+}

@@ -62,7 +62,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
                     FaultName(step.fault));
         static const char* const payments[] = {
             "", " cash", " card", " card refused", " gift card", " room", " card with a tip"};
-        std::printf("%s", payments[static_cast<int>(step.payment)]);
+        std::printf("%s%s", payments[static_cast<int>(step.payment)],
+                    step.bySeat ? " by seat" : "");
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
         if (step.voided > 0)
@@ -108,13 +109,14 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     const Figures& f = checked.figures;
     std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open, "
                 "%d moved), "
-                "%d voided (%d once sent), %d invoices, %d payments, %d card approvals "
+                "%d voided (%d once sent), %d invoices (%d settlements by seat), %d payments, "
+                "%d card approvals "
                 "(%d tipped), "
                 "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.moves, f.voided, f.voidedSent, f.invoices, f.payments, f.approvals,
-                f.tips, f.drawers, f.deposits, run.faultsStruck, run.serverRestarts,
+                f.openTables, f.moves, f.voided, f.voidedSent, f.invoices, f.bySeat, f.payments,
+                f.approvals, f.tips, f.drawers, f.deposits, run.faultsStruck, run.serverRestarts,
                 f.terminalRestarts, seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
@@ -130,6 +132,7 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.voided += f.voided;
     t.figures.voidedSent += f.voidedSent;
     t.figures.moves += f.moves;
+    t.figures.bySeat += f.bySeat;
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
@@ -228,14 +231,15 @@ int main(int argc, char** argv) {
     if (services > 1)
         std::printf(
             "all: %d orders (%d ran through), %d lines, %d tables moved, %d voided (%d once sent), "
-            "%d invoices, %d payments, "
+            "%d invoices (%d by seat), %d payments, "
             "%d card approvals (%d tipped), %d drawers, %d deposits, %d faults struck, "
             "%d server restarts, "
             "%d terminal restarts, %d listed, %d failures\n",
             totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
             totals.figures.moves, totals.figures.voided, totals.figures.voidedSent,
-            totals.figures.invoices, totals.figures.payments, totals.figures.approvals,
-            totals.figures.tips, totals.figures.drawers, totals.figures.deposits, totals.faults,
-            totals.restarts, totals.figures.terminalRestarts, totals.notes, totals.failures);
+            totals.figures.invoices, totals.figures.bySeat, totals.figures.payments,
+            totals.figures.approvals, totals.figures.tips, totals.figures.drawers,
+            totals.figures.deposits, totals.faults, totals.restarts,
+            totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

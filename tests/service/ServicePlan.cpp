@@ -47,9 +47,13 @@ std::string ItemTaps(int32_t item) {
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
-    for (const auto& [item, count] : step.items)
+    for (const auto& [item, count] : step.items) {
+        // The next seat (the top bar's >>) for the colas, which come last.
+        if (item == kColaItem && step.seatTwo)
+            s += Tap(206, 17, 300);
         for (int32_t i = 0; i < count; ++i)
             s += ItemTaps(item);
+    }
     // A cola ordered and taken off again with Moins before the send: the
     // waiter has no cancel right, the manager's code gives it. Last before
     // Envoi: a script gone blind on the floor plan (a message it did not
@@ -96,6 +100,11 @@ const std::string kCashGiven =
 
 std::string SettleScript(int32_t login, const Step& step) {
     std::string s = SettleOpening(login, step);
+    // By seat: "Individuel" makes a bill of each seat; the first bill
+    // touched opens the settlement of each in turn, both paid in cash.
+    if (step.bySeat)
+        return s + Tap(40, 277, 500) + Shot(2, "by_seat") + Tap(60, 80, 500) + kCashGiven +
+               kCashGiven + Shot(4, "paid") + kExit;
     switch (step.payment) {
     case Payment::CardApproved:
     case Payment::CardRefused:
@@ -299,6 +308,7 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         int32_t table = tables[p];
         if (taken.count(table) != 0)
             continue;
+        const size_t firstRound = plan.steps.size();
         bool moved = false;
         bool movedLast = false;
         const int32_t waiter = below(2);
@@ -386,6 +396,19 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(kinds)];
+        // One cash settlement in three is by seat, of a party whose first
+        // round put its colas on seat 2 (no sent cola voided there: the
+        // table opens again on seat 1). No fault of its own strikes it: a new
+        // run would meet the bills already made.
+        if (settle.payment == Payment::Cash && below(3) == 0) {
+            settle.bySeat = true;
+            settle.fault = Fault::None;
+            Step& first = plan.steps[firstRound];
+            first.seatTwo = true;
+            first.voidedSent = 0;
+            first.items[kColaItem] = std::max(first.items[kColaItem], 1);
+            first.items[kSteakItem] = std::max(first.items[kSteakItem], 1);
+        }
         add(settle);
     }
     // The manager closes the day on the cashier's terminal once every other

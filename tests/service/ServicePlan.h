@@ -60,6 +60,12 @@ struct Step {
     // free table of the dining room (0: none) and sends them there; the
     // party's later steps are on that table.
     int32_t moveTo = 0;
+    // The first round of a party settled by seat: its colas on seat 2, its
+    // steaks on seat 1 (one of each at least).
+    bool seatTwo = false;
+    // A settlement in cash by seat: one bill for each seat ("Individuel"),
+    // each paid in turn.
+    bool bySeat = false;
     std::string script;
     // Settlements: the payment mode whose saved payment covers the bill
     // whole (the room charge's "Compléter"; 0 when none does), and the
