@@ -4,12 +4,16 @@
 #include "billing/BillWireRecord.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "printing/SpoolRecord.h"
 #include "sampledata/SampleBilling.h"
+#include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -123,6 +127,146 @@ std::string TableName(int32_t key) {
     return "table " + std::to_string(key - 100);
 }
 
+// Whether a step works on a table (by key): the one it opens, or the one
+// it moves it to.
+bool OnTable(const Step& step, int32_t key) {
+    return TableKey(step.table) == key || (step.moveTo != 0 && TableKey(step.moveTo) == key);
+}
+
+std::string Money(double amount) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", amount);
+    return text;
+}
+
+// The card receipts of the print spool (the cashier's terminal prints one
+// once a card paid the whole balance): by invoice, the card's amount and
+// the tip, in cents, as printed.
+struct PrintedReceipt {
+    int64_t card = -1;
+    int64_t tip = -1;
+};
+
+int64_t PrintedCents(const std::string& text, size_t at) {
+    const size_t dollar = text.find('$', at);
+    if (dollar == std::string::npos)
+        return -1;
+    return Cents(std::atof(text.c_str() + dollar + 1));
+}
+
+std::map<int32_t, PrintedReceipt> ReadReceipts(const std::string& spoolPath) {
+    std::ifstream in(spoolPath, std::ios::binary);
+    const std::string spool((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
+        SpoolRecord record;
+        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
+        text.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
+    }
+    std::map<int32_t, PrintedReceipt> receipts;
+    const std::string invoiceTag = "FACTURE #";
+    const std::string receiptTag = "[ST]RE\xC7U[/ST]";
+    for (size_t at = text.find(invoiceTag); at != std::string::npos;
+         at = text.find(invoiceTag, at + 1)) {
+        const size_t end = std::min(text.find("[CUTTER]", at), text.find(invoiceTag, at + 1));
+        const std::string job = text.substr(at, end == std::string::npos ? end : end - at);
+        if (job.find(receiptTag) == std::string::npos)
+            continue;
+        PrintedReceipt& r = receipts[std::atoi(job.c_str() + invoiceTag.size())];
+        const size_t card = job.find("Credit[ST]");
+        const size_t tip = job.find("POURBOIRE[ST]");
+        if (card != std::string::npos)
+            r.card = PrintedCents(job, card);
+        if (tip != std::string::npos)
+            r.tip = PrintedCents(job, tip);
+    }
+    return receipts;
+}
+
+// The offsets of a deposit record that the drawer check reads.
+constexpr size_t kDepositAmounts = 54; // 15 doubles, one per denomination
+constexpr size_t kDepositCounted = 180;
+constexpr size_t kDepositDifference = 188;
+constexpr size_t kDepositStatus = 196; // 2: voided
+constexpr size_t kDepositEmployee = 197;
+
+double DepositTotal(const std::vector<uint8_t>& record) {
+    double total = 0;
+    for (size_t i = 0; i < 15; ++i)
+        total += At<double>(record, kDepositAmounts + 8 * i);
+    return total;
+}
+
+// Each closed drawer: what was counted at its close, less the difference
+// the close recorded, is what it was started with, the cash of its
+// employee's sales and money movements recorded while it was open, less
+// the deposits taken out of it. A drawer still open at the end fails.
+void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed,
+                  const serverstore::Rows& deposits, const serverstore::Rows& sales,
+                  const serverstore::Rows& movements, Figures* f,
+                  std::vector<std::string>* failures) {
+    for (const auto& [employee, bytes] : open)
+        failures->push_back("the drawer of employee " + std::to_string(employee) +
+                            " is still open");
+    CPaymentModeTable modes;
+    BuildSamplePaymentModes(modes);
+    std::set<int64_t> closes;
+    for (const auto& [employee, bytes] : closed) {
+        ClosedDrawer drawer;
+        if (bytes.size() != sizeof drawer)
+            continue;
+        std::memcpy(&drawer, bytes.data(), sizeof drawer);
+        closes.insert(drawer.closeNumber);
+    }
+    for (const auto& [number, record] : deposits)
+        if (closes.count(number) == 0 && record.size() > kDepositEmployee + 1 &&
+            record[kDepositStatus] != 2)
+            ++f->deposits;
+    for (const auto& [employee, bytes] : closed) {
+        ClosedDrawer drawer;
+        if (bytes.size() != sizeof drawer)
+            continue;
+        std::memcpy(&drawer, bytes.data(), sizeof drawer);
+        ++f->drawers;
+        const std::string who = "the drawer " + std::to_string(drawer.opened.drawer) +
+                                " of employee " + std::to_string(employee);
+        const auto close = deposits.find(drawer.closeNumber);
+        if (close == deposits.end() || close->second.size() <= kDepositEmployee + 1) {
+            failures->push_back(who + ": its close's count " + std::to_string(drawer.closeNumber) +
+                                " is not among the deposits");
+            continue;
+        }
+        double cash = 0;
+        for (const serverstore::Rows* rows : {&sales, &movements})
+            for (const auto& [key, row] : *rows) {
+                SaleRecord sale;
+                if (row.size() != sizeof sale)
+                    continue;
+                std::memcpy(&sale, row.data(), sizeof sale);
+                if (sale.employee != employee || sale.sequence <= drawer.opened.salesAfter ||
+                    sale.sequence > drawer.salesUntil)
+                    continue;
+                for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
+                    if (sale.amounts[s] != 0.0f && modes.HasOption293Bit1(sale.modes[s]))
+                        cash += sale.amounts[s];
+            }
+        double taken = 0;
+        for (const auto& [number, record] : deposits)
+            if (number != drawer.closeNumber && record.size() > kDepositEmployee + 1 &&
+                At<int16_t>(record, kDepositEmployee) == employee && record[kDepositStatus] != 2 &&
+                At<double>(record, kDepositCounted) == 0)
+                taken += DepositTotal(record);
+        const double counted = At<double>(close->second, kDepositCounted);
+        const double difference = At<double>(close->second, kDepositDifference);
+        const double expected = drawer.opened.start + cash - taken;
+        if (Cents(counted) != Cents(DepositTotal(close->second)) ||
+            Cents(counted) - Cents(difference) != Cents(expected))
+            failures->push_back(who + ": counted " + Money(counted) + " with a difference of " +
+                                Money(difference) + ", started with " + Money(drawer.opened.start) +
+                                ", cash taken " + Money(cash) + ", deposits " + Money(taken));
+    }
+}
+
 } // namespace
 
 CheckResult CheckService(const Plan& plan, const RunResult& run, const std::string& root,
@@ -137,9 +281,19 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // terminal ran through, at most every run of every round.
     std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
     std::map<int32_t, int32_t> lastStepOf;
+    // A party's tables: the one a move left counts with the one it moved to
+    // (whether the move went through or not, the lines are on one of them).
+    std::map<int32_t, int32_t> movedTo;
+    for (const Step& step : plan.steps)
+        if (step.moveTo != 0)
+            movedTo[TableKey(step.table)] = TableKey(step.moveTo);
+    auto partyKey = [&movedTo](int32_t table) {
+        const auto moved = movedTo.find(TableKey(table));
+        return moved != movedTo.end() ? moved->second : TableKey(table);
+    };
     for (const Step& step : plan.steps) {
         const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
-        lastStepOf[TableKey(step.table)] = step.index;
+        lastStepOf[partyKey(step.table)] = step.index;
         f.terminalRestarts +=
             outcome.attempts.empty() ? 0 : static_cast<int32_t>(outcome.attempts.size()) - 1;
         // The CPU a terminal spent waiting for a stalled reply, measured over
@@ -159,7 +313,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++f.rounds;
         if (outcome.Done()) {
             ++f.roundsDone;
-            f.voided += step.voided;
+            f.voided += step.voided + step.voidedSent;
+            f.voidedSent += step.voidedSent;
         }
         // A round run together with another terminal's on the same table
         // may find it held and be refused: it counts only at most.
@@ -173,11 +328,17 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
         for (const auto& [item, count] : step.items) {
-            most[TableKey(step.table)][item] +=
+            most[partyKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());
             if (sure)
-                (serverKilled ? killed : least)[TableKey(step.table)][item] += count;
+                (serverKilled ? killed : least)[partyKey(step.table)][item] += count;
         }
+        // A cola voided once sent is on the table only when a run ended
+        // before its void, or when the run that ran through may have lost
+        // the void's save with a killed server.
+        most[partyKey(step.table)][kColaItem] +=
+            step.voidedSent *
+            (static_cast<int32_t>(outcome.attempts.size()) - (sure && !serverKilled ? 1 : 0));
     }
 
     // No terminal grows over the run: each terminal's runs of the last
@@ -215,12 +376,17 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         return out;
     }
     serverstore::Rows orders, open, locks, invoices, approved, sales;
+    serverstore::Rows drawersOpen, drawersClosed, deposits, movements;
     serverstore::Load("orders", &orders);
     serverstore::Load("open-tables", &open);
     serverstore::Load("locks", &locks);
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
     serverstore::Load("sales", &sales);
+    serverstore::Load("drawers", &drawersOpen);
+    serverstore::Load("drawers-closed", &drawersClosed);
+    serverstore::Load("deposits", &deposits);
+    serverstore::Load("money-movements", &movements);
     const int64_t daysClosed = serverstore::Number("days-closed", 0);
     const int64_t dayStart = serverstore::Number("day-start", 0);
     const int64_t lastSale = serverstore::Number("sale-sequence", 0);
@@ -284,10 +450,27 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                     static_cast<int32_t>(std::lround(quantity));
         }
     }
-    // Each table holds, open or invoiced, what its rounds ordered.
+    // A table left by a move that went through holds none of its lines.
+    for (const Step& step : plan.steps) {
+        if (step.moveTo == 0 || !run.steps[static_cast<size_t>(step.index)].saved)
+            continue;
+        const int32_t left = TableKey(step.table);
+        for (const auto& [item, quantity] : linesOf[left])
+            if (quantity != 0)
+                fail(TableName(left) + ": " + std::to_string(quantity) + " lines of item " +
+                     std::to_string(item) + " left on it after step " + std::to_string(step.index) +
+                     " moved it to " + TableName(TableKey(step.moveTo)));
+        f.moves += 1;
+    }
+    // Each party's table holds, open or invoiced, what its rounds ordered.
     for (int32_t key = TableKey(kFirstTable); key < TableKey(kFirstTable + kTableCount); ++key) {
+        if (movedTo.count(key) != 0)
+            continue;
         for (int32_t item : {kColaItem, kSteakItem}) {
-            const int32_t have = linesOf[key][item];
+            int32_t have = linesOf[key][item];
+            for (const auto& [left, to] : movedTo)
+                if (to == key)
+                    have += linesOf[left][item];
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
             f.lines += have;
@@ -305,6 +488,26 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                           : ""));
         }
     }
+
+    CheckDrawers(drawersOpen, drawersClosed, deposits, sales, movements, &f, &out.failures);
+    // Each drawer step went through once: its drawer closed, its deposit
+    // recorded, its reading asked (a run that ran through may have met no
+    // server on its request).
+    int32_t closes = 0, takings = 0;
+    for (const Step& step : plan.steps) {
+        if (step.savedBy.empty() || step.kind == StepKind::Round)
+            continue;
+        closes += step.kind == StepKind::DrawerClose ? 1 : 0;
+        takings += step.kind == StepKind::Deposit ? 1 : 0;
+        const StepOutcome& outcome = run.steps[static_cast<size_t>(step.index)];
+        if (!outcome.saved)
+            fail("step " + std::to_string(step.index) + " (" + KindName(step.kind) +
+                 ") never went through");
+    }
+    if (f.drawers != closes || f.deposits != takings)
+        fail(std::to_string(f.drawers) + " drawers closed and " + std::to_string(f.deposits) +
+             " deposits recorded, the cashier closed " + std::to_string(closes) + " and took " +
+             std::to_string(takings));
 
     // The manager's end of day closed the day over every sale. The test
     // server counts a day closed at each close asked, the one it answers
@@ -325,7 +528,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // A lock left by a save lost with a killed server is listed with it.
     auto savedWhileKilled = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                     if (a.serverKilled)
                         return step.index;
@@ -336,7 +539,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // blind script may not come back to it.
     auto endedHolding = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                     if (a.end == End::KilledByFault || a.end == End::BrokenLink ||
                         a.end == End::ScriptUsedUp)
@@ -345,7 +548,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     };
     auto stepOn = [&](int32_t table, int32_t station) {
         for (const Step& step : plan.steps)
-            if (TableKey(step.table) == table && step.terminal + 1 == station)
+            if (OnTable(step, table) && step.terminal + 1 == station)
                 return true;
         return false;
     };
@@ -491,6 +694,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         }
         return false;
     };
+    // No bill paid twice: the same card amount twice on one invoice is a
+    // card part paid again (two approvals, two payments).
+    for (const auto& [key, count] : cardPayments)
+        if (count > 1)
+            fail("invoice " + std::to_string(std::get<0>(key)) + ": " + std::to_string(count) +
+                 " card payments of " + Money(std::get<2>(key) / 100.0) + " (mode " +
+                 std::to_string(std::get<1>(key)) + "): the bill paid twice");
     for (const auto& [key, count] : approvals) {
         const auto& [bill, mode, cents] = key;
         const int32_t paid = cardPayments.count(key) != 0 ? cardPayments[key] : 0;
@@ -507,6 +717,57 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 out.notes.push_back(what + " without its payment: " + told);
             else
                 fail(what + ": " + std::to_string(count - paid) + " without a payment");
+        }
+    }
+    // A settlement by seat that ran through made a bill of each seat: two
+    // invoices of its table at least (each seat on one of them, as above).
+    for (const Step& step : plan.steps) {
+        if (!step.bySeat || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        int32_t bills = 0;
+        for (const auto& [number, bytes] : invoices)
+            bills +=
+                number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
+                        At<int16_t>(bytes, BillWireRecord::kTableNumber) == TableKey(step.table)
+                    ? 1
+                    : 0;
+        if (bills < 2)
+            fail("step " + std::to_string(step.index) + ": " + TableName(TableKey(step.table)) +
+                 " settled by seat on " + std::to_string(bills) + " invoices");
+        else
+            ++f.bySeat;
+    }
+    // A card that paid the whole balance with a tip: its receipt, as the
+    // terminal printed it, carries the tip, and the card's amount printed
+    // (the balance and the tip) is the card payment of the invoice, which
+    // is checked against its approval above.
+    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
+    for (const Step& step : plan.steps) {
+        if (step.payment != Payment::CardTip || !run.steps[static_cast<size_t>(step.index)].Done())
+            continue;
+        for (const auto& [number, bytes] : invoices) {
+            if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize ||
+                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(step.table))
+                continue;
+            BillWireRecord record;
+            std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+            int64_t byCard = 0;
+            for (int32_t s = 0; s < 5; ++s)
+                if (cardModes.count(record.GetUInt8(BillWireRecord::kPaymentMode + s)) != 0)
+                    byCard += Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
+            const auto printed = receipts.find(static_cast<int32_t>(number));
+            const PrintedReceipt receipt =
+                printed != receipts.end() ? printed->second : PrintedReceipt{};
+            if (receipt.tip != Cents(kCardTip) || receipt.card != byCard)
+                fail("invoice " + std::to_string(number) + " of step " +
+                     std::to_string(step.index) + ": paid " + Money(byCard / 100.0) +
+                     " by card, its receipt prints " +
+                     (printed == receipts.end() ? std::string("nothing")
+                                                : Money(receipt.card / 100.0) + " with a tip of " +
+                                                      Money(receipt.tip / 100.0)) +
+                     ", the tip was " + Money(kCardTip));
+            else
+                ++f.tips;
         }
     }
     for (const auto& [key, count] : cardPayments)

@@ -11,7 +11,9 @@
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "printing/SpoolRecord.h"
 #include "support/TempDir.h"
+#include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
@@ -46,6 +48,15 @@ struct Store {
     int32_t approvals = 1;
     float saleCard = 5.0f;
     bool saleKept = true;
+    // The drawer of the sale's employee: started with 100.00 before the
+    // sale, a deposit of 20.00 taken out and closed after it with 83.00
+    // counted (the 3.00 in cash besides), the difference as given.
+    bool drawer = false;
+    bool drawerLeftOpen = false;
+    int32_t drawerDeposits = 1;
+    double closeDifference = 0;
+    int32_t table = kTable; // where the order and the invoice are
+    bool cardTwice = false; // the 5.00 by card paid again instead of the cash
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -69,25 +80,56 @@ serverstore::Bytes SentOrder(const Store& s) {
 serverstore::Bytes Invoice(const Store& s) {
     BillWireRecord r;
     r.SetBillNumber(kInvoice);
-    r.SetInt16(BillWireRecord::kTableNumber, static_cast<int16_t>(TableKey(kTable)));
+    r.SetInt16(BillWireRecord::kTableNumber, static_cast<int16_t>(TableKey(s.table)));
     for (int32_t l = 0; l < s.colasOnInvoice; ++l) {
         r.SetInt16(BillWireRecord::kLineItemId + 2 * static_cast<size_t>(l), kColaItem);
         r.SetFloat(BillWireRecord::kLineQuantity + 4 * static_cast<size_t>(l), 1.0f);
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
     r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
-    r.SetUInt8(BillWireRecord::kPaymentMode + 1, 0);
-    r.SetFloat(BillWireRecord::kPaymentAmount + 4, 3.0f);
+    r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
+    r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : 3.0f);
     return serverstore::Bytes(r.Bytes(), r.Bytes() + BillWireRecord::kSize);
+}
+
+// A deposit record of the drawer's employee: 20.00 notes, and what a
+// close records besides.
+serverstore::Bytes DepositRecord(int16_t employee, int32_t notes, double counted,
+                                 double difference) {
+    serverstore::Bytes record(288, 0);
+    const double amount = 20.0 * notes;
+    std::memcpy(record.data() + 54 + 8 * 7, &amount, 8);
+    std::memcpy(record.data() + 180, &counted, 8);
+    std::memcpy(record.data() + 188, &difference, 8);
+    std::memcpy(record.data() + 197, &employee, 2);
+    return record;
+}
+
+void WriteDrawer(const Store& s, int16_t employee) {
+    const OpenDrawer opened{1, 0, 100.0};
+    if (s.drawerLeftOpen) {
+        serverstore::Put("drawers", employee, serverstore::BytesOf(opened));
+        return;
+    }
+    int32_t number = 1;
+    for (; number <= s.drawerDeposits; ++number)
+        serverstore::Put("deposits", number, DepositRecord(employee, 1, 0, 0));
+    // 83.00 counted: four 20.00 notes and 3.00 in coins.
+    serverstore::Bytes close = DepositRecord(employee, 4, 83.0, s.closeDifference);
+    const double coins = 3.0;
+    std::memcpy(close.data() + 54, &coins, 8);
+    serverstore::Put("deposits", number, close);
+    serverstore::Put("drawers-closed", employee,
+                     serverstore::BytesOf(ClosedDrawer{opened, 1, number}));
 }
 
 void WriteStore(const std::string& root, const Store& s) {
     std::filesystem::create_directories(root + "/server-data");
     ASSERT_TRUE(serverstore::Open(StorePath(root), true));
-    for (const char* topic :
-         {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales"})
+    for (const char* topic : {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales",
+                              "drawers", "drawers-closed", "deposits"})
         serverstore::Seed(topic, {});
-    const int64_t key = TableKey(kTable);
+    const int64_t key = TableKey(s.table);
     if (s.orderKept)
         serverstore::Put("orders", key, SentOrder(s));
     if (s.tableOpen)
@@ -101,9 +143,13 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.table = static_cast<int16_t>(key);
     sale.modes[0] = kCardMode;
     sale.amounts[0] = s.saleCard;
-    sale.amounts[1] = 3.0f;
+    sale.modes[1] = s.cardTwice ? kCardMode : 0;
+    sale.amounts[1] = s.cardTwice ? 5.0f : 3.0f;
+    sale.sequence = 1;
     if (s.saleKept)
         serverstore::Put("sales", kInvoice, serverstore::BytesOf(sale));
+    if (s.drawer)
+        WriteDrawer(s, sale.employee);
     for (int32_t a = 0; a < s.approvals; ++a) {
         EftReplyRecord reply;
         reply.SetInt32(EftReplyRecord::kBillNumber, kInvoice);
@@ -150,6 +196,22 @@ Service TwoColasSettled(End settleEnd, const std::string& settleErrors) {
     return s;
 }
 
+// The cashier's deposit and drawer close, run through.
+void AddDrawerSteps(Service* s) {
+    for (const StepKind kind : {StepKind::Deposit, StepKind::DrawerClose}) {
+        Step step;
+        step.index = static_cast<int32_t>(s->plan.steps.size());
+        step.terminal = 2;
+        step.kind = kind;
+        WriteScripts(&step);
+        s->plan.byTerminal[2].push_back(step.index);
+        s->plan.steps.push_back(step);
+        StepOutcome& outcome = s->run.steps.emplace_back();
+        outcome.attempts.push_back(Attempt{});
+        outcome.saved = true;
+    }
+}
+
 struct CheckCase {
     const char* name;
     std::function<void(Store&)> change;
@@ -168,7 +230,9 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     Store store;
     GetParam().change(store);
     WriteStore(dir.Path(), store);
-    const Service service = TwoColasSettled(End::Done, "");
+    Service service = TwoColasSettled(End::Done, "");
+    if (store.drawer)
+        AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
     std::string all;
     for (const std::string& f : result.failures)
@@ -226,10 +290,41 @@ INSTANTIATE_TEST_SUITE_P(
                                 "table 30 is still locked by station 3"},
                       CheckCase{"ApprovalWithoutPayment", [](Store& s) { s.approvals = 2; },
                                 "approval of 5.00 on bill 5004 (mode 7): 1 without a payment"},
+                      CheckCase{"CardPartPaidTwice",
+                                [](Store& s) {
+                                    s.cardTwice = true;
+                                    s.approvals = 2;
+                                },
+                                "invoice 5004: 2 card payments of 5.00 (mode 7): the bill paid "
+                                "twice"},
                       CheckCase{"PaymentWithoutApproval", [](Store& s) { s.approvals = 0; },
                                 "invoice 5004: a card payment of mode 7 without an approval"},
                       CheckCase{"SaleReadOtherwise", [](Store& s) { s.saleCard = 4.0f; },
-                                "sale 5004 is read paid otherwise than its invoice (payment 1)"}),
+                                "sale 5004 is read paid otherwise than its invoice (payment 1)"},
+                      CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
+                      CheckCase{"DrawerLeftOpen",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.drawerLeftOpen = true;
+                                },
+                                "the drawer of employee 0 is still open"},
+                      // The close's difference is a cent off what was
+                      // counted against its start, cash and deposits.
+                      CheckCase{"DrawerCloseDifferenceOff",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.closeDifference = 0.01;
+                                },
+                                "the drawer 1 of employee 0: counted 83.00 with a difference of "
+                                "0.01, started with 100.00, cash taken 3.00, deposits 20.00"},
+                      // A deposit recorded twice takes 20.00 more out than
+                      // the close counted.
+                      CheckCase{"DrawerDepositRecordedTwice",
+                                [](Store& s) {
+                                    s.drawer = true;
+                                    s.drawerDeposits = 2;
+                                },
+                                "deposits 40.00"}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // An approval left without its payment by a terminal that ended in the
@@ -371,4 +466,119 @@ TEST(ServiceChecksListing, LockOfATableNoStepOfItsTerminalWasOnIsListed) {
                                    "terminal was on it"),
               std::string::npos)
         << result.notes[0];
+}
+
+// A drawer step went through when the server handled its request, however
+// its last run ended: one cut off after it did, not one that ran its script
+// through while its request found no server.
+TEST(ServiceChecksDrawers, DrawerStepCountsOnlyWhenItsRequestWasHandled) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "handled, then cut off" : "ran through, not handled");
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.drawer = true;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        AddDrawerSteps(&service);
+        service.run.steps[2].attempts.back().end = saved ? End::BrokenLink : End::Done;
+        service.run.steps[2].saved = saved;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        if (saved) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_EQ(result.failures[0], "step 2 (deposit) never went through");
+        }
+    }
+}
+
+// The print spool's one job: a card receipt of invoice 5004, with the
+// card's amount and the tip printed.
+std::string ReceiptSpool(const std::string& card, const std::string& tip) {
+    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
+                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
+                             "Credit[ST] [/ST]  $" +
+                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
+                             "   [CR][LF][CUTTER]";
+    SpoolRecord record;
+    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
+    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
+    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
+    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
+}
+
+// A card that paid the whole balance with a tip: its receipt prints the tip
+// and the card's amount that the invoice's card payment holds (5.00 here).
+TEST(ServiceChecksTips, CardReceiptCarriesTheTipOfTheInvoicesCardPayment) {
+    struct Case {
+        const char* name;
+        std::string spool;
+        const char* failure; // "" for none
+    };
+    const Case cases[] = {
+        {"tip printed", ReceiptSpool("5.00", "0.50"), ""},
+        {"no tip", ReceiptSpool("5.00", "0.00"),
+         "invoice 5004 of step 1: paid 5.00 by card, its receipt prints 5.00 with a tip of 0.00"},
+        {"another amount", ReceiptSpool("4.50", "0.50"),
+         "invoice 5004 of step 1: paid 5.00 by card, its receipt prints 4.50 with a tip of 0.50"},
+        {"no receipt", "", "invoice 5004 of step 1: paid 5.00 by card, its receipt prints nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        WriteStore(dir.Path(), Store{});
+        ASSERT_TRUE(dir.WriteFile("share/file93.dat", c.spool));
+        Service service = TwoColasSettled(End::Done, "");
+        service.plan.steps[1].payment = Payment::CardTip;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        if (std::string(c.failure).empty()) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+            EXPECT_EQ(result.figures.tips, 1);
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_NE(result.failures[0].find(c.failure), std::string::npos) << result.failures[0];
+        }
+    }
+}
+
+// A round that moved table 30 to table 31, then the settlement there: the
+// lines found on table 31 are the party's; the same lines left on table 30
+// after the server moved it fail.
+TEST(ServiceChecksMoves, LinesOfAMovedTableAreOnTheTableItMovedTo) {
+    for (const int32_t stored : {kTable + 1, kTable}) {
+        SCOPED_TRACE("lines on table " + std::to_string(stored));
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.table = stored;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        service.plan.steps[0].moveTo = kTable + 1;
+        service.plan.steps[1].table = kTable + 1;
+        service.run.steps[0].saved = true;
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        EXPECT_EQ(result.figures.lines, 2);
+        if (stored == kTable + 1) {
+            EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+        } else {
+            ASSERT_EQ(result.failures.size(), 1u);
+            EXPECT_EQ(result.failures[0],
+                      "table 30: 2 lines of item 22 left on it after step 0 moved it to table 31");
+        }
+    }
+}
+
+// A settlement by seat that ran through but left its table on one invoice
+// made no bill of each seat.
+TEST(ServiceChecksBySeat, SettlementBySeatOnOneInvoiceFails) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    WriteStore(dir.Path(), Store{});
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[1].bySeat = true;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0], "step 1: table 30 settled by seat on 1 invoices");
 }

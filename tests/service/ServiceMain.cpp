@@ -58,17 +58,20 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
     using namespace service;
     for (const Step& step : plan.steps) {
         std::printf("  step %d: terminal %d %s table %d%s fault %s:", step.index, step.terminal + 1,
-                    step.kind == StepKind::Round    ? "round"
-                    : step.kind == StepKind::Settle ? "settle"
-                                                    : "end of day",
-                    step.table, step.contended ? " (together)" : "", FaultName(step.fault));
-        static const char* const payments[] = {"",           " cash", " card", " card refused",
-                                               " gift card", " room"};
-        std::printf("%s", payments[static_cast<int>(step.payment)]);
+                    KindName(step.kind), step.table, step.contended ? " (together)" : "",
+                    FaultName(step.fault));
+        static const char* const payments[] = {
+            "", " cash", " card", " card refused", " gift card", " room", " card with a tip"};
+        std::printf("%s%s", payments[static_cast<int>(step.payment)],
+                    step.bySeat ? " by seat" : "");
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
         if (step.voided > 0)
             std::printf(" (%dx%d voided)", step.voided, kColaItem);
+        if (step.voidedSent > 0)
+            std::printf(" (%dx%d more voided once sent)", step.voidedSent, kColaItem);
+        if (step.moveTo != 0)
+            std::printf(" (moved to table %d)", step.moveTo);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts) {
             std::printf(" [%s%s%s%s%s", EndName(a.end), a.reopened ? ", reopened" : "",
                         a.faulted ? ", struck" : "",
@@ -104,13 +107,17 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     if (listSteps)
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
-    std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open), "
-                "%d voided before the send, %d invoices, %d payments, %d card approvals, "
-                "%d faults struck, "
+    std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open, "
+                "%d moved), "
+                "%d voided (%d once sent), %d invoices (%d settlements by seat), %d payments, "
+                "%d card approvals "
+                "(%d tipped), "
+                "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
                 static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.voided, f.invoices, f.payments, f.approvals, run.faultsStruck,
-                run.serverRestarts, f.terminalRestarts, seconds);
+                f.openTables, f.moves, f.voided, f.voidedSent, f.invoices, f.bySeat, f.payments,
+                f.approvals, f.tips, f.drawers, f.deposits, run.faultsStruck, run.serverRestarts,
+                f.terminalRestarts, seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
                     "time at most\n",
@@ -123,9 +130,15 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.roundsDone += f.roundsDone;
     t.figures.lines += f.lines;
     t.figures.voided += f.voided;
+    t.figures.voidedSent += f.voidedSent;
+    t.figures.moves += f.moves;
+    t.figures.bySeat += f.bySeat;
     t.figures.invoices += f.invoices;
     t.figures.payments += f.payments;
     t.figures.approvals += f.approvals;
+    t.figures.tips += f.tips;
+    t.figures.drawers += f.drawers;
+    t.figures.deposits += f.deposits;
     t.figures.terminalRestarts += f.terminalRestarts;
     t.faults += run.faultsStruck;
     t.restarts += run.serverRestarts;
@@ -216,13 +229,17 @@ int main(int argc, char** argv) {
             std::filesystem::remove_all(root);
     }
     if (services > 1)
-        std::printf("all: %d orders (%d ran through), %d lines, %d voided before the send, "
-                    "%d invoices, %d payments, "
-                    "%d card approvals, %d faults struck, %d server restarts, "
-                    "%d terminal restarts, %d listed, %d failures\n",
-                    totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
-                    totals.figures.voided, totals.figures.invoices, totals.figures.payments,
-                    totals.figures.approvals, totals.faults, totals.restarts,
-                    totals.figures.terminalRestarts, totals.notes, totals.failures);
+        std::printf(
+            "all: %d orders (%d ran through), %d lines, %d tables moved, %d voided (%d once sent), "
+            "%d invoices (%d by seat), %d payments, "
+            "%d card approvals (%d tipped), %d drawers, %d deposits, %d faults struck, "
+            "%d server restarts, "
+            "%d terminal restarts, %d listed, %d failures\n",
+            totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
+            totals.figures.moves, totals.figures.voided, totals.figures.voidedSent,
+            totals.figures.invoices, totals.figures.bySeat, totals.figures.payments,
+            totals.figures.approvals, totals.figures.tips, totals.figures.drawers,
+            totals.figures.deposits, totals.faults, totals.restarts,
+            totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

@@ -2,9 +2,12 @@
 
 #include "ServiceShare.h"
 #include "billing/PaymentModeTable.h"
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleStaff.h"
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace service {
 
@@ -44,17 +47,39 @@ std::string ItemTaps(int32_t item) {
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
-    for (const auto& [item, count] : step.items)
+    for (const auto& [item, count] : step.items) {
+        // The next seat (the top bar's >>) for the colas, which come last.
+        if (item == kColaItem && step.seatTwo)
+            s += Tap(206, 17, 300);
         for (int32_t i = 0; i < count; ++i)
             s += ItemTaps(item);
+    }
     // A cola ordered and taken off again with Moins before the send: the
     // waiter has no cancel right, the manager's code gives it. Last before
     // Envoi: a script gone blind on the floor plan (a message it did not
     // expect) then opens only an empty table there, which Envoi lets go.
     for (int32_t i = 0; i < step.voided; ++i)
         s += ItemTaps(kColaItem) + Tap(30, 304, 300) + Login(kManagerCode);
+    // Spécial, "Transfert de table", the new table on the floor plan, OUI,
+    // and the message that the transfer is done: the order, saved first,
+    // is the new table's, which the order screen opens on.
+    if (step.moveTo != 0) {
+        const TableSpot spot = SpotOf(step.moveTo);
+        s += Shot(2, "ordered") + Tap(150, 284, 500) + Tap(40, 95, 500) + Tap(spot.x, spot.y, 500) +
+             Tap(182, 185, 1000) + Shot(3, "moved") + kEnter + "wait 500\n";
+    }
+    // A cola ordered last, so that the table opens on it again once sent.
+    if (step.voidedSent > 0)
+        s += ItemTaps(kColaItem);
     // Envoi sends and logs the waiter out.
-    return s + Shot(2, "ordered") + Tap(90, 304, 500) + Shot(3, "sent") + kExit;
+    s += Shot(4, "ordered") + Tap(90, 304, 500) + Shot(5, "sent");
+    // The waiter opens the table again and voids the sent cola, the line
+    // it opens on, with Moins and the manager's code (the void right);
+    // Envoi sends the void.
+    if (step.voidedSent > 0)
+        s += Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
+             Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
+    return s + kExit;
 }
 
 // Table, the link to the terrace when the table is there, the table, the
@@ -67,8 +92,19 @@ std::string SettleOpening(int32_t login, const Step& step) {
     return s + Tap(spot.x, spot.y, 500) + Tap(185, 107, 500) + Tap(148, 304, 500) + Shot(1, "bill");
 }
 
+// The rest of a bill in cash: Tous comptant and Ok for the receipt; or
+// Comptant, 200.00 given, the change shown and Ok.
+const std::string kRestAllCash = Tap(88, 215, 500) + kEnter + "wait 500\n";
+const std::string kCashGiven =
+    Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
+
 std::string SettleScript(int32_t login, const Step& step) {
     std::string s = SettleOpening(login, step);
+    // By seat: "Individuel" makes a bill of each seat; the first bill
+    // touched opens the settlement of each in turn, both paid in cash.
+    if (step.bySeat)
+        return s + Tap(40, 277, 500) + Shot(2, "by_seat") + Tap(60, 80, 500) + kCashGiven +
+               kCashGiven + Shot(4, "paid") + kExit;
     switch (step.payment) {
     case Payment::CardApproved:
     case Payment::CardRefused:
@@ -80,14 +116,22 @@ std::string SettleScript(int32_t login, const Step& step) {
              Tap(182, 185, 3000);
         if (step.payment == Payment::CardRefused)
             s += kEnter + "wait 500\n";
-        s += Tap(88, 215, 500) + kEnter + "wait 500\n";
+        s += kRestAllCash;
+        break;
+    case Payment::CardTip:
+        // The second page of modes, Credit, the typed card, its expiry,
+        // Compléter for the whole balance; the tip asked then, 0.50, and
+        // OUI; OUI to the receipt, which settles the bill.
+        s += Tap(205, 215, 300) + Tap(60, 159, 500) + "type 4111111111111111\n" + kEnter +
+             "wait 300\ntype 1228\n" + kEnter + "wait 300\n" + Tap(185, 107, 300) + Shot(2, "tip") +
+             "type 50\n" + kEnter + "wait 300\n" + Tap(182, 185, 3000) + Shot(3, "receipt") +
+             Tap(182, 185, 1000);
         break;
     case Payment::GiftCard:
         // The sample's sold gift card swiped, 3.00 on it, OUI; the rest in
         // cash below.
         s += "type ;6011000000001234?\nwait 500\ntype 300\n" + kEnter + "wait 500\n" +
-             Tap(182, 185, 1000) + Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" +
-             kEnter + "wait 500\n";
+             Tap(182, 185, 1000) + kCashGiven;
         break;
     case Payment::Room:
         // Charge chambre, OUI, room 214, the front desk's guest 1, folio 77,
@@ -97,24 +141,99 @@ std::string SettleScript(int32_t login, const Step& step) {
              "wait 1500\n" + kEnter + "wait 500\n";
         break;
     default:
-        // Comptant: 200.00 given, the change shown, Ok.
-        s += Tap(60, 130, 500) + "type 20000\n" + kEnter + "wait 500\n" + kEnter + "wait 500\n";
+        s += kCashGiven;
         break;
     }
-    return s + Shot(2, "paid") + kExit;
+    return s + Shot(4, "paid") + kExit;
+}
+
+// The sample's Functions grid: seven rows to a page from y 31 to 288, its
+// Exit at the bottom right.
+int32_t GridRowY(int32_t row) {
+    return 31 + static_cast<int32_t>((row + 0.5f) * (288 - 31) / 7.0f);
+}
+const std::string kGridExit = Tap(198, 302, 300);
+
+// n of a denomination row of the drawer count screen (15 rows of 214 / 15
+// pixels from y 74): row 7 the 20.00 notes, 6 the 10.00, 0 the 0.05 coins.
+std::string CountRow(int32_t row, int32_t n) {
+    return Tap(120, 74 + static_cast<int32_t>(row * 214.0 / 15) + 7, 300) + "type " +
+           std::to_string(n) + "\n" + kEnter + "wait 300\n";
+}
+
+// The cashier opens Functions and Cash drawer management (second row), and
+// the entry of that menu.
+std::string DrawerMenu(int32_t entry) {
+    return Login(LoginOf(2)) + Tap(185, 134, 500) + Tap(120, GridRowY(1), 300) +
+           Tap(120, GridRowY(entry), 500);
+}
+
+// Save on the count screen, OUI to its question, NON to another copy of the
+// printout; the two menus left and ESC logs her out.
+std::string DrawerSave(const char* shot) {
+    return Shot(1, shot) + Tap(148, 302, 500) + kEnter + "wait 500\nkey ESC\nwait 300\n" +
+           kGridExit + kGridExit + "key ESC\nwait 500\n" + kExit;
+}
+
+// Drawer 1 started with 120.35: five 20.00, two 10.00, seven 0.05.
+std::string DrawerStartScript() {
+    return DrawerMenu(0) + "type 1\n" + kEnter + "wait 500\n" + CountRow(7, 5) + CountRow(6, 2) +
+           CountRow(0, 7) + DrawerSave("drawer_start");
+}
+
+// A deposit of one 20.00 note, "Effectuer un dépôt" (fourth entry).
+std::string DepositScript() {
+    return DrawerMenu(3) + CountRow(7, 1) + DrawerSave("deposit");
+}
+
+// Lecture (first row of her functions), "Vérifier le quart de ventes" (its
+// second entry): the reading of her shift printed, the shift left open;
+// the grid left and ESC logs her out.
+std::string ShiftReadingScript() {
+    return Login(LoginOf(2)) + Tap(185, 134, 500) + Tap(120, GridRowY(0), 300) +
+           Tap(120, GridRowY(1), 1000) + Shot(1, "shift_read") + kGridExit + "key ESC\nwait 500\n" +
+           kExit;
+}
+
+// The close: OUI, she is on her workstation; 100.35 counted: four 20.00, two
+// 10.00, seven 0.05.
+std::string DrawerCloseScript() {
+    return DrawerMenu(1) + kEnter + "wait 500\n" + CountRow(7, 4) + CountRow(6, 2) +
+           CountRow(0, 7) + DrawerSave("drawer_close");
 }
 
 // The manager (1006): Fonctions, the end of day on the third page of his
-// functions (fifth row), OUI, OUI, "Sans impression" for the shift still
+// functions (sixth row, below the cash drawer management that drawer
+// management adds to his first page), OUI, OUI, "Sans impression" for the shift still
 // open, Ok; Sortir and ESC log him out.
 std::string EndOfDayScript() {
     return Login(kManagerCode) + Tap(185, 134, 500) + Tap(120, 302, 300) + Tap(120, 302, 300) +
-           Tap(120, 196, 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
+           Tap(120, GridRowY(5), 500) + kEnter + "wait 300\n" + kEnter + "wait 300\n" +
            Tap(196, 191, 1000) + Shot(1, "day_closed") + kEnter + "wait 300\n" +
            Tap(198, 302, 300) + "key ESC\nwait 500\n" + kExit;
 }
 
 } // namespace
+
+const char* KindName(StepKind kind) {
+    switch (kind) {
+    case StepKind::Round:
+        return "round";
+    case StepKind::Settle:
+        return "settle";
+    case StepKind::DrawerStart:
+        return "drawer start";
+    case StepKind::Deposit:
+        return "deposit";
+    case StepKind::ShiftReading:
+        return "shift reading";
+    case StepKind::DrawerClose:
+        return "drawer close";
+    case StepKind::EndOfDay:
+        return "end of day";
+    }
+    return "?";
+}
 
 const char* FaultName(Fault fault) {
     switch (fault) {
@@ -165,9 +284,33 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         plan.steps.push_back(step);
         return step.index;
     };
+    // The cashier's drawer steps: no fault of their own is struck (another
+    // step's may reach them, as a killed server).
+    auto drawerStep = [](StepKind kind) {
+        Step step;
+        step.terminal = 2;
+        step.kind = kind;
+        return step;
+    };
+    add(drawerStep(StepKind::DrawerStart));
+    bool deposited = false;
     int32_t rounds = 0;
+    // The free tables of the dining room that moves take, from the end of
+    // the draw: no party opens them.
+    std::set<int32_t> taken;
+    auto freeTable = [&](size_t from) {
+        for (size_t q = tables.size(); q-- > from + 1;)
+            if (tables[q] < kFirstTable + kDiningRoomTables && taken.insert(tables[q]).second)
+                return tables[q];
+        return 0;
+    };
     for (size_t p = 0; p < tables.size() && rounds < orders; ++p) {
-        const int32_t table = tables[p];
+        int32_t table = tables[p];
+        if (taken.count(table) != 0)
+            continue;
+        const size_t firstRound = plan.steps.size();
+        bool moved = false;
+        bool movedLast = false;
         const int32_t waiter = below(2);
         const int32_t count = std::min(1 + below(4), orders - rounds);
         // The rounds the next one waits for, and those its predecessor
@@ -185,16 +328,23 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             const bool voids = below(8) == 0;
             // One round in twelve is the other waiter's, at the same moment
             // as the owner's previous round.
-            const bool together = !last.empty() && last.size() == 1 && below(12) == 0;
+            // Not right after a move: the other waiter would open the table
+            // that was left.
+            const bool together = !last.empty() && last.size() == 1 && below(12) == 0 && !movedLast;
             // Not on the two rounds that may find their table held by the
             // other waiter: their taps then go on blind, typed codes too.
-            round.voided = voids && !together ? 1 : 0;
+            // Half of them take a line off before the send, half a sent
+            // one.
+            const bool sent = voids && below(2) == 0;
+            round.voided = voids && !together && !sent ? 1 : 0;
+            round.voidedSent = voids && !together && sent ? 1 : 0;
             if (together) {
                 round.terminal = 1 - waiter;
                 round.after = beforeLast;
                 round.contended = true;
                 plan.steps[static_cast<size_t>(last[0])].contended = true;
                 plan.steps[static_cast<size_t>(last[0])].voided = 0;
+                plan.steps[static_cast<size_t>(last[0])].voidedSent = 0;
             } else {
                 round.after = last;
             }
@@ -205,7 +355,21 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
                 plan.steps[static_cast<size_t>(last[0])].fault = Fault::None;
             else
                 round.fault = fault;
+            // A party moves its table now and then, on a round that neither
+            // voids nor is run together (no fault of its own strikes it: a
+            // new run would open the table it left).
+            movedLast = false;
+            if (!moved && !together && !voids && below(16) == 0) {
+                round.moveTo = freeTable(p);
+                if (round.moveTo != 0) {
+                    round.fault = Fault::None;
+                    moved = true;
+                    movedLast = true;
+                }
+            }
             const int32_t index = add(round);
+            if (round.moveTo != 0)
+                table = round.moveTo;
             if (together) {
                 last.push_back(index);
             } else {
@@ -213,6 +377,10 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
                 last = {index};
             }
             ++rounds;
+        }
+        if (!deposited && rounds >= orders / 2) {
+            add(drawerStep(StepKind::Deposit));
+            deposited = true;
         }
         // Three parties in four are settled, after their last round.
         if (below(4) == 3)
@@ -223,21 +391,38 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         settle.table = table;
         settle.after = last;
         static const Payment payments[] = {
-            Payment::Cash,         Payment::Cash,        Payment::Cash,     Payment::CardApproved,
-            Payment::CardApproved, Payment::CardRefused, Payment::GiftCard, Payment::Room};
+            Payment::Cash,    Payment::Cash,        Payment::Cash,     Payment::CardApproved,
+            Payment::CardTip, Payment::CardRefused, Payment::GiftCard, Payment::Room};
         settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(kinds)];
+        // One cash settlement in three is by seat, of a party whose first
+        // round put its colas on seat 2 (no sent cola voided there: the
+        // table opens again on seat 1). No fault of its own strikes it: a new
+        // run would meet the bills already made.
+        if (settle.payment == Payment::Cash && below(3) == 0) {
+            settle.bySeat = true;
+            settle.fault = Fault::None;
+            Step& first = plan.steps[firstRound];
+            first.seatTwo = true;
+            first.voidedSent = 0;
+            first.items[kColaItem] = std::max(first.items[kColaItem], 1);
+            first.items[kSteakItem] = std::max(first.items[kSteakItem], 1);
+        }
         add(settle);
     }
     // The manager closes the day on the cashier's terminal once every other
     // step has ended.
-    Step closing;
-    closing.terminal = 2;
-    closing.kind = StepKind::EndOfDay;
+    Step shift = drawerStep(StepKind::ShiftReading);
     for (const Step& step : plan.steps)
-        if (step.terminal != closing.terminal)
-            closing.after.push_back(step.index);
+        if (step.terminal != shift.terminal)
+            shift.after.push_back(step.index);
+    add(shift);
+    Step close = drawerStep(StepKind::DrawerClose);
+    close.after = shift.after;
+    add(close);
+    Step closing = drawerStep(StepKind::EndOfDay);
+    closing.after = close.after;
     add(closing);
     for (Step& step : plan.steps)
         WriteScripts(&step);
@@ -248,13 +433,48 @@ void WriteScripts(Step* step) {
     const int32_t login = LoginOf(step->terminal);
     step->wholeMode = 0;
     step->reopenScript.clear();
-    if (step->kind == StepKind::Round) {
+    step->partMode = 0;
+    step->restScript.clear();
+    step->savedBy.clear();
+    if (step->kind == StepKind::DrawerStart) {
+        step->script = DrawerStartScript();
+        step->savedBy = "SETDRAWER";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::Deposit) {
+        step->script = DepositScript();
+        step->savedBy = "PRISEDEPOT";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::ShiftReading) {
+        // The reading of her shift, not closed (kind 1).
+        step->script = ShiftReadingScript();
+        step->savedBy = "READING";
+        step->savedWithB = kSampleCashier;
+    } else if (step->kind == StepKind::DrawerClose) {
+        step->script = DrawerCloseScript();
+        step->savedBy = "PRISEDEPOT";
+        step->savedWithB = -1;
+    } else if (step->kind == StepKind::Round) {
         step->script = RoundScript(login, *step);
+        // A round that moves its table went through the move once the
+        // server moved it: a new run would order on the table it left.
+        if (step->moveTo != 0) {
+            step->savedBy = "TRANSFERTABLE";
+            step->savedWithB = TableKey(step->moveTo);
+        }
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);
         if (step->payment == Payment::Room) {
             step->wholeMode = CPaymentModeTable::kRoomChargeMode;
             step->reopenScript = SettleOpening(login, *step) + kExit;
+        } else if (step->payment == Payment::CardTip) {
+            step->wholeMode = kSampleModeCredit;
+            step->reopenScript = SettleOpening(login, *step) + kExit;
+        } else if (step->payment == Payment::CardApproved || step->payment == Payment::GiftCard) {
+            // A card that paid a part is not paid again: the rest in cash.
+            const bool card = step->payment == Payment::CardApproved;
+            step->partMode = card ? kSampleModeCredit : kSampleModeGiftCard;
+            step->restScript = SettleOpening(login, *step) + (card ? kRestAllCash : kCashGiven) +
+                               Shot(4, "paid") + kExit;
         }
     } else {
         step->script = EndOfDayScript();
@@ -265,6 +485,9 @@ const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& pai
     if (step.wholeMode != 0 &&
         std::find(paidModes.begin(), paidModes.end(), step.wholeMode) != paidModes.end())
         return step.reopenScript;
+    if (step.partMode != 0 &&
+        std::find(paidModes.begin(), paidModes.end(), step.partMode) != paidModes.end())
+        return step.restScript;
     return step.script;
 }
 

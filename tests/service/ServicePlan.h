@@ -11,8 +11,16 @@
 
 namespace service {
 
-enum class StepKind { Round, Settle, EndOfDay };
-enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room };
+// The cashier's drawer is started before her first settlement and a
+// deposit is taken out of it halfway; once every other step has ended she
+// reads her shift (printed) and closes her drawer, before the manager's end
+// of day.
+enum class StepKind { Round, Settle, DrawerStart, Deposit, ShiftReading, DrawerClose, EndOfDay };
+const char* KindName(StepKind kind);
+// CardTip: the whole balance by card, with a tip.
+enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room, CardTip };
+// The tip the cashier's scripts add on a card that pays the whole balance.
+constexpr double kCardTip = 0.50;
 enum class Fault {
     None,
     ServerKilled,   // SIGKILL of the server once the table is open, restarted on its store
@@ -45,6 +53,19 @@ struct Step {
     // Colas ordered and taken off again before the send (rounds): on no
     // table and no invoice.
     int32_t voided = 0;
+    // A cola ordered, sent, and voided once sent (the same run opens the
+    // table again): on no table and no invoice.
+    int32_t voidedSent = 0;
+    // A round that moves its table, once its lines are ordered, to this
+    // free table of the dining room (0: none) and sends them there; the
+    // party's later steps are on that table.
+    int32_t moveTo = 0;
+    // The first round of a party settled by seat: its colas on seat 2, its
+    // steaks on seat 1 (one of each at least).
+    bool seatTwo = false;
+    // A settlement in cash by seat: one bill for each seat ("Individuel"),
+    // each paid in turn.
+    bool bySeat = false;
     std::string script;
     // Settlements: the payment mode whose saved payment covers the bill
     // whole (the room charge's "Compléter"; 0 when none does), and the
@@ -53,6 +74,16 @@ struct Step {
     // exit. The rest of the settlement would be taps on the login screen.
     int32_t wholeMode = 0;
     std::string reopenScript;
+    // Settlements: the payment mode of a card that pays a part (0: none),
+    // and the script of a run after the store holds that part: the same
+    // opening, then the rest in cash, so that the card is not paid twice.
+    int32_t partMode = 0;
+    std::string restScript;
+    // Drawer steps and moves: the request (keyword and second argument)
+    // whose handling by the server means the step went through; a new run
+    // after it would start, deposit, close or move again.
+    std::string savedBy;
+    int32_t savedWithB = 0;
 };
 
 struct Plan {
@@ -72,8 +103,14 @@ void WriteScripts(Step* step);
 
 // The script of a new run of a step: the reopening when the store already
 // holds a payment of the step's whole mode (paidModes: the modes of the
-// payments its table's saves carried), else its whole script.
+// payments its table's saves carried), the rest in cash when it holds the
+// card part, else its whole script.
 const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes);
+
+// Key of a table in the server's store and log (the shown number plus 100).
+inline int32_t TableKey(int32_t table) {
+    return table + 100;
+}
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

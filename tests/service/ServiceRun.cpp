@@ -51,6 +51,7 @@ struct LogEntry {
     std::string keyword;
     int32_t station = 0;
     int32_t a = 0;
+    int32_t b = 0;
     std::string result;
     bool cutInField = false;
     bool heldElsewhere = false;     // an opening answered that another station holds the table
@@ -106,6 +107,7 @@ private:
             entry.keyword = Field(line, "keyword");
             entry.station = std::atoi(Field(line, "station").c_str());
             entry.a = std::atoi(Field(line, "a").c_str());
+            entry.b = std::atoi(Field(line, "b").c_str());
             entry.result = Field(line, "result");
             entry.cutInField = line.find("closed_in_field") != std::string::npos;
             entry.heldElsewhere = line.find("TABLEOPENED") != std::string::npos;
@@ -233,7 +235,10 @@ public:
     }
 
     RunResult Run() {
-        std::ofstream(m_server.ControlPath(), std::ios::trunc);
+        // Drawer management on, as the sample gives it (settings byte 259),
+        // with the settings' stamp moved so that every station takes them.
+        std::ofstream(m_server.ControlPath(), std::ios::trunc)
+            << "stamp settings " << m_settingsStamp << "\nsettings-byte 259 1\n";
         if (!m_server.Start(true)) {
             m_result.problems.push_back("the test server did not start");
             return m_result;
@@ -261,10 +266,26 @@ private:
             const bool refused = step.payment == Payment::CardRefused;
             if (refused)
                 m_server.Control("eft_answer decline");
+            // The tip is asked when a card pays the whole balance (settings
+            // byte 4) only while a step that tips runs: the room charge's
+            // Compléter would meet the question too. The stamp moved takes
+            // the settings to the cashier's next run.
+            const bool tips = step.payment == Payment::CardTip;
+            if (tips)
+                AskTip(true);
             const size_t stepMark = m_log.Size();
             const int32_t station = terminal + 1;
             const int32_t key = TableKey(step.table);
-            for (size_t a = 0; a < kAttempts; ++a) {
+            // A step whose request the server handled went through (a
+            // drawer step's, a table's move): a new run would start,
+            // deposit, close or move again.
+            auto saved = [&] {
+                return !step.savedBy.empty() && m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == step.savedBy &&
+                           e.b == step.savedWithB && e.result == "ok";
+                });
+            };
+            for (size_t a = 0; a < kAttempts && (a == 0 || !saved()); ++a) {
                 // A settlement whose whole payment the store already holds
                 // is only opened again (it then settles at once).
                 std::vector<int32_t> paid;
@@ -283,8 +304,11 @@ private:
                             ", status " + std::to_string(outcome.attempts.back().status));
                 // A script used up left the terminal off its road (a message
                 // it did not expect, a table held elsewhere): like a waiter,
-                // the driver starts it again on the same step.
-                if (end != End::BrokenLink && end != End::KilledByFault && end != End::ScriptUsedUp)
+                // the driver starts it again on the same step. So is a step
+                // with such a request that ran through while it found no
+                // server (the screen stays, and the script went on blind).
+                if (end != End::BrokenLink && end != End::KilledByFault &&
+                    end != End::ScriptUsedUp && (step.savedBy.empty() || end != End::Done))
                     break;
                 // A settlement whose table the server closed went through
                 // before the end: like a cashier who finds the table gone,
@@ -294,8 +318,11 @@ private:
                     }))
                     break;
             }
+            outcome.saved = saved();
             if (refused)
                 m_server.Control("eft_answer off");
+            if (tips)
+                AskTip(false);
             Finish(index);
         }
     }
@@ -491,6 +518,11 @@ private:
             m_server.Control("close-in-field off");
     }
 
+    void AskTip(bool on) {
+        m_server.Control(std::string("settings-byte 4 ") + (on ? "1" : "0") + "\nstamp settings " +
+                         std::to_string(++m_settingsStamp));
+    }
+
     void WaitFor(const std::vector<int32_t>& steps) {
         std::unique_lock<std::mutex> hold(m_lock);
         m_changed.wait(hold, [&] {
@@ -524,6 +556,8 @@ private:
     bool m_ownDisk = ShareIsOwnDisk(m_root);
     CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
+    // The settings' stamp the server gives: moved at each change of them.
+    std::atomic<int32_t> m_settingsStamp{2};
     RunResult m_result;
 
 public:

@@ -57,6 +57,9 @@ struct Attempt {
 
 struct StepOutcome {
     std::vector<Attempt> attempts;
+    // The step's request (Step::savedBy) was handled by the server (its
+    // last run may still have ended on a broken transfer after it).
+    bool saved = false;
     bool Done() const { return !attempts.empty() && attempts.back().end == End::Done; }
 };
 
@@ -76,10 +79,5 @@ RunResult RunPlan(const Plan& plan, const std::string& build, const std::string&
 // The payment modes of the bills in a save's log note ("... paid 0{35:47.34}
 // 1{7:1.00}{0:9.00} end ..."), in their order.
 std::vector<int32_t> PaidModesOf(const std::string& note);
-
-// Key of a table in the server's store and log (the shown number plus 100).
-inline int32_t TableKey(int32_t table) {
-    return table + 100;
-}
 
 } // namespace service

@@ -39,21 +39,23 @@ TEST(ServiceRerun, PaidModesAreReadFromASavesNote) {
         EXPECT_EQ(PaidModesOf(c.note), c.modes) << c.note;
 }
 
-TEST(ServiceRerun, OnlyASettlementPaidWholeInTheStoreIsReopened) {
+// A new run of a settlement reads what its table's saves carried: a payment
+// of its whole mode only opens it again (it then settles at once); a card
+// part already paid leaves the rest in cash; else it runs whole.
+TEST(ServiceRerun, ASettlementRunsAgainOnlyWhatTheStoreDoesNotHold) {
     const int32_t room = CPaymentModeTable::kRoomChargeMode;
+    enum Which { Whole, Reopen, Rest };
     struct Case {
         Payment payment;
         std::vector<int32_t> paid;
-        bool reopened;
+        Which which;
     };
     const Case cases[] = {
-        {Payment::Room, {}, false},
-        {Payment::Room, {room}, true},
-        {Payment::Room, {4, room}, true},
-        // Part paid by card or gift card: the rest is still to be paid.
-        {Payment::CardApproved, {7}, false},
-        {Payment::GiftCard, {4}, false},
-        {Payment::Cash, {room}, false},
+        {Payment::Room, {}, Whole},         {Payment::Room, {room}, Reopen},
+        {Payment::Room, {4, room}, Reopen}, {Payment::CardTip, {7}, Reopen},
+        {Payment::CardApproved, {}, Whole}, {Payment::CardApproved, {7}, Rest},
+        {Payment::GiftCard, {4}, Rest},     {Payment::GiftCard, {7}, Whole},
+        {Payment::Cash, {room}, Whole},
     };
     for (const Case& c : cases) {
         Step step;
@@ -63,15 +65,23 @@ TEST(ServiceRerun, OnlyASettlementPaidWholeInTheStoreIsReopened) {
         step.payment = c.payment;
         WriteScripts(&step);
         const std::string& script = ScriptOfRun(step, c.paid);
-        EXPECT_EQ(&script == &step.reopenScript, c.reopened)
-            << static_cast<int>(c.payment) << " with " << c.paid.size() << " modes";
-        if (!c.reopened)
+        const Which which = &script == &step.reopenScript ? Reopen
+                            : &script == &step.restScript ? Rest
+                                                          : Whole;
+        EXPECT_EQ(which, c.which) << static_cast<int>(c.payment) << " with " << c.paid.size()
+                                  << " modes";
+        if (c.which == Whole)
             continue;
-        // The reopening makes the settlement's own touches up to Imprim,
-        // then the exit code.
+        // Both make the settlement's own touches up to Imprim; the
+        // reopening then the exit code, the rest no card again.
         const size_t bill = step.script.find("shot 1-bill\n");
         ASSERT_NE(bill, std::string::npos);
-        EXPECT_EQ(script, step.script.substr(0, bill) + "shot 1-bill\ntype 6142\nkey ENTER\n");
+        EXPECT_EQ(script.substr(0, bill + 12), step.script.substr(0, bill + 12));
+        if (c.which == Reopen)
+            EXPECT_EQ(script.substr(bill + 12), "type 6142\nkey ENTER\n");
+        else
+            for (const char* card : {"4111111111111111", "6011000000001234"})
+                EXPECT_EQ(script.find(card), std::string::npos) << script;
     }
 }
 
@@ -100,28 +110,38 @@ TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
     EXPECT_EQ(fill.Now().struck, 3);
 }
 
-// One round of two colas on table 40, its settlement to a room with the
-// closing save's reply dropped, and the end of day.
+// One round of two colas on table 40, the cashier's drawer started, the
+// settlement to a room with the closing save's reply dropped, the drawer
+// closed and the end of day.
 Plan RoomSettledWithItsReplyDropped() {
     Plan plan;
     plan.byTerminal.resize(kTerminals);
     Step round;
     round.table = 40;
     round.items[kColaItem] = 2;
+    Step drawer;
+    drawer.index = 1;
+    drawer.terminal = 2;
+    drawer.kind = StepKind::DrawerStart;
     Step settle;
-    settle.index = 1;
+    settle.index = 2;
     settle.terminal = 2;
     settle.kind = StepKind::Settle;
     settle.table = 40;
     settle.after = {0};
     settle.payment = Payment::Room;
     settle.fault = Fault::ReplyDropped;
+    Step close;
+    close.index = 3;
+    close.terminal = 2;
+    close.kind = StepKind::DrawerClose;
+    close.after = {0};
     Step closing;
-    closing.index = 2;
+    closing.index = 4;
     closing.terminal = 2;
     closing.kind = StepKind::EndOfDay;
     closing.after = {0};
-    for (Step step : {round, settle, closing}) {
+    for (Step step : {round, drawer, settle, close, closing}) {
         WriteScripts(&step);
         plan.byTerminal[static_cast<size_t>(step.terminal)].push_back(step.index);
         plan.steps.push_back(step);
@@ -140,7 +160,7 @@ TEST(ServiceRerun, RoomSettlementWhoseClosingReplyIsDroppedIsReopenedAndLeavesNo
         ADD_FAILURE() << failure;
     for (const std::string& note : checked.notes)
         EXPECT_EQ(note.find("locked"), std::string::npos) << note;
-    const std::vector<Attempt>& settle = run.steps[1].attempts;
+    const std::vector<Attempt>& settle = run.steps[2].attempts;
     ASSERT_GE(settle.size(), 2u);
     EXPECT_TRUE(settle.front().faulted);
     EXPECT_EQ(settle.front().end, End::BrokenLink);

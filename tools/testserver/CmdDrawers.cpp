@@ -33,12 +33,6 @@ constexpr int32_t kEntrySize = 66;
 constexpr int32_t kEntries = 200;
 constexpr int32_t kEmployees = 200;
 
-struct OpenDrawer {
-    int32_t drawer = 0;
-    int32_t salesAfter = 0; // the sale sequence when it was started
-    double start = 0;
-};
-
 // The drawers open by employee and the deposits, as the durable store
 // keeps them.
 struct DrawerStore {
@@ -66,10 +60,16 @@ struct DrawerStore {
         serverstore::Put("drawers", employee, serverstore::BytesOf(drawer));
         serverstore::Erase("drawers-closed", employee);
     }
-    void Close(int32_t employee) {
+    void Close(int32_t employee, int32_t closeNumber) {
+        ClosedDrawer closed;
+        const auto open = drawers.find(employee);
+        if (open != drawers.end())
+            closed.opened = open->second;
+        closed.salesUntil = LastSaleSequence();
+        closed.closeNumber = closeNumber;
         drawers.erase(employee);
         serverstore::Erase("drawers", employee);
-        serverstore::Put("drawers-closed", employee, serverstore::BytesOf(employee));
+        serverstore::Put("drawers-closed", employee, serverstore::BytesOf(closed));
     }
     // True when the employee's drawer was closed and not started since.
     bool IsClosed(int32_t employee) {
@@ -249,7 +249,7 @@ bool HandlePutNewDeposit(CSession& session) {
     std::memcpy(record.data() + 50, &number, 4);
     store.SetDeposit(number, record);
     if (session.B() == -1)
-        store.Close(session.A());
+        store.Close(session.A(), number);
     return session.SendField(&number, sizeof number);
 }
 
