@@ -13,11 +13,19 @@
 // on the order: the reopened bill looks it up instead of asking the card
 // again, and says whether it was approved, refused or unknown; so it does
 // when the request was approved and the save of the approval broke. A card
-// payment voided before the end is not kept.
+// payment voided before the end is not kept. A member's table posted to his
+// account and settled in cash, whose settled save was dropped, is settled
+// again after the restart under the same bill number: the club refuses the
+// second posting, the waiter is told, and the bill is closed all the same.
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
 #include "SampleOrderFlow.h"
+
+#include "sampledata/SampleBilling.h"
+#include "sampledata/SampleMembers.h"
+#include "sampledata/SampleStaff.h"
+#include "staff/JobProfileTable.h"
 
 #include <chrono>
 #include <string>
@@ -241,6 +249,58 @@ TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_NE(settled[0].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
         << settled[0].note;
+}
+
+using PostedMemberTableFlow = SampleOrderFlow;
+
+TEST_F(PostedMemberTableFlow, BillPostedBeforeItsSaveBrokeIsClosedWhenTheClubRefusesItAgain) {
+    // The sample waiter, who may settle here, prints the member's table 16
+    // and pays it all in cash: the bill is posted to the member's account,
+    // then its settled save is dropped, which ends the program. After the
+    // restart he settles it again the same way, answers the club's message
+    // and leaves.
+    PatchStationByte("emplcfg.dat", int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + 30,
+                     1);
+    const std::string kClub = "club-on 1\nclub-byte 51 1\n";
+    const std::string kSettleInCash =
+        kWaiterLogin +
+        "type 16\nkey ENTER\nwait 800\ntap 148 304\nwait 800\ntap 90 215\nwait 800\n";
+    WriteControl(kClub + "drop PUTTABLEUNLOCK\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kSettleInCash + "key ENTER\nwait 800\n", 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    const std::vector<LoggedRequest> dropped = AwaitRequests(LogPath(), "PUTTABLEUNLOCK", 1);
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].result, "dropped");
+    WriteControl(kClub);
+    const TerminalRun second =
+        RunTerminal(kSettleInCash + "shot refused\nkey ENTER\nwait 800\n" + kExitCode, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 0) << second.errors;
+
+    // Both postings carry the bill number kept on the order; the club took
+    // the first and refused the second, which the waiter was shown.
+    const std::vector<LoggedRequest> posted = RequestsOf(LogPath(), "CHARGECLUBMEMBER");
+    ASSERT_EQ(posted.size(), 2u);
+    const std::string charged = "member " + std::to_string(kSampleMemberId) +
+                                " discount 0 subtotal 41.50 taxes 2.08 4.35 0.00 0.00 0.00 "
+                                "discount 0.00 payment 0.00 adjustment 0.00 bill " +
+                                std::to_string(kSampleNextInvoice) + " ";
+    const char* const statuses[] = {" status 1", " status -3"};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(posted[i].note.find(charged), std::string::npos) << posted[i].note;
+        EXPECT_NE(posted[i].note.find(statuses[i]), std::string::npos) << posted[i].note;
+    }
+    EXPECT_TRUE(RequestsOf(LogPath(), "CHGCHARGECLUBMEMBER").empty());
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/refused.png", "Facture deja portee au"));
+    // The refusal did not stop the bill: settled in cash, closed and the
+    // table unlocked.
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[1].result, "ok");
+    EXPECT_NE(settled[1].note.find("bills [3001] paid 0{0:47.93} "), std::string::npos)
+        << settled[1].note;
+    EXPECT_NE(settled[1].note.find(" unlocked closed"), std::string::npos) << settled[1].note;
 }
 
 // How a request reaches the outside party that approves it: the payment
