@@ -39,6 +39,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -101,11 +102,13 @@ protected:
     }
     // The sample's two colas on table, its bill 0 numbered invoice and, with
     // the payments given (mode, amount), settled unless said otherwise;
-    // dated time when given, opened at `opened` when given, with a tip line.
+    // dated time when given, opened at `opened` when given, with a tip line;
+    // `edit` changes the order before it is packed.
     static std::vector<uint8_t> ColasOrder(int32_t table, int32_t invoice,
                                            const std::vector<std::pair<int, float>>& payments,
                                            bool settled = true, int32_t time = 0,
-                                           int32_t opened = 0, uint8_t tipLine = 0) {
+                                           int32_t opened = 0, uint8_t tipLine = 0,
+                                           const std::function<void(COrderDocument&)>& edit = {}) {
         auto order = std::make_unique<COrderDocument>(true);
         BuildSampleColasOrder(*order);
         OrderDataRecord& d = order->LiveData();
@@ -126,6 +129,8 @@ protected:
                           static_cast<uint8_t>(payments[s].first));
             d.SetBillFloat(0, OrderBillRecord::kPaymentAmounts + 4 * s, payments[s].second);
         }
+        if (edit)
+            edit(*order);
         std::vector<uint8_t> sent = Packed(*order);
         const int16_t number = static_cast<int16_t>(table);
         std::memcpy(sent.data() + 4, &number, 2);
@@ -633,6 +638,169 @@ TEST_F(ServerStoreFlow, DrawerSummaryTakesTheEmployeesSalesSinceItsStart) {
                 0.005);
 }
 
+// Cash counts net of the change given back, in the drawer summary and in
+// the shift's reading, when the last payment's mode gives change; a card
+// paid beyond the bill keeps its whole amount. The invoice keeps what was
+// handed over. The colas' bill is 6.93 (6.00 and its taxes 0.30 and 0.63);
+// the soups' closed bill 22.42.
+TEST_F(ServerStoreFlow, CashCountsNetOfTheChangeGivenBack) {
+    Start();
+    StartDrawer(1, kSampleCashier, 100.00);
+    ReadingRecord before;
+    ASSERT_EQ(Reading(1, kSampleCashier, &before), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, float>> paid;
+        std::vector<std::pair<int, float>> counted;
+    };
+    const Case cases[] = {
+        {"cash with change", {{kSampleModeCash, 20.00f}}, {{kSampleModeCash, 6.93f}}},
+        {"card, then cash with change",
+         {{kSampleModeCard, 5.00f}, {kSampleModeCash, 10.00f}},
+         {{kSampleModeCard, 5.00f}, {kSampleModeCash, 1.93f}}},
+        {"cash, then a card beyond the bill",
+         {{kSampleModeCash, 5.00f}, {kSampleModeCard, 8.00f}},
+         {{kSampleModeCash, 5.00f}, {kSampleModeCard, 8.00f}}},
+        {"cash short of the bill", {{kSampleModeCash, 4.00f}}, {{kSampleModeCash, 4.00f}}},
+        {"closed bill in cash with change",
+         {{kSampleModeCash, 50.00f}},
+         {{kSampleModeCash, 22.42f}}},
+    };
+    std::vector<int32_t> invoices;
+    int32_t table = 116;
+    for (const Case& c : cases) {
+        invoices.push_back(NextInvoiceNumber());
+        if (std::string(c.what).rfind("closed bill", 0) == 0) {
+            auto soups = std::make_unique<BillWireRecord>();
+            soups->SetInt32(BillWireRecord::kBillNumber, invoices.back());
+            soups->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleCashier));
+            soups->SetUInt8(BillWireRecord::kPaymentMode, static_cast<uint8_t>(c.paid[0].first));
+            soups->SetFloat(BillWireRecord::kPaymentAmount, c.paid[0].second);
+            soups->SetUInt16(BillWireRecord::kLineItemId, kSampleItemSoup);
+            soups->SetFloat(BillWireRecord::kLineQuantity, 3.0f);
+            soups->SetFloat(BillWireRecord::kLineAmount, 19.50f);
+            soups->SetFloat(BillWireRecord::kSubtotal, 19.50f);
+            soups->SetFloat(BillWireRecord::kTaxAmount, 0.98f);
+            soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
+            SendClosedBill(*soups);
+        } else {
+            PutTable(table, ColasOrder(table, invoices.back(), c.paid));
+            ++table;
+        }
+    }
+
+    KillAndRestart();
+    ReadingRecord reading;
+    ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+    const DrawerSummaryRecord summary = DrawerSummary(kSampleCashier);
+    double cash = 0, card = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        std::vector<std::pair<int, float>> read;
+        for (int32_t p = 0; p < reading.GetPaymentCount(); ++p) {
+            const ReadingPaymentEntry e = reading.GetPayment(p);
+            if (e.reference == invoices[i])
+                read.push_back({e.mode, e.amount});
+        }
+        ASSERT_EQ(read.size(), cases[i].counted.size());
+        for (size_t k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(read[k].first, cases[i].counted[k].first);
+            EXPECT_NEAR(read[k].second, cases[i].counted[k].second, 0.001);
+            (read[k].first == kSampleModeCash ? cash : card) += cases[i].counted[k].second;
+        }
+    }
+    EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCash), cash,
+                0.005);
+    EXPECT_NEAR(summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * kSampleModeCard), card,
+                0.005);
+    EXPECT_NEAR(reading.GetModeAmount(kSampleModeCash) - before.GetModeAmount(kSampleModeCash),
+                cash, 0.005);
+    EXPECT_NEAR(reading.GetTotal() - before.GetTotal(), cash + card, 0.005);
+    // The invoice of the first keeps the 20.00 handed over.
+    BillWireRecord record;
+    ASSERT_EQ(InvoiceWord(invoices[0], &record), "TABLECLOSED");
+    EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount), 20.00f);
+}
+
+// A table's invoice and the sales read from it are priced as the terminal's
+// bill is: at the bill's price level, else the order's, and a popup's
+// answers at what the popup charges for them. The sample's level 1
+// (terrace) costs 0.50 more an item; its steak's side popup gives its first
+// answer free and charges 1.00 at least for its answers.
+TEST_F(ServerStoreFlow, TablesInvoiceIsPricedAsTheTerminalsBill) {
+    Start();
+    ReadingRecord before;
+    ASSERT_EQ(Reading(3, 0, &before), 0);
+    // Steak frites cooked rare ("Saignant", the cooking popup's second
+    // answer) with fries ("Frites", the side popup's third), after the colas.
+    const auto steak = [](uint8_t orderLevel, uint8_t billLevel) {
+        return [orderLevel, billLevel](COrderDocument& order) {
+            order.LiveData().SetPriceLevelByte(orderLevel);
+            order.LiveData().SetBillByte(0, OrderBillRecord::kPriceLevel, billLevel);
+            const struct {
+                uint16_t item;
+                uint8_t flags;
+                uint8_t popup;
+            } lines[] = {{kSampleItemSteak, 0, 0},
+                         {2, OrderLineBlock::kFlagPopupChoice, kSamplePopupCooking},
+                         {3, OrderLineBlock::kFlagPopupChoice, kSamplePopupSide}};
+            for (const auto& line : lines)
+                order.AddLine(0, line.item, 0, 1.0f, line.popup, 0.0, &line.flags, 0);
+        };
+    };
+    struct Case {
+        const char* what;
+        uint8_t orderLevel;
+        uint8_t billLevel;
+        float colas;
+        float steak;
+    };
+    const Case cases[] = {
+        {"the order's terrace level", 2, 0, 7.00f, 22.50f},
+        {"the bill's own first level", 2, 1, 6.00f, 22.00f},
+        {"no level named", 0, 0, 6.00f, 22.00f},
+    };
+    double sold = 0, drinks = 0, mains = 0, sides = 0;
+    int32_t table = 116;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t invoice = NextInvoiceNumber();
+        PutTable(table, ColasOrder(table, invoice, {{kSampleModeCard, 60.00f}}, true, 0, 0, 0,
+                                   steak(c.orderLevel, c.billLevel)));
+        ++table;
+        BillWireRecord record;
+        ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+        const float subtotal = c.colas + c.steak + 1.00f;
+        EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kSubtotal), subtotal);
+        const float amounts[] = {c.colas, c.steak, 0.00f, 1.00f};
+        for (size_t l = 0; l < std::size(amounts); ++l)
+            EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kLineAmount + 4 * l), amounts[l]) << l;
+        // The answers are no item lines of the invoice; the taxes are the
+        // bill's: 5 % of the subtotal, 9.975 % of the subtotal with it.
+        EXPECT_EQ(record.GetUInt8(BillWireRecord::kLineFlags + 3), BillDataBlock::kNonItemLine);
+        EXPECT_EQ(record.GetUInt8(BillWireRecord::kLinePopupNumber + 3), kSamplePopupSide);
+        EXPECT_NEAR(record.GetFloat(BillWireRecord::kTaxAmount), subtotal * 0.05, 0.0051);
+        EXPECT_NEAR(record.GetFloat(BillWireRecord::kTaxAmount + 4), subtotal * 1.05 * 0.09975,
+                    0.0051);
+        sold += subtotal;
+        drinks += c.colas;
+        mains += c.steak;
+        sides += 1.00;
+    }
+    ReadingRecord after;
+    ASSERT_EQ(Reading(3, 0, &after), 0);
+    EXPECT_NEAR(after.GetSubTotal() - before.GetSubTotal(), sold, 0.001);
+    EXPECT_NEAR(after.GetDivisionAmount(kSampleDivisionDrinks) -
+                    before.GetDivisionAmount(kSampleDivisionDrinks),
+                drinks, 0.001);
+    EXPECT_NEAR(after.GetDivisionAmount(kSampleDivisionMains) -
+                    before.GetDivisionAmount(kSampleDivisionMains),
+                mains, 0.001);
+    EXPECT_NEAR(after.GetDivisionAmount(kSampleDivisionSides) -
+                    before.GetDivisionAmount(kSampleDivisionSides),
+                sides, 0.001);
+}
+
 // The items, divisions and taxes of the readings and the statistics count
 // what was sold: a table's colas priced and taxed at the sample's rates, and
 // a closed bill with its own lines, taxes, tip and discount; both on top of
@@ -839,6 +1007,7 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
     bill->SetUInt16(BillWireRecord::kLineItemId, kSampleItemSoup);
     bill->SetFloat(BillWireRecord::kLineQuantity, 3.0f);
     bill->SetFloat(BillWireRecord::kLineAmount, 19.50f);
+    bill->SetFloat(BillWireRecord::kSubtotal, 19.50f);
     SendClosedBill(*bill);
     bill->SetFloat(BillWireRecord::kPaymentAmount, 0.0f);
     SendClosedBill(*bill, &cursor);
@@ -908,6 +1077,7 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
     // Before the drawer is started: not in it.
     TransferPayment(0, kSampleCashier, kSampleModeCash, kSampleModeEmployeeDeposit, 40.00f);
     StartDrawer(1, kSampleCashier, 100.00);
+    // The colas' bill of 6.93 paid with 12.50: 5.57 given back.
     PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 12.50f}}));
     // A gift card loaded with 25.00 paid in cash; a paid-out of 7.50 to
     // supplier 200 (its tag travels negative); the surplus of 1.25 booked at
@@ -924,7 +1094,7 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
     const auto taken = [&summary](int mode) {
         return summary.GetDouble(DrawerSummaryRecord::kModeAmounts + 8 * static_cast<size_t>(mode));
     };
-    EXPECT_NEAR(taken(kSampleModeCash), 12.50 + 25.00 - 7.50 + 1.25, 0.005);
+    EXPECT_NEAR(taken(kSampleModeCash), 6.93 + 25.00 - 7.50 + 1.25, 0.005);
     EXPECT_NEAR(taken(kSampleModeGiftCard), -25.00, 0.005);
     EXPECT_NEAR(taken(kSampleModePaidOut), 7.50, 0.005);
     EXPECT_NEAR(taken(kSampleModeCloseDifference), -1.25, 0.005);
@@ -942,7 +1112,7 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
         return out;
     };
     const std::vector<float> cashier = totals(kSampleCashier);
-    EXPECT_NEAR(cashier[kSampleModeCash], 123.456 - 40.00 + 12.50 + 25.00 - 7.50 + 1.25, 0.001);
+    EXPECT_NEAR(cashier[kSampleModeCash], 123.456 - 40.00 + 6.93 + 25.00 - 7.50 + 1.25, 0.001);
     EXPECT_NEAR(cashier[kSampleModeEmployeeDeposit], 50.00 + 40.00, 0.001);
     EXPECT_NEAR(cashier[kSampleModePaidOut], 7.50, 0.001);
     // Her shift closed, the next one starts from the sample's figures.

@@ -606,6 +606,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     }
     // The sales the readings add up are the invoices: one for each, paid the
     // same by mode.
+    CPaymentModeTable paymentModes;
+    BuildSamplePaymentModes(paymentModes);
     std::set<int32_t> sold;
     for (const auto& [number, bytes] : sales) {
         if (number < kSampleNextInvoice || bytes.size() != sizeof(SaleRecord))
@@ -626,14 +628,41 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         }
         BillWireRecord record;
         std::memcpy(record.Bytes(), invoice->second.data(), BillWireRecord::kSize);
-        for (int32_t s = 0; s < SaleRecord::kSlots; ++s)
-            if (Cents(sale.amounts[s]) !=
-                    Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s)) ||
-                sale.modes[s] != record.GetUInt8(BillWireRecord::kPaymentMode + s))
-                fail("sale " + std::to_string(number) +
-                     " is read paid otherwise than its "
-                     "invoice (payment " +
-                     std::to_string(s + 1) + ")");
+        // The invoice keeps what was handed over, the sale what the drawer
+        // kept: a payment of a mode that gives change may be read below it,
+        // and then the sale pays what the bill came to (its tip with it or
+        // not, as its tip line says).
+        int64_t handed = 0, read = 0;
+        int32_t otherwise = -1, lower = -1; // the first payment read otherwise, or lower
+        for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
+            const int64_t amount = Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
+            handed += amount;
+            read += Cents(sale.amounts[s]);
+            const bool changeGiven =
+                !paymentModes.GivesNoChange(sale.modes[s]) && Cents(sale.amounts[s]) < amount;
+            if (changeGiven && lower < 0)
+                lower = s;
+            if (otherwise < 0 &&
+                ((Cents(sale.amounts[s]) != amount && !changeGiven) ||
+                 sale.modes[s] != record.GetUInt8(BillWireRecord::kPaymentMode + s)))
+                otherwise = s;
+        }
+        if (otherwise < 0 && read != handed) {
+            const double subtotal = record.GetFloat(BillWireRecord::kSubtotal);
+            double taxes = 0;
+            for (int32_t t = 0; t < 5; ++t)
+                taxes += record.GetFloat(BillWireRecord::kTaxAmount + 4 * static_cast<size_t>(t));
+            const int64_t due = Cents(subtotal) -
+                                Cents(subtotal * record.GetFloat(BillWireRecord::kDiscountRate)) +
+                                Cents(taxes);
+            const int64_t tip = Cents(record.GetFloat(BillWireRecord::kTipAmount));
+            if (read != due && read != due + tip)
+                otherwise = lower;
+        }
+        if (otherwise >= 0)
+            fail("sale " + std::to_string(number) +
+                 " is read paid otherwise than its invoice (payment " +
+                 std::to_string(otherwise + 1) + ")");
     }
     // A table whose settlement was saved before the cashier's terminal
     // ended is settled again by her next run: that second save carries the

@@ -57,6 +57,11 @@ struct Store {
     double closeDifference = 0;
     int32_t table = kTable; // where the order and the invoice are
     bool cardTwice = false; // the 5.00 by card paid again instead of the cash
+    // The cash handed over as the invoice keeps it, the invoice's subtotal
+    // (no taxes), and the cash the sale reads.
+    float invoiceCash = 3.0f;
+    float invoiceSubtotal = 0.0f;
+    float saleCash = 3.0f;
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -88,7 +93,8 @@ serverstore::Bytes Invoice(const Store& s) {
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
     r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
     r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
-    r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : 3.0f);
+    r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : s.invoiceCash);
+    r.SetFloat(BillWireRecord::kSubtotal, s.invoiceSubtotal);
     return serverstore::Bytes(r.Bytes(), r.Bytes() + BillWireRecord::kSize);
 }
 
@@ -144,7 +150,7 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.modes[0] = kCardMode;
     sale.amounts[0] = s.saleCard;
     sale.modes[1] = s.cardTwice ? kCardMode : 0;
-    sale.amounts[1] = s.cardTwice ? 5.0f : 3.0f;
+    sale.amounts[1] = s.cardTwice ? 5.0f : s.saleCash;
     sale.sequence = 1;
     if (s.saleKept)
         serverstore::Put("sales", kInvoice, serverstore::BytesOf(sale));
@@ -301,6 +307,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 "invoice 5004: a card payment of mode 7 without an approval"},
                       CheckCase{"SaleReadOtherwise", [](Store& s) { s.saleCard = 4.0f; },
                                 "sale 5004 is read paid otherwise than its invoice (payment 1)"},
+                      // 20.00 handed over in cash on a bill of 8.00: the
+                      // sale reads the 3.00 the drawer kept, not 2.50.
+                      CheckCase{"CashReadNetOfTheChange",
+                                [](Store& s) {
+                                    s.invoiceCash = 20.0f;
+                                    s.invoiceSubtotal = 8.0f;
+                                },
+                                ""},
+                      CheckCase{"CashReadBelowWhatTheBillCameTo",
+                                [](Store& s) {
+                                    s.invoiceCash = 20.0f;
+                                    s.invoiceSubtotal = 8.0f;
+                                    s.saleCash = 2.5f;
+                                },
+                                "sale 5004 is read paid otherwise than its invoice (payment 2)"},
                       CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
                       CheckCase{"DrawerLeftOpen",
                                 [](Store& s) {

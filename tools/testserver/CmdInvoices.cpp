@@ -43,6 +43,7 @@
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "billing/FoundPaymentRecord.h"
+#include "data/Settings.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "sampledata/SampleBilling.h"
@@ -146,7 +147,9 @@ bool ReceiveAndKeep(CSession& session, const std::string& prefix) {
     KeptInvoices().Put(
         record->GetBillNumber(),
         std::vector<uint8_t>(record->Bytes(), record->Bytes() + BillWireRecord::kSize));
-    RecordClosedBill(*record, session.Station());
+    auto settings = std::make_unique<CSettings>();
+    BuildServedSettings(session, *settings);
+    RecordClosedBill(*record, session.Station(), *settings);
     session.Note(prefix + Describe(*record));
     return true;
 }

@@ -3,14 +3,17 @@
 #include "base/Numbers.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
+#include "billing/PaymentModeTable.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
+#include "catalogue/PopupTable.h"
 #include "catalogue/SaleItem.h"
 #include "catalogue/TaxTable.h"
 #include "data/Settings.h"
 #include "manager/ReadingRecord.h"
 #include "manager/StatisticsRecords.h"
 #include "order/OrderDocument.h"
+#include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleReading.h"
 #include "sampledata/SampleStatistics.h"
@@ -85,9 +88,18 @@ CTaxTable& SampleTaxes() {
     return SampleTable<CTaxTable, BuildSampleTaxes>();
 }
 
+CPopupTable& SamplePopups() {
+    return SampleTable<CPopupTable, BuildSamplePopups>();
+}
+
+CPaymentModeTable& SamplePaymentModes() {
+    return SampleTable<CPaymentModeTable, BuildSamplePaymentModes>();
+}
+
 // The lines, taxes and tip of each sale, by invoice: five float taxes, the
 // uint8 tip line (1..5, 0 none) and float tip, then per line its uint16
-// item, float quantity and float amount.
+// item, float quantity, float amount and uint8 popup (a popup answer's
+// popup + 1, 0 for an item).
 serverstore::CTopic& Figures() {
     static serverstore::CTopic figures("sale-figures", nullptr);
     return figures;
@@ -104,7 +116,7 @@ constexpr size_t kDiscountBytes = 1 + sizeof(float);
 
 constexpr size_t kTaxBytes = 5 * sizeof(float);
 constexpr size_t kHeadBytes = kTaxBytes + 1 + sizeof(float);
-constexpr size_t kLineBytes = 10;
+constexpr size_t kLineBytes = 11;
 
 SaleFigures FiguresOf(int32_t invoice) {
     SaleFigures figures;
@@ -119,24 +131,37 @@ SaleFigures FiguresOf(int32_t invoice) {
         std::memcpy(&line.item, bytes->data() + at, 2);
         std::memcpy(&line.quantity, bytes->data() + at + 2, 4);
         std::memcpy(&line.amount, bytes->data() + at + 6, 4);
+        line.popup = (*bytes)[at + 10];
         figures.lines.push_back(line);
     }
     return figures;
 }
 
-// The division of an item of the sample, -1 for an item it does not hold.
-int32_t DivisionOf(uint16_t id) {
+// The sample item of a line, or for a popup answer the pseudo item its
+// popup makes (its division and taxes).
+void ItemOfLine(const SaleLine& line, CSaleItem& item) {
+    if (line.popup == 0) {
+        SampleItems().GetItem(line.item, item);
+        return;
+    }
+    item.SetFromPopupChoice(&SamplePopups(), line.popup - 1,
+                            CPopupTable::GetQualifierOfCode(line.item),
+                            CPopupTable::GetChoiceOfCode(line.item) - 1);
+}
+
+// The division of a line's item, -1 for an item the sample does not hold.
+int32_t DivisionOf(const SaleLine& line) {
     CSaleItem item;
-    SampleItems().GetItem(id, item);
+    ItemOfLine(line, item);
     if (!item.IsLoaded())
         return -1;
     const int32_t division = item.GetDivision();
     return division >= 0 && division < ReadingRecord::kDivisionSlots ? division : -1;
 }
 
-// The major division (0..7) of an item of the sample, -1 for none.
-int32_t MajorDivisionOf(uint16_t id) {
-    const int32_t division = DivisionOf(id);
+// The major division (0..7) of a line's item, -1 for none.
+int32_t MajorDivisionOf(const SaleLine& line) {
+    const int32_t division = DivisionOf(line);
     if (division < 0 || division >= CDivisionTable::kCount)
         return -1;
     const int32_t major = SampleDivisions().Record(division).GetBigDivision();
@@ -154,7 +179,7 @@ void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
     double pair[CTaxTable::kCount][CTaxTable::kCount] = {};
     for (const SaleLine& line : lines) {
         CSaleItem item;
-        SampleItems().GetItem(line.item, item);
+        ItemOfLine(line, item);
         if (!item.IsLoaded())
             continue;
         for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
@@ -280,7 +305,7 @@ void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
         r.SetFloat(at, r.GetFloat(at) + figures.tip);
     }
     for (const SaleLine& line : figures.lines) {
-        const int32_t division = DivisionOf(line.item);
+        const int32_t division = DivisionOf(line);
         if (division >= 0) {
             const size_t quantity = R::kDivisionQuantities + 8 * static_cast<size_t>(division);
             const size_t amount = R::kDivisionAmounts + 8 * static_cast<size_t>(division);
@@ -291,14 +316,15 @@ void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
         int32_t entry = 0;
         while (entry < count) {
             const ReadingItemEntry e = r.GetItem(entry);
-            if (e.numberPlusOne == line.item + 1 && e.feeFlag == 0 && e.popupFlag == 0)
+            if (e.numberPlusOne == line.item + 1 && e.feeFlag == 0 &&
+                e.popupFlag == (line.popup != 0 ? 1 : 0))
                 break;
             ++entry;
         }
         if (entry == count) {
             if (count >= R::kItemSlots)
                 continue;
-            SetReadingItem(r, entry, line.item, 0, 0, 0, 0);
+            SetReadingItem(r, entry, line.item, 0, 0, 0, line.popup != 0 ? 1 : 0);
         }
         const size_t at = R::kItems + static_cast<size_t>(ReadingItemEntry::kSize * entry);
         r.SetFloat(at + 2, r.GetFloat(at + 2) + line.amount);
@@ -390,6 +416,7 @@ void RecordSaleFigures(int32_t invoice, const SaleFigures& figures) {
         std::memcpy(bytes.data() + at, &line.item, 2);
         std::memcpy(bytes.data() + at + 2, &line.quantity, 4);
         std::memcpy(bytes.data() + at + 6, &line.amount, 4);
+        bytes[at + 10] = line.popup;
         at += kLineBytes;
     }
     Figures().Put(invoice, bytes);
@@ -406,7 +433,7 @@ void AddSalesToStatistics(uint8_t* record, int32_t after) {
         const int32_t group = TimeSlotGroup(sale.time);
         const bool byHour = group >= 0 && group < B::kRows;
         for (const SaleLine& line : FiguresOf(sale.invoice).lines) {
-            const int32_t major = MajorDivisionOf(line.item);
+            const int32_t major = MajorDivisionOf(line);
             if (byEmployee) {
                 if (major >= 0) {
                     AddStat(record, B::kSalesPerEmployee, employee, major, line.amount);
@@ -444,7 +471,41 @@ void AddSalesToStatistics(uint8_t* record, int32_t after) {
     }
 }
 
-SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
+namespace {
+
+// The tip a bill adds to what is due: its tip when its tip line (1..5) says
+// the tip is added to the amount due; a bill without a tip line adds none.
+double TipDue(const CSettings& settings, uint8_t tipLine, double tip) {
+    if (tipLine < 1 || tipLine > 5)
+        return 0;
+    return settings.IsTipFlag1(tipLine - 1) ? tip : 0;
+}
+
+} // namespace
+
+void TakeOffChange(SaleRecord& sale, double due) {
+    double rest = due;
+    int32_t last = 0;
+    for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
+        if (sale.amounts[s] == 0.0f)
+            continue;
+        rest -= sale.amounts[s];
+        last = s;
+    }
+    const CPaymentModeTable& modes = SamplePaymentModes();
+    double change = -RoundMoney(rest);
+    if (change < 0.009 || modes.GivesNoChange(sale.modes[last]))
+        return;
+    for (int32_t s = last; s >= 0 && change > 0.0; --s) {
+        if (sale.amounts[s] <= 0.0f || modes.GivesNoChange(sale.modes[s]))
+            continue;
+        const double taken = std::min(change, static_cast<double>(sale.amounts[s]));
+        sale.amounts[s] = static_cast<float>(RoundMoney(sale.amounts[s] - taken));
+        change = RoundMoney(change - taken);
+    }
+}
+
+SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station, const CSettings& settings) {
     using W = BillWireRecord;
     SaleRecord sale;
     sale.invoice = record.GetBillNumber();
@@ -458,12 +519,23 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station) {
         sale.modes[s] = record.GetUInt8(W::kPaymentMode + s);
         sale.amounts[s] = record.GetFloat(W::kPaymentAmount + 4 * static_cast<size_t>(s));
     }
+    // What the bill came to, as the terminal's bill reckons it: the subtotal
+    // less the discount, its taxes and the tip due.
+    const double subtotal = RoundMoney(sale.subtotal);
+    double taxes = 0;
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+        taxes += record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
+    const double due =
+        subtotal - RoundMoney(sale.subtotal * record.GetFloat(W::kDiscountRate)) +
+        RoundMoney(taxes) +
+        TipDue(settings, record.GetUInt8(W::kTipLine), record.GetFloat(W::kTipAmount));
+    TakeOffChange(sale, due);
     return sale;
 }
 
-void RecordClosedBill(const BillWireRecord& record, int32_t station) {
+void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSettings& settings) {
     using W = BillWireRecord;
-    const SaleRecord sale = SaleOfRecord(record, station);
+    const SaleRecord sale = SaleOfRecord(record, station, settings);
     const bool known = Sales().Find(sale.invoice) != nullptr;
     RecordSale(sale);
     if (sale.Paid() == 0.0f)
@@ -475,9 +547,12 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
         line.quantity = record.GetFloat(W::kLineQuantity + 4 * static_cast<size_t>(l));
         line.amount = record.GetFloat(W::kLineAmount + 4 * static_cast<size_t>(l));
         const uint8_t flags = record.GetUInt8(W::kLineFlags + static_cast<size_t>(l));
-        if ((line.quantity == 0.0f && line.amount == 0.0f) ||
-            (flags & BillDataBlock::kNonItemLine) != 0 || line.item >= 64000)
+        if ((line.quantity == 0.0f && line.amount == 0.0f) || line.item >= 64000)
             continue;
+        // A non-item line is a popup's answer, named by its code.
+        if ((flags & BillDataBlock::kNonItemLine) != 0)
+            line.popup = static_cast<uint8_t>(
+                record.GetUInt8(W::kLinePopupNumber + static_cast<size_t>(l)) + 1);
         lines.push_back(line);
     }
     SaleFigures figures;
@@ -507,18 +582,66 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station) {
                          sale.time);
 }
 
-SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t l) {
-    SaleLine line;
-    line.item = d.GetLineItem(block, l);
-    line.quantity = d.GetLineQuantity(block, l);
-    float price = d.GetLinePrice(block, l);
-    if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagOwnPrice) == 0) {
-        CSaleItem item;
-        SampleItems().GetItem(line.item, item);
-        price = item.GetPrice(0, d.GetLinePacked(block, l) % 8);
+int32_t BillPriceLevel(const OrderDataRecord& d, int32_t bill, int32_t levels) {
+    if (bill >= 0 && bill < OrderDataRecord::kBills) {
+        const int32_t own = static_cast<int8_t>(d.GetBillByte(bill, OrderBillRecord::kPriceLevel));
+        if (own >= 1 && own <= levels)
+            return own - 1;
     }
-    line.amount = price * line.quantity;
-    return line;
+    const int32_t order = d.GetPriceLevelByte();
+    return order >= 1 ? std::min(order, 4) - 1 : 0;
+}
+
+std::vector<SaleLine> PricedSeatLines(const OrderDataRecord& d, int32_t block, int32_t level) {
+    std::vector<SaleLine> lines;
+    // The popup answers' charges, by line: each run of answers of one popup
+    // is priced together, as the popup counts its free answers and minimum.
+    double answers[OrderLineBlock::kLines] = {};
+    for (int32_t l = 0; l < OrderLineBlock::kLines;) {
+        if (d.GetLineQuantity(block, l) == 0.0f ||
+            (d.GetLineFlags(block, l) & OrderLineBlock::kFlagPopupChoice) == 0) {
+            ++l;
+            continue;
+        }
+        const uint8_t popup = d.GetLineName(block, l);
+        int32_t codes[CPopupTable::kCodes] = {};
+        int32_t lineOf[CPopupTable::kCodes] = {};
+        int32_t n = 0;
+        for (; l < OrderLineBlock::kLines; ++l) {
+            if (d.GetLineQuantity(block, l) == 0.0f)
+                continue;
+            if ((d.GetLineFlags(block, l) & OrderLineBlock::kFlagPopupChoice) == 0 ||
+                d.GetLineName(block, l) != popup)
+                break;
+            codes[n] = d.GetLineItem(block, l);
+            lineOf[n++] = l;
+        }
+        double results[CPopupTable::kCodes] = {};
+        SamplePopups().EvaluateLine(popup, codes, results);
+        for (int32_t k = 0; k < n; ++k)
+            answers[lineOf[k]] = results[k];
+    }
+    for (int32_t l = 0; l < OrderLineBlock::kLines; ++l) {
+        SaleLine line;
+        line.quantity = d.GetLineQuantity(block, l);
+        if (line.quantity == 0.0f)
+            continue;
+        line.item = d.GetLineItem(block, l);
+        const uint8_t flags = d.GetLineFlags(block, l);
+        double price = d.GetLinePrice(block, l);
+        if ((flags & OrderLineBlock::kFlagPopupChoice) != 0 &&
+            (flags & OrderLineBlock::kFlagOwnPrice) == 0) {
+            line.popup = static_cast<uint8_t>(d.GetLineName(block, l) + 1);
+            price = answers[l];
+        } else if ((flags & OrderLineBlock::kFlagOwnPrice) == 0) {
+            CSaleItem item;
+            SampleItems().GetItem(line.item, item);
+            price = item.GetPrice(level, std::min(d.GetLinePacked(block, l) % 8, 3));
+        }
+        line.amount = static_cast<float>(RoundMoney(price * line.quantity));
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 namespace {
@@ -543,6 +666,11 @@ namespace {
 float TipOfLines(const CSettings& settings, uint8_t tipLine, const std::vector<SaleLine>& lines) {
     double sum = 0;
     for (const SaleLine& line : lines) {
+        // A popup answer is no item line on the bill: its amount counts.
+        if (line.popup != 0) {
+            sum += line.amount;
+            continue;
+        }
         CSaleItem item;
         SampleItems().GetItem(line.item, item);
         if (!item.IsLoaded() || !item.CountsForTip())
@@ -586,7 +714,8 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             sale.amounts[s] = d.GetBillPaymentAmount(b, s);
         }
         // The bill's seats and their lines, priced from the sample's items
-        // at the line's price mode.
+        // at the bill's price level and the line's price mode.
+        const int32_t level = BillPriceLevel(d, b, settings.GetPriceLevelCount());
         std::vector<SaleLine> lines;
         float subtotal = 0;
         for (int32_t e = 0; e < OrderBillRecord::kEntries; ++e) {
@@ -601,23 +730,14 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             // Each seat of the bill is a guest, as the terminal's bill counts
             // them.
             ++sale.guests;
-            for (int32_t l = 0; l < OrderLineBlock::kLines &&
-                                static_cast<int32_t>(lines.size()) < BillDataBlock::kLines;
-                 ++l) {
-                if (d.GetLineQuantity(block, l) == 0.0f)
-                    continue;
-                const SaleLine line = PricedOrderLine(d, block, l);
+            for (const SaleLine& line : PricedSeatLines(d, block, level)) {
+                if (static_cast<int32_t>(lines.size()) >= BillDataBlock::kLines)
+                    break;
                 lines.push_back(line);
                 subtotal += line.amount;
             }
         }
         sale.subtotal = subtotal;
-        // The money taken counts in the readings as soon as the bill is
-        // saved with it; the bill becomes a closed invoice once its seats
-        // are marked settled (3000 added to their references).
-        RecordSale(sale);
-        if (sale.Paid() == 0.0f)
-            continue;
         SaleFigures figures;
         ComputeTaxes(lines, figures.taxes);
         const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
@@ -626,10 +746,23 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             figures.tip = TipOfLines(settings, tipLine, lines);
         }
         figures.lines = lines;
+        // The cash counts net of the change given back on the bill's total.
+        double taxes = 0;
+        for (const float tax : figures.taxes)
+            taxes += tax;
+        TakeOffChange(sale, RoundMoney(subtotal) + RoundMoney(taxes) +
+                                TipDue(settings, figures.tipLine, figures.tip));
+        // The money taken counts in the readings as soon as the bill is
+        // saved with it; the bill becomes a closed invoice once its seats
+        // are marked settled (3000 added to their references).
+        RecordSale(sale);
+        if (sale.Paid() == 0.0f)
+            continue;
         RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)
             continue;
-        // The closed invoice: those lines and the bill's payments.
+        // The closed invoice: those lines and the bill's payments as handed
+        // over (a recalled bill works its change out again).
         auto bill = std::make_unique<CBill>();
         bill->Clear();
         BillDataBlock& out = bill->Data();
@@ -644,11 +777,19 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             out.SetLineQuantity(at, lines[l].quantity);
             out.SetLineAmount(at, lines[l].amount);
             out.SetLineSecondAmount(at, lines[l].amount);
+            if (lines[l].popup != 0) {
+                out.SetLineFlags(at, BillDataBlock::kNonItemLine);
+                out.SetLinePopupNumber(at, static_cast<uint8_t>(lines[l].popup - 1));
+            }
         }
         out.SetSubtotal(subtotal);
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+            out.SetTaxAmount(t, figures.taxes[t]);
+        out.SetTipLine(figures.tipLine);
+        out.SetTipAmount(figures.tip);
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             out.SetPaymentMode(s, sale.modes[s]);
-            out.SetPaymentAmount(s, sale.amounts[s]);
+            out.SetPaymentAmount(s, d.GetBillPaymentAmount(b, s));
             out.SetPaymentReference(s, d.GetBillPaymentRef(b, s));
         }
         out.SetClosedMarker(1);

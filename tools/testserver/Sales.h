@@ -59,16 +59,25 @@ void RecordMovement(int32_t employee, const uint8_t* modes, const float* amounts
 // The amounts by payment mode (40) of employee's sales and movements after
 // `after`.
 void SalesByMode(int32_t employee, int32_t after, double* amounts, int32_t modes);
-// The sale a closed bill's wire record carries.
-SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station);
+// The sale a closed bill's wire record carries, its cash net of the change
+// given back (the tip counts in what is due as settings' tip line says).
+SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station, const CSettings& settings);
 // A closed bill sent in wire form: its sale, with its item lines and taxes.
-void RecordClosedBill(const BillWireRecord& record, int32_t station);
+void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSettings& settings);
+// Takes the change given back off a sale's payments: what they pay beyond
+// `due` (the bill's total, its tip due included), when the mode of the last
+// payment gives change, off that payment first and then off the ones before
+// it whose modes give change. The drawer keeps only what it did not give
+// back, and so do the readings and the drawer summary.
+void TakeOffChange(SaleRecord& sale, double due);
 
-// An item line of a sale, as the readings and the statistics count it.
+// A line of a sale, as the readings and the statistics count it: an item,
+// or the answer `item` (its code) of popup `popup` - 1.
 struct SaleLine {
     uint16_t item = 0;
     float quantity = 0;
     float amount = 0;
+    uint8_t popup = 0;
 };
 // The item lines, the five taxes and the tip of a sale (a table's bill
 // names its tip line but carries no tip amount: the server computes it),
@@ -80,10 +89,15 @@ struct SaleFigures {
     std::vector<SaleLine> lines;
 };
 void RecordSaleFigures(int32_t invoice, const SaleFigures& figures);
-// An order's line as a sale counts it: its own price when it was entered by
-// hand, else the sample item's price at the line's price mode, times its
-// quantity.
-SaleLine PricedOrderLine(const OrderDataRecord& d, int32_t block, int32_t line);
+// The price level (0..3) a bill of the order is priced at, as the
+// terminal's bill is: the bill's own (1..levels), else the order's (1..4),
+// else the first. bill -1 names the order's.
+int32_t BillPriceLevel(const OrderDataRecord& d, int32_t bill, int32_t levels);
+// The lines with a quantity of a seat as a sale counts them: a line's own
+// price when it was entered by hand, a popup answer at what the sample's
+// popup charges for it among its run of answers, else the sample item's
+// price at `level` and the line's price mode; times the quantity.
+std::vector<SaleLine> PricedSeatLines(const OrderDataRecord& d, int32_t block, int32_t level);
 // An order in its received form, unpacked into the one document the
 // server's requests share (they are answered one at a time).
 COrderDocument& UnpackedOrder(const std::vector<uint8_t>& received);

@@ -98,15 +98,11 @@ int32_t RecordVoidedOrder(const std::vector<uint8_t>& received, int32_t employee
         // A settled seat was sold, not voided.
         if (d.GetBlockUsed(b) >= OrderDataRecord::kSettledMark)
             continue;
-        bool any = false;
-        for (int32_t l = 0; l < OrderLineBlock::kLines; ++l) {
-            if (d.GetLineQuantity(b, l) == 0.0f)
-                continue;
-            amount += PricedOrderLine(d, b, l).amount;
-            ++voids;
-            any = true;
-        }
-        seats += any ? 1 : 0;
+        const std::vector<SaleLine> lines = PricedSeatLines(d, b, BillPriceLevel(d, -1, 4));
+        for (const SaleLine& line : lines)
+            amount += line.amount;
+        voids += static_cast<int32_t>(lines.size());
+        seats += lines.empty() ? 0 : 1;
     }
     const int16_t owner = d.GetOwnerEmployee();
     Record(VoidEntry::kVoid, owner != OrderDataRecord::kNoOwner ? owner : employee, voids, amount);
