@@ -376,9 +376,11 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             round.voided = voids && !together && !sent ? 1 : 0;
             round.voidedSent = voids && !together && sent ? 1 : 0;
             // One round in eight orders a weighed line first, of 100 to 500
-            // g in steps of 20 g: no more than these, so that the 200.00
-            // the cashier is handed still pays a party of four such rounds.
-            // Not on the rounds that may go on blind, as the voids.
+            // g in steps of 20 g (each weight priced to the whole cent, so
+            // that lines merged on an invoice are priced as one): no more,
+            // so that the 200.00 the cashier is handed still pays a party
+            // of four such rounds. Not on the rounds that may go on blind,
+            // as the voids.
             const bool weighs = weighing() % 8 == 0;
             const int32_t grams = 100 + 20 * static_cast<int32_t>(weighing() % 21);
             round.weighedGrams = weighs && !together ? grams : 0;
