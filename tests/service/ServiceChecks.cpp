@@ -123,6 +123,30 @@ std::string Utf8(const std::string& latin1) {
     return out;
 }
 
+// What the checks count of an item's lines: their number, or for the
+// weighed item their weight in grams (a weighed line's quantity is its
+// weight in kilos).
+int32_t Units(int32_t item, float quantity) {
+    if (item == SampleWeighedItem().id)
+        return static_cast<int32_t>(std::lround(quantity * 1000.0));
+    return static_cast<int32_t>(std::lround(quantity));
+}
+
+// Units as the checks say them: a number of lines, or a weight.
+std::string Count(int32_t item, int32_t units) {
+    if (item != SampleWeighedItem().id)
+        return std::to_string(units);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f kg", units / 1000.0);
+    return text;
+}
+
+// "N lines of item I", or the weight of the weighed item's lines.
+std::string Amount(int32_t item, int32_t units) {
+    return Count(item, units) + (item == SampleWeighedItem().id ? "" : " lines") + " of item " +
+           std::to_string(item);
+}
+
 std::string TableName(int32_t key) {
     return "table " + std::to_string(key - 100);
 }
@@ -315,6 +339,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             ++f.roundsDone;
             f.voided += step.voided + step.voidedSent;
             f.voidedSent += step.voidedSent;
+            f.weighed += step.weighedGrams > 0 ? 1 : 0;
         }
         // A round run together with another terminal's on the same table
         // may find it held and be refused: it counts only at most.
@@ -327,7 +352,10 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
-        for (const auto& [item, count] : step.items) {
+        std::map<int32_t, int32_t> ordered = step.items;
+        if (step.weighedGrams > 0)
+            ordered[SampleWeighedItem().id] += step.weighedGrams;
+        for (const auto& [item, count] : ordered) {
             most[partyKey(step.table)][item] +=
                 count * static_cast<int32_t>(outcome.attempts.size());
             if (sure)
@@ -412,7 +440,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 continue;
             if (seat.status < 3000) {
                 for (const auto& [item, quantity] : seat.items)
-                    stored[item] += static_cast<int32_t>(std::lround(quantity));
+                    stored[item] += Units(item, quantity);
                 if (open.count(table) == 0)
                     fail(TableName(table) + ": seat " + std::to_string(seat.number + 1) +
                          " holds unsettled lines, but the table is not open");
@@ -438,16 +466,25 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         if (open.count(table) != 0)
             ++f.openTables;
     }
-    // The lines of the closed invoices, on the tables they were made for.
+    // The lines of the closed invoices, on the tables they were made for;
+    // the weighed item's line at the price of its weight.
+    const WeighedItem& weighed = SampleWeighedItem();
     for (const auto& [number, bytes] : invoices) {
         if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
             continue;
         const int32_t table = At<int16_t>(bytes, BillWireRecord::kTableNumber);
         for (size_t l = 0; l < 1000; ++l) {
             const float quantity = At<float>(bytes, BillWireRecord::kLineQuantity + 4 * l);
-            if (quantity != 0.0f)
-                linesOf[table][At<uint16_t>(bytes, BillWireRecord::kLineItemId + 2 * l)] +=
-                    static_cast<int32_t>(std::lround(quantity));
+            if (quantity == 0.0f)
+                continue;
+            const int32_t item = At<uint16_t>(bytes, BillWireRecord::kLineItemId + 2 * l);
+            const int32_t units = Units(item, quantity);
+            linesOf[table][item] += units;
+            const float amount = At<float>(bytes, BillWireRecord::kLineAmount + 4 * l);
+            if (item == weighed.id && Cents(amount) != Cents(weighed.kiloPrice * units / 1000.0))
+                fail("invoice " + std::to_string(number) + ": " + Amount(item, units) + " at " +
+                     Money(amount) + ", at " + Money(weighed.kiloPrice) + " a kilo it is " +
+                     Money(weighed.kiloPrice * units / 1000.0));
         }
     }
     // A table left by a move that went through holds none of its lines.
@@ -457,32 +494,31 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         const int32_t left = TableKey(step.table);
         for (const auto& [item, quantity] : linesOf[left])
             if (quantity != 0)
-                fail(TableName(left) + ": " + std::to_string(quantity) + " lines of item " +
-                     std::to_string(item) + " left on it after step " + std::to_string(step.index) +
-                     " moved it to " + TableName(TableKey(step.moveTo)));
+                fail(TableName(left) + ": " + Amount(item, quantity) + " left on it after step " +
+                     std::to_string(step.index) + " moved it to " +
+                     TableName(TableKey(step.moveTo)));
         f.moves += 1;
     }
     // Each party's table holds, open or invoiced, what its rounds ordered.
     for (int32_t key = TableKey(kFirstTable); key < TableKey(kFirstTable + kTableCount); ++key) {
         if (movedTo.count(key) != 0)
             continue;
-        for (int32_t item : {kColaItem, kSteakItem}) {
+        for (int32_t item : {kColaItem, kSteakItem, weighed.id}) {
             int32_t have = linesOf[key][item];
             for (const auto& [left, to] : movedTo)
                 if (to == key)
                     have += linesOf[left][item];
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
-            f.lines += have;
+            (item == weighed.id ? f.weighedGrams : f.lines) += have;
             if (have >= low && have < low + killed[key][item])
                 out.notes.push_back(
-                    TableName(key) + ": " + std::to_string(low + killed[key][item] - have) +
-                    " lines of item " + std::to_string(item) +
+                    TableName(key) + ": " + Amount(item, low + killed[key][item] - have) +
                     " sent while the server was killed are not stored (a save has no reply)");
             if (have < low || have > high)
-                fail(TableName(key) + ": " + std::to_string(have) + " lines of item " +
-                     std::to_string(item) + " open or invoiced, the terminals ordered " +
-                     std::to_string(low) + (low == high ? "" : " to " + std::to_string(high)) +
+                fail(TableName(key) + ": " + Amount(item, have) +
+                     " open or invoiced, the terminals ordered " + Count(item, low) +
+                     (low == high ? "" : " to " + Count(item, high)) +
                      (lastStepOf.count(key) != 0
                           ? " (last step " + std::to_string(lastStepOf[key]) + ")"
                           : ""));

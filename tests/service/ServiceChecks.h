@@ -15,11 +15,13 @@
 namespace service {
 
 struct Figures {
-    int32_t rounds = 0;     // the orders sent by the waiters' scripts
-    int32_t roundsDone = 0; // of which the terminal ran through
-    int32_t lines = 0;      // lines ordered on the service's tables, in the store
-    int32_t voided = 0;     // lines voided by rounds that ran through
-    int32_t voidedSent = 0; // of which once sent
+    int32_t rounds = 0;       // the orders sent by the waiters' scripts
+    int32_t roundsDone = 0;   // of which the terminal ran through
+    int32_t lines = 0;        // lines ordered on the service's tables, in the store
+    int32_t weighed = 0;      // weighed lines ordered by rounds that ran through
+    int32_t weighedGrams = 0; // the weight of the weighed lines in the store
+    int32_t voided = 0;       // lines voided by rounds that ran through
+    int32_t voidedSent = 0;   // of which once sent
     int32_t openTables = 0;
     int32_t moves = 0; // tables moved by the waiters
     int32_t invoices = 0;

@@ -1,6 +1,7 @@
 // The closing checks of the service run against stores written by hand: a
 // table settled by card as the terminals leave it passes, and each fault
-// the checks are there for (a line lost or counted twice, an invoice lost,
+// the checks are there for (a line lost or counted twice, a weighed line at
+// another weight or price, an invoice lost,
 // a seat neither settled nor open, a lock left, an approval without its
 // payment or a payment without its approval, a sale read otherwise than its
 // invoice, a card number in a station file) is found.
@@ -62,6 +63,13 @@ struct Store {
     float invoiceCash = 3.0f;
     float invoiceSubtotal = 0.0f;
     float saleCash = 3.0f;
+    // A weighed line the round ordered besides (grams; 0: none), after the
+    // colas on the order and the invoice, at the weight stored and the
+    // invoice's amount (-1: as ordered, at the price of its weight).
+    int32_t weighed = 0;
+    int32_t weighedStored = -1;
+    float weighedAmount = -1;
+    int32_t StoredGrams() const { return weighedStored >= 0 ? weighedStored : weighed; }
 };
 
 serverstore::Bytes SentOrder(const Store& s) {
@@ -71,7 +79,12 @@ serverstore::Bytes SentOrder(const Store& s) {
         d.SetLineItem(0, l, kColaItem);
         d.SetLineQuantity(0, l, 1.0f);
     }
-    order->SetLineCount(0, s.colasOnOrder);
+    int32_t lines = s.colasOnOrder;
+    if (s.StoredGrams() > 0) {
+        d.SetLineItem(0, lines, static_cast<uint16_t>(SampleWeighedItem().id));
+        d.SetLineQuantity(0, lines++, s.StoredGrams() / 1000.0f);
+    }
+    order->SetLineCount(0, lines);
     d.SetBlockUsed(0, static_cast<int16_t>(s.settled ? 3001 : 1));
     d.SetBillEntry(0, 0, static_cast<int16_t>(s.settled ? 3001 : 1));
     d.SetBillInt32(0, OrderBillRecord::kInvoiceNumber, kInvoice);
@@ -89,6 +102,16 @@ serverstore::Bytes Invoice(const Store& s) {
     for (int32_t l = 0; l < s.colasOnInvoice; ++l) {
         r.SetInt16(BillWireRecord::kLineItemId + 2 * static_cast<size_t>(l), kColaItem);
         r.SetFloat(BillWireRecord::kLineQuantity + 4 * static_cast<size_t>(l), 1.0f);
+    }
+    if (s.StoredGrams() > 0) {
+        const size_t l = static_cast<size_t>(s.colasOnInvoice);
+        const WeighedItem& item = SampleWeighedItem();
+        r.SetInt16(BillWireRecord::kLineItemId + 2 * l, static_cast<int16_t>(item.id));
+        r.SetFloat(BillWireRecord::kLineQuantity + 4 * l, s.StoredGrams() / 1000.0f);
+        r.SetFloat(BillWireRecord::kLineAmount + 4 * l,
+                   s.weighedAmount >= 0
+                       ? s.weighedAmount
+                       : static_cast<float>(item.kiloPrice * s.StoredGrams() / 1000.0));
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
     r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
@@ -228,6 +251,15 @@ void PrintTo(const CheckCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// The table still open with the round's lines, nothing settled.
+void OpenOnItsTable(Store& s) {
+    s.settled = false;
+    s.tableOpen = true;
+    s.invoiceKept = false;
+    s.saleKept = false;
+    s.approvals = 0;
+}
+
 class ServiceChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
@@ -237,6 +269,7 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     GetParam().change(store);
     WriteStore(dir.Path(), store);
     Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[0].weighedGrams = store.weighed;
     if (store.drawer)
         AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
@@ -246,6 +279,7 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     if (std::string(GetParam().failure).empty()) {
         EXPECT_TRUE(result.failures.empty()) << all;
         EXPECT_EQ(result.figures.lines, 2);
+        EXPECT_EQ(result.figures.weighedGrams, store.weighed);
         EXPECT_EQ(result.figures.approvals, store.approvals);
     } else {
         EXPECT_NE(all.find(GetParam().failure), std::string::npos) << all;
@@ -255,15 +289,7 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
 INSTANTIATE_TEST_SUITE_P(
     Stores, ServiceChecks,
     ::testing::Values(CheckCase{"SettledByCard", [](Store&) {}, ""},
-                      CheckCase{"OpenOnItsTable",
-                                [](Store& s) {
-                                    s.settled = false;
-                                    s.tableOpen = true;
-                                    s.invoiceKept = false;
-                                    s.saleKept = false;
-                                    s.approvals = 0;
-                                },
-                                ""},
+                      CheckCase{"OpenOnItsTable", OpenOnItsTable, ""},
                       // A payment taken on a bill still open on its table is
                       // read with the sales before the bill is an invoice.
                       CheckCase{"PaidInPartOnItsOpenTable",
@@ -279,6 +305,36 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{
                           "LineLost", [](Store& s) { s.colasOnInvoice = 1; },
                           "table 30: 1 lines of item 22 open or invoiced, the terminals ordered 2"},
+                      // The sample's cheese at 24.00 a kilo, 280 g of it.
+                      CheckCase{"WeighedLineOnItsInvoice", [](Store& s) { s.weighed = 280; }, ""},
+                      CheckCase{"WeighedLineOpenOnItsTable",
+                                [](Store& s) {
+                                    OpenOnItsTable(s);
+                                    s.weighed = 280;
+                                },
+                                ""},
+                      CheckCase{"WeighedLineAtAnotherWeight",
+                                [](Store& s) {
+                                    s.weighed = 280;
+                                    s.weighedStored = 250;
+                                },
+                                "table 30: 0.250 kg of item 58 open or invoiced, the terminals "
+                                "ordered 0.280 kg"},
+                      CheckCase{"WeighedLineLost",
+                                [](Store& s) {
+                                    s.weighed = 280;
+                                    s.weighedStored = 0;
+                                },
+                                "table 30: 0.000 kg of item 58 open or invoiced, the terminals "
+                                "ordered 0.280 kg"},
+                      // Priced as a whole kilo.
+                      CheckCase{"WeighedLineAtAnotherPrice",
+                                [](Store& s) {
+                                    s.weighed = 280;
+                                    s.weighedAmount = 24.0f;
+                                },
+                                "invoice 5004: 0.280 kg of item 58 at 24.00, at 24.00 a kilo it is "
+                                "6.72"},
                       CheckCase{"LineTwice",
                                 [](Store& s) {
                                     s.settled = false;

@@ -66,6 +66,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
                     step.bySeat ? " by seat" : "");
         for (const auto& [item, count] : step.items)
             std::printf(" %dx%d", count, item);
+        if (step.weighedGrams > 0)
+            std::printf(" %dgx%d", step.weighedGrams, SampleWeighedItem().id);
         if (step.voided > 0)
             std::printf(" (%dx%d voided)", step.voided, kColaItem);
         if (step.voidedSent > 0)
@@ -107,17 +109,17 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     if (listSteps)
         PrintSteps(plan, run);
     const Figures& f = checked.figures;
-    std::printf("service seed %llu: %d orders (%d ran through), %d lines on %d tables (%d open, "
-                "%d moved), "
+    std::printf("service seed %llu: %d orders (%d ran through), %d lines and %.3f kg weighed "
+                "(%d weighed lines ordered) on %d tables (%d open, %d moved), "
                 "%d voided (%d once sent), %d invoices (%d settlements by seat), %d payments, "
                 "%d card approvals "
                 "(%d tipped), "
                 "%d drawers closed, %d deposits, %d faults struck, "
                 "%d server restarts, %d terminal restarts, %.1f s\n",
-                static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines, kTableCount,
-                f.openTables, f.moves, f.voided, f.voidedSent, f.invoices, f.bySeat, f.payments,
-                f.approvals, f.tips, f.drawers, f.deposits, run.faultsStruck, run.serverRestarts,
-                f.terminalRestarts, seconds);
+                static_cast<unsigned long long>(seed), f.rounds, f.roundsDone, f.lines,
+                f.weighedGrams / 1000.0, f.weighed, kTableCount, f.openTables, f.moves, f.voided,
+                f.voidedSent, f.invoices, f.bySeat, f.payments, f.approvals, f.tips, f.drawers,
+                f.deposits, run.faultsStruck, run.serverRestarts, f.terminalRestarts, seconds);
     if (f.stallWaits > 0)
         std::printf("  %d waits for a stalled reply: the terminal on the CPU %.0f %% of the "
                     "time at most\n",
@@ -129,6 +131,8 @@ bool RunService(const std::string& build, const std::string& root, uint64_t seed
     t.figures.rounds += f.rounds;
     t.figures.roundsDone += f.roundsDone;
     t.figures.lines += f.lines;
+    t.figures.weighed += f.weighed;
+    t.figures.weighedGrams += f.weighedGrams;
     t.figures.voided += f.voided;
     t.figures.voidedSent += f.voidedSent;
     t.figures.moves += f.moves;
@@ -230,16 +234,17 @@ int main(int argc, char** argv) {
     }
     if (services > 1)
         std::printf(
-            "all: %d orders (%d ran through), %d lines, %d tables moved, %d voided (%d once sent), "
+            "all: %d orders (%d ran through), %d lines and %.3f kg weighed (%d weighed lines "
+            "ordered), %d tables moved, %d voided (%d once sent), "
             "%d invoices (%d by seat), %d payments, "
             "%d card approvals (%d tipped), %d drawers, %d deposits, %d faults struck, "
             "%d server restarts, "
             "%d terminal restarts, %d listed, %d failures\n",
             totals.figures.rounds, totals.figures.roundsDone, totals.figures.lines,
-            totals.figures.moves, totals.figures.voided, totals.figures.voidedSent,
-            totals.figures.invoices, totals.figures.bySeat, totals.figures.payments,
-            totals.figures.approvals, totals.figures.tips, totals.figures.drawers,
-            totals.figures.deposits, totals.faults, totals.restarts,
-            totals.figures.terminalRestarts, totals.notes, totals.failures);
+            totals.figures.weighedGrams / 1000.0, totals.figures.weighed, totals.figures.moves,
+            totals.figures.voided, totals.figures.voidedSent, totals.figures.invoices,
+            totals.figures.bySeat, totals.figures.payments, totals.figures.approvals,
+            totals.figures.tips, totals.figures.drawers, totals.figures.deposits, totals.faults,
+            totals.restarts, totals.figures.terminalRestarts, totals.notes, totals.failures);
     return ok ? 0 : 1;
 }

@@ -2,10 +2,14 @@
 
 #include "ServiceShare.h"
 #include "billing/PaymentModeTable.h"
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
 #include "sampledata/SampleBilling.h"
+#include "sampledata/SampleItems.h"
 #include "sampledata/SampleStaff.h"
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <set>
 
@@ -44,9 +48,19 @@ std::string ItemTaps(int32_t item) {
            Tap(80, 86, 500);
 }
 
+// The weighed item by its code, then its weight on the keypad, in grams as
+// the sample's three decimals of a kilo take it: the weight less the tare.
+std::string WeighedTaps(int32_t grams) {
+    const WeighedItem& item = SampleWeighedItem();
+    return "type " + item.code + "\n" + kEnter + "wait 500\ntype " +
+           std::to_string(grams + item.tareGrams) + "\n" + kEnter + "wait 500\n";
+}
+
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
+    if (step.weighedGrams > 0)
+        s += WeighedTaps(step.weighedGrams);
     for (const auto& [item, count] : step.items) {
         // The next seat (the top bar's >>) for the colas, which come last.
         if (item == kColaItem && step.seatTwo)
@@ -255,6 +269,26 @@ const char* FaultName(Fault fault) {
     return "?";
 }
 
+const WeighedItem& SampleWeighedItem() {
+    static const WeighedItem found = [] {
+        WeighedItem item;
+        auto table = std::make_unique<CItemTable>();
+        BuildSampleItems(*table);
+        for (int32_t id = 1; id <= kSampleItemLast && item.id == 0; ++id) {
+            CSaleItem sale;
+            sale.SetRecord(table->GetRecord(id));
+            if (!sale.IsScaleItem())
+                continue;
+            item.id = id;
+            item.code = sale.GetCode();
+            item.tareGrams = sale.GetScaleValue();
+            item.kiloPrice = sale.GetPrice(0, 0);
+        }
+        return item;
+    }();
+    return found;
+}
+
 int32_t LoginOf(int32_t terminal) {
     static const int32_t codes[kTerminals] = {1001, 1005, 1003};
     return codes[terminal];
@@ -269,6 +303,9 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     auto below = [&random](int32_t n) {
         return static_cast<int32_t>(random() % static_cast<uint64_t>(n));
     };
+    // The weighed lines are drawn apart, so that the rest of a seed's plan
+    // is what it was without them.
+    std::mt19937_64 weighing(seed ^ 0x5745494748ull);
     // Parties of one to four rounds each, on tables drawn without reuse: a
     // table is settled once and never opened again.
     std::vector<int32_t> tables;
@@ -338,6 +375,15 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
             const bool sent = voids && below(2) == 0;
             round.voided = voids && !together && !sent ? 1 : 0;
             round.voidedSent = voids && !together && sent ? 1 : 0;
+            // One round in eight orders a weighed line first, of 100 to 500
+            // g in steps of 20 g (each weight priced to the whole cent, so
+            // that lines merged on an invoice are priced as one): no more,
+            // so that the 200.00 the cashier is handed still pays a party
+            // of four such rounds. Not on the rounds that may go on blind,
+            // as the voids.
+            const bool weighs = weighing() % 8 == 0;
+            const int32_t grams = 100 + 20 * static_cast<int32_t>(weighing() % 21);
+            round.weighedGrams = weighs && !together ? grams : 0;
             if (together) {
                 round.terminal = 1 - waiter;
                 round.after = beforeLast;
@@ -345,6 +391,7 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
                 plan.steps[static_cast<size_t>(last[0])].contended = true;
                 plan.steps[static_cast<size_t>(last[0])].voided = 0;
                 plan.steps[static_cast<size_t>(last[0])].voidedSent = 0;
+                plan.steps[static_cast<size_t>(last[0])].weighedGrams = 0;
             } else {
                 round.after = last;
             }

@@ -36,6 +36,18 @@ const char* FaultName(Fault fault);
 constexpr int32_t kColaItem = 22;
 constexpr int32_t kSteakItem = 6;
 
+// The sample's item sold by weight, as its catalogue holds it: the waiter
+// orders it by its code and types its weight on the keypad (the sample's
+// stations have no scale); the line's quantity is that weight less the
+// item's tare, priced by the kilo.
+struct WeighedItem {
+    int32_t id = 0;
+    std::string code;
+    int32_t tareGrams = 0;
+    double kiloPrice = 0; // at the first price level
+};
+const WeighedItem& SampleWeighedItem();
+
 struct Step {
     int32_t index = 0;
     int32_t terminal = 0;
@@ -56,6 +68,9 @@ struct Step {
     // A cola ordered, sent, and voided once sent (the same run opens the
     // table again): on no table and no invoice.
     int32_t voidedSent = 0;
+    // A line of the weighed item ordered first (rounds): its quantity in
+    // grams, the weight typed less the item's tare (0: none).
+    int32_t weighedGrams = 0;
     // A round that moves its table, once its lines are ordered, to this
     // free table of the dining room (0: none) and sends them there; the
     // party's later steps are on that table.
