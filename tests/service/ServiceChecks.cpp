@@ -20,6 +20,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <utility>
 
 namespace service {
 
@@ -371,28 +372,39 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
 
     // No terminal grows over the run: each terminal's runs of the last
     // quarter of its steps hold no more memory and files than those of the
-    // first quarter (with a little room for the page cache's noise).
+    // first quarter (with a little room for the page cache's noise). A run
+    // that fetched the whole catalogue wrote all of the item area, a legal
+    // cost of stamps cleared on a full disk, not a growth over the steps:
+    // its memory is left out of the comparison.
     for (int32_t t = 0; t < kTerminals; ++t) {
-        std::vector<const Attempt*> runs;
+        std::vector<const Attempt*> runs, usual;
         for (int32_t index : plan.byTerminal[static_cast<size_t>(t)])
             for (const Attempt& a : run.steps[static_cast<size_t>(index)].attempts)
-                if (a.end == End::Done)
+                if (a.end == End::Done) {
                     runs.push_back(&a);
-        const size_t quarter = runs.size() / 4;
-        if (quarter == 0)
-            continue;
-        long firstKb = 0, lastKb = 0;
-        int32_t firstFiles = -1, lastFiles = -1;
-        for (size_t i = 0; i < quarter; ++i) {
-            firstKb = std::max(firstKb, runs[i]->peakKb);
-            firstFiles = std::max(firstFiles, runs[i]->openFiles);
-            lastKb = std::max(lastKb, runs[runs.size() - 1 - i]->peakKb);
-            lastFiles = std::max(lastFiles, runs[runs.size() - 1 - i]->openFiles);
-        }
+                    if (!a.wholeCatalogue)
+                        usual.push_back(&a);
+                }
+        // The largest figure of the first and of the last quarter of runs
+        // (-1 for fewer than four runs).
+        auto quarters = [](const std::vector<const Attempt*>& of, long (*figure)(const Attempt&)) {
+            std::pair<long, long> peaks{-1, -1};
+            for (size_t i = 0; i < of.size() / 4; ++i) {
+                peaks.first = std::max(peaks.first, figure(*of[i]));
+                peaks.second = std::max(peaks.second, figure(*of[of.size() - 1 - i]));
+            }
+            return peaks;
+        };
         const std::string who = "terminal " + std::to_string(t + 1);
-        if (!sanitized && lastKb > firstKb + firstKb / 5 + 2048)
-            fail(who + " grew from " + std::to_string(firstKb) + " kB to " +
-                 std::to_string(lastKb) + " kB over the run");
+        if (!sanitized) {
+            const auto [firstKb, lastKb] =
+                quarters(usual, [](const Attempt& a) { return a.peakKb; });
+            if (firstKb >= 0 && lastKb > firstKb + firstKb / 5 + 2048)
+                fail(who + " grew from " + std::to_string(firstKb) + " kB to " +
+                     std::to_string(lastKb) + " kB over the run");
+        }
+        const auto [firstFiles, lastFiles] =
+            quarters(runs, [](const Attempt& a) -> long { return a.openFiles; });
         if (firstFiles >= 0 && lastFiles > firstFiles + 2)
             fail(who + " held " + std::to_string(lastFiles) + " open files at the end, " +
                  std::to_string(firstFiles) + " at the start");

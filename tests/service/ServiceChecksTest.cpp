@@ -659,3 +659,72 @@ TEST(ServiceChecksBySeat, SettlementBySeatOnOneInvoiceFails) {
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0], "step 1: table 30 settled by seat on 1 invoices");
 }
+
+// A terminal's memory over its runs: a run whose start-up fetched the whole
+// catalogue (its stamps cleared) holds the item area and is left out; a
+// growth over the usual runs still fails, in the last quarter as at the end.
+TEST(ServiceChecksGrowth, WholeCatalogueRunIsLeftOutAndARealGrowthStillFails) {
+    struct Run {
+        long kb;
+        bool wholeCatalogue;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+        bool fails;
+    };
+    const Run usual{27000, false};
+    const Run whole{44700, true};
+    const Case cases[] = {
+        {"steady", {usual, usual, usual, usual, usual, usual, usual, usual}, false},
+        {"whole catalogue in the last quarter",
+         {usual, usual, usual, usual, usual, usual, usual, whole},
+         false},
+        {"whole catalogue in both quarters",
+         {whole, usual, usual, usual, usual, usual, usual, whole},
+         false},
+        {"grown by as much without the catalogue",
+         {usual, usual, usual, usual, usual, usual, usual, {44700, false}},
+         true},
+        {"grown over the usual runs, a catalogue run among them",
+         {usual,
+          whole,
+          usual,
+          {30000, false},
+          {36000, false},
+          whole,
+          {40000, false},
+          {42000, false},
+          {44000, false}},
+         true},
+        {"only whole catalogue runs at the end, steady before",
+         {usual, usual, usual, usual, whole, whole, whole, whole},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        WriteStore(dir.Path(), Store{});
+        Service service = TwoColasSettled(End::Done, "");
+        for (const Run& r : c.runs) {
+            Step reading;
+            reading.index = static_cast<int32_t>(service.plan.steps.size());
+            reading.terminal = 1;
+            reading.kind = StepKind::ShiftReading;
+            service.plan.steps.push_back(reading);
+            service.plan.byTerminal[1].push_back(reading.index);
+            Attempt attempt;
+            attempt.peakKb = r.kb;
+            attempt.wholeCatalogue = r.wholeCatalogue;
+            service.run.steps.push_back(StepOutcome{{attempt}, false});
+        }
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        std::string all;
+        for (const std::string& f : result.failures)
+            all += f + "\n";
+        EXPECT_EQ(all.find("terminal 2 grew") != std::string::npos, c.fails) << all;
+        // Nothing else is found in the fixture.
+        EXPECT_EQ(result.failures.size(), c.fails ? 1u : 0u) << all;
+    }
+}

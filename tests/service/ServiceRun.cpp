@@ -1,6 +1,7 @@
 #include "ServiceRun.h"
 
 #include "ServiceShare.h"
+#include "data/ReferenceData.h"
 #include "testserver/ServerProcess.h"
 
 #include <dirent.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -57,6 +59,7 @@ struct LogEntry {
     bool heldElsewhere = false;     // an opening answered that another station holds the table
     bool closedTable = false;       // a save that let the table go with every seat settled
     std::vector<int32_t> paidModes; // the payment modes on the bills of a stored save
+    int32_t itemChunks = -1;        // the item chunks a menu download sent ("... items K ...")
 };
 
 std::string Field(const std::string& line, const std::string& name) {
@@ -114,6 +117,8 @@ private:
             entry.closedTable = line.find(" unlocked closed") != std::string::npos;
             if (entry.result == "ok" && entry.keyword.rfind("PUTTABLE", 0) == 0)
                 entry.paidModes = PaidModesOf(Field(line, "note"));
+            if (entry.keyword == "GETMENU")
+                entry.itemChunks = ItemChunksOf(Field(line, "note"));
             m_entries.push_back(entry);
         }
         m_partial += chunk.substr(start);
@@ -455,6 +460,9 @@ private:
             return e.station == station && e.keyword == "GETTABLE" && e.a == key && e.heldElsewhere;
         });
         attempt.diskFull = diskAtStart.full || m_fill.Now().struck != diskAtStart.struck;
+        attempt.wholeCatalogue = m_log.Seen(mark, [&](const LogEntry& e) {
+            return e.station == station && e.itemChunks == download::kItemChunks;
+        });
         m_log.Seen(mark, [&](const LogEntry& e) {
             if (e.station == station && e.keyword == "GETTABLE" && e.a != key)
                 attempt.strayTables.push_back(e.a - TableKey(0));
@@ -577,6 +585,15 @@ std::vector<int32_t> PaidModesOf(const std::string& note) {
          at = note.find('{', at + 1))
         modes.push_back(std::atoi(note.c_str() + at + 1));
     return modes;
+}
+
+int32_t ItemChunksOf(const std::string& note) {
+    const std::string tag = " items ";
+    const size_t at = note.find(tag);
+    // note[size()] is the terminating zero, no digit.
+    if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(note[at + tag.size()])))
+        return -1;
+    return std::atoi(note.c_str() + at + tag.size());
 }
 
 const char* EndName(End end) {

@@ -51,6 +51,10 @@ struct Attempt {
     // table was open (-1 when it never was).
     long peakKb = 0;
     int32_t openFiles = -1;
+    // Its start-up fetched every item chunk of the catalogue (a station whose
+    // stamps were cleared, as after a save that failed on a full disk): the
+    // whole item area written, its peak memory is not that of a usual run.
+    bool wholeCatalogue = false;
     std::string errors;    // its standard error (link traces)
     std::string lastFrame; // the last picture its script took, kept for a failure
 };
@@ -79,5 +83,8 @@ RunResult RunPlan(const Plan& plan, const std::string& build, const std::string&
 // The payment modes of the bills in a save's log note ("... paid 0{35:47.34}
 // 1{7:1.00}{0:9.00} end ..."), in their order.
 std::vector<int32_t> PaidModesOf(const std::string& note);
+// The item chunks sent by a menu download, from its log note ("menus 2
+// items 100 positions ..."); -1 when the note names none.
+int32_t ItemChunksOf(const std::string& note);
 
 } // namespace service

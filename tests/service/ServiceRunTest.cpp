@@ -39,6 +39,21 @@ TEST(ServiceRerun, PaidModesAreReadFromASavesNote) {
         EXPECT_EQ(PaidModesOf(c.note), c.modes) << c.note;
 }
 
+TEST(ServiceRerun, ItemChunksAreReadFromAMenuDownloadsNote) {
+    struct Case {
+        const char* note;
+        int32_t chunks;
+    };
+    const Case cases[] = {
+        {"menus 2 items 100 positions 80 keypages 20", 100},
+        {"menus 2 items 0 positions 0 keypages 0", 0},
+        {"menus 2 items", -1},
+        {"employees 3", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemChunksOf(c.note), c.chunks) << c.note;
+}
+
 // A new run of a settlement reads what its table's saves carried: a payment
 // of its whole mode only opens it again (it then settles at once); a card
 // part already paid leaves the rest in cash; else it runs whole.
