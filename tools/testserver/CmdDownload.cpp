@@ -27,6 +27,7 @@
 //   "GETEFTCONFIG": the card-payment configuration.
 #include "CmdDownloadStamps.h"
 #include "CmdDrawers.h"
+#include "SampleTables.h"
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalTable.h"
@@ -84,17 +85,6 @@ bool SendZeros(CSession& session, int32_t size) {
     if (zeros.size() < static_cast<size_t>(size))
         zeros.resize(static_cast<size_t>(size), 0);
     return session.SendField(zeros.data(), size);
-}
-
-// A sample table that no request changes, built at its first request and
-// kept for the run.
-template <typename Table, void (*Build)(Table&)> Table& Kept() {
-    static Table* const table = [] {
-        auto* made = new Table;
-        Build(*made);
-        return made;
-    }();
-    return *table;
 }
 
 bool SendRecord(CSession& session, CFixedRecord& record) {

@@ -1,5 +1,6 @@
 #include "Sales.h"
 
+#include "SampleTables.h"
 #include "base/Numbers.h"
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
@@ -20,7 +21,6 @@
 #include "sampledata/SampleTaxes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -63,37 +63,27 @@ std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
     return out;
 }
 
-// A table of the sample, built at its first use.
-template <typename Table, void (*Build)(Table&)> Table& SampleTable() {
-    static std::unique_ptr<Table> table;
-    if (table == nullptr) {
-        table = std::make_unique<Table>();
-        Build(*table);
-    }
-    return *table;
-}
-
 // The sample's items price the lines of a settled order (a line carries
 // its own price only when it was entered by hand) and give their
 // divisions and taxes, at the sample's divisions and tax rates.
 CItemTable& SampleItems() {
-    return SampleTable<CItemTable, BuildSampleItems>();
+    return Kept<CItemTable, BuildSampleItems>();
 }
 
 CDivisionTable& SampleDivisions() {
-    return SampleTable<CDivisionTable, BuildSampleDivisions>();
+    return Kept<CDivisionTable, BuildSampleDivisions>();
 }
 
 CTaxTable& SampleTaxes() {
-    return SampleTable<CTaxTable, BuildSampleTaxes>();
+    return Kept<CTaxTable, BuildSampleTaxes>();
 }
 
 CPopupTable& SamplePopups() {
-    return SampleTable<CPopupTable, BuildSamplePopups>();
+    return Kept<CPopupTable, BuildSamplePopups>();
 }
 
 CPaymentModeTable& SamplePaymentModes() {
-    return SampleTable<CPaymentModeTable, BuildSamplePaymentModes>();
+    return Kept<CPaymentModeTable, BuildSamplePaymentModes>();
 }
 
 // The lines, taxes and tip of each sale, by invoice: five float taxes, the
@@ -481,6 +471,13 @@ double TipDue(const CSettings& settings, uint8_t tipLine, double tip) {
     return settings.IsTipFlag1(tipLine - 1) ? tip : 0;
 }
 
+// The discount of a bill closed whole: its subtotal at its discount rate, to
+// the cent.
+double DiscountOf(const BillWireRecord& record) {
+    return RoundMoney(static_cast<double>(record.GetFloat(BillWireRecord::kSubtotal)) *
+                      record.GetFloat(BillWireRecord::kDiscountRate));
+}
+
 } // namespace
 
 void TakeOffChange(SaleRecord& sale, double due) {
@@ -526,8 +523,7 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station, const CSe
     for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         taxes += record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
     const double due =
-        subtotal - RoundMoney(sale.subtotal * record.GetFloat(W::kDiscountRate)) +
-        RoundMoney(taxes) +
+        subtotal - DiscountOf(record) + RoundMoney(taxes) +
         TipDue(settings, record.GetUInt8(W::kTipLine), record.GetFloat(W::kTipAmount));
     TakeOffChange(sale, due);
     return sale;
@@ -562,11 +558,9 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSett
     figures.tip = record.GetFloat(W::kTipAmount);
     figures.lines = std::move(lines);
     RecordSaleFigures(sale.invoice, figures);
-    // Its discount: the subtotal at the bill's discount rate, to the cent.
+    // Its discount, under the discount it names.
     const uint8_t discount = record.GetUInt8(W::kDiscountNumber);
-    const float amount = static_cast<float>(
-        std::round(static_cast<double>(sale.subtotal) * record.GetFloat(W::kDiscountRate) * 100.0) /
-        100.0);
+    const float amount = static_cast<float>(DiscountOf(record));
     if (discount >= 1 && discount <= 29 && amount != 0.0f) {
         serverstore::Bytes bytes(kDiscountBytes);
         bytes[0] = discount;
