@@ -2,6 +2,7 @@
 
 #include "ServiceShare.h"
 #include "billing/BillWireRecord.h"
+#include "manager/DrawerRecords.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
 #include "printing/SpoolRecord.h"
@@ -208,17 +209,19 @@ std::map<int32_t, PrintedReceipt> ReadReceipts(const std::string& spoolPath) {
     return receipts;
 }
 
-// The offsets of a deposit record that the drawer check reads.
-constexpr size_t kDepositAmounts = 54; // 15 doubles, one per denomination
-constexpr size_t kDepositCounted = 180;
-constexpr size_t kDepositDifference = 188;
-constexpr size_t kDepositStatus = 196; // 2: voided
-constexpr size_t kDepositEmployee = 197;
+// The whole deposit records of the store, by number.
+std::map<int64_t, DepositRecord> DepositsOf(const serverstore::Rows& rows) {
+    std::map<int64_t, DepositRecord> deposits;
+    for (const auto& [number, bytes] : rows)
+        if (bytes.size() == static_cast<size_t>(DepositRecord::kSize))
+            std::memcpy(deposits[number].Bytes(), bytes.data(), bytes.size());
+    return deposits;
+}
 
-double DepositTotal(const std::vector<uint8_t>& record) {
+double DepositTotal(const DepositRecord& record) {
     double total = 0;
-    for (size_t i = 0; i < 15; ++i)
-        total += At<double>(record, kDepositAmounts + 8 * i);
+    for (int32_t i = 0; i < DepositRecord::kDenominations; ++i)
+        total += record.GetAmount(i);
     return total;
 }
 
@@ -226,8 +229,8 @@ double DepositTotal(const std::vector<uint8_t>& record) {
 // the close recorded, is what it was started with, the cash of its
 // employee's sales and money movements recorded while it was open, less
 // the deposits taken out of it. A drawer still open at the end fails.
-void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed,
-                  const serverstore::Rows& deposits, const serverstore::Rows& sales,
+void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closedRows,
+                  const serverstore::Rows& depositRows, const serverstore::Rows& sales,
                   const serverstore::Rows& movements, Figures* f,
                   std::vector<std::string>* failures) {
     for (const auto& [employee, bytes] : open)
@@ -235,28 +238,26 @@ void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed
                             " is still open");
     CPaymentModeTable modes;
     BuildSamplePaymentModes(modes);
+    std::map<int64_t, ClosedDrawer> closed;
     std::set<int64_t> closes;
-    for (const auto& [employee, bytes] : closed) {
+    for (const auto& [employee, bytes] : closedRows) {
         ClosedDrawer drawer;
         if (bytes.size() != sizeof drawer)
             continue;
         std::memcpy(&drawer, bytes.data(), sizeof drawer);
+        closed[employee] = drawer;
         closes.insert(drawer.closeNumber);
     }
+    const std::map<int64_t, DepositRecord> deposits = DepositsOf(depositRows);
     for (const auto& [number, record] : deposits)
-        if (closes.count(number) == 0 && record.size() > kDepositEmployee + 1 &&
-            record[kDepositStatus] != 2)
+        if (closes.count(number) == 0 && record.GetStatus() != DepositRecord::kStatusVoid)
             ++f->deposits;
-    for (const auto& [employee, bytes] : closed) {
-        ClosedDrawer drawer;
-        if (bytes.size() != sizeof drawer)
-            continue;
-        std::memcpy(&drawer, bytes.data(), sizeof drawer);
+    for (const auto& [employee, drawer] : closed) {
         ++f->drawers;
         const std::string who = "the drawer " + std::to_string(drawer.opened.drawer) +
                                 " of employee " + std::to_string(employee);
         const auto close = deposits.find(drawer.closeNumber);
-        if (close == deposits.end() || close->second.size() <= kDepositEmployee + 1) {
+        if (close == deposits.end()) {
             failures->push_back(who + ": its close's count " + std::to_string(drawer.closeNumber) +
                                 " is not among the deposits");
             continue;
@@ -277,12 +278,12 @@ void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed
             }
         double taken = 0;
         for (const auto& [number, record] : deposits)
-            if (number != drawer.closeNumber && record.size() > kDepositEmployee + 1 &&
-                At<int16_t>(record, kDepositEmployee) == employee && record[kDepositStatus] != 2 &&
-                At<double>(record, kDepositCounted) == 0)
+            if (number != drawer.closeNumber && record.GetPosition() == employee &&
+                record.GetStatus() != DepositRecord::kStatusVoid &&
+                record.GetDouble(DepositRecord::kCounted) == 0)
                 taken += DepositTotal(record);
-        const double counted = At<double>(close->second, kDepositCounted);
-        const double difference = At<double>(close->second, kDepositDifference);
+        const double counted = close->second.GetDouble(DepositRecord::kCounted);
+        const double difference = close->second.GetDouble(DepositRecord::kDifference);
         const double expected = drawer.opened.start + cash - taken;
         if (Cents(counted) != Cents(DepositTotal(close->second)) ||
             Cents(counted) - Cents(difference) != Cents(expected))

@@ -9,6 +9,7 @@
 #include "ServiceShare.h"
 
 #include "billing/BillWireRecord.h"
+#include "manager/DrawerRecords.h"
 #include "order/OrderDocument.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
@@ -123,15 +124,18 @@ serverstore::Bytes Invoice(const Store& s) {
 
 // A deposit record of the drawer's employee: 20.00 notes, and what a
 // close records besides.
-serverstore::Bytes DepositRecord(int16_t employee, int32_t notes, double counted,
-                                 double difference) {
-    serverstore::Bytes record(288, 0);
-    const double amount = 20.0 * notes;
-    std::memcpy(record.data() + 54 + 8 * 7, &amount, 8);
-    std::memcpy(record.data() + 180, &counted, 8);
-    std::memcpy(record.data() + 188, &difference, 8);
-    std::memcpy(record.data() + 197, &employee, 2);
+DepositRecord Deposit(int16_t employee, int32_t notes, double counted, double difference) {
+    DepositRecord record;
+    record.Clear();
+    record.SetAmount(7, 20.0 * notes);
+    record.SetDouble(DepositRecord::kCounted, counted);
+    record.SetDouble(DepositRecord::kDifference, difference);
+    record.SetInt16(DepositRecord::kPosition, employee);
     return record;
+}
+
+serverstore::Bytes DepositBytes(const DepositRecord& record) {
+    return serverstore::Bytes(record.Bytes(), record.Bytes() + DepositRecord::kSize);
 }
 
 void WriteDrawer(const Store& s, int16_t employee) {
@@ -142,12 +146,11 @@ void WriteDrawer(const Store& s, int16_t employee) {
     }
     int32_t number = 1;
     for (; number <= s.drawerDeposits; ++number)
-        serverstore::Put("deposits", number, DepositRecord(employee, 1, 0, 0));
+        serverstore::Put("deposits", number, DepositBytes(Deposit(employee, 1, 0, 0)));
     // 83.00 counted: four 20.00 notes and 3.00 in coins.
-    serverstore::Bytes close = DepositRecord(employee, 4, 83.0, s.closeDifference);
-    const double coins = 3.0;
-    std::memcpy(close.data() + 54, &coins, 8);
-    serverstore::Put("deposits", number, close);
+    DepositRecord close = Deposit(employee, 4, 83.0, s.closeDifference);
+    close.SetAmount(0, 3.0);
+    serverstore::Put("deposits", number, DepositBytes(close));
     serverstore::Put("drawers-closed", employee,
                      serverstore::BytesOf(ClosedDrawer{opened, 1, number}));
 }
