@@ -2,10 +2,10 @@
 
 #include "ServiceShare.h"
 #include "billing/BillWireRecord.h"
+#include "flows/SpoolMarkup.h"
 #include "manager/DrawerRecords.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
-#include "printing/SpoolRecord.h"
 #include "sampledata/SampleBilling.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
@@ -182,13 +182,8 @@ int64_t PrintedCents(const std::string& text, size_t at) {
 
 std::map<int32_t, PrintedReceipt> ReadReceipts(const std::string& spoolPath) {
     std::ifstream in(spoolPath, std::ios::binary);
-    const std::string spool((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string text;
-    for (size_t at = 0; at + SpoolRecord::kSize <= spool.size(); at += SpoolRecord::kSize) {
-        SpoolRecord record;
-        std::memcpy(record.Bytes(), spool.data() + at, SpoolRecord::kSize);
-        text.append(spool, at + SpoolRecord::kText, static_cast<size_t>(record.GetTextLength()));
-    }
+    const std::string text = SpooledMarkup(
+        std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
     std::map<int32_t, PrintedReceipt> receipts;
     const std::string invoiceTag = "FACTURE #";
     const std::string receiptTag = "[ST]RE\xC7U[/ST]";
