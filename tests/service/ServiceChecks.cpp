@@ -237,9 +237,8 @@ void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed
     std::set<int64_t> closes;
     for (const auto& [employee, bytes] : closedRows) {
         ClosedDrawer drawer;
-        if (bytes.size() != sizeof drawer)
+        if (!serverstore::ValueOf(bytes, &drawer))
             continue;
-        std::memcpy(&drawer, bytes.data(), sizeof drawer);
         closed[employee] = drawer;
         closes.insert(drawer.closeNumber);
     }
@@ -261,9 +260,8 @@ void CheckDrawers(const serverstore::Rows& open, const serverstore::Rows& closed
         for (const serverstore::Rows* rows : {&sales, &movements})
             for (const auto& [key, row] : *rows) {
                 SaleRecord sale;
-                if (row.size() != sizeof sale)
+                if (!serverstore::ValueOf(row, &sale))
                     continue;
-                std::memcpy(&sale, row.data(), sizeof sale);
                 if (sale.employee != employee || sale.sequence <= drawer.opened.salesAfter ||
                     sale.sequence > drawer.salesUntil)
                     continue;

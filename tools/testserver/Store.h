@@ -7,6 +7,7 @@
 // of one request are committed together when it ends, before its reply's
 // last bytes go out.
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ private:
 template <typename T> Bytes BytesOf(const T& value) {
     const auto* p = reinterpret_cast<const uint8_t*>(&value);
     return Bytes(p, p + sizeof value);
+}
+// False, and out untouched, when the bytes are not one value of T.
+template <typename T> bool ValueOf(const Bytes& bytes, T* out) {
+    if (bytes.size() != sizeof(T))
+        return false;
+    std::memcpy(out, bytes.data(), sizeof(T));
+    return true;
 }
 
 } // namespace serverstore

@@ -9,7 +9,6 @@
 #include "tables/VoidLogRecord.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -41,13 +40,6 @@ serverstore::CTopic& Voids() {
 serverstore::CTopic& OrdersTaken() {
     static serverstore::CTopic orders("orders-taken", nullptr);
     return orders;
-}
-
-template <typename T> bool Read(const serverstore::Bytes& bytes, T* out) {
-    if (bytes.size() != sizeof(T))
-        return false;
-    std::memcpy(out, bytes.data(), sizeof(T));
-    return true;
 }
 
 void Record(uint8_t kind, int32_t employee, int32_t count, double amount) {
@@ -127,7 +119,8 @@ void AddVoidsToReading(ReadingRecord& r, int32_t employee, int32_t after) {
     using R = ReadingRecord;
     for (const auto& [key, bytes] : Voids().All()) {
         VoidEntry entry;
-        if (!Read(bytes, &entry) || !Counts(entry.sequence, entry.employee, employee, after))
+        if (!serverstore::ValueOf(bytes, &entry) ||
+            !Counts(entry.sequence, entry.employee, employee, after))
             continue;
         if (entry.kind == VoidEntry::kVoid) {
             r.SetInt16(R::kVoidCount,
@@ -142,7 +135,8 @@ void AddVoidsToReading(ReadingRecord& r, int32_t employee, int32_t after) {
     int32_t last = 0;
     for (const auto& [key, bytes] : OrdersTaken().All()) {
         OrderTaken order;
-        if (!Read(bytes, &order) || !Counts(order.sequence, order.employee, employee, after))
+        if (!serverstore::ValueOf(bytes, &order) ||
+            !Counts(order.sequence, order.employee, employee, after))
             continue;
         first = first == 0 || order.time < first ? order.time : first;
         last = order.time > last ? order.time : last;
