@@ -2,6 +2,8 @@
 // departures and arrivals.
 #include "StoreFixture.h"
 
+#include "sampledata/SampleStaffScreens.h"
+
 // The drivers' trips: what the dispatch board's views list after a start
 // and an arrival, across a kill, and the second start or arrival refused.
 TEST_F(ServerStoreFlow, DriverDepartureAndArrivalMoveOrdersBetweenTheBoardsViews) {
@@ -95,4 +97,54 @@ TEST_F(ServerStoreFlow, DriverDepartureAndArrivalMoveOrdersBetweenTheBoardsViews
                    {delivered, "5000:" + d + ":started:arrived 5001:" + d + ":started:arrived"}});
     // Nothing on the road any more: the second arrival is refused.
     EXPECT_EQ(arrive(), -2);
+}
+
+// The sample's deliveries were ordered at one time: once the server's clock
+// moves on, the board reads them older by as much, in each view and in the
+// delivery looked up by its number, and a restart keeps their time.
+TEST_F(ServerStoreFlow, SampleDeliveriesAgeWithTheServersClock) {
+    Start();
+    const int16_t manager = static_cast<int16_t>(kSampleManager);
+    // The earliest order time of a board view's deliveries.
+    auto ordered = [](int16_t a, int16_t b) {
+        std::vector<uint8_t> reply(51200 + 400);
+        EXPECT_NE(g_serverLink->OpenRequest("GETDELIVERYINFO", a, b), 0);
+        g_serverLink->ReceiveBlock(reply.data(), 51200);
+        g_serverLink->ReceiveBlock(reply.data() + 51200, 400);
+        g_serverLink->CloseRequest();
+        int32_t earliest = 0;
+        for (size_t slot = 0; slot < 78; ++slot) {
+            DeliveryRecord d;
+            std::memcpy(d.Bytes(), reply.data() + slot * DeliveryRecord::kSize,
+                        DeliveryRecord::kSize);
+            const int32_t time = d.GetInt32(DeliveryRecord::kOrderTime);
+            if (d.GetInt16(DeliveryRecord::kDeliveryNumber) != 0 &&
+                (earliest == 0 || time < earliest))
+                earliest = time;
+        }
+        return earliest;
+    };
+    auto lookedUp = [] {
+        std::vector<uint8_t> record(640);
+        EXPECT_NE(g_serverLink->OpenRequest("SEARCHDISPATCHNUMERO", 1, 0), 0);
+        g_serverLink->ReceiveBlock(record.data(), 640);
+        g_serverLink->CloseRequest();
+        DeliveryRecord d;
+        std::memcpy(d.Bytes(), record.data(), DeliveryRecord::kSize);
+        return d.GetInt32(DeliveryRecord::kOrderTime);
+    };
+    const int32_t taken = 1797264000 - kSampleDeliveryAgeSeconds;
+    const std::pair<int16_t, int16_t> views[] = {{-1, static_cast<int16_t>(-manager - 1)},
+                                                 {0, static_cast<int16_t>(-manager - 1)},
+                                                 {0, static_cast<int16_t>(manager + 2000)}};
+    for (const auto& [a, b] : views)
+        EXPECT_EQ(ordered(a, b), taken) << a << " " << b;
+    EXPECT_EQ(lookedUp(), taken);
+
+    std::ofstream(ControlPath(), std::ios::app) << "advance 1800\n";
+    for (const auto& [a, b] : views)
+        EXPECT_EQ(ordered(a, b), taken) << a << " " << b;
+    EXPECT_EQ(lookedUp(), taken);
+    KillAndRestart();
+    EXPECT_EQ(ordered(0, static_cast<int16_t>(-manager - 1)), taken);
 }
