@@ -121,3 +121,54 @@ TEST_F(ServerStoreFlow, WhatIsClosedOnceIsRefusedTheSecondTime) {
     ASSERT_EQ(Reading(3, 0, &reading), 0);
     EXPECT_NEAR(reading.GetTotal(), kSampleReadingCash + kSampleReadingCard, 0.005);
 }
+
+// A drawer started from two stations at once (both asked "GETDRAWER" while
+// it was free): the first start stands, the second is not recorded, and
+// the drawer shows as the first's from then on.
+TEST_F(ServerStoreFlow, WhatIsStartedOnceIsRefusedTheSecondTime) {
+    Start();
+    auto drawerStatus = [](int32_t drawer, int32_t employee) {
+        uint8_t record[86] = {};
+        int16_t status = 99;
+        EXPECT_NE(g_serverLink->OpenRequest("GETDRAWER", static_cast<int16_t>(drawer),
+                                            static_cast<int16_t>(employee)),
+                  0);
+        g_serverLink->ReceiveBlock(record, sizeof record);
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+        g_serverLink->CloseRequest();
+        return status;
+    };
+    struct Case {
+        const char* what;
+        int32_t drawer;
+        int32_t second; // the employee of the second start
+        int16_t firstStatus;
+        int16_t secondStatus;
+    };
+    const Case cases[] = {
+        // The cashier starts drawer 1 on both terminals: her first count stands.
+        {"same employee", 1, kSampleCashier, -2, -2},
+        // The waiter starts drawer 2 the cashier has just started elsewhere.
+        {"other employee", 2, kSampleWaiter, -3, static_cast<int16_t>(kSampleCashier + 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.drawer == 2)
+            CloseDrawer(kSampleCashier, 100.00);
+        EXPECT_EQ(drawerStatus(c.drawer, kSampleCashier), 0);
+        AsStation(kOtherStation);
+        EXPECT_EQ(drawerStatus(c.drawer, c.second), 0);
+        AsStation(kStation);
+        StartDrawer(c.drawer, kSampleCashier, 100.00);
+        AsStation(kOtherStation);
+        StartDrawer(c.drawer, c.second, 55.00);
+        AsStation(kStation);
+        EXPECT_EQ(drawerStatus(c.drawer, kSampleCashier), c.firstStatus);
+        EXPECT_EQ(drawerStatus(c.drawer, c.second), c.secondStatus);
+        EXPECT_DOUBLE_EQ(DrawerSummary(kSampleCashier).GetDouble(DrawerSummaryRecord::kStartAmount),
+                         100.00);
+        if (c.second != kSampleCashier) {
+            EXPECT_EQ(DrawerSummary(c.second).GetUInt8(DrawerSummaryRecord::kDrawerOpen), 0);
+        }
+    }
+}
