@@ -172,3 +172,38 @@ TEST_F(ServerStoreFlow, WhatIsStartedOnceIsRefusedTheSecondTime) {
         }
     }
 }
+
+// The end of day does not close while a table a terminal sent is open with
+// lines not paid (status 3, the table among the open tables the terminal
+// then lists) or a drawer is open (status 5); the day stays the one to
+// close until it is done. The sample's own open tables do not hold it.
+TEST_F(ServerStoreFlow, EndOfDayRefusedForOpenTablesAndDrawers) {
+    Start("open-shift -1\n");
+    const int32_t day = Int32Request("CLOSEWHICHDAY");
+    PutTable(116, ColasOrder(116, 0, {}));
+    StartDrawer(1, kSampleCashier, 100.00);
+    struct Step {
+        const char* what;
+        std::function<void()> then; // what is done before the next close
+        int16_t status;
+    };
+    const Step steps[] = {
+        {"table 116 sent, drawer open", [] {}, 3},
+        {"table 116 paid",
+         [this] {
+             PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}));
+         },
+         5},
+        {"drawer closed", [this] { CloseDrawer(kSampleCashier, 106.93); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.then();
+        if (step.status == 3) {
+            EXPECT_NE(ListedStation(116), -1);
+        }
+        EmptyRequest("CLOSETHEDAY");
+        EXPECT_EQ(CloseResult(), step.status);
+        EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), step.status == 0 ? day + 86400 : day);
+    }
+}

@@ -355,6 +355,22 @@ protected:
         }
         return status;
     }
+    // The station of a table in the open tables' answer, -1 when it is not listed.
+    int32_t ListedStation(int32_t table) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, 0), 0);
+        int16_t n = 0;
+        g_serverLink->ReceiveBlock(&n, sizeof n);
+        std::vector<uint8_t> entries(static_cast<size_t>(n) * 11);
+        g_serverLink->ReceiveBlock(entries.data(), static_cast<int32_t>(entries.size()));
+        g_serverLink->CloseRequest();
+        for (int32_t i = 0; i < n; ++i) {
+            int16_t key = 0;
+            std::memcpy(&key, entries.data() + 2 * n + 2 * i, 2);
+            if (key == table)
+                return entries[static_cast<size_t>(6 * n + i)];
+        }
+        return -1;
+    }
     void EmptyRequest(const char* keyword) {
         ASSERT_NE(g_serverLink->OpenRequest(keyword, 0, 0), 0);
         g_serverLink->CloseRequest();

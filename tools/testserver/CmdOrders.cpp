@@ -178,6 +178,14 @@ struct OrderStore {
     void EraseOpen(int32_t number) {
         if (open.erase(number) != 0 && durable)
             serverstore::Erase("open-tables", number);
+        if (durable)
+            SentTables().Erase(number);
+    }
+    // The open tables a terminal sent with lines not settled (the sample's
+    // own open tables are not among them), as the end of day finds them.
+    static serverstore::CTopic& SentTables() {
+        static serverstore::CTopic sent("tables-sent", [] { return serverstore::Rows(); });
+        return sent;
     }
     int32_t NextDelivery() {
         ++deliveries;
@@ -265,6 +273,8 @@ void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
     // it (the open tables' answer lays the locks over the rows).
     row.station = 0;
     store.SetOpen(number, row);
+    if (store.durable)
+        OrderStore::SentTables().Put(number, serverstore::BytesOf(row.employee));
 }
 
 // The received form of a stored sent form: the header through the field
@@ -555,6 +565,14 @@ SampleTableRows OpenTablesOnServer() {
     return out;
 }
 
+std::vector<int32_t> SentTablesOpen() {
+    std::vector<int32_t> tables;
+    for (const auto& [table, owner] : OrderStore::SentTables().All())
+        if (Store().open.count(static_cast<int32_t>(table)) != 0)
+            tables.push_back(static_cast<int32_t>(table));
+    return tables;
+}
+
 bool IsTableOpenOnServer(int32_t table) {
     return Store().open.count(table) != 0;
 }
@@ -576,9 +594,12 @@ bool MoveStoredOrder(int32_t source, int32_t target) {
     }
     if (row != store.open.end()) {
         SampleTableRows::Row moved = row->second;
+        const bool sent = OrderStore::SentTables().Find(source) != nullptr;
         store.EraseOpen(source);
         moved.key = static_cast<int16_t>(target);
         store.SetOpen(target, moved);
+        if (sent)
+            OrderStore::SentTables().Put(target, serverstore::BytesOf(moved.employee));
     }
     store.EraseLock(source);
     return true;
