@@ -114,3 +114,41 @@ TEST_F(ServerStoreFlow, SplitChangeVectorMovesQuantitiesBetweenTheStoredSeats) {
     EXPECT_EQ(OpenedSeats(116, true), "0:0.00 1:1.00,0.50 2:0.50");
     EXPECT_EQ(OpenedSeats(118), "");
 }
+
+// A delivery voided on a terminal (its order saved with every quantity
+// taken off) leaves the delivery lists, also after a kill; one whose void
+// failed (saved with its lines) stays.
+TEST_F(ServerStoreFlow, VoidedDeliveryLeavesTheDeliveryLists) {
+    Start();
+    // The keys of a delivery list ("GETEMPLOYETABLES" of who).
+    auto listed = [](int16_t who) {
+        EXPECT_NE(g_serverLink->OpenRequest("GETEMPLOYETABLES", 3, who), 0);
+        int16_t n = 0;
+        g_serverLink->ReceiveBlock(&n, sizeof n);
+        std::vector<uint8_t> entries(static_cast<size_t>(n) * 11);
+        g_serverLink->ReceiveBlock(entries.data(), static_cast<int32_t>(entries.size()));
+        g_serverLink->CloseRequest();
+        std::string keys;
+        for (int32_t i = 0; i < n; ++i) {
+            int16_t key = 0;
+            std::memcpy(&key, entries.data() + 2 * n + 2 * i, 2);
+            keys += (keys.empty() ? "" : " ") + std::to_string(key);
+        }
+        return keys;
+    };
+    auto voided = [](COrderDocument& order) {
+        OrderDataRecord& d = order.LiveData();
+        for (int32_t b = 0; b < OrderDataRecord::kBlocks; ++b)
+            for (int32_t l = 0; l < OrderLineBlock::kLines; ++l)
+                d.SetLineQuantity(b, l, 0.0f);
+    };
+    for (const int16_t who : {-1, -2, -3})
+        EXPECT_EQ(listed(who), "23 -17 9") << who;
+    // The void of delivery 17 failed: its order is saved as it was.
+    PutTable(-17, ColasOrder(-17, 0, {}));
+    PutTable(-9, ColasOrder(-9, 0, {}, true, 0, 0, 0, voided));
+    for (const int16_t who : {-1, -2, -3})
+        EXPECT_EQ(listed(who), "23 -17") << who;
+    KillAndRestart();
+    EXPECT_EQ(listed(-1), "23 -17");
+}

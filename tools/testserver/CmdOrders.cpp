@@ -243,21 +243,54 @@ Sections SplitSections(const std::vector<uint8_t>& sent) {
 
 // True when a seat of the sent form holds a line with a quantity and is not
 // settled (status word below 3000).
-bool HasUnsettledLines(const std::vector<uint8_t>& sent) {
+// Whether a line of the order has a quantity: of a seat not settled, or
+// of any seat when settled seats count too.
+bool HasLinesWithQuantity(const std::vector<uint8_t>& sent, bool settledToo) {
     for (const std::vector<uint8_t>& line : SplitSections(sent).lines) {
         const uint8_t* section = line.data() + 1;
         const int32_t n = Int16At(section);
         const int32_t status = Int16At(section + 5 + 8 * n);
-        for (int32_t i = 0; i < n && status < 3000; ++i)
+        for (int32_t i = 0; i < n && (settledToo || status < 3000); ++i)
             if (FloatAt(section + 4 + 4 * n + 4 * i) != 0.0f)
                 return true;
     }
     return false;
 }
 
+bool HasUnsettledLines(const std::vector<uint8_t>& sent) {
+    return HasLinesWithQuantity(sent, false);
+}
+
+// The deliveries the delivery lists show, in the sample's order: the
+// sample's, less those voided since (a delivery order saved with no
+// quantity left).
+serverstore::CTopic& DeliveryRows() {
+    static serverstore::CTopic rows("delivery-rows", [] {
+        serverstore::Rows seeded;
+        for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, -1).rows)
+            seeded[static_cast<int64_t>(seeded.size())] = RowBytes(row);
+        return seeded;
+    });
+    return rows;
+}
+
+// Delivery number leaves the delivery lists (a billed one is listed negated).
+void DropDelivery(int32_t number) {
+    const serverstore::Rows all = DeliveryRows().All();
+    for (const auto& [at, bytes] : all) {
+        const int32_t key = RowOf(bytes).key;
+        if (key == number || key == -number)
+            DeliveryRows().Erase(at);
+    }
+}
+
 // Keeps the open tables in step with a saved order.
 void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
                      const std::vector<uint8_t>& sent) {
+    // A delivery saved with every quantity taken off was voided: it leaves
+    // the delivery lists.
+    if (number < 0 && store.durable && !HasLinesWithQuantity(sent, true))
+        DropDelivery(-number);
     if (!HasUnsettledLines(sent)) {
         store.EraseOpen(number);
         return;
@@ -562,6 +595,13 @@ SampleTableRows OpenTablesOnServer() {
         if (held != store.locks.end())
             out.rows.back().station = static_cast<uint8_t>(held->second.station);
     }
+    return out;
+}
+
+SampleTableRows DeliveriesOnServer() {
+    SampleTableRows out;
+    for (const auto& [number, bytes] : DeliveryRows().All())
+        out.rows.push_back(RowOf(bytes));
     return out;
 }
 
