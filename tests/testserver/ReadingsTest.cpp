@@ -374,3 +374,74 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
     EXPECT_EQ(reading.GetFirstOrder(), dinner + 60);
     EXPECT_EQ(reading.GetLastOrder(), dinner + 60);
 }
+
+// A tip a card tender reported is paid on top of the bill: the readings
+// count the bill as sold (its mode, the total, its payment entry) and the
+// tip as the employee's charged tip, for a table's bill and for a bill
+// closed whole; the invoice keeps what the card paid.
+TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
+    Start();
+    ReadingRecord before;
+    ASSERT_EQ(Reading(1, kSampleCashier, &before), 0);
+    struct Case {
+        const char* what;
+        float bill;
+        float paid;
+        float tip;
+        bool closedWhole;
+    };
+    const Case cases[] = {
+        {"table's bill", 6.93f, 7.43f, 0.50f, false},
+        {"bill closed whole", 22.42f, 29.72f, 7.30f, true},
+    };
+    float tips = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t invoice = NextInvoiceNumber();
+        if (c.closedWhole) {
+            auto soups = std::make_unique<BillWireRecord>();
+            soups->SetInt32(BillWireRecord::kBillNumber, invoice);
+            soups->SetInt16(BillWireRecord::kEmployee, static_cast<int16_t>(kSampleCashier));
+            soups->SetUInt8(BillWireRecord::kPaymentMode, static_cast<uint8_t>(kSampleModeCard));
+            soups->SetFloat(BillWireRecord::kPaymentAmount, c.paid);
+            soups->SetFloat(BillWireRecord::kPaymentAdjustment, c.tip);
+            soups->SetUInt16(BillWireRecord::kLineItemId, kSampleItemSoup);
+            soups->SetFloat(BillWireRecord::kLineQuantity, 3.0f);
+            soups->SetFloat(BillWireRecord::kLineAmount, 19.50f);
+            soups->SetFloat(BillWireRecord::kSubtotal, 19.50f);
+            soups->SetFloat(BillWireRecord::kTaxAmount, 0.98f);
+            soups->SetFloat(BillWireRecord::kTaxAmount + 4, 1.94f);
+            SendClosedBill(*soups);
+        } else {
+            const float tip = c.tip;
+            PutTable(116, ColasOrder(116, invoice, {{kSampleModeCard, c.paid}}, true, 0, 0, 0,
+                                     [tip](COrderDocument& order) {
+                                         order.LiveData().SetBillFloat(
+                                             0, OrderBillRecord::kAdjustment, tip);
+                                     }));
+        }
+        ReadingRecord reading;
+        ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+        tips += c.tip;
+        float counted = 0;
+        for (int32_t p = 0; p < reading.GetPaymentCount(); ++p)
+            if (reading.GetPayment(p).reference == invoice)
+                counted += reading.GetPayment(p).amount;
+        EXPECT_NEAR(counted, c.bill, 0.005);
+        EXPECT_NEAR(reading.GetAmountTableEntry(kSampleCashier) -
+                        before.GetAmountTableEntry(kSampleCashier),
+                    tips, 0.005);
+        BillWireRecord record;
+        ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+        EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount), c.paid);
+    }
+    KillAndRestart();
+    ReadingRecord reading;
+    ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+    EXPECT_NEAR(reading.GetTotal() - before.GetTotal(), 6.93 + 22.42, 0.005);
+    EXPECT_NEAR(reading.GetModeAmount(kSampleModeCard) - before.GetModeAmount(kSampleModeCard),
+                6.93 + 22.42, 0.005);
+    EXPECT_NEAR(reading.GetAmountTableEntry(kSampleCashier) -
+                    before.GetAmountTableEntry(kSampleCashier),
+                7.80, 0.005);
+}
