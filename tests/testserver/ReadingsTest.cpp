@@ -445,3 +445,28 @@ TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
                     before.GetAmountTableEntry(kSampleCashier),
                 7.80, 0.005);
 }
+
+// The statistics' sales by employee count a bill for the employee who took
+// the order (the order's owner), whoever settled it: Marie's table settled
+// by Sophie moves Marie's figures, not Sophie's.
+TEST_F(ServerStoreFlow, StatisticsCountASaleForTheOrdersOwner) {
+    Start();
+    using B = BigReadingRecord;
+    const auto value = [](const CByteRecord<180355>& r, int32_t row) {
+        return r.GetDouble(static_cast<size_t>(B::kSalesPerEmployee + (row * B::kValues + 8) * 8));
+    };
+    auto before = std::make_unique<CByteRecord<180355>>();
+    BigReading(before.get());
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true, 0, 0, 0,
+                             [](COrderDocument& order) {
+                                 OrderDataRecord& d = order.LiveData();
+                                 d.SetInt16(OrderDataRecord::kOwnerEmployee,
+                                            static_cast<int16_t>(kSampleWaiter));
+                                 d.SetInt16(OrderDataRecord::kLastEmployee,
+                                            static_cast<int16_t>(kSampleCashier));
+                             }));
+    auto after = std::make_unique<CByteRecord<180355>>();
+    BigReading(after.get());
+    EXPECT_NEAR(value(*after, kSampleWaiter) - value(*before, kSampleWaiter), 6.00, 0.005);
+    EXPECT_NEAR(value(*after, kSampleCashier) - value(*before, kSampleCashier), 0.00, 0.005);
+}
