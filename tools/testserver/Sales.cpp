@@ -336,10 +336,11 @@ void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
 
 } // namespace
 
-void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
+void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after, int32_t until) {
     using R = ReadingRecord;
     for (const SaleRecord& sale : RecordedSales()) {
-        if (sale.sequence <= after || (employee >= 0 && sale.employee != employee))
+        if (sale.sequence <= after || sale.sequence > until ||
+            (employee >= 0 && sale.employee != employee))
             continue;
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             if (sale.amounts[s] == 0.0f || sale.modes[s] >= R::kModeSlots)
