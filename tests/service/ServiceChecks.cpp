@@ -672,16 +672,23 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         std::memcpy(record.Bytes(), invoice->second.data(), BillWireRecord::kSize);
         // The invoice keeps what was handed over, the sale what the drawer
         // kept: a payment of a mode that gives change may be read below it,
-        // and then the sale pays what the bill came to (its tip with it or
-        // not, as its tip line says).
+        // and so may one that paid a tender's tip (the invoice's payment
+        // adjustment when it is not the tip line's tip), and then the sale
+        // pays what the bill came to (its tip with it or not, as its tip
+        // line says).
+        const int64_t adjustment = Cents(record.GetFloat(BillWireRecord::kPaymentAdjustment));
+        const int64_t tenderTip =
+            adjustment != Cents(record.GetFloat(BillWireRecord::kTipAmount)) ? adjustment : 0;
         int64_t handed = 0, read = 0;
         int32_t otherwise = -1, lower = -1; // the first payment read otherwise, or lower
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             const int64_t amount = Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
             handed += amount;
             read += Cents(sale.amounts[s]);
-            const bool changeGiven =
-                !paymentModes.GivesNoChange(sale.modes[s]) && Cents(sale.amounts[s]) < amount;
+            const bool tipTaken =
+                Cents(sale.amounts[s]) < amount && amount - Cents(sale.amounts[s]) <= tenderTip;
+            const bool changeGiven = (!paymentModes.GivesNoChange(sale.modes[s]) || tipTaken) &&
+                                     Cents(sale.amounts[s]) < amount;
             if (changeGiven && lower < 0)
                 lower = s;
             if (otherwise < 0 &&

@@ -378,7 +378,7 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
 // A tip a card tender reported is paid on top of the bill: the readings
 // count the bill as sold (its mode, the total, its payment entry) and the
 // tip as the employee's charged tip, for a table's bill and for a bill
-// closed whole; the invoice keeps what the card paid.
+// closed whole; the invoice keeps what the card paid, and the tip.
 TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
     Start();
     ReadingRecord before;
@@ -434,6 +434,7 @@ TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
         BillWireRecord record;
         ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
         EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount), c.paid);
+        EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAdjustment), c.tip);
     }
     KillAndRestart();
     ReadingRecord reading;

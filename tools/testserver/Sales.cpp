@@ -838,6 +838,7 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             out.SetTaxAmount(t, figures.taxes[t]);
         out.SetTipLine(figures.tipLine);
         out.SetTipAmount(figures.tip);
+        out.SetPaymentAdjustment(d.GetBillFloat(b, OrderBillRecord::kAdjustment));
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             out.SetPaymentMode(s, sale.modes[s]);
             out.SetPaymentAmount(s, d.GetBillPaymentAmount(b, s));
