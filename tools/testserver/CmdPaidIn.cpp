@@ -11,6 +11,7 @@
 // as the drawer summary counts them. It also closes the gift card activation
 // or load whose transaction id it holds (a retry of one still open is not
 // applied twice).
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "SmartCardLoads.h"
@@ -75,3 +76,13 @@ bool HandleAddPaidIn(CSession& session) {
     }
     return session.SendField(&status, sizeof status);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kPaidInSwitches[] = {
+    {"invoice-number", "N",
+     "the first number NUMEROFACTURES hands out; its quick-service ticket byte"},
+    {"ticket-number", "N", nullptr},
+    {"paidin-status", "N", "AJOUTEFACTURE's status (1 the reference exists)"},
+};
+const CSwitchRegistration kPaidInSwitchesRegistration("CmdPaidIn", kPaidInSwitches);
