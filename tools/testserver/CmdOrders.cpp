@@ -515,7 +515,8 @@ bool HandlePutTable(CSession& session) {
     UpdateOpenTable(store, number, session.B(), bytes);
     auto settings = std::make_unique<CSettings>();
     BuildServedSettings(session, *settings);
-    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings);
+    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings,
+                       session.B());
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
