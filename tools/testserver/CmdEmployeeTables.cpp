@@ -3,8 +3,9 @@
 // 3 and 4 the name count and the 10-byte names. The reply comes from the
 // share's fixture "GETEMPLOYETABLES-<who>.bin" (the reply bytes as the
 // terminal receives them) when the tests left one; else the delivery lists
-// (who -1, -2, -3) come from the sample and every other list is the tables
-// open on the server.
+// (who -1, -2, -3) come from the sample, kind 3 lists the running bills
+// (10000 and up) open on the server for employee who, and every other list
+// is the tables open on the server.
 // Switch of the control file:
 //   employee-tables-many 1   1,200 entries and 1,100 names
 #include "OrderStore.h"
@@ -25,6 +26,22 @@ bool KindHasNames(int32_t kind) {
 
 bool IsDeliveryList(int32_t who) {
     return who == -1 || who == -2 || who == -3;
+}
+
+constexpr int32_t kRunningBillsKind = 3;
+constexpr int32_t kFirstRunningBill = 10000;
+
+// The open orders a list of kind asks for: the running bills of who alone
+// for the running-bills list, else every one.
+SampleTableRows OpenOrdersOfList(int32_t kind, int32_t who) {
+    SampleTableRows open = OpenTablesOnServer();
+    if (kind != kRunningBillsKind)
+        return open;
+    SampleTableRows bills;
+    for (const SampleTableRows::Row& row : open.rows)
+        if (row.key >= kFirstRunningBill && row.employee == who)
+            bills.rows.push_back(row);
+    return bills;
 }
 
 bool ReadWhoFixture(const CSession& session, int32_t who, std::vector<uint8_t>& bytes) {
@@ -85,7 +102,7 @@ bool HandleGetEmployeeTables(CSession& session) {
         bytes = EncodeEmployeeTables(BuildManyEmployeeTables(), withNames);
     else if (!ReadWhoFixture(session, who, bytes))
         bytes = EncodeEmployeeTables(IsDeliveryList(who) ? BuildSampleEmployeeTables(kind, who)
-                                                         : OpenTablesOnServer(),
+                                                         : OpenOrdersOfList(kind, who),
                                      withNames);
     const int16_t n = CountAt(bytes, 0);
     std::string note = "kind " + std::to_string(kind) + " who " + std::to_string(who) +
