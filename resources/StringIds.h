@@ -1232,3 +1232,6 @@ inline constexpr uint32_t kResNotApproved = 1523;
 inline constexpr uint32_t kResPendingApproved = 1524;
 inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
+// The main menu's list of running bills answered an entry that is no
+// running bill.
+inline constexpr uint32_t kResNotARunningBill = 1750;

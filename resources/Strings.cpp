@@ -132,6 +132,7 @@ constexpr ResourceString kStrings[] = {
     {kResTicketNotInForce, "Billet non en vigueur\nTicket not in force"},
     {kResSalesRecorderModule, "Enregistreur de ventes\nSales recorder module"},
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
+    {kResNotARunningBill, "Pas une facture\rouverte: table %ld\nNot a running\rbill: table %ld"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

@@ -15,6 +15,7 @@
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/DialogResult.h"
+#include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "order/OrderRecords.h"
@@ -91,6 +92,14 @@ void RunRunningBills(MenuPass& pass) {
         pass.runningBill = 1;
         pass.PutNumber(result);
         pass.choice = kChoiceEnter;
+    } else if (result >= 0) {
+        // A server that lists a table among the running bills gets it
+        // refused here, with its number, instead of the menu's silent end.
+        char text[600];
+        std::snprintf(text, sizeof text, GetResText(kResNotARunningBill),
+                      static_cast<long>(result));
+        ShowMessage(text, -1);
+        StayInMenu(pass);
     }
 }
 

@@ -276,8 +276,12 @@ private:
             g_printJob.AppendFormat("[CENTER][CPRESS][ST]-------------- %s#%ld "
                                     "-------------------[/ST][/CPRESS][/CENTER][CR][LF]",
                                     Station(kResSection), static_cast<long>(m_section));
+            // Every line of the comparison leaves a blank after the
+            // description (cut to the width its columns leave): its size
+            // column is five characters wide, which a size name or its
+            // title may fill.
             if (m_comparison)
-                g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%5s%6s%5s%5s%8s[/CPRESS][CR][LF]",
+                g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST] %5s%6s%5s%5s%8s[/CPRESS][CR][LF]",
                                         Station(kResDescription), Station(kResSize),
                                         Station(kResPour), Station(kResOrdered), Station(kResDiff),
                                         Station(kResValue));
@@ -301,10 +305,11 @@ private:
             m_volumetricPending = false;
         }
         if (m_comparison)
-            g_printJob.AppendFormat(
-                "[CPRESS][ST]%1s[/ST]%5s%6ld%5ld%5ld%8s[/CPRESS][CR][LF]", line.description.c_str(),
-                line.size.c_str(), static_cast<long>(line.poured), static_cast<long>(line.ordered),
-                static_cast<long>(line.poured - line.ordered), Money(line.valueDiff));
+            g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST] %5s%6ld%5ld%5ld%8s[/CPRESS][CR][LF]",
+                                    line.description.c_str(), line.size.c_str(),
+                                    static_cast<long>(line.poured), static_cast<long>(line.ordered),
+                                    static_cast<long>(line.poured - line.ordered),
+                                    Money(line.valueDiff));
         else
             g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%9s%9ld%9s[/CPRESS][CR][LF]",
                                     line.description.c_str(), line.size.c_str(),
@@ -343,7 +348,7 @@ private:
 
     void Underline() {
         if (m_comparison)
-            g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%5s%6s%5s%5s%8s[/CPRESS][CR][LF]", "", "",
+            g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST] %5s%6s%5s%5s%8s[/CPRESS][CR][LF]", "", "",
                                     "", "", "=====", "======");
         else
             g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%9s%9s%9s[/CPRESS][CR][LF]", "", "", "",
@@ -352,7 +357,7 @@ private:
 
     void Subtotal(const char* label, const Sums& sums) {
         if (m_comparison)
-            g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%5s%6s%5s%5ld%8s[/CPRESS][CR][LF]", label,
+            g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST] %5s%6s%5s%5ld%8s[/CPRESS][CR][LF]", label,
                                     "", "", "", static_cast<long>(sums.count), Money(sums.diff));
         else
             g_printJob.AppendFormat("[CPRESS][ST]%1s[/ST]%9s%9s%9s[/CPRESS][CR][LF]", label, "", "",

@@ -122,3 +122,9 @@ const char* PrintSafeText(const char* text, int32_t fieldSize) {
     out[n] = 0;
     return out;
 }
+
+int32_t StretchedWidth(double share, double columns) {
+    if (share > 0.0001)
+        share -= 0.0001;
+    return static_cast<int32_t>((1.0 - share) * columns);
+}

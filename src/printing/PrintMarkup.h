@@ -50,6 +50,11 @@ constexpr int32_t kFlashLogoBandPayload = 1000;
 // earlier at a NUL); *length receives the bytes it covers.
 int32_t NextPrintToken(const uint8_t* text, int32_t available, int32_t* length);
 
+// The width of a line's stretched run in columns of its font, given the
+// share of the line that its other runs take (each run's length over the
+// columns of its own font, added up).
+int32_t StretchedWidth(double share, double columns);
+
 // A typed or stored text (a name, a remark, a reference) made inert as
 // markup: read within fieldSize bytes (and up to its NUL), every "[" turned
 // into "(", so that nothing in it, alone or beside the markup around it,

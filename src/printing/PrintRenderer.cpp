@@ -212,18 +212,6 @@ int32_t FitText(char* out, const char* t, int32_t n, int32_t w, bool right) {
 
 } // namespace
 
-namespace {
-
-// The width of a stretched run in columns of its font, given the share of
-// the line that the other runs take.
-int32_t StretchWidth(double share, double columns) {
-    if (share > 0.0001)
-        share -= 0.0001;
-    return static_cast<int32_t>((1.0 - share) * columns);
-}
-
-} // namespace
-
 void CPrintJob::LayOutStretchedRun(int32_t r) {
     RenderState& s = *m_render;
     const TextRun& run = s.runs[r];
@@ -271,7 +259,7 @@ void CPrintJob::LayOutStretchedRun(int32_t r) {
             continue;
         share += static_cast<double>(other.length) / s.ColumnsOf(other.font);
     }
-    const int32_t w = StretchWidth(share, columns);
+    const int32_t w = StretchedWidth(share, columns);
     bool largeCentring = (run.font == RenderState::kFontLarge || resolvedLarge) &&
                          s.largeColumns * 2 == s.normalColumns && s.runCount == 1;
     if (w > 0) {

@@ -3,6 +3,7 @@
 // and the open receipt of an invoice, printed to the spool.
 #include "StartupFixture.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -48,11 +49,12 @@ public:
             unsetenv("TZ");
         tzset();
     }
-    static int64_t At(int hour, int minute) {
+    static int64_t At(int hour, int minute) { return On(2026, 12, 15, hour, minute); }
+    static int64_t On(int year, int month, int day, int hour, int minute) {
         std::tm t{};
-        t.tm_year = 2026 - 1900;
-        t.tm_mon = 11;
-        t.tm_mday = 15;
+        t.tm_year = year - 1900;
+        t.tm_mon = month - 1;
+        t.tm_mday = day;
         t.tm_hour = hour;
         t.tm_min = minute;
         t.tm_isdst = -1;
@@ -66,9 +68,7 @@ private:
 
 class LoginButtonsFlow : public StartupFlow {
 protected:
-    void SetUp() override {
-        MakeSampleShare();
-    }
+    void SetUp() override { MakeSampleShare(); }
     std::string Spool() const { return Share() + "/file93.dat"; }
     std::vector<std::string> Notes(const std::string& keyword) const {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -98,6 +98,34 @@ TEST_F(LoginButtonsFlow, TimeClockPunchesInTheTypedEmployee) {
     EXPECT_NE(notes[1].find(punchIn), std::string::npos) << notes[1];
     EXPECT_EQ((StampOf(Spool()).size - spoolBefore) % 25111, 0);
     EXPECT_GT(StampOf(Spool()).size, spoolBefore);
+}
+
+TEST_F(LoginButtonsFlow, NoonPunchOnTheServersDayAsksAReason) {
+    // The sample's schedule lies on the server's day, 09:00 to 17:00: a
+    // punch at noon is late whatever the day, and the reason touched first
+    // in the list is saved with it.
+    const struct {
+        int year, month, day;
+    } days[] = {{2026, 12, 15}, {2026, 12, 18}, {2027, 3, 28}, {2027, 3, 29}};
+    for (const auto& d : days) {
+        SCOPED_TRACE(std::to_string(d.year) + "-" + std::to_string(d.month) + "-" +
+                     std::to_string(d.day));
+        // Each day's server starts over from the sample, with a log of its own.
+        m_server.Stop();
+        std::remove(LogPath().c_str());
+        const int64_t noon = ParisZone::On(d.year, d.month, d.day, 12, 0);
+        ASSERT_TRUE(StartServer({"--reset", "--server-time", std::to_string(noon)}));
+        TerminalRun run =
+            RunTerminal("type " + std::to_string(kSampleWaiter + 1) + "\n" + TapExtra(1) +
+                            Tap(148, 302) + "wait 500\n" + Tap(60, 28) + "wait 500\n" + kExit,
+                        120);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::vector<std::string> notes = Notes("HORODATEUR");
+        ASSERT_EQ(notes.size(), 2u);
+        EXPECT_NE(notes[1].find(" in " + std::to_string(noon) + " "), std::string::npos)
+            << notes[1];
+        EXPECT_NE(notes[1].find(" reasons 1 0 "), std::string::npos) << notes[1];
+    }
 }
 
 TEST_F(LoginButtonsFlow, TimeClockWithoutAnEmployeeOpensNothing) {

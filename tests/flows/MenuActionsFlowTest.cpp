@@ -10,6 +10,7 @@
 
 #include "app/MenuPass.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStaffScreens.h"
 
 #include <algorithm>
 #include <cctype>
@@ -190,13 +191,13 @@ TEST_F(MenuActionsFlow, DeliveriesReviewOpensTheSelectedDelivery) {
 }
 
 TEST_F(MenuActionsFlow, RunningBillListOpensTheChosenBillOrANewOne) {
-    // Paul, the bar's waiter, keeps running bills: the list shows the open
-    // ones (the sample's "Bar" is 10042, the last entry), and New asks the
-    // server for a number.
+    // Paul, the bar's waiter, keeps running bills: the list shows his open
+    // ones (the sample's "Bar", 10042), and New asks the server for a
+    // number.
     const SampleMenu paul{kSampleWaiterWithPassword, kServiceTables, {}, {}};
     const std::string list = Login(kSampleWaiterWithPasswordPin) +
                              TapMenuButton(paul, kChoiceRunningBill) + "wait 300\n";
-    auto words = RunRequests(list + "shot flow_running_bills\n" + TapAt(178, 150) + "wait 500\n");
+    auto words = RunRequests(list + "shot flow_running_bills\n" + kFirstEntry + "wait 500\n");
     EXPECT_EQ(m_run.status, 3) << m_run.errors;
     ASSERT_GE(Find(words, "GETEMPLOYETABLES 3 " + std::to_string(kSampleWaiterWithPassword)), 0)
         << Joined(words);
@@ -207,6 +208,39 @@ TEST_F(MenuActionsFlow, RunningBillListOpensTheChosenBillOrANewOne) {
     const std::ptrdiff_t number = Find(words, "GETRUNNINGBILLNUMBER");
     ASSERT_GE(number, 0) << Joined(words);
     EXPECT_GE(Find(words, "GETTABLE 10001 ", number), 0) << Joined(words);
+}
+
+TEST_F(MenuActionsFlow, TableInTheRunningBillListIsRefusedWithItsNumber) {
+    // A server that lists Marie's table 12 among Paul's running bills: the
+    // touch on it says that it is no running bill and leaves Paul at the
+    // menu, whose Running bill opens the list again; the table is not
+    // opened.
+    SampleTableRows rows;
+    SampleTableRows::Row table;
+    table.employee = kSampleWaiter;
+    table.key = 112;
+    SampleTableRows::Row bill;
+    bill.employee = kSampleWaiterWithPassword;
+    bill.key = 10042;
+    bill.name = "Bar";
+    rows.rows = {table, bill};
+    const std::vector<uint8_t> bytes = EncodeEmployeeTables(rows, true);
+    m_dir.MakeFolder("share/testserver");
+    m_dir.WriteFile("share/testserver/GETEMPLOYETABLES-" +
+                        std::to_string(kSampleWaiterWithPassword) + ".bin",
+                    std::string(bytes.begin(), bytes.end()));
+    const SampleMenu paul{kSampleWaiterWithPassword, kServiceTables, {}, {}};
+    const std::string list = TapMenuButton(paul, kChoiceRunningBill) + "wait 300\n";
+    const auto words = RunRequests(Login(kSampleWaiterWithPasswordPin) + list + kFirstEntry +
+                                   "wait 300\nshot running_bill_refused\n" + TapAt(120, 160) +
+                                   "wait 300\n" + list);
+    EXPECT_EQ(m_run.status, 3) << m_run.errors;
+    ExpectShot("running_bill_refused", "app");
+    const std::string asked = "GETEMPLOYETABLES 3 " + std::to_string(kSampleWaiterWithPassword);
+    const std::ptrdiff_t first = Find(words, asked);
+    ASSERT_GE(first, 0) << Joined(words);
+    EXPECT_GE(Find(words, asked, static_cast<size_t>(first) + 1), 0) << Joined(words);
+    EXPECT_LT(Find(words, "GETTABLE 112 "), 0) << Joined(words);
 }
 
 TEST_F(MenuActionsFlow, RoomCheckTakesTheTypedRoomOrAsksForIt) {

@@ -451,15 +451,21 @@ TEST_F(EmployeeTables, BatchOrderLocksTwentyTablesAtMost) {
 }
 
 TEST_F(EmployeeTables, RunningBillsViewOffersANewOne) {
+    // The server lists the employee's running bills alone: Paul's "Bar",
+    // none of the tables open in the house, none of the manager's bills.
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    CEmployeeTablesScreen screen("", kSampleWaiter);
+    CEmployeeTablesScreen screen("", kSampleWaiterWithPassword);
     const int32_t number = RunView(screen, 10, Tap(148, 302));
     EXPECT_EQ(screen.GetResult(), 1);
     EXPECT_GE(number, 0);
-    EXPECT_EQ(RunView(screen, 9, TapListEntry15(8)), 10042);
+    EXPECT_EQ(RunView(screen, 9, TapListEntry15(0)), 10042);
     EXPECT_EQ(screen.GetResult(), 0);
     EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(),
-              "kind 3 who " + std::to_string(kSampleWaiter) + " entries 9 names 9");
+              "kind 3 who " + std::to_string(kSampleWaiterWithPassword) + " entries 1 names 1");
+    CEmployeeTablesScreen marie("", kSampleWaiter);
+    EXPECT_EQ(RunView(marie, 9, TapListEntry15(0) + kListExit), -1);
+    EXPECT_EQ(NotesOf("GETEMPLOYETABLES").back(),
+              "kind 3 who " + std::to_string(kSampleWaiter) + " entries 0 names 0");
 }
 
 TEST_F(EmployeeTables, LongReplyThroughTheLinkKeepsEveryColumnInStep) {
@@ -528,7 +534,8 @@ TEST(EmployeeTableEntries, SortsMatchTheExchangeSortForDistinctAndRepeatedKeys) 
         // 1,001 keys in a scrambled order, each entry's columns derived from
         // its position.
         for (int32_t i = 0; i < 1001; ++i)
-            list->key[i] = static_cast<int16_t>(((i % distinctKeys) * 7 - 3000) * (i % 2 == 0 ? 1 : -1));
+            list->key[i] =
+                static_cast<int16_t>(((i % distinctKeys) * 7 - 3000) * (i % 2 == 0 ? 1 : -1));
         for (int32_t i = 1000; i > 0; --i)
             std::swap(list->key[i], list->key[next() % (i + 1)]);
         list->count = 1001;

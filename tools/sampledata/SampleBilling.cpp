@@ -110,7 +110,8 @@ void BuildSamplePaymentModes(CPaymentModeTable& table) {
     Mode(table, kSampleModeRoom, "Chambre");
     Mode(table, kSampleModeMember, "Membre");
     Mode(table, kSampleModeMeal, "Repas employe");
-    Mode(table, kSampleModePaidOut, "Sortie de caisse");
+    // A slip's payment line holds 15 characters of a mode's name.
+    Mode(table, kSampleModePaidOut, "Sortie caisse");
 }
 
 void BuildSampleClosedBill(CBill& bill) {

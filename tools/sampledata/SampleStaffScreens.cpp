@@ -62,7 +62,7 @@ SampleTableRows BuildSampleEmployeeTables(int32_t /*kind*/, int32_t who) {
     out.rows.push_back(MakeRow(kSampleCashier, 165, 2, 255, 0, "Terrasse12"));
     out.rows.push_back(MakeRow(static_cast<int16_t>(-1 - kSampleWaiter), 612, 1, 3, 0, ""));
     out.rows.push_back(MakeRow(static_cast<int16_t>(-1 - kSampleManager), 605, 2, 9, 0, ""));
-    out.rows.push_back(MakeRow(kSampleWaiter, 10042, 2, 30, 0, "Bar"));
+    out.rows.push_back(MakeRow(kSampleWaiterWithPassword, 10042, 2, 30, 0, "Bar"));
     out.rows.push_back(MakeRow(kSampleManager, 10007, 1, 2, 0, "Anniv"));
     return out;
 }

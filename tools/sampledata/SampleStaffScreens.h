@@ -33,7 +33,8 @@ struct SampleTableRows {
 
 // The sample's answer to (kind, who): for 998 and employee numbers the open
 // tables of the house (the waiter's, the manager's, one open on station 9,
-// take-out orders and running bills); for -1, -2, -3 the delivery lists.
+// take-out orders, and running bills: Paul's "Bar" and the manager's);
+// for -1, -2, -3 the delivery lists.
 SampleTableRows BuildSampleEmployeeTables(int32_t kind, int32_t who);
 // 1,200 entries with keys 1200 down to 1 (as table keys 100..), and 1,100 names.
 SampleTableRows BuildManyEmployeeTables();

@@ -63,7 +63,7 @@ void MarkUnreadBytes(TimeCardRecord& r, int32_t index) {
 
 } // namespace
 
-void BuildSampleTimeCard(int32_t employee, CTimeCard& card) {
+void BuildSampleTimeCard(int32_t employee, CTimeCard& card, int64_t scheduleDay) {
     for (int32_t i = 0; i < CTimeCard::kRecordCount; ++i) {
         card.Record(i).Clear();
         MarkUnreadBytes(card.Record(i), i);
@@ -72,10 +72,15 @@ void BuildSampleTimeCard(int32_t employee, CTimeCard& card) {
         for (int32_t at = 8; at < ScheduleEntry::kSize; ++at)
             entry.SetUInt8(at, static_cast<uint8_t>(0xC0 + i + at));
     }
-    card.Schedule(0).SetStart(SampleClockTime(15, 9, 0));
-    card.Schedule(0).SetEnd(SampleClockTime(15, 17, 0));
-    card.Schedule(1).SetStart(SampleClockTime(16, 9, 0));
-    card.Schedule(1).SetEnd(SampleClockTime(16, 17, 0));
+    // The second day's 09:00 is found from a time a day after the first's,
+    // which lies on the next date whatever daylight time does between them.
+    const int64_t first =
+        TimeOnDateOf(scheduleDay < 0 ? SampleClockTime(15, 12, 0) : scheduleDay, 9, 0, 0);
+    const int64_t second = TimeOnDateOf(first + 24 * 3600, 9, 0, 0);
+    card.Schedule(0).SetStart(static_cast<int32_t>(first));
+    card.Schedule(0).SetEnd(static_cast<int32_t>(TimeOnDateOf(first, 17, 0, 0)));
+    card.Schedule(1).SetStart(static_cast<int32_t>(second));
+    card.Schedule(1).SetEnd(static_cast<int32_t>(TimeOnDateOf(second, 17, 0, 0)));
     std::memset(card.GetBreakTypes(), 0, CTimeCard::kBreakTypesSize);
     BuildSampleBreakTypes(card.GetBreakTypes());
     card.SetBusy(0);

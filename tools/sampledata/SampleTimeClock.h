@@ -33,10 +33,12 @@ void BuildSampleClockJobs(CEmployeeTable& table);
 // The employee's card: the waiter has three complete shifts (12, 13 and 14
 // December, 10:00 to 18:00, the second with a 30-minute break and a meal
 // charge of 5.00, the first holding an other amount of 2.50); every other
-// card is empty. Every schedule has the sample day 09:00 to 17:00 and the
-// next day 09:00 to 17:00. The bytes the terminal does not read carry a
-// pattern, so that a save can be checked to bring them back.
-void BuildSampleTimeCard(int32_t employee, CTimeCard& card);
+// card is empty. Every schedule has the day of scheduleDay (a time on it;
+// -1 for the sample day) 09:00 to 17:00 and the next day 09:00 to 17:00: a
+// server builds it on its own day, so that a punch at noon is late. The
+// bytes the terminal does not read carry a pattern, so that a save can be
+// checked to bring them back.
+void BuildSampleTimeCard(int32_t employee, CTimeCard& card, int64_t scheduleDay = -1);
 // The reply of an attendance report: flags (200 or 600 bytes), entries and,
 // for the on-break report, the 1,080 bytes of break types. Each reply has a
 // flagged entry whose group lies outside 0..39; the daily time cards have

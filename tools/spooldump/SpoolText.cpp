@@ -4,6 +4,9 @@
 #include "printing/SpoolRecord.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,10 +42,173 @@ int32_t PayloadLength(int32_t code, const uint8_t* after, int32_t available) {
     }
 }
 
+// The columns of the normal, large and compressed fonts: the spool does not
+// say which printer the back office prints on, so the station's default
+// printer's are used.
+constexpr int32_t kNormalColumns = 32;
+constexpr int32_t kLargeColumns = 16;
+constexpr int32_t kCompressedColumns = 40;
+
+enum Font : int32_t { kFontNormal, kFontLarge, kFontCompressed, kFontMaxSize, kFontBarcode };
+enum Align : int32_t { kAlignLeft, kAlignCentre, kAlignRight };
+
+int32_t ColumnsOf(int32_t font) {
+    return font == kFontLarge        ? kLargeColumns
+           : font == kFontCompressed ? kCompressedColumns
+                                     : kNormalColumns;
+}
+
+// The blanks a padded line leaves at its end say nothing on paper.
+void TrimLineEnd(std::string& out) {
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+}
+
+// One printed line as the station's renderer composes it: its text runs in
+// their fonts, the run after [ST] padded or cut to the width the other runs
+// leave, aligned by the strongest alignment seen on the line, and the line
+// feeds where they came.
+class SpoolLine {
+public:
+    void AddRun(std::string text) {
+        Piece piece;
+        piece.text = std::move(text);
+        piece.font = m_fonts.back();
+        if (m_stretchNext) {
+            m_stretched = static_cast<int32_t>(m_pieces.size());
+            m_stretchNext = false;
+        }
+        if (m_aligns.back() > m_align)
+            m_align = m_aligns.back();
+        m_pieces.push_back(std::move(piece));
+    }
+
+    void Act(int32_t code) {
+        using namespace markup;
+        switch (code) {
+        case kSt:
+            m_stretchNext = true;
+            break;
+        case kNcPound:
+            m_noFit = true;
+            break;
+        case kCenter:
+        case kRight:
+            Push(m_aligns, code == kCenter ? kAlignCentre : kAlignRight);
+            break;
+        case kLarge:
+        case kCpress:
+        case kMaxSize:
+        case kBarcode:
+            Push(m_fonts, code == kLarge     ? kFontLarge
+                          : code == kCpress  ? kFontCompressed
+                          : code == kMaxSize ? kFontMaxSize
+                                             : kFontBarcode);
+            break;
+        case kCenter + kClosing:
+        case kRight + kClosing:
+            Pop(m_aligns);
+            break;
+        case kLarge + kClosing:
+        case kCpress + kClosing:
+        case kMaxSize + kClosing:
+        case kBarcode + kClosing:
+            Pop(m_fonts);
+            break;
+        case kReset:
+            m_fonts.resize(1);
+            m_aligns.resize(1);
+            break;
+        case kLf: {
+            Piece feed;
+            feed.feed = true;
+            m_pieces.push_back(feed);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // Writes the line's pieces to out and starts the next line.
+    void End(std::string& out) {
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece& piece = m_pieces[i];
+            if (piece.feed) {
+                TrimLineEnd(out);
+                out += '\n';
+            } else if (static_cast<int32_t>(i) == m_stretched) {
+                out += Stretched(piece);
+            } else {
+                out += piece.text;
+            }
+        }
+        m_pieces.clear();
+        m_stretched = -1;
+        m_stretchNext = false;
+        m_noFit = false;
+        m_align = kAlignLeft;
+    }
+
+private:
+    struct Piece {
+        std::string text;
+        int32_t font = kFontNormal;
+        bool feed = false;
+    };
+
+    static void Push(std::vector<int32_t>& stack, int32_t value) {
+        if (stack.size() < 10)
+            stack.push_back(value);
+    }
+    static void Pop(std::vector<int32_t>& stack) {
+        if (stack.size() > 1)
+            stack.pop_back();
+    }
+
+    std::string Stretched(const Piece& run) const {
+        const auto n = static_cast<int32_t>(run.text.size());
+        int32_t font = run.font;
+        if (font == kFontMaxSize)
+            font = n <= kLargeColumns    ? kFontLarge
+                   : n <= kNormalColumns ? kFontNormal
+                                         : kFontCompressed;
+        double share = 0;
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece& other = m_pieces[i];
+            if (static_cast<int32_t>(i) != m_stretched && !other.feed &&
+                other.font <= kFontCompressed)
+                share += static_cast<double>(other.text.size()) / ColumnsOf(other.font);
+        }
+        const int32_t w = StretchedWidth(share, ColumnsOf(font));
+        if (w <= 0)
+            return "";
+        int32_t pad = 0;
+        if (m_align == kAlignCentre && n < w)
+            pad = (w - n) / 2;
+        else if (m_align == kAlignRight && n < w)
+            pad = w - n;
+        const int32_t room = w - pad;
+        std::string text = m_noFit ? run.text : run.text.substr(0, static_cast<size_t>(room));
+        if (!m_noFit && static_cast<int32_t>(text.size()) < room)
+            text.append(static_cast<size_t>(room) - text.size(), ' ');
+        return std::string(static_cast<size_t>(pad), ' ') + text;
+    }
+
+    std::vector<Piece> m_pieces;
+    std::vector<int32_t> m_fonts{kFontNormal};
+    std::vector<int32_t> m_aligns{kAlignLeft};
+    int32_t m_stretched = -1;
+    bool m_stretchNext = false;
+    bool m_noFit = false;
+    int32_t m_align = kAlignLeft;
+};
+
 } // namespace
 
 std::string PlainJobText(const char* text, size_t length) {
-    std::string out;
+    std::string latin1;
+    SpoolLine line;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text);
     int32_t at = 0;
     const auto size = static_cast<int32_t>(length);
@@ -52,20 +218,28 @@ std::string PlainJobText(const char* text, size_t length) {
         if (code == markup::kEnd || covered <= 0)
             break;
         if (code == markup::kText) {
+            std::string run;
             for (int32_t i = 0; i < covered; ++i) {
                 const uint8_t c = bytes[at + i];
-                if (c == '\n')
-                    out += '\n';
-                else if (c >= ' ' || c == '\t')
-                    AppendLatin1(out, c);
+                if (c == '\n' || c >= ' ' || c == '\t')
+                    run += static_cast<char>(c);
             }
-        } else if (code == markup::kLf) {
-            out += '\n';
+            line.AddRun(std::move(run));
+        } else if (code == markup::kCr) {
+            line.End(latin1);
+        } else {
+            line.Act(code);
         }
         at += covered;
         const int32_t payload = PayloadLength(code, bytes + at, size - at);
         at += payload < size - at ? payload : size - at;
     }
+    // Text that no line end closed is shown as it stands.
+    line.End(latin1);
+    TrimLineEnd(latin1);
+    std::string out;
+    for (const char c : latin1)
+        AppendLatin1(out, static_cast<unsigned char>(c));
     return out;
 }
 

@@ -4,7 +4,9 @@
 // share's fixture "GETEMPLOYETABLES-<who>.bin" (the reply bytes as the
 // terminal receives them) when the tests left one; else the delivery lists
 // (who -1, -2, -3) are the deliveries the server holds (the sample's, less
-// those voided) and every other list is the tables open on the server.
+// those voided), kind 3 lists the running bills (10000 and up) open on the
+// server for employee who, and every other list is the tables open on the
+// server.
 // Switch of the control file:
 //   employee-tables-many 1   1,200 entries and 1,100 names
 #include "Commands.h"
@@ -26,6 +28,22 @@ bool KindHasNames(int32_t kind) {
 
 bool IsDeliveryList(int32_t who) {
     return who == -1 || who == -2 || who == -3;
+}
+
+constexpr int32_t kRunningBillsKind = 3;
+constexpr int32_t kFirstRunningBill = 10000;
+
+// The open orders a list of kind asks for: the running bills of who alone
+// for the running-bills list, else every one.
+SampleTableRows OpenOrdersOfList(int32_t kind, int32_t who) {
+    SampleTableRows open = OpenTablesOnServer();
+    if (kind != kRunningBillsKind)
+        return open;
+    SampleTableRows bills;
+    for (const SampleTableRows::Row& row : open.rows)
+        if (row.key >= kFirstRunningBill && row.employee == who)
+            bills.rows.push_back(row);
+    return bills;
 }
 
 bool ReadWhoFixture(const CSession& session, int32_t who, std::vector<uint8_t>& bytes) {
@@ -86,7 +104,7 @@ bool HandleGetEmployeeTables(CSession& session) {
         bytes = EncodeEmployeeTables(BuildManyEmployeeTables(), withNames);
     else if (!ReadWhoFixture(session, who, bytes))
         bytes = EncodeEmployeeTables(
-            IsDeliveryList(who) ? DeliveriesOnServer() : OpenTablesOnServer(), withNames);
+            IsDeliveryList(who) ? DeliveriesOnServer() : OpenOrdersOfList(kind, who), withNames);
     const int16_t n = CountAt(bytes, 0);
     std::string note = "kind " + std::to_string(kind) + " who " + std::to_string(who) +
                        " entries " + std::to_string(n);

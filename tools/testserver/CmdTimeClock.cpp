@@ -5,7 +5,8 @@
 //     mode 0: the employee's card (7,040 bytes), schedule (960), busy flag
 //       (1) and break types (1,080). The first load of an employee takes the
 //       share's fixture "HORODATEUR-<employee>.bin" (card, schedule and break
-//       types back to back) when the tests left one, else the sample's card.
+//       types back to back) when the tests left one, else the sample's card
+//       with its schedule on the server's day.
 //       Switch "timecard-busy E" (repeatable) reports employee E's card busy.
 //     mode 1: receives card and schedule and keeps them for the next load.
 //       The note names each record that changed with its punches, actual
@@ -43,7 +44,7 @@ CTimeCard& CardOf(const CSession& session, int32_t employee) {
     if (card)
         return *card;
     card = std::make_unique<CTimeCard>();
-    BuildSampleTimeCard(employee, *card);
+    BuildSampleTimeCard(employee, *card, session.ServerNow());
     const serverstore::Bytes* saved = SavedCards().Find(employee);
     if (saved != nullptr &&
         saved->size() == static_cast<size_t>(CTimeCard::kCardSize + CTimeCard::kScheduleSize)) {
