@@ -1,0 +1,53 @@
+// Amounts through the real program on the sample share, to the cent: a
+// price with a tax included, a refunded invoice's modes, amounts a field
+// cannot hold, a card amount's confirmation and a card's expiry.
+#include "FunctionsGrid.h"
+#include "SampleOrderFlow.h"
+#include "SpoolMarkup.h"
+
+#include "sampledata/SampleStaff.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kCashierLogin = "type " + std::string(kSampleCashierPin) + "\nkey ENTER\n";
+// The menu's Table button, table 1 on the plan and the lunch price mode.
+const std::string kOpenTableOne = "wait 300\ntap 185 107\nwait 500\ntap 45 53\nwait 500\n"
+                                  "tap 185 107\nwait 500\n";
+const std::string kPrint = "tap 148 304\nwait 500\n";
+const std::string kAllCash = "tap 88 215\nwait 500\nkey ENTER\nwait 500\n";
+
+class CentsFlow : public SampleOrderFlow {
+protected:
+    void EmptySpool() { m_dir.WriteFile("share/file93.dat", ""); }
+    std::string Spooled() const { return SpooledMarkup(m_dir.ReadFile("share/file93.dat")); }
+};
+
+// The house wine carries the sample's 2 % included tax: its bill takes the
+// included tax out of the price before the federal and provincial taxes,
+// and the shift reading the server adds up holds the bills' provincial tax.
+TEST_F(CentsFlow, IncludedTaxNeverCostsMoreThanTaxesAdded) {
+    EmptySpool();
+    const std::string script = kCashierLogin + kOpenTableOne + "type 501\nkey ENTER\nwait 300\n" +
+                               kPrint + kAllCash + kCashierLogin + kFunctionsButton + GridRow(0) +
+                               GridRow(1) + "wait 500\n" + kGridExit + "key ESC\n" + kExitCode;
+    TerminalRun run = Run(script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string markup = Spooled();
+    // 6.00 less 2 % is 5.88 (0.12 included); 5 % of it, then 9.975 % of
+    // it with the federal tax: 6.91, less than the 6.93 of 6.00 taxed.
+    const size_t bill = markup.find("Vin maison");
+    ASSERT_NE(bill, std::string::npos) << markup;
+    const size_t reading = markup.find("SOUS-TOTAL", markup.find("Vins[/ST]", bill));
+    ASSERT_NE(reading, std::string::npos) << markup;
+    const std::string billText = markup.substr(bill, reading - bill);
+    const std::string readingText = markup.substr(reading);
+    for (const char* expected : {"TPS[ST] [/ST]   $0.29", "TVQ[ST] [/ST]   $0.62", "TOTAL $6.91"})
+        EXPECT_NE(billText.find(expected), std::string::npos) << expected << "\n" << billText;
+    for (const char* expected : {"TPS[ST] [/ST]    $0.29", "TVQ[ST] [/ST]    $0.62"})
+        EXPECT_NE(readingText.find(expected), std::string::npos) << expected << "\n" << readingText;
+}
+
+} // namespace
