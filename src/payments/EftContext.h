@@ -409,6 +409,15 @@ private:
 
 extern CEftContext g_eftContext;
 
+// 1 when a typed expiry is a date a card can carry: four digits, MMYY, of a
+// month 01 to 12; else 0.
+int32_t IsReadableCardExpiry(const char* mmyy);
+
+// The card expiry keypad ("Expiration (MMYY)=>", four digits, hidden),
+// asked again after "Invalid date" until a readable expiry is typed, which
+// goes to expiry (five bytes). 0 when the operator leaves it (EftCards.cpp).
+int32_t AskCardExpiry(char* expiry);
+
 // An employee's name made safe for a printout; empty for a number outside
 // the employee table.
 const char* EmployeeNameOrEmpty(int32_t employee);

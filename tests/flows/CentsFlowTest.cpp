@@ -1,12 +1,15 @@
 // Amounts through the real program on the sample share, to the cent: a
 // price with a tax included, a refunded invoice's modes, amounts a field
 // cannot hold, a card amount's confirmation and a card's expiry.
+#include "CashierSettlement.h"
+#include "DrawnText.h"
 #include "FunctionsGrid.h"
 #include "SampleOrderFlow.h"
 #include "SpoolMarkup.h"
 
 #include "sampledata/SampleStaff.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,39 @@ TEST_F(CentsFlow, IncludedTaxNeverCostsMoreThanTaxesAdded) {
         EXPECT_NE(billText.find(expected), std::string::npos) << expected << "\n" << billText;
     for (const char* expected : {"TPS[ST] [/ST]    $0.29", "TVQ[ST] [/ST]    $0.62"})
         EXPECT_NE(readingText.find(expected), std::string::npos) << expected << "\n" << readingText;
+}
+
+// A card's expiry that names no month, or none at all, is refused before
+// anything goes to the payment terminal, and asked again: the card is then
+// charged once, with the expiry typed at the next question.
+TEST_F(CentsFlow, UnreadableCardExpiryIsAskedAgain) {
+    struct Case {
+        const char* name;
+        std::string typed;
+    } cases[] = {
+        {"month 13", "type 1328\n"},
+        {"month 00", "type 0028\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script =
+            kCashierTableSettlement + "tap 205 215\nwait 300\ntap 60 159\nwait 500\n" +
+            "type 4111111111111111\nkey ENTER\nwait 300\n" + c.typed +
+            "key ENTER\nwait 300\nshot refused\ntap 120 160\nwait 300\n" +
+            "type 1228\nkey ENTER\nwait 300\ntype 300\nkey ENTER\nwait 300\n" +
+            "tap 182 185\nwait 3000\n" + kAllCash + kExitCode;
+        std::remove(LogPath().c_str());
+        TerminalRun run = Run(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/refused.png", "Date invalide"));
+        std::vector<std::string> charges;
+        for (const LoggedRequest& r : Log())
+            if (r.keyword == "EFTQUERY")
+                charges.push_back(r.note);
+        ASSERT_EQ(charges.size(), 1u);
+        EXPECT_EQ(charges[0].rfind("op 1 card 1111 manual amount 3.00", 0), 0u) << charges[0];
+    }
 }
 
 } // namespace
