@@ -132,6 +132,8 @@ constexpr ResourceString kStrings[] = {
     {kResTicketNotInForce, "Billet non en vigueur\nTicket not in force"},
     {kResSalesRecorderModule, "Enregistreur de ventes\nSales recorder module"},
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
+    {kResAmountBeyondField, "Montant trop grand pour\r\xEAtre gard\xE9 au cent pr\xE8s\n"
+                            "Amount too large to be\rkept to the cent"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

@@ -80,6 +80,7 @@ int32_t AskCompletion(double preAuthorised, double* completion) {
     for (;;) {
         CKeypadBox box(static_cast<int32_t>(kResAmountPaid), "");
         box.SetMoneyMode(8);
+        box.SetSinglePrecision(1);
         const std::string label = Money(preAuthorised);
         box.AddButton(label.c_str(), 1, 0, -1);
         const int32_t result = box.Run();

@@ -86,4 +86,54 @@ TEST_F(CentsFlow, UnreadableCardExpiryIsAskedAgain) {
     }
 }
 
+// A cash advance goes to the server in a single-precision field: an amount
+// it cannot hold to the cent is refused at the keypad with a message, and
+// nothing is recorded or printed; one it holds is recorded, and its slip
+// prints it as typed.
+TEST_F(CentsFlow, CashAdvanceBeyondItsFieldIsRefused) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* slip; // the amount of the advance's slip, or none
+    } cases[] = {
+        {"999,999.99", "99999999", nullptr},
+        {"200,000.01", "20000001", nullptr},
+        {"123,456.78", "12345678", "[ST]$123456.78[/ST]"},
+    };
+    const std::string manager =
+        "type " + std::string(kSampleManagerPin) + "\nkey ENTER\nwait 500\n";
+    // Functions, its fourth page, Horodateur, Avance de fonds, Marie.
+    const std::string advance = kFunctionsButton +
+                                "tap 120 302\nwait 300\ntap 120 302\nwait 300\ntap 120 302\n"
+                                "wait 300\n" +
+                                GridRow(4) + "wait 300\n" + GridRow(1) + "wait 300\n" +
+                                kWaiterLogin + "wait 300\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Refused, the keypad stays: Cancel leaves it. Held, YES records it.
+        const std::string answer =
+            c.slip == nullptr ? "tap 120 160\nwait 300\nkey ESC\n" : "tap 182 185\nwait 500\n";
+        const std::string script =
+            manager + advance + "type " + c.typed + "\nkey ENTER\nwait 300\nshot answered\n" +
+            answer + "wait 300\n" + kGridExit + "wait 300\n" + kGridExit + "wait 300\n" + kExitCode;
+        std::remove(LogPath().c_str());
+        EmptySpool();
+        TerminalRun run = Run(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        const std::string spooled = Spooled();
+        std::vector<std::string> sent;
+        for (const LoggedRequest& r : Log())
+            if (r.keyword == "ADDEMPLOYEECASHADVANCE")
+                sent.push_back(r.note);
+        if (c.slip == nullptr) {
+            EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/answered.png", "Montant trop grand pour"));
+            EXPECT_EQ(sent, std::vector<std::string>{});
+            EXPECT_EQ(spooled.find("Avance"), std::string::npos);
+        } else {
+            EXPECT_EQ(sent.size(), 1u);
+            EXPECT_NE(spooled.find(c.slip), std::string::npos) << c.slip;
+        }
+    }
+}
+
 } // namespace
