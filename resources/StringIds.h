@@ -1233,3 +1233,4 @@ inline constexpr uint32_t kResPendingApproved = 1524;
 inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
 inline constexpr uint32_t kResAmountBeyondField = 1650;
+inline constexpr uint32_t kResTipLine = 1651;

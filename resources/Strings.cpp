@@ -134,6 +134,7 @@ constexpr ResourceString kStrings[] = {
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
     {kResAmountBeyondField, "Montant trop grand pour\r\xEAtre gard\xE9 au cent pr\xE8s\n"
                             "Amount too large to be\rkept to the cent"},
+    {kResTipLine, "+ Pourboire %s\n+ Tip %s"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

@@ -136,4 +136,41 @@ TEST_F(CentsFlow, CashAdvanceBeyondItsFieldIsRefused) {
     }
 }
 
+// 9999999 typed on a card for a 6.93 bill: the confirmation and the
+// question when the tip passes the tolerance show the bill, the tip on its
+// own line and the total, each whole; a gift card asks as a card does. NO to
+// the second question leaves the card uncharged.
+TEST_F(CentsFlow, CardTipConfirmationIsReadableWhole) {
+    struct Case {
+        const char* name;
+        std::string card;
+        const char* mode;
+    } cases[] = {
+        {"card typed",
+         "tap 205 215\nwait 300\ntap 60 159\nwait 500\ntype 4111111111111111\nkey ENTER\n"
+         "wait 300\ntype 1228\nkey ENTER\nwait 300\n",
+         "Credit"},
+        {"gift card swiped", "type ;6011000000001234?\nwait 500\n", "Carte cadeau"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script =
+            kCashierLogin + kOpenTableOne + "tap 40 140\nwait 300\ntap 40 140\nwait 300\n" +
+            kPrint + c.card + "type 9999999\nkey ENTER\nwait 500\nshot confirm\n" +
+            "tap 182 185\nwait 500\nshot maximum\ntap 60 185\nwait 500\n" + kAllCash + kExitCode;
+        std::remove(LogPath().c_str());
+        TerminalRun run = Run(script);
+        ASSERT_EQ(run.status, 0) << run.errors;
+        for (const char* shot : {"confirm", "maximum"})
+            for (const std::string& line :
+                 {std::string("$6.93"), std::string("+ Pourboire $99993.06"),
+                  std::string("= $99999.99"), std::string(c.mode)})
+                EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/" + shot + ".png", line))
+                    << shot << ": " << line;
+        EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/maximum.png", "Voulez-vous:"));
+        for (const LoggedRequest& r : Log())
+            EXPECT_TRUE(r.keyword != "EFTQUERY" && r.keyword != "SMARTCARDCHARGEQUERY") << r.note;
+    }
+}
+
 } // namespace
