@@ -1234,3 +1234,5 @@ inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
 inline constexpr uint32_t kResAmountBeyondField = 1650;
 inline constexpr uint32_t kResTipLine = 1651;
+inline constexpr uint32_t kResRefundByMode = 1652;
+inline constexpr uint32_t kResRefundLeft = 1653;

@@ -135,6 +135,8 @@ constexpr ResourceString kStrings[] = {
     {kResAmountBeyondField, "Montant trop grand pour\r\xEAtre gard\xE9 au cent pr\xE8s\n"
                             "Amount too large to be\rkept to the cent"},
     {kResTipLine, "+ Pourboire %s\n+ Tip %s"},
+    {kResRefundByMode, "Rembours\xE9 par mode:\nRefunded by mode:"},
+    {kResRefundLeft, "Reste \xE0 rembourser %s\nLeft to refund %s"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

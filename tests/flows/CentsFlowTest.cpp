@@ -173,4 +173,61 @@ TEST_F(CentsFlow, CardTipConfirmationIsReadableWhole) {
     }
 }
 
+// Table 1's two colas (6.93) paid 5.00 by card or gift card and the rest
+// in cash, then recalled by the invoice's number and voided (Annulation):
+// the card part is reversed by its own void, the cashier is shown what went
+// back how, and the refund's bill pays back in cash only the cash it took.
+TEST_F(CentsFlow, RefundedInvoiceGoesBackInItsOwnModes) {
+    struct Case {
+        const char* name;
+        std::string tender;   // 5.00 on the card, confirmed
+        const char* charge;   // the card's request keyword
+        const char* reversal; // the start of the reversal's note
+        const char* shown;    // the summary's line of the card
+        const char* paid;     // the refund's payments in the server's note
+    } cases[] = {
+        {"card",
+         "tap 205 215\nwait 300\ntap 60 159\nwait 500\ntype 4111111111111111\nkey ENTER\n"
+         "wait 300\ntype 1228\nkey ENTER\nwait 300\ntype 500\nkey ENTER\nwait 300\n"
+         "tap 182 185\nwait 3000\n",
+         "EFTQUERY", "op 14 card 1111 manual amount 5.00", "Credit $-5.00",
+         "paid 0{7:-5.00}{0:-1.93} end"},
+        {"gift card",
+         "type ;6011000000001234?\nwait 500\ntype 500\nkey ENTER\nwait 500\ntap 182 185\n"
+         "wait 1000\n",
+         "SMARTCARDCHARGEQUERY", "op 7 card 1234 amount 5.00", "Carte cadeau $-5.00",
+         "paid 0{4:-5.00}{0:-1.93} end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pay = kCashierLogin + kOpenTableOne +
+                                "tap 40 140\nwait 300\ntap 40 140\nwait 300\n" + kPrint + c.tender +
+                                kAllCash;
+        // The invoice, Annulation, a name for the void, YES to the card's
+        // void, the summary's Ok, the lunch prices, Print and NO to the card's
+        // receipt.
+        const std::string refund =
+            kCashierLogin + "type 5004\nkey ENTER\nwait 300\ntap 206 245\nwait 300\n" +
+            "type Erreur\nkey ENTER\nwait 300\ntap 182 185\nwait 3000\nshot refunded\n" +
+            "tap 120 185\nwait 500\ntap 185 107\nwait 500\n" + kPrint + "tap 60 185\nwait 500\n" +
+            kExitCode;
+        std::remove(LogPath().c_str());
+        TerminalRun run = Run(pay + refund);
+        ASSERT_EQ(run.status, 3) << run.errors;
+        std::vector<std::string> charges;
+        std::string refundSave;
+        for (const LoggedRequest& r : Log()) {
+            if (r.keyword == c.charge)
+                charges.push_back(r.note);
+            if (r.keyword == "PUTTABLEUNLOCK" && r.a == 50)
+                refundSave = r.note;
+        }
+        ASSERT_EQ(charges.size(), 2u);
+        EXPECT_EQ(charges[1].rfind(c.reversal, 0), 0u) << charges[1];
+        EXPECT_NE(refundSave.find(c.paid), std::string::npos) << refundSave;
+        for (const char* line : {c.shown, "Reste \xE0 rembourser $-1.93"})
+            EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/refunded.png", line)) << line;
+    }
+}
+
 } // namespace

@@ -811,6 +811,8 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             out.SetPaymentMode(s, sale.modes[s]);
             out.SetPaymentAmount(s, d.GetBillPaymentAmount(b, s));
             out.SetPaymentReference(s, d.GetBillPaymentRef(b, s));
+            // The card's transaction, by which a refund voids it.
+            out.SetPaymentTrxId(s, d.GetBillPaymentWord(b, s));
         }
         out.SetClosedMarker(1);
         bill->Normalize();
