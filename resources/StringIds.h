@@ -1232,6 +1232,10 @@ inline constexpr uint32_t kResNotApproved = 1523;
 inline constexpr uint32_t kResPendingApproved = 1524;
 inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
+inline constexpr uint32_t kResAmountBeyondField = 1650;
+inline constexpr uint32_t kResTipLine = 1651;
+inline constexpr uint32_t kResRefundByMode = 1652;
+inline constexpr uint32_t kResRefundLeft = 1653;
 // The main menu's list of running bills answered an entry that is no
 // running bill.
 inline constexpr uint32_t kResNotARunningBill = 1750;

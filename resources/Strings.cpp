@@ -132,6 +132,11 @@ constexpr ResourceString kStrings[] = {
     {kResTicketNotInForce, "Billet non en vigueur\nTicket not in force"},
     {kResSalesRecorderModule, "Enregistreur de ventes\nSales recorder module"},
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
+    {kResAmountBeyondField, "Montant trop grand pour\r\xEAtre gard\xE9 au cent pr\xE8s\n"
+                            "Amount too large to be\rkept to the cent"},
+    {kResTipLine, "+ Pourboire %s\n+ Tip %s"},
+    {kResRefundByMode, "Rembours\xE9 par mode:\nRefunded by mode:"},
+    {kResRefundLeft, "Reste \xE0 rembourser %s\nLeft to refund %s"},
     {kResNotARunningBill, "Pas une facture\rouverte: table %ld\nNot a running\rbill: table %ld"},
 };
 

@@ -15,6 +15,7 @@
 #include "billing/InvoiceRecall.h"
 #include "billing/InvoiceRequests.h"
 #include "billing/PrintAndSettle.h"
+#include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
 #include "catalogue/PriceModeTable.h"
 #include "data/CommerceSetup.h"
@@ -161,6 +162,19 @@ int32_t CopyVoidedInvoice(const CBill& bill) {
     return 1;
 }
 
+// The invoice's payments that went back in their own modes are held for
+// the refund's bill, so that its settlement leaves only the rest to the
+// drawer. A refund spread over several seats has no bill of its own yet:
+// its payments are all refunded at its settlement, as before.
+void RefundInOwnModes(const CBill& invoice) {
+    OrderDataRecord& d = g_orderDoc.LiveData();
+    if (!g_orderDoc.IsBillUsed(0, 0) ||
+        (d.GetBillByte(0, OrderBillRecord::kFlags) & OrderBillRecord::kFlagFixedTaxes) == 0)
+        return;
+    ReversedPayment reversed[BillDataBlock::kSlots];
+    g_orderDoc.HoldRefundPayments(reversed, ReverseInvoicePayments(invoice, reversed));
+}
+
 int32_t OpenAndPrepareOrder(MenuPass& pass) {
     const std::string text = pass.KeypadText();
     const int32_t employee = g_employeeTable.GetCurrent();
@@ -258,6 +272,8 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         if (ok) {
             opened = g_orderDoc.OpenTable(50, employee, pass.takeOut, 1, nullptr, 0, 0) != 0;
             ok = opened && CopyVoidedInvoice(bill) != 0;
+            if (ok)
+                RefundInOwnModes(bill);
         }
     } else {
         opened = g_orderDoc.OpenTable(number, employee, pass.takeOut, 1, nullptr, 1, 0) != 0;

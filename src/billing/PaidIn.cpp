@@ -330,6 +330,7 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
     } else if (!deposit && g_paymentModes.IsQuickPaidIn(m)) {
         CKeypadBox pad(static_cast<int32_t>(kResAmountPaid), "");
         pad.SetMoneyMode(8);
+        pad.SetSinglePrecision(1);
         pad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegativeButton, 0, -1);
         const int32_t answer = pad.Run();
         if (answer == kDialogAccepted || answer == kNegativeButton) {

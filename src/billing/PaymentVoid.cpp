@@ -124,3 +124,49 @@ int32_t VoidPayment(const CBill& bill, int32_t slot, int32_t mode) {
         return g_eftContext.VoidSmartCardTrx(employee, trx, bill.GetBillNumber(), 1);
     return g_eftContext.VoidTransaction(employee, trx, bill.GetBillNumber(), 1);
 }
+
+int32_t ReverseInvoicePayments(const CBill& invoice, ReversedPayment* out) {
+    int32_t count = 0;
+    double left = 0;
+    for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
+        left += invoice.GetPaymentAmount(slot);
+    char text[kScratchBufferSize];
+    int32_t used = std::snprintf(text, sizeof text, "%s", GetResText(kResRefundByMode));
+    for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
+        const int32_t mode = invoice.GetPaymentMode(slot);
+        const float amount = invoice.GetPaymentAmount(slot);
+        if (amount == 0 || !g_paymentModes.IsChargedOutside(mode))
+            continue;
+        // The card, smart-card, room and member reversals, each through its
+        // own request (VoidPayment); the station's journal, where it keeps
+        // card requests, keeps these as it keeps a settlement's voids.
+        if (VoidPayment(invoice, slot, 0) == 0)
+            continue;
+        ReversedPayment& r = out[count++];
+        r.mode = mode;
+        r.amount = -amount;
+        r.reference = invoice.GetPaymentReference(slot);
+        if (g_paymentModes.IsEftKind12Or15Or16(mode))
+            r.trxId = g_eftContext.GetLastSmartCardTrxId();
+        else if (g_paymentModes.IsEftMode(mode))
+            r.trxId = g_eftContext.GetLastTransactionId();
+        left -= amount;
+        if (used > 0 && static_cast<size_t>(used) < sizeof text)
+            used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "\r%s %s",
+                                  g_paymentModes.GetNameAt(mode), FormatMoney(-amount, 0, -1));
+    }
+    if (count > 0) {
+        if (used > 0 && static_cast<size_t>(used) < sizeof text) {
+            std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "\r");
+            const size_t at = std::strlen(text);
+            std::snprintf(text + at, sizeof text - at, GetResText(kResRefundLeft),
+                          FormatMoney(-RoundMoney(left), 0, -1));
+        }
+        // Four lines and more: a message box with one Ok.
+        CMessageBox box(0, text);
+        box.ClearButtons();
+        box.AddButtonRes(static_cast<int32_t>(kResOk), 1);
+        box.Run();
+    }
+    return count;
+}

@@ -102,6 +102,26 @@ bool HoldsChargedPayment(const OrderDataRecord& d, int32_t b) {
     return false;
 }
 
+// The refund of a closed invoice: its first bill takes the payments given
+// back in their own modes when it holds none yet (the bills may have been
+// made again since). True when it took them.
+bool TakeHeldRefunds(const COrderDocument& order, OrderDataRecord& d) {
+    if (order.GetHeldRefundCount() == 0)
+        return false;
+    for (int32_t p = 0; p < R::kPayments; ++p)
+        if (d.GetBillPaymentAmount(0, p) != 0.0f)
+            return false;
+    for (int32_t k = 0; k < order.GetHeldRefundCount() && k < R::kPayments; ++k) {
+        const ReversedPayment& r = order.GetHeldRefund(k);
+        const size_t at = static_cast<size_t>(k);
+        d.SetBillByte(0, R::kPaymentModes + at, static_cast<uint8_t>(r.mode));
+        d.SetBillFloat(0, R::kPaymentAmounts + 4 * at, r.amount);
+        d.SetBillInt32(0, R::kPaymentRefs + 4 * at, r.reference);
+        d.SetBillInt16(0, R::kPaymentWords + 2 * at, r.trxId);
+    }
+    return true;
+}
+
 // A card or smart-card request that the bill record holds in flight (its
 // mode with its request id and no amount) is looked up before the bill is settled again:
 // approved, the slot takes the amount; otherwise it is cleared. The order is
@@ -332,6 +352,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
             bool training = false;
             bool openDrawer = false;
             if (ResolvePendingCards(order, b))
+                bill = order.BuildBill(0, b);
+            if (b == 0 && TakeHeldRefunds(order, d))
                 bill = order.BuildBill(0, b);
             if (HoldsChargedPayment(d, b))
                 paymentsKept[b] = true;

@@ -4,6 +4,8 @@
 // vouchers and bill copies the payments call for.
 #include <cstdint>
 
+#include "billing/ReversedPayment.h"
+
 class CBill;
 
 // Reverses the card, smart-card, room, member-charge or member-prepaid
@@ -12,6 +14,13 @@ class CBill;
 // needs no reversal, else the reversal's result (non-zero = voided). mode is
 // the caller's settlement mode.
 int32_t VoidPayment(const CBill& bill, int32_t slot, int32_t mode);
+
+// The refund of a closed invoice: every payment an outside party holds
+// (card, gift card, room or member charge) is reversed by its own void, as
+// the settlement voids a payment of an open bill; then the cashier is shown
+// what goes back how, and what is left for the drawer. The reversed
+// payments go to out (at most five); returns their count.
+int32_t ReverseInvoicePayments(const CBill& invoice, ReversedPayment* out);
 
 // Prints the meal vouchers and, after one question, the payment receipts or
 // the bill as its receipt in one or two copies. With deferBill nothing but

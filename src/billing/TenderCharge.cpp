@@ -23,11 +23,8 @@ namespace {
 
 constexpr int32_t kAnswerPhone = 2;
 
-// The confirmation texts, every amount through FormatMoney.
-void FormatOverpay(char* out, size_t size, double base, double amount, const char* name) {
-    std::snprintf(out, size, "%s + %s = %s\r%s", FormatMoney(base, 0, -1),
-                  FormatMoney(amount - base, 0, -1), FormatMoney(amount, 0, -1), name);
-}
+// The confirmation texts, every amount through FormatMoney (with a tip:
+// FormatTipConfirmation).
 void FormatPlain(char* out, size_t size, double amount, const char* name) {
     std::snprintf(out, size, "%s\r%s", FormatMoney(amount, 0, -1), name);
 }
@@ -63,7 +60,7 @@ bool ConfirmAccountCharge(const TenderCharge& c, const char* name, const char* s
     char text[kScratchBufferSize];
     *overpay = c.balanceDue <= c.amount && c.refund == 0 && IsOverpayMode(c.settlementMode);
     if (*overpay)
-        FormatOverpay(text, sizeof text, c.balanceDue, c.amount, name);
+        FormatTipConfirmation(text, sizeof text, c.balanceDue, c.amount, name);
     else
         FormatPlain(text, sizeof text, c.amount, name);
     if (suffix != nullptr) {
@@ -176,7 +173,7 @@ int32_t ChargeCard(TenderCharge& c) {
             return 0;
         }
         if (kind != 8) {
-            FormatOverpay(text, sizeof text, c.minimumAmount, c.amount, name);
+            FormatTipConfirmation(text, sizeof text, c.minimumAmount, c.amount, name);
             if (AskDefault(text) == kDialogNo)
                 return 0;
             if (g_eftContext.ConfirmCompletionLimit(employee, c.minimumAmount, c.amount, text) == 0)
@@ -218,7 +215,7 @@ int32_t ChargeCard(TenderCharge& c) {
     const bool offerPhone =
         !smartCard && g_eftContext.IsKind5Option4() != 0 && !posPad && c.kind14 == 0 && phone == 0;
     if (c.amount > c.rest && c.amount >= 0 && (c.settlementMode == 0 || c.settlementMode == 6)) {
-        FormatOverpay(text, sizeof text, c.rest, c.amount, name);
+        FormatTipConfirmation(text, sizeof text, c.rest, c.amount, name);
         const int32_t answer = AskWithPhone(text, offerPhone);
         if (answer == kDialogNo)
             return 0;

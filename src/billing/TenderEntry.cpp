@@ -106,12 +106,10 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 if (numberPad.Run() != kDialogAccepted)
                     return false;
                 std::snprintf(cardNumber, 20, "%.19s", numberPad.GetText());
-                CKeypadBox expiryPad(static_cast<int32_t>(kResExpiryPrompt), "");
-                expiryPad.SetNumericMode(4);
-                expiryPad.SetSecretEntry(1);
-                if (expiryPad.Run() != kDialogAccepted)
+                WipedText<8> typed;
+                if (AskCardExpiry(typed.text) == 0)
                     return false;
-                const int32_t v = ClampInt(0, ReadInt(expiryPad.GetText()), 9999);
+                const int32_t v = ClampInt(0, ReadInt(typed.text), 9999);
                 std::snprintf(cardExpiry, 10, "%02ld%02ld", static_cast<long>(v % 100),
                               static_cast<long>(v / 100));
                 if (IsKeyedExpiryPast(v)) {
@@ -144,13 +142,11 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
             }
             if (g_paymentModes.AsksCardExpiry(paymentMode)) {
                 for (;;) {
-                    CKeypadBox pad(static_cast<int32_t>(kResExpiryPrompt), "");
-                    pad.SetNumericMode(4);
-                    pad.SetSecretEntry(1);
-                    if (pad.Run() != kDialogAccepted)
+                    WipedText<8> typed;
+                    if (AskCardExpiry(typed.text) == 0)
                         return false;
-                    if (!IsKeyedExpiryPast(ReadInt(pad.GetText()))) {
-                        std::snprintf(cardExpiry, 10, "%.4s", pad.GetText());
+                    if (!IsKeyedExpiryPast(ReadInt(typed.text))) {
+                        std::snprintf(cardExpiry, 10, "%.4s", typed.text);
                         break;
                     }
                     ShowMessageRes(kResExpired, 0);

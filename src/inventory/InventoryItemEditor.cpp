@@ -96,6 +96,7 @@ bool AskAmount(uint32_t resId, bool money, std::string& out) {
         box.SetMoneyMode(8);
     else
         box.SetAmountMode(8, 2);
+    box.SetSinglePrecision(1);
     if (box.Run() != kDialogAccepted)
         return false;
     out = box.GetText();

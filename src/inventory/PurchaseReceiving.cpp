@@ -102,6 +102,7 @@ bool AskPurchaseQuantity(const std::string& title, const float* current, bool of
 bool AskPurchaseAmount(const double* suggested, double& out) {
     CKeypadBox box(kResAmount, "");
     box.SetMoneyMode(9);
+    box.SetSinglePrecision(1);
     box.AddButtonRes(static_cast<int32_t>(kResNegative), kNegative, 0, -1);
     if (suggested != nullptr)
         box.AddButton(FormatMoney(*suggested, 0, -1), kSuggested, 0, -1);

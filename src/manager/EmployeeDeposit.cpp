@@ -30,6 +30,7 @@ constexpr int32_t kNegativeButton = 2;
 bool AskDepositAmount(float cash, float& amount) {
     CKeypadBox keypad(static_cast<int32_t>(kResAmountTitle), "");
     keypad.SetMoneyMode(8);
+    keypad.SetSinglePrecision(1);
     const std::string cashText = FormatMoney(cash, 0, -1);
     keypad.AddButton(cashText.c_str(), kCashButton, 0, -1);
     keypad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegativeButton, 0, -1);

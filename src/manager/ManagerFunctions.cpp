@@ -247,6 +247,7 @@ void RunMealOrAdvance(int32_t advance) {
     }
     CKeypadBox keypad(texts.amountTitle, "");
     keypad.SetMoneyMode(8);
+    keypad.SetSinglePrecision(1);
     keypad.AddButtonRes(kResNegative, 1, 0, -1);
     const int32_t result = keypad.Run();
     if (result != kDialogAccepted && result != 1)

@@ -6,6 +6,7 @@
 // building fills. One global document, g_orderDoc; its large parts live on
 // the heap. Copies share the document's scratch buffer and never free it.
 #include "billing/Bill.h"
+#include "billing/ReversedPayment.h"
 #include "order/OrderRecords.h"
 #include "tables/VoidLogRecord.h"
 
@@ -326,6 +327,13 @@ public:
     bool IsBillPrintMode2() const;
     void SetBillPrintMode(int32_t flag);
     int32_t SetPendingValue(int32_t value);
+    // The payments of a closed invoice that this order, its refund, gave
+    // back in their own modes already; the refund's bill takes them when it
+    // is settled, so the drawer pays back only the rest. Cleared when an
+    // order is opened.
+    void HoldRefundPayments(const ReversedPayment* payments, int32_t count);
+    int32_t GetHeldRefundCount() const { return m_heldRefundCount; }
+    const ReversedPayment& GetHeldRefund(int32_t k) const { return m_heldRefunds[k]; }
     int32_t GetPendingCount() const;
     int32_t SetSaleKind(int32_t n);
     void SetNoPrintText();
@@ -478,6 +486,8 @@ private:
     char* m_phoneBuffer = nullptr;
     int32_t m_sharesScratch = 0;
     int32_t m_lockedAtRegion = 0;
+    ReversedPayment m_heldRefunds[5];
+    int32_t m_heldRefundCount = 0;
     int32_t m_newDeliveryCreated = 0;
     int32_t m_openedEmpty = 0;
     int32_t m_showStatusPanel = 0;

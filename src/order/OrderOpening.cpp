@@ -190,6 +190,7 @@ int32_t COrderDocument::OpenTable(int32_t table, int32_t employee, int32_t openK
                                   int32_t silent) {
     m_newDeliveryCreated = 0;
     m_lockedAtRegion = 0;
+    m_heldRefundCount = 0;
     employee = ClampInt(0, employee, 199);
     const bool newDelivery = table == kNewDelivery;
 
@@ -341,4 +342,10 @@ void COrderDocument::SetGuestCovers(int32_t coverItem, int32_t guests) {
             MarkBillChanged(b, 1);
         }
     }
+}
+
+void COrderDocument::HoldRefundPayments(const ReversedPayment* payments, int32_t count) {
+    m_heldRefundCount = 0;
+    for (int32_t k = 0; k < count && k < 5; ++k)
+        m_heldRefunds[m_heldRefundCount++] = payments[k];
 }

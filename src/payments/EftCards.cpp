@@ -191,20 +191,8 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         std::snprintf(composed.text, sizeof composed.text, "M%s", number.text);
     } else {
         CardText expiry;
-        for (;;) {
-            CKeypadBox box(static_cast<int32_t>(kResExpiryPrompt), "");
-            box.SetNumericMode(4);
-            box.SetSecretEntry(1);
-            const int32_t result = box.Run();
-            if (result != kDialogAccepted)
-                return 0;
-            if (std::strlen(box.GetText()) == 4) {
-                std::snprintf(expiry.text, sizeof expiry.text, "%s", box.GetText());
-                box.SetText("");
-                break;
-            }
-            ShowMessageRes(kResInvalidDate, 0);
-        }
+        if (AskCardExpiry(expiry.text) == 0)
+            return 0;
         std::snprintf(composed.text, sizeof composed.text, "M%s=%s101", number.text, expiry.text);
     }
     if (ParseCardSwipe(composed.text, -1) == 0) {
@@ -212,4 +200,31 @@ int32_t CEftContext::EnterCardData(int32_t paymentMode) {
         return 0;
     }
     return 1;
+}
+
+int32_t IsReadableCardExpiry(const char* mmyy) {
+    if (std::strlen(mmyy) != 4)
+        return 0;
+    for (int32_t k = 0; k < 4; ++k)
+        if (mmyy[k] < '0' || mmyy[k] > '9')
+            return 0;
+    const int32_t month = (mmyy[0] - '0') * 10 + (mmyy[1] - '0');
+    return month >= 1 && month <= 12 ? 1 : 0;
+}
+
+int32_t AskCardExpiry(char* expiry) {
+    for (;;) {
+        CKeypadBox box(static_cast<int32_t>(kResExpiryPrompt), "");
+        box.SetNumericMode(4);
+        box.SetSecretEntry(1);
+        if (box.Run() != kDialogAccepted)
+            return 0;
+        const int32_t readable = IsReadableCardExpiry(box.GetText());
+        if (readable != 0)
+            std::snprintf(expiry, 5, "%.4s", box.GetText());
+        box.SetText("");
+        if (readable != 0)
+            return 1;
+        ShowMessageRes(kResInvalidDate, 0);
+    }
 }

@@ -409,6 +409,20 @@ private:
 
 extern CEftContext g_eftContext;
 
+// The confirmation of an amount above what is due, the difference being the
+// tip: the amount due, the tip on a line of its own, the total and the
+// payment mode's name, each on its line so that none is cut (EftPrompts.cpp).
+void FormatTipConfirmation(char* out, size_t size, double due, double amount, const char* name);
+
+// 1 when a typed expiry is a date a card can carry: four digits, MMYY, of a
+// month 01 to 12; else 0.
+int32_t IsReadableCardExpiry(const char* mmyy);
+
+// The card expiry keypad ("Expiration (MMYY)=>", four digits, hidden),
+// asked again after "Invalid date" until a readable expiry is typed, which
+// goes to expiry (five bytes). 0 when the operator leaves it (EftCards.cpp).
+int32_t AskCardExpiry(char* expiry);
+
 // An employee's name made safe for a printout; empty for a number outside
 // the employee table.
 const char* EmployeeNameOrEmpty(int32_t employee);

@@ -80,6 +80,7 @@ int32_t AskCompletion(double preAuthorised, double* completion) {
     for (;;) {
         CKeypadBox box(static_cast<int32_t>(kResAmountPaid), "");
         box.SetMoneyMode(8);
+        box.SetSinglePrecision(1);
         const std::string label = Money(preAuthorised);
         box.AddButton(label.c_str(), 1, 0, -1);
         const int32_t result = box.Run();
@@ -190,9 +191,8 @@ int32_t CEftContext::CompletePreAuthByReference(int32_t employee, const char* re
         if (stationOnly || AskCompletion(p.amount, &completion) == 0)
             return 0;
         char text[299];
-        std::snprintf(text, sizeof text, "%s + %s = %s\r%s", Money(p.amount).c_str(),
-                      Money(completion - p.amount).c_str(), Money(completion).c_str(),
-                      g_paymentModes.GetName(ClampInt(0, p.paymentMode, 39)));
+        FormatTipConfirmation(text, sizeof text, p.amount, completion,
+                              g_paymentModes.GetName(ClampInt(0, p.paymentMode, 39)));
         if (Ask(text) == 0 || ConfirmCompletionLimit(employee, p.amount, completion, text) == 0 ||
             CompleteTransaction(employee, static_cast<int16_t>(p.id), completion, p.billNumber) ==
                 0)

@@ -27,3 +27,10 @@ int32_t CEftContext::ConfirmCompletionLimit(int32_t, double authorised, double c
     CMessageBox box(0, text);
     return box.Run();
 }
+
+void FormatTipConfirmation(char* out, size_t size, double due, double amount, const char* name) {
+    char tip[64];
+    std::snprintf(tip, sizeof tip, GetResText(kResTipLine), FormatMoney(amount - due, 0, -1));
+    std::snprintf(out, size, "%s\r%s\r= %s\r%s", FormatMoney(due, 0, -1), tip,
+                  FormatMoney(amount, 0, -1), name);
+}

@@ -283,6 +283,7 @@ void CMemberFileForm::EditMoney(int32_t typed) {
     Title(LabelOf(m_row), title, sizeof title);
     CKeypadBox pad(title, "");
     pad.SetMoneyMode(8);
+    pad.SetSinglePrecision(1);
     if (typed != 0) {
         const char text[2] = {static_cast<char>(typed), 0};
         pad.SetText(text);

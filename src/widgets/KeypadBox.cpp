@@ -25,6 +25,15 @@ namespace {
 
 constexpr size_t kValueSize = 400;
 
+// Whether the amount of the typed digits (the last decimals of them after
+// the point) stays the same to the cent in a single-precision field.
+bool HeldToTheCent(const char* digits, int32_t decimals) {
+    double amount = std::strtod(digits, nullptr);
+    for (int32_t k = 0; k < decimals; ++k)
+        amount /= 10.0;
+    return RoundMoney(static_cast<double>(static_cast<float>(amount))) == RoundMoney(amount);
+}
+
 // The keys of every box as painted in the run before: a key that looks the
 // same over the same background gets its pixels back.
 CPaintedButtons& PaintedKeys() {
@@ -349,8 +358,16 @@ int32_t CKeypadBox::Run() {
                 accept = true;
             } else {
                 touched = false;
+                bool refused = false;
                 for (int32_t i = 0; i < static_cast<int32_t>(keys.extras.size()); ++i) {
                     if (keys.extras[i]->IsClicked()) {
+                        // A button that takes the typed amount (Negative)
+                        // is refused as Ok is.
+                        if (m_singlePrecision != 0 && !HeldToTheCent(m_text, m_decimals)) {
+                            ShowMessageRes(kResAmountBeyondField, -1);
+                            refused = true;
+                            break;
+                        }
                         result = m_extraValues[i];
                         typed[0] = '\0';
                         ended = true;
@@ -359,6 +376,8 @@ int32_t CKeypadBox::Run() {
                 }
                 if (ended)
                     break;
+                if (refused)
+                    continue;
                 if (keys.back->IsClicked()) {
                     backspace = touched = true;
                 } else if (keys.doubleZero->IsClicked()) {
@@ -429,6 +448,9 @@ int32_t CKeypadBox::Run() {
                             stands = false;
                         }
                     } else if (m_phoneMode != 0 && m_text[0] == '\0') {
+                        stands = false;
+                    } else if (m_singlePrecision != 0 && !HeldToTheCent(m_text, m_decimals)) {
+                        ShowMessageRes(kResAmountBeyondField, -1);
                         stands = false;
                     }
                     if (stands) {

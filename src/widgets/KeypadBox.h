@@ -21,6 +21,9 @@ public:
     int32_t SetNumericMode(int32_t maxDigits);
     int32_t SetAmountMode(int32_t maxDigits, int32_t decimals);
     int32_t SetMoneyMode(int32_t maxDigits);
+    // The amount goes to a single-precision field: an amount it cannot hold
+    // to the cent is refused with a message, and the box stays open.
+    void SetSinglePrecision(int32_t on) { m_singlePrecision = on; }
     int32_t SetPhoneMode(int32_t withAreaCode);
     int32_t SetTimeMode();
     int32_t SetPasswordMode(int32_t on);
@@ -84,5 +87,6 @@ private:
     int32_t m_amountMode = 0;
     int32_t m_decimals = 0;
     int32_t m_secretEntry = 0;
+    int32_t m_singlePrecision = 0;
     char m_text[300] = {};
 };

@@ -246,6 +246,8 @@ TEST_F(RecalculateTest, TaxOnTaxCascades) {
 }
 
 TEST_F(RecalculateTest, GroupedTaxesAreChargedOnTheirCarrier) {
+    // The included tax put in the provincial tax's group.
+    g_taxTable.Record(kSampleTaxIncluded).SetGroupByte(2);
     auto bill = BillOf100(100, 40, 60, 2);
     bill->Recalculate();
     // 9.975 % of 42 + 60 on the provincial tax; the included tax gives its base up.

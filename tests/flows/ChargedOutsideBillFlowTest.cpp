@@ -2,8 +2,9 @@
 // is on the server before anything else can fail, through the real program
 // against the test server; the program ends right after the approval, and
 // what it charged is found again at the next start.
-// - A rental: the cashier invoices the sample's ended rental (9.37) and pays
-//   part of it by card, or all of it. The rental is saved with the payment
+// - A rental: the cashier invoices the sample's ended rental (8.64: 7.50
+//   with the 2 % tax included, and the federal and provincial taxes on the
+//   rest) and pays part of it by card, or all of it. The rental is saved with the payment
 //   and taken again; invoiced again after the restart, it keeps the card
 //   payment and asks only for the rest (or, paid whole, settles at once).
 //   The same when the rest was paid and the rental's closing save broke.
@@ -127,10 +128,10 @@ TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyFo
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, ChargedRentalFlow,
-    ::testing::Values(RentalCase{"PartByCard", "300", "{7:3.00}", &kRestInCash, "{7:3.00}{0:6.37}"},
+    ::testing::Values(RentalCase{"PartByCard", "300", "{7:3.00}", &kRestInCash, "{7:3.00}{0:5.64}"},
                       RentalCase{"PartByCardThenSettledSaveDropped", "300", "{7:3.00}",
-                                 &kRestInCash, "{7:3.00}{0:6.37}", true},
-                      RentalCase{"WholeByCard", "937", "{7:9.37}", &kNothingMore, "{7:9.37}"}),
+                                 &kRestInCash, "{7:3.00}{0:5.64}", true},
+                      RentalCase{"WholeByCard", "864", "{7:8.64}", &kNothingMore, "{7:8.64}"}),
     [](const ::testing::TestParamInfo<RentalCase>& info) { return info.param.name; });
 
 struct PendingRentalCase {
@@ -186,13 +187,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PendingRentalCase{"Approved", "eft_finish 1\n",
                                         "Carte approuv\xE9"
                                         "e",
-                                        "{7:3.00}{0:6.37}"},
+                                        "{7:3.00}{0:5.64}"},
                       PendingRentalCase{"Refused", "eft_finish 1\neft_answer decline\n",
                                         "Carte refus\xE9"
                                         "e",
-                                        "{0:9.37}"},
+                                        "{0:8.64}"},
                       PendingRentalCase{"Unknown", "eft_forget 1\n", "Demande de carte inconnue",
-                                        "{0:9.37}"}),
+                                        "{0:8.64}"}),
     [](const ::testing::TestParamInfo<PendingRentalCase>& info) { return info.param.name; });
 
 using ChargedRecalledInvoiceFlow = SampleOrderFlow;

@@ -35,9 +35,12 @@ const std::string kYes = TapAt(173, 185);
 const std::string kNo = TapAt(60, 185);
 // A recalled closed bill's Void, then the void order's name, the lunch
 // price mode and Print.
+// Void, a name for it, YES to the void of its card payment, Ok to what
+// went back how, the lunch prices, Print and YES to the card's receipt.
 const std::string kVoidRecalledAndPrint =
-    TapAt(206, 245) + "wait 300\ntype Erreur\nkey ENTER\nwait 300\n" + TapAt(185, 107) +
-    "wait 300\n" + TapAt(148, 304) + "wait 500\n";
+    TapAt(206, 245) + "wait 300\ntype Erreur\nkey ENTER\nwait 300\n" + TapAt(182, 185) +
+    "wait 3000\n" + TapAt(120, 185) + "wait 500\n" + TapAt(185, 107) + "wait 300\n" +
+    TapAt(148, 304) + "wait 2000\nkey ENTER\nwait 2000\n";
 
 const SampleMenu kLuc{kSampleDeliveryWaiter, kServiceDelivery, {}, {}};
 const SampleMenu kManager{kSampleManager, kServiceTables, {}, {}};
@@ -259,8 +262,9 @@ TEST_F(MenuActionsFlow, RoomCheckTakesTheTypedRoomOrAsksForIt) {
 TEST_F(MenuActionsFlow, ClosedInvoiceVoidedFromFunctionsOrTheInvoicesKeyIsRefunded) {
     // The cashier's last closed invoice, 5003, is recalled through Functions,
     // "Revoir les factures", "Factures de l'employe", or through the
-    // quick-service order's "< < FACTURES"; its Void opens the void order,
-    // and Print refunds in cash what the invoice took.
+    // quick-service order's "< < FACTURES"; its Void reverses its card
+    // payment and opens the void order, and Print refunds in cash the rest of
+    // what the invoice took.
     const std::string fromFunctions = TapMenuButton(kCashier, kChoiceFunctions) + "wait 500\n" +
                                       TapAt(120, 270) + "wait 300\n" + TapAt(120, 48) +
                                       "wait 500\n";
@@ -281,7 +285,7 @@ TEST_F(MenuActionsFlow, ClosedInvoiceVoidedFromFunctionsOrTheInvoicesKeyIsRefund
         ASSERT_GE(fetched, 0) << Joined(words);
         const std::ptrdiff_t save = Find(words, "PUTTABLEUNLOCK 50 ", fetched);
         ASSERT_GE(save, 0) << Joined(words);
-        EXPECT_NE(words[save].find("paid 0{0:-43.31}"), std::string::npos) << words[save];
+        EXPECT_NE(words[save].find("paid 0{1:-20.00}{0:-23.31}"), std::string::npos) << words[save];
     }
 }
 

@@ -20,9 +20,7 @@ const std::string kExit = "type 6142\nkey ENTER\n";
 
 class RecalledInvoiceFlow : public StartupFlow {
 protected:
-    void SetUp() override {
-        MakeSampleShare();
-    }
+    void SetUp() override { MakeSampleShare(); }
     std::vector<LoggedRequest> Requests() const {
         // The server writes its line after the request's connection ends.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -61,20 +59,23 @@ TEST_F(RecalledInvoiceFlow, TypedInvoiceOpensTheClosedBillAndItsReprintStoresItA
     EXPECT_GT(StampOf(Share() + "/file93.dat").size, 0);
 }
 
-TEST_F(RecalledInvoiceFlow, VoidedInvoiceIsRefundedInCashByWhatItTook) {
+TEST_F(RecalledInvoiceFlow, VoidedInvoiceIsRefundedInItsModesByWhatItTook) {
     // The cashier recalls the closed invoice, voids it (a name for the void,
-    // the lunch price mode), and prints the void order of quick service: its
-    // negated lines are refunded in cash, and the refund is what the invoice
-    // took, whatever today's tax setup would give for its lines.
+    // YES to the void of its card payment, Ok to what goes back how, the
+    // lunch price mode), and prints the void order of quick service (NO to
+    // the card's receipt): its
+    // negated lines are refunded, the card part on the card and the rest in
+    // cash, and the refund is what the invoice took, whatever today's tax
+    // setup would give for its lines.
     struct Case {
         const char* name;
         std::string control;
         const char* paid; // the refund bill's payments in the server's note
     } cases[] = {
-        {"taxes of the sample's setup", "", "paid 0{0:-43.31} end"},
+        {"taxes of the sample's setup", "", "paid 0{1:-20.00}{0:-23.31} end"},
         {"sold under a lower provincial rate",
          "closed-invoice-tax " + std::to_string(kSampleTaxProvincial) + " 374\n",
-         "paid 0{0:-43.12} end"},
+         "paid 0{1:-20.00}{0:-23.12} end"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,8 +84,9 @@ TEST_F(RecalledInvoiceFlow, VoidedInvoiceIsRefundedInCashByWhatItTook) {
         const std::string script =
             "type " + std::string(kSampleCashierPin) + "\nkey ENTER\ntype " +
             std::to_string(kSampleClosedInvoice) + "\nkey ENTER\nwait 300\n" + Tap(206, 245) +
-            "wait 300\ntype Erreur\nkey ENTER\nwait 300\n" + Tap(185, 107) + "wait 300\n" +
-            Tap(148, 304) + "wait 500\n" + kExit;
+            "wait 300\ntype Erreur\nkey ENTER\nwait 300\n" + Tap(182, 185) + "wait 3000\n" +
+            Tap(120, 185) + "wait 500\n" + Tap(185, 107) + "wait 300\n" + Tap(148, 304) +
+            "wait 2000\nkey ENTER\nwait 2000\n" + kExit;
         TerminalRun run = RunTerminal(script, 120);
         m_server.Stop();
         ASSERT_EQ(run.status, 0) << run.errors;

@@ -153,3 +153,15 @@ TEST_F(EftCardParse, AuthorisationLengthFollowsTheInterfaceKind) {
         EXPECT_EQ(m_eft->GetAuthNumberMaxLength(), c.length);
     }
 }
+
+TEST(CardExpiry, OnlyFourDigitsOfAMonthAreReadable) {
+    struct Case {
+        const char* typed;
+        int32_t readable;
+    } cases[] = {
+        {"1228", 1}, {"0100", 1},  {"1328", 0}, {"0028", 0}, {"", 0},
+        {"122", 0},  {"12280", 0}, {"1a28", 0}, {"12 8", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsReadableCardExpiry(c.typed), c.readable) << c.typed;
+}

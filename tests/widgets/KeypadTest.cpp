@@ -308,3 +308,28 @@ TEST_F(Keypad, SecretEntryLeavesNoDigitsInTheBoxOnceDestroyed) {
         EXPECT_EQ(left.find(digits) == std::string::npos, secret != 0);
     }
 }
+
+TEST_F(Keypad, SinglePrecisionRefusesAnAmountItCannotHoldToTheCent) {
+    // Ok or a button that takes the typed amount: an amount a float keeps to
+    // the cent ends the run; one it does not shows a message (closed by
+    // ENTER) and the box stays open on it, here until Cancel.
+    struct Case {
+        const char* digits;
+        bool byButton;
+        int32_t result;
+    } cases[] = {
+        {"12345678", false, 13}, {"12345678", true, 42},  {"99999999", false, 27},
+        {"99999999", true, 27},  {"20000001", false, 27}, {"13107200", false, 13},
+        {"00000100", false, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.digits) + (c.byButton ? " by button" : " by Ok"));
+        CKeypadBox box("AMOUNT", "");
+        box.SetMoneyMode(8);
+        box.SetSinglePrecision(1);
+        box.AddButton("NEGATIVE", 42, 0, -1);
+        const std::string answer = c.byButton ? TapExtra(0) : kTapOk;
+        Script("type " + std::string(c.digits) + "\n" + answer + "key ENTER\n" + kTapCancel);
+        EXPECT_EQ(RunBox(box), c.result);
+    }
+}

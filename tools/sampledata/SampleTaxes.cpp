@@ -31,13 +31,16 @@ void BuildSampleTaxes(CTaxTable& table) {
     // Small take-out meals are exempt: taxed from 4.00 up.
     provincial.SetLowerThreshold(4.0f);
 
-    // Already in the prices of the items that carry it.
+    // Already in the prices of the items that carry it. A group of its own:
+    // a group merges the bases of its taxes, so sharing the provincial
+    // tax's group would charge that tax on the wines twice. Its category
+    // is the provincial one, so the sales recorder sees it there.
     TaxRecord& included = table.Record(kSampleTaxIncluded);
     included.SetNameText("Taxe incluse");
     included.SetRatePercent(2.0f);
     included.SetFlags(TaxRecord::kFlagAmountAlone | TaxRecord::kFlagIncluded |
                       TaxRecord::kFlagTipExempt);
-    included.SetGroupByte(2);
+    included.SetGroupByte(3);
     included.SetGroupCarrier(0);
     included.SetUpperThreshold(1000.0f);
     included.SetQuantityLimit(5);
@@ -49,6 +52,8 @@ void BuildSampleTaxCategories(CTaxCategoryTable& table) {
     table.Record(0).SetCategoryByte(1);
     table.Record(1).SetNameText("Provinciale");
     table.Record(1).SetCategoryByte(2);
+    table.Record(2).SetNameText("Incluse");
+    table.Record(2).SetCategoryByte(2);
 }
 
 namespace {

@@ -184,11 +184,30 @@ int32_t MajorDivisionOf(const SaleLine& line) {
     return major >= 0 && major < 8 ? major : -1;
 }
 
+// The factor of the taxes included in an item's price, as the terminal's
+// bill takes them out: a simple tax adds its rate, a tax on tax its rate on
+// what is below it; 1 when none is included.
+double IncludedFactor(CTaxTable& table, const CSaleItem& item) {
+    double factor = 1.0;
+    double compound = 1.0;
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
+        if (!table.IsDefined(t) || !item.IsTaxedBy(t, 0))
+            continue;
+        const double rate = table.GetRate(t);
+        const double weight = table.IsFlag01Clear(t) ? compound : 1.0;
+        if (table.IsFlag02Set(t))
+            factor += weight * rate;
+        compound = table.IsFlag01Clear(t) ? compound * (1.0 + rate) : compound + rate;
+    }
+    return factor;
+}
+
 // The taxes of a table's bill from its lines at the sample's rates: each tax
-// on the lines of the items it applies to, a tax on taxes also on the lower
-// taxes of those lines, within the tax's thresholds. Discounts, tips and
-// taxes included in the prices are not counted: the order's bills carry none
-// of them to the server.
+// on the net amounts (taxes included in the prices taken out) of the lines
+// of the items it applies to, a tax on taxes also on the lower taxes of
+// those lines, the bases of a group merged, within the tax's thresholds.
+// Discounts and tips are not counted, nor the included taxes themselves:
+// the order's bills carry none of them to the server.
 void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
     CTaxTable& table = SampleTaxes();
     double base[CTaxTable::kCount] = {};
@@ -198,24 +217,31 @@ void ComputeTaxes(const std::vector<SaleLine>& lines, float* taxes) {
         ItemOfLine(line, item);
         if (!item.IsLoaded())
             continue;
+        const double net =
+            RoundMoney(static_cast<double>(line.amount) /
+                       static_cast<double>(static_cast<float>(IncludedFactor(table, item))));
         for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!item.IsTaxedBy(t, 0))
                 continue;
-            base[t] += line.amount;
+            base[t] += net;
             for (int32_t k = 0; k < t; ++k)
                 if (item.IsTaxedBy(k, 0))
-                    pair[t][k] += line.amount;
+                    pair[t][k] += net;
         }
     }
+    double taxBase[CTaxTable::kCount] = {};
     for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
-        double taxBase = base[t];
+        taxBase[t] = base[t];
         if (table.IsDefined(t) && table.IsFlag01Clear(t))
             for (int32_t k = 0; k < t; ++k)
                 if (table.IsDefined(k))
-                    taxBase += table.ComputeTax(k, pair[t][k], 0, 1);
+                    taxBase[t] += table.ComputeTax(k, pair[t][k], 0, 1);
+    }
+    table.GroupTaxes(taxBase, 0);
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         taxes[t] = 0;
-        if (table.IsDefined(t) && (table.Record(t).GetFlags() & TaxRecord::kFlagIncluded) == 0)
-            taxes[t] = static_cast<float>(table.ComputeTax(t, taxBase, 1, 0));
+        if (table.IsDefined(t) && !table.IsFlag02Set(t))
+            taxes[t] = static_cast<float>(table.ComputeTax(t, taxBase[t], 1, 0));
     }
 }
 
@@ -865,6 +891,8 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             out.SetPaymentMode(s, sale.modes[s]);
             out.SetPaymentAmount(s, d.GetBillPaymentAmount(b, s));
             out.SetPaymentReference(s, d.GetBillPaymentRef(b, s));
+            // The card's transaction, by which a refund voids it.
+            out.SetPaymentTrxId(s, d.GetBillPaymentWord(b, s));
         }
         out.SetClosedMarker(1);
         bill->Normalize();
