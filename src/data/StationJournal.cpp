@@ -1,6 +1,7 @@
 #include "data/StationJournal.h"
 
 #include "base/DataFiles.h"
+#include "link/ServerLink.h"
 
 #include <cctype>
 #include <cstdio>
@@ -118,7 +119,7 @@ bool CStationJournal::Decode(const std::vector<uint8_t>& bytes, std::vector<Entr
             !r.Get(&e.operation) || !r.Get(&e.mode) || !r.Get(&e.amount) || !r.Get(&e.requestId) ||
             !r.Get(&e.transaction) || !r.GetBytes(e.tag, sizeof e.tag) ||
             !r.GetBytes(e.keyword, sizeof e.keyword) || !r.Get(&e.a) || !r.Get(&e.b) ||
-            !r.Get(&fields) || !IsKnownKind(kind) || state > 2 || reply > 1 || fields > kMaxFields)
+            !r.Get(&fields) || !IsKnownKind(kind) || state > 2 || reply > 2 || fields > kMaxFields)
             return false;
         e.kind = static_cast<Kind>(kind);
         e.state = static_cast<State>(state);
@@ -176,9 +177,11 @@ uint32_t CStationJournal::Add(Entry entry) {
 }
 
 uint32_t CStationJournal::BeginSave(const char* keyword, int16_t a, int16_t b, int32_t order,
-                                    SaveReply reply, const std::vector<Field>& fields) {
+                                    SaveReply reply, const std::vector<Field>& fields,
+                                    int32_t operation) {
     Entry e;
     e.kind = Kind::Save;
+    e.operation = operation;
     e.order = order;
     e.a = a;
     e.b = b;
@@ -215,6 +218,22 @@ uint32_t CStationJournal::BeginPayment(Kind kind, int32_t operation, int32_t ord
                                 : LastFourDigits(cardOrRoom);
     std::snprintf(e.tag, sizeof e.tag, "%.7s", tag.c_str());
     return Add(std::move(e));
+}
+
+uint32_t CStationJournal::BeginTenderPayment(Kind kind, int32_t operation, int32_t mode,
+                                             double amount, const char* cardOrRoom) {
+    return BeginPayment(kind, operation, m_tender.order, m_tender.bill, m_tender.slot,
+                        mode != 0 ? mode : m_tender.mode, amount, cardOrRoom);
+}
+
+void CStationJournal::SetOutcome(uint32_t id, bool approved, double amount, int16_t transaction) {
+    const Entry* e = Find(id);
+    if (e == nullptr)
+        return;
+    if (approved && (e->order != 0 || e->kind == Kind::GiftLoad))
+        SetApproved(id, amount, transaction);
+    else
+        Finish(id);
 }
 
 CStationJournal::Entry* CStationJournal::FindEntry(uint32_t id) {
@@ -294,4 +313,33 @@ void CStationJournal::FinishGiftLoads() {
     }
     if (changed)
         Store();
+}
+
+int32_t CStationJournal::SendSaveAgain(uint32_t id) {
+    const Entry* found = Find(id);
+    if (found == nullptr || found->kind != Kind::Save || g_serverLink == nullptr)
+        return 0;
+    const Entry e = *found;
+    if (g_serverLink->OpenRequest(e.keyword, e.a, e.b) == 0)
+        return 0;
+    for (const std::vector<uint8_t>& f : e.fields)
+        g_serverLink->SendBlock(f.data(), static_cast<int32_t>(f.size()));
+    if (e.reply == SaveReply::LengthAndBytes) {
+        int32_t length = 0;
+        g_serverLink->ReceiveBlock(&length, sizeof length);
+        if (length > 0 && static_cast<uint32_t>(length) <= kMaxFieldSize) {
+            std::vector<uint8_t> form(static_cast<size_t>(length));
+            g_serverLink->ReceiveBlock(form.data(), length);
+        }
+    } else if (e.reply == SaveReply::Byte) {
+        uint8_t status = 0;
+        g_serverLink->ReceiveBlock(&status, sizeof status);
+    }
+    g_serverLink->CloseRequest();
+    Finish(id);
+    if (e.order != 0)
+        FinishCarriedBy(e.order);
+    if (e.operation == kPaidInSave)
+        FinishGiftLoads();
+    return 1;
 }

@@ -31,7 +31,7 @@ public:
     };
     // What a save expects back after its fields: nothing, or an int32 length
     // followed by that many bytes (the update form's received order).
-    enum class SaveReply : uint8_t { None = 0, LengthAndBytes = 1 };
+    enum class SaveReply : uint8_t { None = 0, LengthAndBytes = 1, Byte = 2 };
 
     struct Entry {
         uint32_t id = 0;
@@ -66,14 +66,37 @@ public:
     void Load();
     void Clear();
 
+    // A save's operation: a paid-in, whose save finishes the gift-card
+    // loads it records.
+    static constexpr int32_t kPaidInSave = 1;
     // Records a save about to go out; its id.
     uint32_t BeginSave(const char* keyword, int16_t a, int16_t b, int32_t order, SaveReply reply,
-                       const std::vector<Field>& fields);
+                       const std::vector<Field>& fields, int32_t operation = 0);
     // Records an outside payment about to be asked. cardOrRoom is the card
     // text as the request carries it (only its last four digits are kept)
     // or, for a room charge, the room number.
     uint32_t BeginPayment(Kind kind, int32_t operation, int32_t order, int32_t bill, int32_t slot,
                           int32_t mode, double amount, const char* cardOrRoom);
+    // The tender the settlement screen is asking: its order, bill record,
+    // payment slot and mode, for the payments asked meanwhile. Cleared, a
+    // payment belongs to no order (a manager's card operation, a paid-in).
+    struct Tender {
+        int32_t order = 0;
+        int32_t bill = -1;
+        int32_t slot = -1;
+        int32_t mode = 0;
+    };
+    void SetTender(const Tender& tender) { m_tender = tender; }
+    void ClearTender() { m_tender = Tender{}; }
+    const Tender& GetTender() const { return m_tender; }
+    // BeginPayment for the tender being asked; mode 0 takes the tender's.
+    uint32_t BeginTenderPayment(Kind kind, int32_t operation, int32_t mode, double amount,
+                                const char* cardOrRoom);
+    // The final reply was read. Refused, the entry goes; approved, it waits
+    // for the save of its order (or a gift card's paid-in), and one that
+    // belongs to no order goes.
+    void SetOutcome(uint32_t id, bool approved, double amount, int16_t transaction);
+
     void SetRequestId(uint32_t id, int32_t requestId);
     // The outside party approved: the entry waits for the save that carries
     // the payment (its order's next save), or for its paid-in.
@@ -85,6 +108,12 @@ public:
     void FinishCarriedBy(int32_t order);
     // A paid-in was recorded: the gift-card loads waiting for it go.
     void FinishGiftLoads();
+
+    // Sends an open save again as it was, reads its reply and lets the entry
+    // go with the payments it carries; 0 when the request could not be
+    // opened (the entry stays). A broken transfer ends the program, as
+    // every request's does, and leaves the entry for the next start.
+    int32_t SendSaveAgain(uint32_t id);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     const Entry* Find(uint32_t id) const;
@@ -105,6 +134,7 @@ private:
 
     std::vector<Entry> m_entries;
     uint32_t m_nextId = 1;
+    Tender m_tender;
 };
 
 extern CStationJournal g_stationJournal;
