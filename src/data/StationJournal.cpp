@@ -155,6 +155,8 @@ void CStationJournal::Load() {
         m_nextId = 1;
         Store();
     }
+    for (Entry& e : m_entries)
+        e.earlier = true;
 }
 
 void CStationJournal::Clear() {
@@ -273,6 +275,7 @@ void CStationJournal::SetConfirmed(uint32_t id) {
     if (e == nullptr)
         return;
     e->state = State::Confirmed;
+    e->earlier = false;
     Store();
 }
 
@@ -290,7 +293,7 @@ void CStationJournal::FinishCarriedBy(int32_t order) {
     for (size_t i = 0; i < m_entries.size();) {
         const Entry& e = m_entries[i];
         if (e.kind != Kind::Save && e.kind != Kind::GiftLoad && e.order == order && order != 0 &&
-            e.state != State::Asked) {
+            e.state != State::Asked && !e.earlier) {
             m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
             changed = true;
         } else {
@@ -337,8 +340,20 @@ int32_t CStationJournal::SendSaveAgain(uint32_t id) {
     }
     g_serverLink->CloseRequest();
     Finish(id);
-    if (e.order != 0)
+    // The save was made after the approvals of its order journaled before
+    // it, and carries them.
+    if (e.order != 0) {
+        for (size_t i = 0; i < m_entries.size();) {
+            const Entry& p = m_entries[i];
+            if (p.kind != Kind::Save && p.kind != Kind::GiftLoad && p.order == e.order &&
+                p.state != State::Asked && p.id < e.id)
+                m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
+        }
+        Store();
         FinishCarriedBy(e.order);
+    }
     if (e.operation == kPaidInSave)
         FinishGiftLoads();
     return 1;

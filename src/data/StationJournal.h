@@ -54,6 +54,9 @@ public:
         int16_t b = 0;
         SaveReply reply = SaveReply::None;
         std::vector<std::vector<uint8_t>> fields;
+        // Not in the file: the entry was left by an earlier run. Until its
+        // bill takes it, no save of this run carries it.
+        bool earlier = false;
     };
     struct Field {
         const void* bytes;
@@ -101,6 +104,8 @@ public:
     // The outside party approved: the entry waits for the save that carries
     // the payment (its order's next save), or for its paid-in.
     void SetApproved(uint32_t id, double amount, int16_t transaction);
+    // The payment of an earlier run was written into its bill again: the
+    // next save of its order carries it.
     void SetConfirmed(uint32_t id);
     // The entry's reply was read: it goes.
     void Finish(uint32_t id);
