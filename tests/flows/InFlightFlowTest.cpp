@@ -227,4 +227,27 @@ TEST_F(InFlightSaveFlow, DroppedSendOfTheWaiterReachesTheTableAtTheNextStart) {
         << saves[2].note;
 }
 
+TEST_F(InFlightSaveFlow, DroppedSendOfATableHeldElsewhereSinceIsNotSentAndSaid) {
+    // The waiter's send dropped; before the restart another station opened
+    // the table: the save would undo what that station does, so the start
+    // sends nothing and says so.
+    WriteControl("drop PUTTABLEUNLOCK\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kWaiterLogin + "wait 300\ntap 185 107\nwait 500\n"
+                                                         "tap 45 53\nwait 500\n"
+                                                         "type 401\nkey ENTER\nwait 300\n"
+                                                         "tap 90 304\nwait 500\n",
+                                          90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    ASSERT_TRUE(
+        WaitUntil([&] { return RequestsOf(LogPath(), "PUTTABLEUNLOCK").size() >= 1; }, 10000));
+    WriteControl("reply 101 TABLEOPENED 2 5\n");
+    const TerminalRun second = RunTerminal("shot not_sent\nkey ENTER\nwait 300\n", 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/not_sent.png", "Table#1"));
+    EXPECT_EQ(RequestsOf(LogPath(), "PUTTABLEUNLOCK").size(), 1u);
+    EXPECT_EQ(ReadWhole(Station("journal.dat")).size(), 12u);
+}
+
 } // namespace
