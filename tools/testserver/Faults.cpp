@@ -44,6 +44,10 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
         droppedKeywords.push_back(value);
         return true;
     }
+    if (name == "close-in-field" && !isNumber && !value.empty()) {
+        closeInFieldKeywords.push_back(value);
+        return true;
+    }
     if (name == "hold-after") {
         std::istringstream words(value);
         std::string keyword, count, extra;
@@ -119,7 +123,9 @@ bool FaultSwitches::Lift(const std::string& name, const std::string& what) {
     } else if (name == "no-handshake") {
         noHandshake = false;
     } else if (name == "close-in-field") {
-        closeInField = false;
+        drop(closeInFieldKeywords);
+        if (what.empty())
+            closeInField = false;
     } else if (name == "stall") {
         stallSeconds = 0;
     } else if (name == "hold-after") {
@@ -215,7 +221,9 @@ const SwitchEntry kFaultsSwitches[] = {
     {"drop", "KEYWORD",
      "closes the connection after that keyword's request header, before any reply"},
     {"stall", "N", "waits N seconds before each reply header"},
-    {"close-in-field", "1", "closes halfway through the first field it sends (a card reply's too)"},
+    {"close-in-field", "1|KEYWORD",
+     "closes halfway through the first field it sends (a card reply's too) / in that keyword's "
+     "replies alone"},
     {"hold-after", "KEYWORD N",
      "once N requests of KEYWORD were answered, takes no new connection (it waits in the listen "
      "queue, short of its handshake) until the line is lifted (control file only)"},
