@@ -132,6 +132,7 @@ constexpr ResourceString kStrings[] = {
     {kResTicketNotInForce, "Billet non en vigueur\nTicket not in force"},
     {kResSalesRecorderModule, "Enregistreur de ventes\nSales recorder module"},
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
+    {kResCommunicationErrorFatal, "Erreur de communication!\nCommunication error!"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

@@ -140,6 +140,7 @@ constexpr ResourceString kStrings[] = {
            "e\rpaiement retir\xE9\nCard refused\rpayment removed"},
     {kResPendingUnknown, "Demande de carte inconnue\rpaiement retir\xE9\rV\xE9rifier au terminal\n"
            "Card request unknown\rpayment removed\rCheck the terminal"},
+    {kResEftOneMoment, "T.E.F.... un moment svp!\nE.F.T.... one moment please!"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -334,7 +334,8 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
         if (done > total)
             break;
     }
-    Fail(m_brokenTransferText[0] != 0 ? m_brokenTransferText : "Communication error!");
+    Fail(m_brokenTransferText[0] != 0 ? m_brokenTransferText
+                                      : GetResText(kResCommunicationErrorFatal));
     return 0;
 }
 

@@ -155,7 +155,7 @@ TEST_F(LinkServerControl, UnknownKeywordIsLoggedAndTheConnectionClosed) {
     ChildOutcome outcome = RunInChild([] { g_serverLink->OpenRequest("NOSUCHCOMMAND", 3, -4); });
     EXPECT_TRUE(outcome.exited) << outcome.stderrText;
     EXPECT_EQ(outcome.status, 255) << outcome.stderrText;
-    EXPECT_NE(outcome.stderrText.find("link: fatal: Communication error!"), std::string::npos)
+    EXPECT_NE(outcome.stderrText.find("link: fatal: Erreur de communication!"), std::string::npos)
         << outcome.stderrText;
 
     // The server goes on serving the next connection.
