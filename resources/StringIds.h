@@ -1234,3 +1234,4 @@ inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
 inline constexpr uint32_t kResCommunicationErrorFatal = 1700;
 inline constexpr uint32_t kResEftOneMoment = 1701;
+inline constexpr uint32_t kResReachingServer = 1702;

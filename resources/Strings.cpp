@@ -133,6 +133,7 @@ constexpr ResourceString kStrings[] = {
     {kResSalesRecorderModule, "Enregistreur de ventes\nSales recorder module"},
     {kResRequiredPercentage, "Pourcentage requis\nRequired percentage"},
     {kResCommunicationErrorFatal, "Erreur de communication!\nCommunication error!"},
+    {kResReachingServer, "Connexion... attendez svp\nConnecting... please wait"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

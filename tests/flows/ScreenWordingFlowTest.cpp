@@ -60,7 +60,20 @@ void PrintTo(const WordingCase& c, std::ostream* out) {
 class ScreenWordingFlow : public SampleOrderFlow,
                           public ::testing::WithParamInterface<WordingCase> {};
 
+// The server does not answer the handshake of the next three connections,
+// then the login goes through and the main menu is shown.
+const std::string kLoginWhileUnreachable = "wait 500\ncontrol no-handshake 1\n"
+                                           "control handshake-faults 3\n" +
+                                           kWaiterLogin + "wait 500\nshot main\n";
+
 const std::vector<WordingCase> kCases = {
+    {"ReachingTheServer",
+     "",
+     kLoginWhileUnreachable,
+     "Connexion... attendez svp",
+     {"Connecting... please wait"},
+     false,
+     true},
     {"BrokenTransfer",
      "drop CHECKEMAIL\n",
      kWaiterLogin + "wait 500\n",
