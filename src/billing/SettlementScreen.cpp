@@ -252,6 +252,36 @@ bool RefusedMode(int32_t employee, int32_t mode) {
     return g_employeeTable.HasRight119(employee) && g_paymentModes.IsActive(mode);
 }
 
+// Whether the grid hides the mode's button: the club member's prepaid mode
+// and the modes kept off the grid.
+bool HiddenOnGrid(int32_t mode) {
+    return (g_clubMember.HasChargePayMode() != 0 && mode == g_clubMember.GetChargePayModeIndex()) ||
+           g_paymentModes.IsOption281Set(mode);
+}
+
+// Whether the grid page shows at least one mode: a mode with a name that
+// the grid does not hide.
+bool GridPageHasMode(int32_t page) {
+    for (int32_t m = page; m < page + kGridPageSize && m <= kLastGridMode; ++m) {
+        if (g_paymentModes.GetNameAt(m)[0] != 0 && !HiddenOnGrid(m))
+            return true;
+    }
+    return false;
+}
+
+// The grid page an arrow leads to from page (step -1 back, 1 forward): the
+// nearest in that direction that shows a mode, so that no page of empty
+// buttons is shown; page itself when there is none (the first page when
+// going back).
+int32_t NextGridPage(int32_t page, int32_t step) {
+    for (int32_t next = page + step * kGridPageSize; next >= 0 && next <= kLastGridMode;
+         next += step * kGridPageSize) {
+        if (GridPageHasMode(next))
+            return next;
+    }
+    return step < 0 ? 0 : page;
+}
+
 } // namespace
 
 SettlementSlots ReadSettlementSlots(const SettlementState& s) {
@@ -617,9 +647,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                                                             &window, 0);
                     if (g_paymentModes.HasIcon(m))
                         button->SetImage(g_paymentModes.GetIcon(m), 1);
-                    const bool hidden = (g_clubMember.HasChargePayMode() != 0 &&
-                                         m == g_clubMember.GetChargePayModeIndex()) ||
-                                        g_paymentModes.IsOption281Set(m);
+                    const bool hidden = HiddenOnGrid(m);
                     if (gridOffered && !hidden)
                         button->Draw();
                     else
@@ -820,9 +848,9 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     }
                 }
                 if (Touched(b.pageBack) && s.gridPage > 0)
-                    s.gridPage -= kGridPageSize;
-                if (Touched(b.pageForward) && s.gridPage + kGridPageSize <= kLastGridMode)
-                    s.gridPage += kGridPageSize;
+                    s.gridPage = NextGridPage(s.gridPage, -1);
+                if (Touched(b.pageForward))
+                    s.gridPage = NextGridPage(s.gridPage, 1);
                 if (Touched(b.fidelity) && AssignFidelityCard(bill) != 0) {
                     SavePaymentLines(bill, s.mode, s.billIndex);
                     s.changed = true;

@@ -66,6 +66,11 @@ const std::string kLoginWhileUnreachable = "wait 500\ncontrol no-handshake 1\n"
                                            "control handshake-faults 3\n" +
                                            kWaiterLogin + "wait 500\nshot main\n";
 
+// The forward arrow of the payment modes pressed twice: the second page
+// (Credit) is the last that holds a mode, and stays.
+const std::string kModesPastTheLastPage =
+    kCashierTableSettlement + "tap 205 215\nwait 300\ntap 205 215\nwait 300\nshot modes\n";
+
 const std::vector<WordingCase> kCases = {
     {"ReachingTheServer",
      "",
@@ -88,6 +93,7 @@ const std::vector<WordingCase> kCases = {
      {"E.F.T.... one moment please!"},
      false,
      true},
+    {"NoPaymentModesPageWithoutAMode", "", kModesPastTheLastPage, "Credit", {}, true, false},
 };
 
 } // namespace
