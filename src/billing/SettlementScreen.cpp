@@ -22,6 +22,7 @@
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/Font.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -594,8 +595,22 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
             char text[kScratchBufferSize];
             std::snprintf(text, sizeof text, "%.15s",
                           g_employeeTable.GetNameAt(bill.GetEmployeeIndex()));
+            // The title ends at x 231 and the name starts at x 3; when the two
+            // would run into each other the title is drawn smaller, and only
+            // when even the smallest size leaves no room is the name cut.
+            constexpr int32_t kGap = 4;
+            int32_t headerSize = 5;
+            const auto titleStart = [&header](int32_t size) {
+                return 231 - GetTextWidth(header, size);
+            };
+            while (headerSize > CButton::kSmallestDrawnSize &&
+                   3 + GetTextWidth(text, 5) + kGap > titleStart(headerSize))
+                --headerSize;
+            for (size_t n = std::strlen(text);
+                 n > 0 && 3 + GetTextWidth(text, 5) + kGap > titleStart(headerSize); --n)
+                text[n - 1] = '\0';
             window.DrawText(3, 5, 5, Colour(89), text, -1, 0, 0);
-            window.DrawTextRight(231, 5, 5, Colour(89), header, -1, 0, 0);
+            window.DrawTextRight(231, 5, headerSize, Colour(89), header, -1, 0, 0);
             window.DrawTextCentred(197, 13, 5, Colour(89),
                                    FormatTime(s.mode == 6 ? bill.GetTime() : GetNowSeconds(), 0),
                                    -1, 0);
