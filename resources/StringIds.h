@@ -1236,3 +1236,4 @@ inline constexpr uint32_t kResCommunicationErrorFatal = 1700;
 inline constexpr uint32_t kResEftOneMoment = 1701;
 inline constexpr uint32_t kResReachingServer = 1702;
 inline constexpr uint32_t kResRefusedByServer = 1703;
+inline constexpr uint32_t kResConfirmWeight = 1704;

@@ -14,6 +14,7 @@
 #include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -40,6 +41,22 @@ ScaleReplyRecord InquireScale(int32_t code) {
     g_serverLink->ReceiveBlock(reply.Bytes(), ScaleReplyRecord::kSize);
     g_serverLink->CloseRequest();
     return reply;
+}
+
+// A typed weight above this many weight units is put to the user before it
+// is taken: the keypad takes up to four whole digits, and one digit too many
+// would otherwise sell a hundred times the weight without a word.
+constexpr double kTypedWeightQuestionAbove = 50.0;
+
+// Whether the user confirms the typed weight (YES of the question).
+bool ConfirmTypedWeight(double weight, int32_t decimals) {
+    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
+    char amount[64];
+    std::snprintf(amount, sizeof amount, kForms[decimals - 1], weight, g_settings.GetWeightUnit());
+    char text[200];
+    std::snprintf(text, sizeof text, GetResText(kResConfirmWeight), amount);
+    CMessageBox box(0, text);
+    return box.Run() == 1;
 }
 
 double ParseWeight(const char* text) {
@@ -97,12 +114,19 @@ double CCommerceSetup::ReadScaleWeight(int32_t tare, const char* name, double un
         if (HasScale(code))
             ShowMessageRes(kResScaleError, -1);
         const int32_t decimals = ClampInt(1, g_settings.GetWeightDecimals(), 3);
-        CKeypadBox box(kResWeight, "");
-        box.SetAmountMode(decimals + 4, decimals);
-        if (box.Run() == 13)
+        // A weight above the question's bound that the user does not
+        // confirm is typed again.
+        for (;;) {
+            CKeypadBox box(kResWeight, "");
+            box.SetAmountMode(decimals + 4, decimals);
+            if (box.Run() != 13) {
+                result = kCancelled;
+                break;
+            }
             result = ParseWeight(box.GetText()) - tare / 1000.0;
-        else
-            result = kCancelled;
+            if (result <= kTypedWeightQuestionAbove || ConfirmTypedWeight(result, decimals))
+                break;
+        }
     } else {
         DimScreen();
         result = 1.0; // not decided yet: any value above 0 keeps the loop
