@@ -48,13 +48,20 @@ ScaleReplyRecord InquireScale(int32_t code) {
 // would otherwise sell a hundred times the weight without a word.
 constexpr double kTypedWeightQuestionAbove = 50.0;
 
+// The weight with the station's decimals (1..3) followed by its unit.
+std::string WeightText(double weight, int32_t decimals) {
+    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
+    char text[100];
+    std::snprintf(text, sizeof text, kForms[ClampInt(1, decimals, 3) - 1], weight,
+                  g_settings.GetWeightUnit());
+    return text;
+}
+
 // Whether the user confirms the typed weight (YES of the question).
 bool ConfirmTypedWeight(double weight, int32_t decimals) {
-    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
-    char amount[64];
-    std::snprintf(amount, sizeof amount, kForms[decimals - 1], weight, g_settings.GetWeightUnit());
     char text[200];
-    std::snprintf(text, sizeof text, GetResText(kResConfirmWeight), amount);
+    std::snprintf(text, sizeof text, GetResText(kResConfirmWeight),
+                  WeightText(weight, decimals).c_str());
     CMessageBox box(0, text);
     return box.Run() == 1;
 }
@@ -81,14 +88,11 @@ const char* FormatScaleText(const ScaleReplyRecord& reply, int32_t tare, const c
     if (!(w >= 0))
         w = 0;
     *weight = w;
-    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
-    const int32_t decimals = ClampInt(1, g_settings.GetWeightDecimals(), 3);
     const char* unit = g_settings.GetWeightUnit();
     std::string text = name != nullptr ? name : "";
     text += "\r";
+    text += WeightText(w, g_settings.GetWeightDecimals());
     char part[200];
-    std::snprintf(part, sizeof part, kForms[decimals - 1], w, unit);
-    text += part;
     if (withPrice != 0) {
         std::string price = FormatMoney(unitPrice, 0, -1);
         std::snprintf(part, sizeof part, " @ %s/%s = %s", price.c_str(), unit,
