@@ -1243,6 +1243,11 @@ inline constexpr uint32_t kResAmountBeyondField = 1650;
 inline constexpr uint32_t kResTipLine = 1651;
 inline constexpr uint32_t kResRefundByMode = 1652;
 inline constexpr uint32_t kResRefundLeft = 1653;
+inline constexpr uint32_t kResCommunicationErrorFatal = 1700;
+inline constexpr uint32_t kResEftOneMoment = 1701;
+inline constexpr uint32_t kResReachingServer = 1702;
+inline constexpr uint32_t kResRefusedByServer = 1703;
+inline constexpr uint32_t kResConfirmWeight = 1704;
 // The main menu's list of running bills answered an entry that is no
 // running bill.
 inline constexpr uint32_t kResNotARunningBill = 1750;

@@ -137,6 +137,8 @@ constexpr ResourceString kStrings[] = {
     {kResTipLine, "+ Pourboire %s\n+ Tip %s"},
     {kResRefundByMode, "Rembours\xE9 par mode:\nRefunded by mode:"},
     {kResRefundLeft, "Reste \xE0 rembourser %s\nLeft to refund %s"},
+    {kResCommunicationErrorFatal, "Erreur de communication!\nCommunication error!"},
+    {kResReachingServer, "Connexion... attendez svp\nConnecting... please wait"},
     {kResNotARunningBill, "Pas une facture\rouverte: table %ld\nNot a running\rbill: table %ld"},
 };
 

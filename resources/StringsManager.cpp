@@ -281,6 +281,7 @@ constexpr ResourceString kStrings[] = {
            "e (min)=>\nDuration (min)=>"},
     {kResManually, "Manuellement\nManually"},
     {kResPeriodicSalesSummary, "Sommaire p\xE9riodique des ventes\nPeriodic sales summary"},
+    {kResRefusedByServer, "Refus\xE9 par le serveur\nRefused by the server"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -132,6 +132,7 @@ constexpr ResourceString kStrings[] = {
     {kResUsed, "Utilis\xE9\nUsed"},
     {kResRemaining, "Restant\nRemaining"},
     {kResAutomatic, "Promo automatique\nAutomatic promo"},
+    {kResConfirmWeight, "Poids de %s\rEst-ce exact?\nWeight of %s\rIs it right?"},
 };
 static_assert(IsSortedById(kStrings));
 

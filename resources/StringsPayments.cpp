@@ -161,6 +161,7 @@ constexpr ResourceString kStrings[] = {
     {kResJournalSaveNotSent, "Table#%ld ouverte \xE0 un autre poste\rsa derni\xE8re sauvegarde\rn'est pas renvoy\xE9"
            "e\n"
            "Table#%ld is open at another station\rits last save\ris not sent again"},
+    {kResEftOneMoment, "T.E.F.... un moment svp!\nE.F.T.... one moment please!"},
 };
 static_assert(IsSortedById(kStrings));
 

@@ -23,6 +23,7 @@
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
+#include "display/Font.h"
 #include "display/InputState.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
@@ -251,6 +252,36 @@ bool Touched(const std::unique_ptr<CButton>& button) {
 
 bool RefusedMode(int32_t employee, int32_t mode) {
     return g_employeeTable.HasRight119(employee) && g_paymentModes.IsActive(mode);
+}
+
+// Whether the grid hides the mode's button: the club member's prepaid mode
+// and the modes kept off the grid.
+bool HiddenOnGrid(int32_t mode) {
+    return (g_clubMember.HasChargePayMode() != 0 && mode == g_clubMember.GetChargePayModeIndex()) ||
+           g_paymentModes.IsOption281Set(mode);
+}
+
+// Whether the grid page shows at least one mode: a mode with a name that
+// the grid does not hide.
+bool GridPageHasMode(int32_t page) {
+    for (int32_t m = page; m < page + kGridPageSize && m <= kLastGridMode; ++m) {
+        if (g_paymentModes.GetNameAt(m)[0] != 0 && !HiddenOnGrid(m))
+            return true;
+    }
+    return false;
+}
+
+// The grid page an arrow leads to from page (step -1 back, 1 forward): the
+// nearest in that direction that shows a mode, so that no page of empty
+// buttons is shown; page itself when there is none (the first page when
+// going back).
+int32_t NextGridPage(int32_t page, int32_t step) {
+    for (int32_t next = page + step * kGridPageSize; next >= 0 && next <= kLastGridMode;
+         next += step * kGridPageSize) {
+        if (GridPageHasMode(next))
+            return next;
+    }
+    return step < 0 ? 0 : page;
 }
 
 } // namespace
@@ -573,8 +604,22 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
             char text[kScratchBufferSize];
             std::snprintf(text, sizeof text, "%.15s",
                           g_employeeTable.GetNameAt(bill.GetEmployeeIndex()));
+            // The title ends at x 231 and the name starts at x 3; when the two
+            // would run into each other the title is drawn smaller, and only
+            // when even the smallest size leaves no room is the name cut.
+            constexpr int32_t kGap = 4;
+            int32_t headerSize = 5;
+            const auto titleStart = [&header](int32_t size) {
+                return 231 - GetTextWidth(header, size);
+            };
+            while (headerSize > CButton::kSmallestDrawnSize &&
+                   3 + GetTextWidth(text, 5) + kGap > titleStart(headerSize))
+                --headerSize;
+            for (size_t n = std::strlen(text);
+                 n > 0 && 3 + GetTextWidth(text, 5) + kGap > titleStart(headerSize); --n)
+                text[n - 1] = '\0';
             window.DrawText(3, 5, 5, Colour(89), text, -1, 0, 0);
-            window.DrawTextRight(231, 5, 5, Colour(89), header, -1, 0, 0);
+            window.DrawTextRight(231, 5, headerSize, Colour(89), header, -1, 0, 0);
             window.DrawTextCentred(197, 13, 5, Colour(89),
                                    FormatTime(s.mode == 6 ? bill.GetTime() : GetNowSeconds(), 0),
                                    -1, 0);
@@ -626,9 +671,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                                                             &window, 0);
                     if (g_paymentModes.HasIcon(m))
                         button->SetImage(g_paymentModes.GetIcon(m), 1);
-                    const bool hidden = (g_clubMember.HasChargePayMode() != 0 &&
-                                         m == g_clubMember.GetChargePayModeIndex()) ||
-                                        g_paymentModes.IsOption281Set(m);
+                    const bool hidden = HiddenOnGrid(m);
                     if (gridOffered && !hidden)
                         button->Draw();
                     else
@@ -829,9 +872,9 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                     }
                 }
                 if (Touched(b.pageBack) && s.gridPage > 0)
-                    s.gridPage -= kGridPageSize;
-                if (Touched(b.pageForward) && s.gridPage + kGridPageSize <= kLastGridMode)
-                    s.gridPage += kGridPageSize;
+                    s.gridPage = NextGridPage(s.gridPage, -1);
+                if (Touched(b.pageForward))
+                    s.gridPage = NextGridPage(s.gridPage, 1);
                 if (Touched(b.fidelity) && AssignFidelityCard(bill) != 0) {
                     SavePaymentLines(bill, s.mode, s.billIndex);
                     s.changed = true;

@@ -156,8 +156,15 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
     if (m_requestOpen != 0)
         return 0;
     m_aheadFrom = m_aheadTo = 0;
+    // Once an attempt has failed, the banner says in words that the terminal
+    // is reaching the server and waits, instead of the one-character tag,
+    // until a connection is made: the retries may go on for a long time.
+    bool retrying = false;
     for (;;) {
-        ShowTag("*");
+        if (retrying)
+            ShowTag(GetResText(kResReachingServer));
+        else
+            ShowTag("*");
         m_socket = PlatSocketCreate();
         if (m_socket == kNoSocket) {
             ShowMessage("Socket creation Error", -1);
@@ -168,11 +175,15 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
             LocateServer(1);
             PlatSocketClose(m_socket);
             m_socket = kNoSocket;
+            retrying = true;
             PlatSleep(kRetryPauseMs);
             continue;
         }
         PlatSocketSetNoDelay(m_socket);
-        ShowTag("%");
+        // While retrying, the line stays until the handshake has passed too:
+        // a connection a broken handshake closes again is not the link back.
+        if (!retrying)
+            ShowTag("%");
         uint8_t handshake = 0;
         CRequestHeader header;
         header.Build(command, a, b, m_stationNumber);
@@ -191,6 +202,7 @@ int32_t CServerLink::OpenRequest(const char* command, int16_t a, int16_t b) {
             LinkTrace("handshake failed, trying again");
             PlatSocketClose(m_socket);
             m_socket = kNoSocket;
+            retrying = true;
             PlatSleep(kRetryPauseMs);
             continue;
         }
@@ -334,7 +346,8 @@ int32_t CServerLink::MoveBlock(uint8_t* bytes, int32_t total, int32_t sending,
         if (done > total)
             break;
     }
-    Fail(m_brokenTransferText[0] != 0 ? m_brokenTransferText : "Communication error!");
+    Fail(m_brokenTransferText[0] != 0 ? m_brokenTransferText
+                                      : GetResText(kResCommunicationErrorFatal));
     return 0;
 }
 

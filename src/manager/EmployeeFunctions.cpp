@@ -177,11 +177,14 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
                 FormatStatusLine(i, GetStatusEntryText(i, employee), layout, figures, departments);
             if (line.text.empty())
                 continue;
+            // A text wider than its half at the entry's size is drawn at the
+            // largest smaller size at which it stays inside the half.
+            const int32_t drawn = StatusTextSize(line, right, size);
             if (line.rightAligned)
-                window->DrawTextRight(right ? 226 : 109, y, size, colour, line.text.c_str(), -1, 0,
+                window->DrawTextRight(right ? 226 : 109, y, drawn, colour, line.text.c_str(), -1, 0,
                                       0);
             else
-                window->DrawText(right ? 124 : 8, y, size, colour, line.text.c_str(), -1, 0, 0);
+                window->DrawText(right ? 124 : 8, y, drawn, colour, line.text.c_str(), -1, 0, 0);
         }
         const auto arrow = [&window](int32_t x1, int32_t x2, int32_t image, bool shown) {
             auto b = std::make_unique<CButton>(x1, 288, x2, 316, GetUiColor(514), "",

@@ -19,14 +19,15 @@ bool ReadsEmployee(int32_t kind) {
 } // namespace
 
 CReading::CReading()
-    : m_statTable(new (std::nothrow) StatTableRecord),
-      m_reading(new (std::nothrow) ReadingRecord) {}
+    : m_statTable(new (std::nothrow) StatTableRecord), m_reading(new (std::nothrow) ReadingRecord) {
+}
 
 CReading::~CReading() = default;
 
 int32_t CReading::RequestReading(int32_t kind, int32_t employee, int32_t department,
                                  int32_t modeCode, int32_t daysBack, int32_t value1,
                                  int32_t value2) {
+    m_refusedByServer = false;
     if (!m_reading || g_serverLink == nullptr)
         return kFailed;
     const int32_t second = ReadsEmployee(kind) ? employee : department + 50 * modeCode;
@@ -50,6 +51,8 @@ int32_t CReading::RequestReading(int32_t kind, int32_t employee, int32_t departm
     if (status != kFailed) {
         link.ReceiveBlock(m_reading->Bytes(), ReadingRecord::kSize);
         link.ReceiveBlock(m_totals.Bytes(), ReadingTotalsRecord::kSize);
+    } else {
+        m_refusedByServer = true;
     }
     link.CloseRequest();
     return status;

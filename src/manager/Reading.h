@@ -55,9 +55,14 @@ public:
     CReading& operator=(const CReading&) = delete;
 
     // One "READING" exchange; the status, -99 when the buffer is absent or
-    // the request could not be opened (nothing sent then).
+    // the request could not be opened (nothing sent then), or when the
+    // server refused the reading (WasRefusedByServer then tells).
     int32_t RequestReading(int32_t kind, int32_t employee, int32_t department, int32_t modeCode,
                            int32_t daysBack, int32_t value1, int32_t value2);
+    // Whether the last RequestReading's -99 came from the server, as its
+    // answer (a shift closed again with nothing sold since), rather than
+    // from a request that could not be made.
+    bool WasRefusedByServer() const { return m_refusedByServer; }
 
     // A reading of sales of the employee: kind, output 1 printed / 0 on the
     // screen / 2 silent, whether an on-screen reading may be printed, and
@@ -175,6 +180,7 @@ private:
     std::unique_ptr<ReadingRecord> m_reading;
     DeclarationRecord m_declaration;
     ReadingTotalsRecord m_totals;
+    bool m_refusedByServer = false;
 };
 
 // The report menu of the manager functions for the current employee.

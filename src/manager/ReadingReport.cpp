@@ -320,6 +320,10 @@ int32_t CReading::RunReading(int32_t employee, int32_t kind, int32_t output, int
         ShowRefusal(kResIncompletePreAuth, e);
         return 0;
     }
+    if (status == kFailed && WasRefusedByServer()) {
+        ShowRefusal(kResRefusedByServer, e);
+        return 0;
+    }
     if (status == kFailed) {
         ShowMessageRes(kResInternalError, 0);
         return 0;

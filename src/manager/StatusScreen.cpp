@@ -1,6 +1,8 @@
 // The status screen's "GETSTATUSSCREEN" exchange and the text of its lines.
 #include "manager/StatusScreen.h"
 
+#include "display/Font.h"
+
 #include "base/Numbers.h"
 #include "link/ServerLink.h"
 
@@ -36,6 +38,21 @@ const char* NameOfNumber(CRecordTable& table, int32_t number) {
 }
 
 } // namespace
+
+int32_t StatusTextSize(const StatusLine& line, bool right, int32_t size) {
+    // A half's texts stay between its first column and the next half's
+    // labels (x 124) or the panel's inner edge, less a blank column.
+    const int32_t left = right ? 119 : 3;
+    const int32_t limit = right ? 231 : 122;
+    for (int32_t drawn = size; drawn >= 1; --drawn) {
+        const int32_t width = GetTextWidth(line.text.c_str(), drawn);
+        const bool fits = line.rightAligned ? (right ? 226 : 109) - width >= left
+                                            : (right ? 124 : 8) + width <= limit;
+        if (fits)
+            return drawn;
+    }
+    return size;
+}
 
 StatusLine FormatStatusLine(int32_t i, const char* label, const StatusScreenLayout& layout,
                             const StatusScreenFigures& figures, CDepartmentTable& departments) {

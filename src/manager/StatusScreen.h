@@ -33,6 +33,12 @@ bool RequestStatusScreen(int32_t employee, const StatusScreenLayout& layout,
 // read within their fields and names by their tables' bounded accessors.
 StatusLine FormatStatusLine(int32_t i, const char* label, const StatusScreenLayout& layout,
                             const StatusScreenFigures& figures, CDepartmentTable& departments);
+// The size a line is drawn at in its half of the page (the right half when
+// right is set): the entry's size, or the largest smaller one, down to 1, at
+// which the text stays inside the half (a label starts at x 8 or 124 and
+// ends before the next half or the panel's edge; a figure ends at x 109 or
+// 226 and starts inside its half).
+int32_t StatusTextSize(const StatusLine& line, bool right, int32_t size);
 // The numbers of a line's text: at its start, and after its first blank.
 int32_t ParseStatusFirstNumber(const char* text);
 int32_t ParseStatusSecondNumber(const char* text);

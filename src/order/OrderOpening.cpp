@@ -69,7 +69,7 @@ int32_t COrderDocument::ReceiveOrder(int32_t takeSnapshot) {
     // A length the buffer cannot hold is a broken transfer: nothing of it is
     // read, and the program ends as on any broken transfer.
     if (!orderwire::IsReceivableLength(length)) {
-        ShowMessage("Communication error!", -1);
+        ShowMessageRes(kResCommunicationErrorFatal, -1);
         ShutdownApp(-1);
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "resources/StringIds.h"
 #include "widgets/Button.h"
 #include "widgets/KeypadBox.h"
+#include "widgets/MessageBoxDialog.h"
 
 #include <charconv>
 #include <cstdio>
@@ -42,6 +43,29 @@ ScaleReplyRecord InquireScale(int32_t code) {
     return reply;
 }
 
+// A typed weight above this many weight units is put to the user before it
+// is taken: the keypad takes up to four whole digits, and one digit too many
+// would otherwise sell a hundred times the weight without a word.
+constexpr double kTypedWeightQuestionAbove = 50.0;
+
+// The weight with the station's decimals (1..3) followed by its unit.
+std::string WeightText(double weight, int32_t decimals) {
+    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
+    char text[100];
+    std::snprintf(text, sizeof text, kForms[ClampInt(1, decimals, 3) - 1], weight,
+                  g_settings.GetWeightUnit());
+    return text;
+}
+
+// Whether the user confirms the typed weight (YES of the question).
+bool ConfirmTypedWeight(double weight, int32_t decimals) {
+    char text[200];
+    std::snprintf(text, sizeof text, GetResText(kResConfirmWeight),
+                  WeightText(weight, decimals).c_str());
+    CMessageBox box(0, text);
+    return box.Run() == 1;
+}
+
 double ParseWeight(const char* text) {
     double value = 0;
     while (*text == ' ')
@@ -64,14 +88,11 @@ const char* FormatScaleText(const ScaleReplyRecord& reply, int32_t tare, const c
     if (!(w >= 0))
         w = 0;
     *weight = w;
-    static const char* const kForms[] = {"%.01f%s", "%.02f%s", "%.03f%s"};
-    const int32_t decimals = ClampInt(1, g_settings.GetWeightDecimals(), 3);
     const char* unit = g_settings.GetWeightUnit();
     std::string text = name != nullptr ? name : "";
     text += "\r";
+    text += WeightText(w, g_settings.GetWeightDecimals());
     char part[200];
-    std::snprintf(part, sizeof part, kForms[decimals - 1], w, unit);
-    text += part;
     if (withPrice != 0) {
         std::string price = FormatMoney(unitPrice, 0, -1);
         std::snprintf(part, sizeof part, " @ %s/%s = %s", price.c_str(), unit,
@@ -97,12 +118,19 @@ double CCommerceSetup::ReadScaleWeight(int32_t tare, const char* name, double un
         if (HasScale(code))
             ShowMessageRes(kResScaleError, -1);
         const int32_t decimals = ClampInt(1, g_settings.GetWeightDecimals(), 3);
-        CKeypadBox box(kResWeight, "");
-        box.SetAmountMode(decimals + 4, decimals);
-        if (box.Run() == 13)
+        // A weight above the question's bound that the user does not
+        // confirm is typed again.
+        for (;;) {
+            CKeypadBox box(kResWeight, "");
+            box.SetAmountMode(decimals + 4, decimals);
+            if (box.Run() != 13) {
+                result = kCancelled;
+                break;
+            }
             result = ParseWeight(box.GetText()) - tare / 1000.0;
-        else
-            result = kCancelled;
+            if (result <= kTypedWeightQuestionAbove || ConfirmTypedWeight(result, decimals))
+                break;
+        }
     } else {
         DimScreen();
         result = 1.0; // not decided yet: any value above 0 keeps the loop

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CPrintJob;
 
@@ -102,8 +103,6 @@ public:
     // How long the engine polls before it asks whether to keep waiting.
     static constexpr uint32_t kPollInterval = 500;
     static constexpr uint32_t kPatienceMillis = 180000;
-    // The banner while a card request is polled.
-    static constexpr const char* kEftPollNotice = "E.F.T.... one moment please!";
 
     // The order's bill (0..99) and payment slot in which the next card
     // request is recorded once its query gives the request id: the slot then
@@ -328,7 +327,9 @@ private:
     struct CardExchange {
         const char* query;
         const char* poll;
-        const char* notice;
+        // Kept here, not pointed at: a text of the string table is handed out
+        // in a buffer that later look-ups of the exchange reuse.
+        std::string notice;
         // Sends the request record.
         std::function<void()> sendRequest;
         // Receives one reply over the previous one, with what it attaches;

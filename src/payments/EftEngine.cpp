@@ -153,7 +153,7 @@ int32_t CEftContext::RunCardExchange(const CardExchange& x) {
             patience += kPatienceMillis;
         }
         if (g_statusBanner != nullptr)
-            g_statusBanner->Show(x.notice);
+            g_statusBanner->Show(x.notice.c_str());
         // A poll that cannot be opened is tried again after the next pause.
         PlatSleep(kPollInterval);
         waited += kPollInterval;
@@ -182,7 +182,7 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     CardExchange x;
     x.query = "EFTQUERY";
     x.poll = "GETEFTRESULT";
-    x.notice = kEftPollNotice;
+    x.notice = GetResText(kResEftOneMoment);
     x.sendRequest = [&] { SendRequest(request); };
     x.receiveReply = [&](int32_t fromQuery) {
         ReceiveReply(reply);

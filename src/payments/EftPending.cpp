@@ -146,7 +146,7 @@ int32_t CEftContext::LookUpPendingEft(int32_t requestId, double* amount, int16_t
         CardExchange x;
         x.query = nullptr;
         x.poll = "GETEFTRESULT";
-        x.notice = kEftPollNotice;
+        x.notice = GetResText(kResEftOneMoment);
         x.receiveReply = [&](int32_t) {
             ReceiveReply(&reply);
             ReceiveAttachment(&reply, 0);

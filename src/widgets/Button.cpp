@@ -267,6 +267,30 @@ void CButton::SplitLabel(int32_t split, char (&first)[kLabelSize], char (&second
     std::snprintf(second, sizeof second, "%-.99s", label + split + 1);
 }
 
+int32_t CButton::SplitLabelLines(char (&lines)[kMaxLabelLines][kLabelSize]) const {
+    const char* first = std::strpbrk(label, "\r\n");
+    if (first == nullptr || std::strpbrk(first + 1, "\r\n") == nullptr)
+        return 0;
+    int32_t count = 0;
+    const char* from = label;
+    while (count < kMaxLabelLines) {
+        const char* end = count + 1 < kMaxLabelLines ? std::strpbrk(from, "\r\n") : nullptr;
+        const int32_t length = end != nullptr ? int32_t(end - from) : int32_t(std::strlen(from));
+        std::snprintf(lines[count], sizeof lines[count], "%.*s", length, from);
+        ++count;
+        if (end == nullptr)
+            break;
+        from = end + 1;
+    }
+    return count;
+}
+
+int32_t CButton::LabelAreaHeight() const {
+    if (image != nullptr && imageMode == kImageTop)
+        return innerHeight - int32_t(innerHeight / 2.5);
+    return innerHeight;
+}
+
 int32_t CButton::LabelAreaWidth() const {
     if (image == nullptr)
         return innerWidth;
@@ -282,14 +306,22 @@ int32_t CButton::LabelAreaWidth() const {
     }
 }
 
-bool CButton::LabelFits(int32_t iw, int32_t size) const {
+bool CButton::LabelFits(int32_t iw, int32_t ih, int32_t size) const {
     if (textAlign != 0 && textAlign != 1)
         return true;
-    const int32_t split = FindLabelSplit(iw, size);
+    char many[kMaxLabelLines][kLabelSize];
+    const int32_t manyCount = SplitLabelLines(many);
+    // Lines drawn one under the other must also leave each its height.
+    if (manyCount > 0 && manyCount * GetTextHeight(size) > ih + 2)
+        return false;
+    const int32_t split = manyCount > 0 ? 0 : FindLabelSplit(iw, size);
     char first[kLabelSize];
     char second[100];
-    const char* lines[2] = {label, nullptr};
-    if (split >= 0) {
+    const char* lines[kMaxLabelLines] = {label, nullptr, nullptr, nullptr};
+    if (manyCount > 0) {
+        for (int32_t i = 0; i < manyCount; ++i)
+            lines[i] = many[i];
+    } else if (split >= 0) {
         SplitLabel(split, first, second);
         lines[0] = first;
         lines[1] = second;
@@ -320,9 +352,18 @@ int32_t CButton::FitFontSize(int32_t smallest) {
     const int32_t iw = LabelAreaWidth();
     if (iw < 0)
         return fontSize;
+    const int32_t ih = LabelAreaHeight();
     const int32_t floor = smallest < 0 ? 0 : smallest;
-    while (fontSize > floor && !LabelFits(iw, fontSize))
+    while (fontSize > floor && !LabelFits(iw, ih, fontSize))
         --fontSize;
+    return fontSize;
+}
+
+int32_t CButton::DrawnSize(int32_t iw, int32_t ih) const {
+    for (int32_t size = fontSize; size >= kSmallestDrawnSize; --size) {
+        if (LabelFits(iw, ih, size))
+            return size;
+    }
     return fontSize;
 }
 
@@ -330,8 +371,21 @@ void CButton::DrawLabel(int32_t iw, int32_t ih) {
     const char* text = label;
     const int32_t hw = GetHalfWidth();
     const int32_t hh = GetHalfHeight();
-    const int32_t tw = GetTextWidth(text, fontSize);
-    const int32_t split = FindLabelSplit(iw, fontSize);
+    // A label too wide (or too tall) for its area at the button's size is
+    // drawn smaller rather than cut; one that fits is drawn as set.
+    const int32_t size = DrawnSize(iw, ih);
+    char many[kMaxLabelLines][kLabelSize];
+    const int32_t manyCount = SplitLabelLines(many);
+    if (manyCount > 0 && (textAlign == 0 || textAlign == 1)) {
+        // Each line centred on its share of the area's height.
+        for (int32_t i = 0; i < manyCount; ++i) {
+            const int32_t cy = ih * (2 * i + 1) / (2 * manyCount) + 1;
+            DrawTextCentred(textAlign == 1 ? 0 : hw, cy, size, textColour, many[i], -1, 0);
+        }
+        return;
+    }
+    const int32_t tw = GetTextWidth(text, size);
+    const int32_t split = FindLabelSplit(iw, size);
     const bool splitLine = split >= 0;
 
     char first[kLabelSize];
@@ -340,19 +394,19 @@ void CButton::DrawLabel(int32_t iw, int32_t ih) {
         SplitLabel(split, first, second);
     if (textAlign == 1) {
         if (splitLine) {
-            DrawTextCentred(0, int32_t(hh * 0.7) - 1, fontSize, textColour, first, -1, 0);
-            DrawTextCentred(0, int32_t(hh * 1.7) - 1, fontSize, textColour, second, -1, 0);
+            DrawTextCentred(0, int32_t(hh * 0.7) - 1, size, textColour, first, -1, 0);
+            DrawTextCentred(0, int32_t(hh * 1.7) - 1, size, textColour, second, -1, 0);
         } else {
-            DrawText(0, hh + 1, fontSize, textColour, text, -1, 0, 0);
+            DrawText(0, hh + 1, size, textColour, text, -1, 0, 0);
         }
     } else if (textAlign == 0) {
         if (splitLine) {
-            DrawTextCentred(hw, int32_t(hh * 0.7) - 1, fontSize, textColour, first, -1, 0);
-            DrawTextCentred(hw, (ih + hh) / 2, fontSize, textColour, second, -1, 0);
+            DrawTextCentred(hw, int32_t(hh * 0.7) - 1, size, textColour, first, -1, 0);
+            DrawTextCentred(hw, (ih + hh) / 2, size, textColour, second, -1, 0);
         } else if (tw < iw) {
-            DrawTextCentred(hw, hh + 1, fontSize, textColour, text, -1, 0);
+            DrawTextCentred(hw, hh + 1, size, textColour, text, -1, 0);
         } else {
-            DrawText(0, hh + 1, fontSize, textColour, text, -1, 0, 0);
+            DrawText(0, hh + 1, size, textColour, text, -1, 0, 0);
         }
     }
 }

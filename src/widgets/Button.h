@@ -35,8 +35,14 @@ public:
     // Lowers the font size, down to smallest at most (and never below 0),
     // until every line of the label, placed as Draw places it, shows all its
     // pixels inside the label area; a label that fits keeps its size.
-    // Returns the size kept.
+    // Returns the size kept. Draw itself draws a label that does not fit at
+    // the largest size down to kSmallestDrawnSize that fits, without
+    // changing the size set here.
     int32_t FitFontSize(int32_t smallest);
+    static constexpr int32_t kSmallestDrawnSize = 2;
+    // A label of three lines or more (its own line breaks) is drawn with
+    // this many lines at most, spread over the label area.
+    static constexpr int32_t kMaxLabelLines = 4;
     int32_t SetImage(CImage* image, int32_t mode);
     int32_t SetCheckImage(int32_t ticked);
     int32_t SetFillColour(int32_t colour) {
@@ -64,10 +70,19 @@ private:
     int32_t FindLabelSplit(int32_t iw, int32_t size) const;
     // The two lines of a label split at index split.
     void SplitLabel(int32_t split, char (&first)[kLabelSize], char (&second)[100]) const;
+    // The lines of a label that holds two line breaks or more, one per
+    // line, the last holding what is left; the number of lines, or 0 when
+    // the label has fewer breaks (it is then drawn on one or two lines).
+    int32_t SplitLabelLines(char (&lines)[kMaxLabelLines][kLabelSize]) const;
     // The width Draw leaves to the label once the image has taken its part,
-    // or -1 when the image fills the button and no label is drawn.
+    // or -1 when the image fills the button and no label is drawn; and the
+    // height it leaves.
     int32_t LabelAreaWidth() const;
-    bool LabelFits(int32_t iw, int32_t size) const;
+    int32_t LabelAreaHeight() const;
+    bool LabelFits(int32_t iw, int32_t ih, int32_t size) const;
+    // The size Draw uses: the font size, or the largest smaller one down to
+    // kSmallestDrawnSize at which the label fits; the font size when none does.
+    int32_t DrawnSize(int32_t iw, int32_t ih) const;
 
     int32_t fontSize = kDefaultFontSize;
     int32_t imageMode = kImageFill;

@@ -4,13 +4,17 @@
 #include "billing/SettlementScreen.h"
 #include "BillTestSupport.h"
 #include "base/DataFiles.h"
+#include "base/Text.h"
 #include "data/IdStore.h"
+#include "flows/DrawnText.h"
 #include "order/OrderDocument.h"
+#include "resources/StringIds.h"
 #include "sampledata/SampleBilling.h"
 #include "support/RefImage.h"
 #include "support/TempDir.h"
 #include "widgets/DialogScreen.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -89,6 +93,50 @@ TEST_F(SettlementScreenTest, EarlierPaymentIsSelectedAndTheRestMustBePaid) {
               kSettleDone);
     ExpectPicture("settle_open");
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(1), 15.0f);
+}
+
+// The bill's waiter at the top left and the title at the top right: a
+// long name beside a running bill's title are both drawn whole, apart; a
+// short name leaves the title at its own size.
+TEST_F(SettlementScreenTest, HeaderKeepsTheNameAndTheTitleApart) {
+    const struct {
+        const char* name;
+        const char* runningName;
+        int32_t titleSize; // -1: any
+    } cases[] = {
+        {"Sam Petit", "COMPTOIR", -1},
+        {"Ann", "COMPTOIR", 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t* employee = g_employeeTable.GetRecord(3);
+        std::memset(employee + EmployeeRecord::kName, 0, EmployeeRecord::kNameSize);
+        std::memcpy(employee + EmployeeRecord::kName, c.name, std::strlen(c.name));
+        m_bill->Data().SetEmployee(3);
+        m_bill->Data().SetKind(1);
+        m_bill->Data().SetTableNumber(10004);
+        uint8_t* running = m_bill->Data().Bytes() + BillDataBlock::kRunningBillName;
+        std::memset(running, 0, BillDataBlock::kRunningBillNameSize);
+        std::memcpy(running, c.runningName, std::strlen(c.runningName));
+        Settle(std::string("shot header\n") + kExitCell, 0);
+        std::vector<uint16_t> pixels;
+        int32_t width = 0;
+        int32_t height = 0;
+        ASSERT_EQ(PlatReadPng565(shots_ + "/header.png", &pixels, &width, &height), 1);
+        const std::string title = std::string(GetResText(kResRunningBill)) + " " + c.runningName;
+        const SearchArea top = {0, 0, 239, 12};
+        bool nameShown = false;
+        for (const Glyphs& g : DrawnShapes(c.name))
+            nameShown = nameShown || Shows(pixels, width, height, g, top);
+        EXPECT_TRUE(nameShown);
+        const std::vector<Glyphs> titles = DrawnShapes(title);
+        bool titleShown = false;
+        for (size_t k = 0; k < titles.size(); ++k) {
+            if (c.titleSize < 0 || static_cast<int32_t>(k) == c.titleSize)
+                titleShown = titleShown || Shows(pixels, width, height, titles[k], top);
+        }
+        EXPECT_TRUE(titleShown) << title;
+    }
 }
 
 TEST_F(SettlementScreenTest, RecalledClosedBillShowsNoGridAndItsArrows) {

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         FatalCase{"DiskShort", {"--flags", "1"}, "CHECK SERVER'S\nHARD DRIVE FREE SPACE"},
         FatalCase{"InvoiceDump", {"--flags", "2"}, "INVOICE DUMP REQUIRED"},
         FatalCase{"BothFlags", {"--flags", "3"}, "INVOICE DUMP REQUIRED"},
-        FatalCase{"ClosedInsideAField", {"--close-in-field", "1"}, "Communication error!"}),
+        FatalCase{"ClosedInsideAField", {"--close-in-field", "1"}, "Erreur de communication!"}),
     [](const ::testing::TestParamInfo<FatalCase>& info) { return info.param.name; });
 
 TEST_F(LinkFlow, BrokenHandshakesAreRetriedUntilOneSucceeds) {

@@ -3,6 +3,7 @@
 // numbers of a status line, what each kind shows, the arrays sent and the
 // refresh by the profile's period.
 #include "ReadingTestSupport.h"
+#include "display/Font.h"
 #include "inventory/BarConfig.h"
 #include "manager/StatusScreen.h"
 
@@ -87,8 +88,8 @@ TEST(StatusLines, Numbers) {
         const char* text;
         int32_t first, second;
     } cases[] = {
-        {"12 7", 12, 7}, {"  5", 0, 5}, {"x", 0, 0}, {"3", 3, 0}, {"4 x9", 4, 0}, {"", 0, 0},
-        {"8   15z", 8, 15},
+        {"12 7", 12, 7}, {"  5", 0, 5}, {"x", 0, 0},        {"3", 3, 0},
+        {"4 x9", 4, 0},  {"", 0, 0},    {"8   15z", 8, 15},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseStatusFirstNumber(c.text), c.first) << c.text;
@@ -134,6 +135,34 @@ TEST_F(EmployeeFunctions, StatusLinesByKind) {
         const StatusLine line = FormatStatusLine(5, c.label, layout, figures, departments);
         EXPECT_EQ(line.text, c.text) << c.kind << " " << c.first;
         EXPECT_EQ(line.rightAligned, c.right) << c.kind;
+    }
+}
+
+// A line wider than its half of the status screen at its size is drawn
+// smaller, so that it ends inside the half; a line that fits keeps its size.
+TEST(StatusLines, SizeKeepsEachTextInsideItsHalf) {
+    BuildFonts();
+    const struct {
+        const char* text;
+        bool rightAligned;
+        bool right;
+        int32_t size;
+        int32_t drawn;
+    } cases[] = {
+        {"Tue., December 15 2026", false, true, 5, 1},
+        {"Statut", false, true, 5, 5},
+        {"Tables ouverte", false, false, 5, 5},
+        {"Tables ouvertes x", false, false, 5, 3},
+        {"$707.02", true, false, 5, 5},
+        {"$1234567890.00", true, false, 5, 4},
+        {"Ventes", false, false, 8, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        StatusLine line;
+        line.text = c.text;
+        line.rightAligned = c.rightAligned;
+        EXPECT_EQ(StatusTextSize(line, c.right, c.size), c.drawn);
     }
 }
 

@@ -120,6 +120,8 @@ TEST_F(Readings, StatusOfTheReading) {
         int32_t result;
         std::vector<std::string> messages;
         int32_t spooled;
+        // The reading buffer cannot be had: no request is made at all.
+        bool noBuffer = false;
     } cases[] = {
         {"opened tables", "-1", kEnter + kTapViewExit, 0, {"There are opened tables\r" + marie}, 0},
         {"pre-authorisations",
@@ -128,7 +130,11 @@ TEST_F(Readings, StatusOfTheReading) {
          0,
          {"There are\rincomplete pre-authorisation\r" + marie},
          1},
-        {"failed", "-99", kEnter, 0, {"Internal error"}, 0},
+        // The server's -99 is its refusal (a shift closed again with
+        // nothing sold since); a request that could not be made is an
+        // internal error.
+        {"refused by the server", "-99", kEnter, 0, {"Refused by the server\r" + marie}, 0},
+        {"not sent", "0", kEnter, 0, {"Internal error"}, 0, true},
         {"a reading", "7", "", 1, {}, 1},
     };
     for (const auto& c : cases) {
@@ -137,7 +143,9 @@ TEST_F(Readings, StatusOfTheReading) {
                      "\nreading-status " + c.status + "\n");
         RecordingButton::Texts().clear();
         const int32_t before = SpooledRecords();
+        g_failReadingBuffer = c.noBuffer;
         EXPECT_EQ(Read(kSampleWaiter, 1, 1, 0, c.script), c.result);
+        g_failReadingBuffer = false;
         EXPECT_EQ(RecordingButton::Texts(), c.messages);
         EXPECT_EQ(SpooledRecords() > before ? 1 : 0, c.spooled);
     }

@@ -79,6 +79,30 @@ TEST_F(ScaleFlow, KeypadAfterAScaleErrorAndWithoutAScale) {
     EXPECT_EQ(Log(0).size(), 2u);
 }
 
+// A typed weight of more than 50 units is taken only once the user says it
+// is right; NO brings the keypad back for the weight to be typed again.
+TEST_F(ScaleFlow, TypedWeightAboveFiftyIsPutToTheUser) {
+    Start("");
+    ScaleCode(4);
+    const struct {
+        const char* what;
+        std::string script;
+        double weight;
+    } cases[] = {
+        {"one digit too many, NO, typed again",
+         "type 99.999\nkey ENTER\nwait 300\n" + std::string(kTapNo) +
+             "wait 300\ntype 1.000\nkey ENTER\n",
+         0.95},
+        {"one digit too many, YES", "type 99.999\nkey ENTER\nwait 300\n" + std::string(kTapYes),
+         99.949},
+        {"fifty after the tare, no question", "type 50.050\nkey ENTER\n", 50.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(Read(c.script, 50), c.weight, 1e-9);
+    }
+}
+
 TEST_F(ScaleFlow, TextOfWeightPriceAndTare) {
     ScaleReplyRecord reply;
     reply.SetWeight(1.5);

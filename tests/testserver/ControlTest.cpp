@@ -155,7 +155,7 @@ TEST_F(LinkServerControl, UnknownKeywordIsLoggedAndTheConnectionClosed) {
     ChildOutcome outcome = RunInChild([] { g_serverLink->OpenRequest("NOSUCHCOMMAND", 3, -4); });
     EXPECT_TRUE(outcome.exited) << outcome.stderrText;
     EXPECT_EQ(outcome.status, 255) << outcome.stderrText;
-    EXPECT_NE(outcome.stderrText.find("link: fatal: Communication error!"), std::string::npos)
+    EXPECT_NE(outcome.stderrText.find("link: fatal: Erreur de communication!"), std::string::npos)
         << outcome.stderrText;
 
     // The server goes on serving the next connection.
@@ -195,7 +195,7 @@ TEST_F(LinkServerControl, LaterLinesLiftWhatEarlierLinesSet) {
         {"hold-after TESTECHO 0\nhold-after off\n", 0, ""},
         // A reply cut for one keyword alone.
         {"close-in-field TESTROUNDTRIP\n", 0, ""},
-        {"close-in-field TESTECHO\n", 255, "Communication error!"},
+        {"close-in-field TESTECHO\n", 255, "Erreur de communication!"},
         {"close-in-field TESTECHO\nclose-in-field off TESTECHO\n", 0, ""},
     };
     WriteControl("");

@@ -9,6 +9,7 @@
 #include "display/Draw.h"
 #include "display/Font.h"
 #include "display/InputWaitFixture.h"
+#include "flows/DrawnText.h"
 #include "platform/Display.h"
 #include "widgets/Button.h"
 #include "widgets/IconLibrary.h"
@@ -193,6 +194,59 @@ TEST_F(ButtonTest, FittingKeepsALabelThatShowsWholeAndShrinksOneThatIsCut) {
             EXPECT_EQ(shown, whole);
         else
             EXPECT_LT(shown, whole);
+    }
+}
+
+// A label that does not fit its area at the button's size is drawn at a
+// smaller size of the fonts, each of its lines whole inside the button, and
+// a label of three lines shows all three; one that fits keeps its size.
+TEST_F(ButtonTest, DrawnLabelShowsEveryLineWholeInsideTheButton) {
+    const uint16_t ink = uint16_t(MakeRgb565(255, 0, 0));
+    struct Case {
+        const char* label;
+        Rect box;
+        std::vector<std::string> lines;
+        int32_t size; // the size every line is drawn at, -1 for any
+    } cases[] = {
+        // The message panel: three lines of their own, and a long first line.
+        {"Carte: r\xE9sultat inconnu\rV\xE9rifier au terminal\ravant de red\xE9"
+         "biter",
+         {5, 140, 235, 180},
+         {"Carte: r\xE9sultat inconnu", "V\xE9rifier au terminal",
+          "avant de red\xE9"
+          "biter"},
+         -1},
+        {"Table ouverte par Marie Blanc\rsur la caisse#1",
+         {5, 140, 235, 180},
+         {"Table ouverte par Marie Blanc", "sur la caisse#1"},
+         -1},
+        // A menu button split at its space, its first word too wide at 5.
+        {"V\xE9rifier chambre", {115, 32, 173, 60}, {"V\xE9rifier", "chambre"}, -1},
+        {"Table", {140, 100, 230, 118}, {"Table"}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::fill(GetBackBuffer(), GetBackBuffer() + 240 * 320, uint16_t(0));
+        CButton button(c.box.left, c.box.top, c.box.right, c.box.bottom, 0xFFFF, c.label, ink,
+                       nullptr, 0);
+        button.SetNoRestore(1);
+        button.Draw();
+        const std::vector<uint16_t> shown = Screen();
+        for (const std::string& line : c.lines) {
+            const std::vector<Glyphs> shapes = DrawnShapes(line);
+            bool found = false;
+            for (size_t k = 0; k < shapes.size() && !found; ++k) {
+                // DrawnShapes gives one shape per size from 0 up while they
+                // differ; the sizes this test names are all distinct.
+                if (c.size >= 0 && static_cast<int32_t>(k) != c.size)
+                    continue;
+                const Glyphs& g = shapes[k];
+                found = Shows(shown, 240, 320, g,
+                              {c.box.left, c.box.top, c.box.right - g.width + 1,
+                               c.box.bottom - g.height + 1});
+            }
+            EXPECT_TRUE(found) << line;
+        }
     }
 }
 
