@@ -33,7 +33,7 @@ bool AskCode(char* searched) {
     searched[0] = '\0';
     if (result != 13)
         return false;
-    std::strncat(searched, box.GetText(), kItemCodeLength);
+    std::snprintf(searched, kItemCodeLength + 1, "%.*s", kItemCodeLength, box.GetText());
     return searched[0] != '\0';
 }
 
