@@ -1103,7 +1103,7 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
 
     // The employee's totals count her whole shift, the deposit before the
     // drawer too, on top of the sample's 123.456 in cash and 50.00 deposited.
-    const auto totals = [this](int32_t employee) {
+    const auto totals = [](int32_t employee) {
         std::vector<float> out(40);
         EXPECT_NE(g_serverLink->OpenRequest("EMPLOYEPAYMODE", 0, static_cast<int16_t>(employee)),
                   0);
