@@ -1,7 +1,10 @@
 # Thin wrapper over CMake + Ninja. SANITIZE=1 builds and tests under ASan + UBSan,
 # with clang: that build holds the fuzz targets too (scripts/run-fuzz runs them),
-# so the sanitizer suite and the fuzzers share every compiled object.
+# so the sanitizer suite and the fuzzers share every compiled object. WERROR=1
+# (as CI builds) makes every compiler warning an error; without it a build
+# folder CI used warns again.
 BUILD ?= build
+CMAKE_FLAGS += -DQUORIN_WERROR=$(if $(filter 1,$(WERROR)),ON,OFF)
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORIN_FUZZ=ON \

@@ -149,11 +149,13 @@ private:
     std::vector<std::string> m_extra;
 };
 
-// The bytes one request moved on the wire each way.
+// The bytes one request moved on the wire each way, and the time the server
+// took to answer it (its exchange less its socket reads and writes).
 struct RequestBytes {
     std::string keyword;
     int64_t fromTerminal = 0;
     int64_t fromServer = 0;
+    int64_t answerMicros = 0;
 };
 
 // The complete lines of the server's log (a last line still being written
@@ -189,6 +191,10 @@ inline RequestBytes ParseRequest(const std::string& line) {
         const size_t from = k + keyKey.size();
         r.keyword = line.substr(from, line.find('"', from) - from);
     }
+    const std::string answerKey = "\"answer_us\":";
+    const size_t answer = line.find(answerKey);
+    if (answer != std::string::npos)
+        r.answerMicros = std::atoll(line.c_str() + answer + answerKey.size());
     r.fromServer = 1 + kSmallestBlock;
     r.fromTerminal = 1 + kSmallestBlock;
     for (const char* dir : {"in", "out"}) {

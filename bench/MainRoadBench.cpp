@@ -10,13 +10,17 @@
 //
 // Each action is timed from its input events to the frame presented: the
 // input comes through the headless idle feeder, and the next idle pass is
-// the program waiting again with its frame shown. Its floor is the bare
-// exchange of the action's own requests (the sizes the server logged, on a
-// peer of its own, right after the action) plus one full-screen text draw
-// and blit, all measured in the same run. One row per action: the medians,
-// the ratio and its guard, and what the action presented and copied (the
-// presents, those of the whole screen, the whole back buffers and the
-// smaller areas saved or put back).
+// the program waiting again with its frame shown. Beside that wall time
+// stands the terminal's own CPU time over the same spans (this process's,
+// whose other threads wait meanwhile). Its floor is the bare exchange of the
+// action's own requests (the sizes the server logged, on a peer of its own
+// that answers at once, right after the action), plus the time the server
+// took to answer them as it logged it (its store's commit included), plus
+// one full-screen text draw and blit, all measured in the same run: the
+// guard judges the terminal, not the server. One row per action: the
+// medians, the ratio and its guard, and what the action presented and
+// copied (the presents, those of the whole screen, the whole back buffers
+// and the smaller areas saved or put back).
 //
 // Before the road, start-ups to the login screen from the share's cache, in
 // child processes of this one: at the sample's size and with the item file
@@ -248,10 +252,14 @@ bool g_pending = false;
 bench::Clock::time_point g_injected;
 bench::Clock::time_point g_exitInjected;
 double g_busy = 0.0;
+double g_injectedCpu = 0.0;
+double g_cpu = 0.0;
 size_t g_logMark = 0;
 Counts g_stepStart;
 std::vector<double> g_times[kActions];
 std::vector<double> g_bare[kActions];
+std::vector<double> g_cpuTimes[kActions];
+std::vector<double> g_answers[kActions];
 std::vector<Counts> g_counts[kActions];
 std::vector<double> g_drawAndBlit;
 std::string g_lost;
@@ -315,7 +323,12 @@ void FinishStep(const Step& step) {
     }
     const int32_t touches = TouchesOf(step.action);
     g_times[step.action].push_back(g_busy / touches);
+    g_cpuTimes[step.action].push_back(g_cpu / touches);
     g_bare[step.action].push_back(g_peer->Time(requests) / touches);
+    int64_t answerMicros = 0;
+    for (const bench::RequestBytes& r : requests)
+        answerMicros += r.answerMicros;
+    g_answers[step.action].push_back(1e-6 * static_cast<double>(answerMicros) / touches);
     g_counts[step.action].push_back(Minus(CountsNow(), g_stepStart));
 }
 
@@ -362,9 +375,17 @@ void WarmUpServer() {
     g_serverLink->CloseRequest();
 }
 
+// This process's CPU time in seconds.
+double ProcessCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Every idle pass: the program waits with its frame presented.
 void OnIdle() {
     const auto now = bench::Clock::now();
+    const double cpuNow = ProcessCpu();
     if (!g_started) {
         // The start-up's requests are nobody's action.
         g_started = true;
@@ -372,6 +393,7 @@ void OnIdle() {
     }
     if (g_pending) {
         g_busy += bench::Seconds(g_injected, now);
+        g_cpu += cpuNow - g_injectedCpu;
         g_pending = false;
     }
     while (g_step < g_road.size()) {
@@ -397,6 +419,7 @@ void OnIdle() {
         if (g_event < step.events.size()) {
             const Event& e = step.events[g_event++];
             g_pending = true;
+            g_injectedCpu = ProcessCpu();
             g_injected = bench::Clock::now();
             if (step.action == kExit && g_event == step.events.size())
                 g_exitInjected = g_injected;
@@ -407,6 +430,7 @@ void OnIdle() {
         ++g_step;
         g_event = 0;
         g_busy = 0.0;
+        g_cpu = 0.0;
     }
     // The road is over and the program still waits: it did not take the
     // exit code where the road left it.
@@ -638,14 +662,16 @@ int main(int, char** argv) {
     g_peer = nullptr;
 
     const double frame = bench::Median(g_drawAndBlit);
-    std::printf("main road, %d times, %s; floor = bare exchanges + text draw and blit %.3f ms\n",
+    std::printf("main road, %d times, %s; floor = bare exchanges + the server's answers + text "
+                "draw and blit %.3f ms\n",
                 kRoads, "medians", 1000.0 * frame);
-    std::printf("%-16s %9s %9s %6s %6s  %8s %6s %7s %6s\n", "action", "time_ms", "floor_ms",
-                "ratio", "guard", "presents", "whole", "screens", "areas");
+    std::printf("%-16s %9s %8s %9s %9s %6s %6s  %8s %6s %7s %6s\n", "action", "time_ms", "cpu_ms",
+                "server_ms", "floor_ms", "ratio", "guard", "presents", "whole", "screens", "areas");
     bool kept = true;
     for (int32_t a = 0; a < kActions; ++a) {
         const double time = bench::Median(g_times[a]);
-        const double floor = bench::Median(g_bare[a]) + frame;
+        const double answers = bench::Median(g_answers[a]);
+        const double floor = bench::Median(g_bare[a]) + answers + frame;
         const double ratio = floor > 0.0 ? time / floor : 0.0;
         std::vector<double> presents, whole, screens, areas;
         for (const Counts& c : g_counts[a]) {
@@ -655,8 +681,9 @@ int main(int, char** argv) {
             areas.push_back(static_cast<double>(c.areaCopies) / TouchesOf(a));
         }
         kept = kept && ratio <= kGuard;
-        std::printf("%-16s %9.3f %9.3f %6.2f %6s  %8.1f %6.1f %7.1f %6.1f\n", kActionNames[a],
-                    1000.0 * time, 1000.0 * floor, ratio, Mark(ratio <= kGuard),
+        std::printf("%-16s %9.3f %8.3f %9.3f %9.3f %6.2f %6s  %8.1f %6.1f %7.1f %6.1f\n",
+                    kActionNames[a], 1000.0 * time, 1000.0 * bench::Median(g_cpuTimes[a]),
+                    1000.0 * answers, 1000.0 * floor, ratio, Mark(ratio <= kGuard),
                     bench::Median(presents), bench::Median(whole), bench::Median(screens),
                     bench::Median(areas));
     }

@@ -39,10 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Check(names >= 0 && names <= OrderDataRecord::kNames);
         const int32_t lines = g_orderDoc.GetLineCount(seat);
         Check(lines >= 0 && lines <= COrderDocument::kLines);
-        for (int32_t l = 0; l < lines; ++l) {
+        for (int32_t l = 0; l < lines; ++l)
             Check(g_orderDoc.GetLineItem(seat, l) < 64000);
-            Check(g_orderDoc.LiveData().GetLineName(seat, l) < 256);
-        }
     } else {
         Check(g_orderDoc.GetLineCount(seat) == 0);
         Check(g_orderDoc.LiveData().GetNameCount() == before);

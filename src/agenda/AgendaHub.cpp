@@ -27,7 +27,6 @@ constexpr int32_t kChoiceSearch = 1;
 constexpr int32_t kChoiceConfirm = 2;
 constexpr int32_t kPhoneSearch = 9998;
 constexpr int32_t kDayList = 9999;
-constexpr int32_t kGridExit = -1;
 constexpr int32_t kGridList = -2;
 
 // A telephone of at most 10 characters kept between calls that return

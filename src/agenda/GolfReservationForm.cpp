@@ -257,7 +257,7 @@ private:
         m_record.SetDepositDepartment(0);
     }
 
-    void PrintTicket() {
+    void PrintTicket() override {
         AppendTicketHead();
         using R = ReservationRecord;
         if (m_config.AsksOtherPlayers() != 0)

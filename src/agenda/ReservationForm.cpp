@@ -502,7 +502,8 @@ void CReservationForm::EditBirthDate(const Row& row, int32_t typed) {
     const time_t t = picker.GetStartTime();
     struct tm local {};
     localtime_r(&t, &local);
-    char text[16];
+    // Each field has two digits in a calendar date; the buffer holds any int.
+    char text[40];
     std::snprintf(text, sizeof text, "%02ld/%02ld/%02ld", static_cast<long>(local.tm_mday),
                   static_cast<long>(local.tm_mon + 1),
                   static_cast<long>((local.tm_year + 1900) % 100));

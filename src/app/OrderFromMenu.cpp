@@ -186,7 +186,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         return 0;
     };
 
-    // Step 3: a telephone number.
+    // A telephone number finds the delivery's client.
     if (pass.clientMode == 1) {
         char phone[11];
         std::snprintf(phone, sizeof phone, "%.10s", text.c_str());
@@ -196,7 +196,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             return endPass();
         pass.clientMode = looked;
     }
-    // Step 4: the order number.
+    // The order number: a running bill's as typed, a table's past 100.
     int32_t number = 0;
     if (pass.clientMode == 0) {
         const long value = TextValue(text);
@@ -215,7 +215,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             }
             number = static_cast<int32_t>(value + 100);
         }
-        // Step 5: rights.
+        // The employee's rights to the kind of order.
         if (pass.takeOut != 0 && !g_employeeTable.MayUseTakeOut(kMe)) {
             ShowFormatted(kResNoTakeOut, g_settings.GetTakeOutLabel(0));
             return endPass();
@@ -234,7 +234,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             return endPass();
         }
     }
-    // Step 6: the price mode by schedule.
+    // The price mode by schedule.
     int32_t kind = -2;
     if (pass.clientMode != 0)
         kind = 3;
@@ -249,7 +249,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
     if (kind != -2)
         g_priceModeTable.UpdateModeBySchedule(kind, kMe);
 
-    // Step 7: opening. Only an order this pass opened (or found open with
+    // The opening. Only an order this pass opened (or found open with
     // its invoice) is released again.
     bool opened = pass.orderLoaded != 0;
     bool ok = true;
@@ -266,7 +266,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             g_orderDoc.OpenTable(COrderDocument::kNewDelivery, employee, 0, 1, nullptr, 0, 0) != 0;
         ok = opened;
     } else if (pass.invoiceToVoid >= 1000 && number == 50) {
-        // Step 8: the void of a closed invoice.
+        // The void of a closed invoice.
         CBill bill;
         ok = FetchBillByInvoice(bill, pass.invoiceToVoid, employee) == 1;
         if (ok) {
@@ -281,7 +281,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
     }
     opened = opened || g_orderDoc.IsLockedAtRegion() != 0;
 
-    // Step 9: the client, or the section of the table.
+    // The client, or the section of the table.
     if (ok && pass.clientMode != 0) {
         const int32_t dispatch =
             pass.clientMode == 3 && g_deliverySettings.IsDispatchMode() != 0 ? 1 : 0;
@@ -291,7 +291,7 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
         ShowMessageRes(kResOutOfSection, -1);
         ok = false;
     }
-    // Step 10: the price mode.
+    // The price mode.
     if (ok) {
         CScreenWindow window(0, 1, 0, 0);
         window.ShowStatusBar(0);
@@ -307,13 +307,13 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
             ok = false;
         }
     }
-    // Step 11.
+    // An order refused on the way is released if this pass holds it.
     if (!ok) {
         if (opened)
             g_orderDoc.ReleaseTable();
         return 0;
     }
-    // Step 12.
+    // The opened order starts with no changes, on its key page.
     g_orderDoc.ClearChangeLog();
     if (g_commerceSetup.IsTimedPageActive())
         g_orderDoc.SetKeyPage(g_commerceSetup.GetTimedPage());

@@ -9,8 +9,8 @@
 
 class CBill;
 
-// Step 1: the keypad text read as an invoice; 1 when it was (the choice then
-// tells what follows), 0 when the text is no invoice.
+// The keypad text read as an invoice, before anything is opened; 1 when it was
+// (the choice then tells what follows), 0 when the text is no invoice.
 int32_t ReadInvoiceEntry(MenuPass& pass);
 // The rights, the opening, the client or section, the price mode and the
 // first key page; 1 with the order open, 0 when the pass ends (an order

@@ -28,7 +28,7 @@ public:
 
 private:
     int32_t m_dotCount = 1;
-    int32_t m_kind = 0;
+    [[maybe_unused]] int32_t m_kind = 0;
     std::u16string m_searchPattern;
     std::vector<std::u16string> m_entries;
     int32_t m_count = 0;

@@ -416,7 +416,7 @@ void ChargeMemberFromSettlement(SettlementState& s, const SettlementSlots& slots
 }
 
 void TakeSettlementDeposit(SettlementState& s) {
-    char key[99] = {};
+    char key[300] = {}; // as large as the keypad's text
     int32_t byCodeOrPhone = 0;
     if (s.depositByMember) {
         std::snprintf(key, sizeof key, "%s", g_clubMember.GetCode());

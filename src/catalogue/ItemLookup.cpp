@@ -33,7 +33,7 @@ bool AskCode(char* searched) {
     searched[0] = '\0';
     if (result != 13)
         return false;
-    std::strncat(searched, box.GetText(), kItemCodeLength);
+    std::snprintf(searched, kItemCodeLength + 1, "%.*s", kItemCodeLength, box.GetText());
     return searched[0] != '\0';
 }
 
@@ -169,7 +169,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
     int32_t menuArgument = menu;
     int32_t pageArgument = page;
     for (;;) {
-        // Step 1: the menu (the argument serves once).
+        // The menu (the argument serves once).
         int32_t m = menuArgument;
         menuArgument = -1;
         if (m == -1) {
@@ -188,7 +188,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
 
         bool leftPages = false;
         while (!leftPages) {
-            // Step 2: by code.
+            // A code entry menu looks the item up by its code.
             if (g_menuNameTable.IsCodeEntryMenu(m) || byCodeOut == nullptr) {
                 const int32_t id =
                     LookUpItemByCode(item, nullptr, nullptr, 0, nullptr, nullptr, codeOut);
@@ -196,7 +196,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
                     *byCodeOut = 1;
                 return id >= 0 ? id : -(m + 1);
             }
-            // Step 3: the page.
+            // The page (the argument serves once).
             int32_t p = pageArgument;
             pageArgument = -1;
             if (p == -1) {
@@ -206,7 +206,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
                     break;
                 }
             }
-            // Steps 4 and 5: the buttons of the page's chain.
+            // The buttons of the page's chain, in a list to choose from.
             int32_t first = p;
             int32_t slots = 0;
             pages->BuildPageSlots(p, nullptr, &slots, &first);
@@ -224,7 +224,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
                 return chosen;
             }
         }
-        // Step 6.
+        // Leaving the pages goes back to the menus, when there are several.
         if (g_settings.GetMenuCount() < 2)
             return -1;
     }

@@ -21,5 +21,6 @@ public:
     virtual ~CFixedRecord() = default;
 
 private:
-    int32_t m_unused = 0; // kept so that every member's record starts at the same place
+    // Kept so that every member's record starts at the same place.
+    [[maybe_unused]] int32_t m_unused = 0;
 };

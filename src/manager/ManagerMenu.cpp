@@ -693,7 +693,7 @@ private:
         CEftContext& eft = g_eftContext;
         switch (code) {
         case 2:
-            Loop(ManagerMenu::EftOperation, [&eft, me](int32_t c) {
+            Loop(ManagerMenu::EftOperation, [&, me](int32_t c) {
                 if (c == 1) {
                     eft.CompletePreAuthFromList();
                 } else if (c == 2) {
@@ -706,7 +706,7 @@ private:
             });
             break;
         case 1:
-            Loop(ManagerMenu::EftUtility, [&eft, me](int32_t c) {
+            Loop(ManagerMenu::EftUtility, [&, me](int32_t c) {
                 if (c == 1)
                     eft.RequestInterfaceStatus(me);
                 else if (c == 3)
@@ -716,7 +716,7 @@ private:
             });
             break;
         case 3:
-            Loop(ManagerMenu::EftReport, [&eft, me](int32_t c) {
+            Loop(ManagerMenu::EftReport, [&, me](int32_t c) {
                 if (c == 1) {
                     const CEmployeeTable& t = Staff();
                     int32_t employee = me;

@@ -129,7 +129,7 @@ int32_t CReading::RunStatistics(int32_t mode, int32_t printAllowed) {
                     GetResText(kResPayroll), GetResText(kResPayrollPercent),
                     GetResText(kResCardBalance)});
         // Value 7 is not shown: its column holds the payroll percentage.
-        const auto rowCells = [&data, block](int32_t row, const char*(&c)[9]) {
+        const auto rowCells = [&](int32_t row, const char*(&c)[9]) {
             const auto value = [&](int32_t v) {
                 return row < 0 ? data.GetTotal(block, v) : data.GetValue(block, row, v);
             };

@@ -251,7 +251,9 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     double forcedPrice = in.forcedPrice;
     const bool itemMerge = in.hasOwnMerge ? in.ownMerge : merge;
 
-    // Step 1: A, B and C.
+    // The lines the item is weighed against: A, the regular line at or above
+    // the selected one; B, the regular line of the last main line; and C,
+    // the item itself.
     auto regularBack = [&](int32_t fromLine) {
         for (int32_t l = fromLine; l >= 0; --l) {
             if (!doc.HasQuantity(seat, l) || doc.IsLineFlag32(seat, l) || doc.IsLineFlag64(seat, l))
@@ -297,7 +299,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         }
     }
 
-    // Step 2: a shift item only arms the shift.
+    // A shift item only arms the shift.
     if (c.IsShiftItem()) {
         passed = true;
         if (doc.CheckIncludedItem(id, seat, q) != 0 && doc.CheckItemAvailable(id, q) != 0) {
@@ -308,7 +310,8 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         }
         return 0;
     }
-    // Steps 3 and 4.
+    // A modifier needs a main line to modify, and only the kinds of item an
+    // order takes go on.
     if (c.IsModifier() && lineA < 0) {
         NotAvailable();
         return 0;
@@ -317,13 +320,13 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         return 0;
     passed = true;
     quantity = 1.0f;
-    // Step 5.
+    // An item of no type adds nothing itself, only its combo's components.
     if (c.IsNoneType()) {
         if (c.HasByte121())
             doc.QueueComboComponents(c.GetByte121() - 1, 1.0f, itemMerge ? 1 : 0, 0, 0);
         return 0;
     }
-    // Step 6: relocation by size.
+    // Relocation by size: the item at the size's offset on the same page.
     auto relocate = [&](int32_t scale, bool wantModifier) {
         const int32_t p = g_itemTable.FindPosition(id, -1, -1);
         if (p < 0 || p % 4000 + scale < 0 || p % 4000 + scale > 3999)
@@ -348,10 +351,11 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     } else if (c.IsRemark() && lineB >= 0 && g_settings.GetValue170() != 0) {
         relocate(b.GetScaleValue(), false);
     }
-    // Step 7.
+    // An included item past its seat's allowance, or an item not available
+    // in that quantity, is refused.
     if (doc.CheckIncludedItem(id, seat, q) == 0 || doc.CheckItemAvailable(id, q) == 0)
         return 0;
-    // Step 8: the item goes to the next seat.
+    // A full seat, or the next-seat rule, sends the item to the next seat.
     if (nextSeatRule || doc.GetLineCount(seat) >= kLines) {
         area.pendingItem = static_cast<int16_t>(id + 1);
         area.pendingQuantity = q;
@@ -366,7 +370,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     else if (c.IsModifier() || c.IsRemark() || c.IsMessage() || c.IsMiscMessage() || c.IsTare())
         nextSeatRule = false;
 
-    // Step 9: the selected line's remark answers.
+    // The remark answers already under the selected line.
     int32_t existingRemark[5] = {-1, -1, -1, -1, -1};
     if (selected >= 0) {
         for (int32_t l = selected + 1; l < kLines; ++l) {
@@ -384,7 +388,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     bool matchedPages[5] = {};
     bool anyMatched = false;
     const bool plainModifier = c.IsPlainModifier();
-    // Steps 10 and 11: popups and remark pages.
+    // The popups and the remark pages are asked.
     if (!plainModifier && c.IsMainGroupType()) {
         auto askPopups = [&]() -> bool {
             int16_t initial[10] = {};
@@ -496,7 +500,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
                 return 0;
         }
     }
-    // Step 12: a plain modifier takes a negative page of A.
+    // A plain modifier takes a negative page of A.
     if (plainModifier) {
         int32_t target = -1;
         for (int32_t pass = 0; pass < 2 && target < 0; ++pass)
@@ -520,7 +524,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         matchedPages[target] = true;
         anyMatched = true;
     }
-    // Step 13: the recipe of the item being added.
+    // The recipe of the item being added.
     if (recipeMode) {
         recipeMode = false;
         RecipeRequestRecord request;
@@ -538,7 +542,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         if (recipe.ShowScreen(request, g_priceModeTable.GetCurrentMode(), 1, -1) == 0)
             return 0;
     }
-    // Step 14: the price.
+    // The price.
     const int32_t mode = g_priceModeTable.GetCurrentMode();
     double price = c.GetPrice(priceLevel, mode);
     bool fixed = false;
@@ -551,7 +555,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         price = c.GetTimePrice(mode);
         fixed = true;
     }
-    // Step 15.
+    // Misc items, messages and discounts need the employee's right.
     int32_t permission = 0;
     if (c.IsNegativeMisc())
         permission = 18;
@@ -564,7 +568,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         NotAvailable();
         return 0;
     }
-    // Step 16: a message line.
+    // A message line.
     int32_t textIndex = 0;
     if (c.IsMessage() || c.IsMiscMessage()) {
         if (d.GetNameCount() >= OrderDataRecord::kNames) {
@@ -578,7 +582,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         textIndex = d.GetNameCount();
         doc.AddName(box.GetText());
     }
-    // Step 17: misc prices.
+    // Misc prices.
     if (c.IsMiscItem() || c.IsMiscMessage()) {
         if (forced && !c.IsNegativeMisc()) {
             price = forcedPrice;
@@ -613,7 +617,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             fixed = true;
         }
     }
-    // Step 18: discounts.
+    // Discounts.
     if (c.IsDiscount() || c.IsDiscountItem()) {
         if (selected < 0) {
             NotAvailable();
@@ -663,7 +667,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             price = -base;
         price = RoundMoney(price);
     }
-    // Step 19: the quantity.
+    // The quantity.
     if (c.AsksQuantity() && !c.IsRemarkByQuantity()) {
         CKeypadBox box(kResQuantity720, "");
         if (c.IsDecimalQuantity())
@@ -674,7 +678,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             return 0;
         q = static_cast<float>(ParseTyped(box.GetText()));
     }
-    // Step 20: weights.
+    // Weights.
     if (c.IsTare()) {
         if (c.AsksQuantity()) {
             double weight = g_commerceSetup.ReadScaleWeight(0, c.GetName(), price, 1, 0, 0);
@@ -699,11 +703,11 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             weight = 0;
         q = static_cast<float>(weight);
     }
-    // Step 21.
+    // A zero quantity adds nothing.
     if (q == 0.0f)
         return 0;
 
-    // Step 22: answers of a modifier go to the main line A.
+    // The answers of a modifier go to the main line A.
     if (c.IsModifier()) {
         const int32_t main = lineA;
         // The attached lines right below the main line.
@@ -830,13 +834,14 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         return 0;
     }
 
-    // Step 23: the new main line's packed byte.
+    // The new main line's packed byte.
     const int32_t course = c.HasByte119() ? c.GetByte119() - 1 : doc.GetServiceNumber();
     const bool percentDiscount = discountArmed && !overrideArmed;
     int32_t packed = c.GetScheduledValue(mode) + 16 * course + (percentDiscount ? 8 : 0);
     if (in.levelByte != 0)
         packed = (packed & ~0x0E) | (in.levelByte & 0x0E);
-    // Steps 30 (before the merge, which a fixed price forbids).
+    // An override or a forced price, set before the merge, which a fixed
+    // price forbids.
     if (overrideArmed && overridePrice < 100000.0) {
         price = overridePrice;
         fixed = true;
@@ -846,7 +851,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
         price = forcedPrice;
         fixed = true;
     }
-    // Step 24: merging into an existing line.
+    // Merging into an existing line.
     int32_t mergeLine = -1;
     const bool mayMerge = itemMerge && !c.IsScaleItem() && !c.IsMessage() && !c.IsMiscMessage() &&
                           !c.IsMiscItem() && !c.IsRemark() && !c.HasRemarkPages(0) &&
@@ -866,7 +871,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             mergeLine = l;
         }
     }
-    // Step 26: a remark by quantity follows its main line's quantity.
+    // A remark by quantity follows its main line's quantity.
     if (c.IsRemarkByQuantity()) {
         for (int32_t l = doc.GetLineCount(seat) - 1; l >= 0; --l) {
             if (!doc.HasQuantity(seat, l) || doc.IsLineFlag32(seat, l) || doc.IsLineFlag64(seat, l))
@@ -879,20 +884,20 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             break;
         }
     }
-    // Step 27.
+    // A new line with its answers must fit in the seat.
     const int32_t answerLines = answers.CountLines();
     if (mergeLine < 0 && doc.GetLineCount(seat) + 1 + answerLines > kLines) {
         ShowMessageRes(kResMaximumAllowed200, -1);
         return 0;
     }
-    // Step 28: countdowns; step 29: combo components.
+    // The countdown is consumed and the combo's components are queued.
     if (c.GetCountdown() > 0)
         g_countdownTable.SubtractConsumed(c.GetCountdown() - 1,
                                           static_cast<int32_t>(doc.IsQuickServiceMode6() ? q : -q));
     if (c.HasByte121())
         doc.QueueComboComponents(c.GetByte121() - 1, q, itemMerge ? 1 : 0, 0, 0);
 
-    // Step 31: writing.
+    // Writing the line.
     int32_t line;
     float before = 0.0f;
     if (mergeLine >= 0) {
@@ -902,7 +907,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     } else {
         if (in.queued && q < 0)
             return 0;
-        // Step 25: insert after the selected line's rows, or append.
+        // Insert after the selected line's rows, or append.
         line = doc.GetLineCount(seat);
         bool inserted = false;
         if (insertMode && selected >= 0) {
@@ -971,7 +976,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
                 ++n;
         selectedLine = n;
     }
-    // Step 32: authorization slips (the slip takes the quantity, then the unit price).
+    // Authorization slips (the slip takes the quantity, then the unit price).
     const int16_t owner = static_cast<int16_t>(doc.GetOwnerEmployee());
     if (c.IsTwoForOne())
         g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), q,
@@ -979,7 +984,7 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     else if (discountArmed)
         g_discountTable.PrintAuthorizationForm(doc.GetServiceKind(1), doc.GetTableNumber(), q,
                                                owner, -1, id, price, nullptr, discountText);
-    // Step 33: the line's group quantity and the units given back.
+    // The line's group quantity and the units given back.
     const float now = d.GetLineQuantity(seat, line);
     doc.LogLineGroupVoid(now, seat, line, 0);
     if (mergeLine >= 0) {
@@ -991,7 +996,8 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
             doc.LogVoidedLine(seat, id, lineMode, -removed, unit);
         }
     }
-    // Step 34.
+    // The discount is disarmed unless it is kept, and the order's highest
+    // course rises to this item's.
     if (!discountKeep)
         discountArmed = false;
     if (d.GetHighestServiceNumber() < course)

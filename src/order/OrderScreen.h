@@ -126,7 +126,8 @@ public:
     void RunRunningBill();
     // The start-page panel of "Menu".
     void RunStartPages();
-    // Buttons handled at pass step 10; 0 to stay, else the result.
+    // The touched buttons, handled once the keys, rows and pending item of a
+    // pass are; 0 to stay, else the result.
     int32_t HandleButtons();
 
     // ----- Line commands (LineCommands.cpp). -----

@@ -44,7 +44,7 @@ static int32_t AskMemberCode(const ClubOptionsRecord& options, char* code, bool*
     std::snprintf(prefix, sizeof prefix, "%-.5s",
                   reinterpret_cast<const char*>(options.Bytes() + ClubOptionsRecord::kCodePrefix));
     int32_t answer = 0;
-    char text[100] = {};
+    char text[300] = {}; // as large as the boxes' texts, a card's read included
     if (options.GetUInt8(ClubOptionsRecord::kCodeEntry) == 0) {
         CKeypadBox pad(kResMemberCode, "");
         pad.AddButtonRes(kResSearch, kSearchAnswer, 0, -1);

@@ -155,10 +155,8 @@ std::string MapComponents(const std::u16string& path, size_t end, bool resolve =
 // is refused when another open refuses one of its accesses or has an access it
 // refuses. It marks first and checks afterwards, so that two racing opens may
 // both be refused (and retry) but never both be let in.
+// The first marker byte; the others follow it in the order of the bits below.
 constexpr off_t kMarkHasRead = 0x7FFFFF00;
-constexpr off_t kMarkHasWrite = kMarkHasRead + 1;
-constexpr off_t kMarkDeniesRead = kMarkHasRead + 2;
-constexpr off_t kMarkDeniesWrite = kMarkHasRead + 3;
 
 // The markers as bits, bit i standing for the marker kMarkHasRead + i.
 constexpr unsigned kHasRead = 1;

@@ -220,7 +220,7 @@ int32_t PlatConnectShare(const char16_t* remoteName, const char* userName, const
     // working folder, which is always there.
     std::string path = ShareToHostPath(remoteName);
     if (path.empty())
-        path = ".";
+        path.push_back('.');
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? 1 : 0;
 }

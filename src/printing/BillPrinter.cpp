@@ -52,7 +52,7 @@ bool RecorderInUse() {
     return g_settings.HasSalesRecorder() && g_settings.IsSalesRecorderActive();
 }
 
-// Step 6: the negated copy of the bill with its earlier recorded payments,
+// The negated copy of the bill with its earlier recorded payments,
 // printed as its own job before the new bill.
 void PrintReversal(CBill& bill, int32_t billIndex, int32_t source) {
     bill.Data().SetRecorderTime(0);

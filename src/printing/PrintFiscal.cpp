@@ -225,7 +225,8 @@ int32_t CPrintJob::CloseFiscalRequest(const FiscalRecord& record, uint8_t* out, 
         xml.Line("]]>");
         xml.Line("</alignement>");
     }
-    char value[64];
+    // Room for FormatStamp's six fields at any int's width.
+    char value[72];
     xml.Line("<donneesTrans");
     xml.Attribute("typeTrans", kind == FiscalRecord::kKindTransactionRfer ? "RFER" : "ADDI");
     char server[16];

@@ -386,7 +386,9 @@ void CEmployeeTablesScreen::DescribeGridEntry(int32_t i, GridEntryLook& look) co
     char name[TableEntryList::kNameSize + 1];
     e.GetName(i, name);
     char label[CButton::kLabelSize];
-    char shortText[CButton::kLabelSize];
+    // A name of ten or a number and a status, short enough to follow an
+    // owner's name in a label.
+    char shortText[100];
     if (m_namesReceived != 0 && name[0] != 0) {
         std::snprintf(label, sizeof label, "%-.10s\r(%d)%s", name, t, status);
         std::snprintf(shortText, sizeof shortText, "%-.10s", name);

@@ -25,7 +25,8 @@ public:
     // Seconds between refreshes; 120 means 1 second, 0 or less none.
     int32_t GetRefreshInterval() const { return m_record.GetInt8(4); }
     int32_t GetTwinOffset() const { return m_record.GetInt16(5); }
-    // Colour (signed palette index) and limit (unsigned) of step 0..2.
+    // Colour (signed palette index) and limit (unsigned) of each of the three
+    // steps, numbered from 0.
     int32_t GetStepColour(int32_t step) const;
     int32_t GetStepLimit(int32_t step) const;
     int32_t GetDefaultColour() const { return m_record.GetInt8(13); }

@@ -250,8 +250,8 @@ int32_t Scaled(double s, double c) {
     return static_cast<int32_t>(s * c);
 }
 
-void DrawShapes(CPanel& area, const FloorPlanRecord& plan, double s, std::vector<LinkButton>& links,
-                CPanel& window) {
+void DrawShapes(CPanel& area, const FloorPlanRecord& plan, double s,
+                std::vector<LinkButton>& links) {
     // Buttons lie on the window, in screen coordinates.
     const int32_t inner[2] = {area.GetInnerX(), area.GetInnerY()};
     for (int32_t layer = 0; layer < 2; ++layer) {
@@ -468,7 +468,7 @@ void DrawPlan(PlanScreen& screen, CFloorPlanTable& plans, const FloorPlanView& v
     if (record.GetBackground() > 0)
         area.FillRect(0, 0, area.GetInnerWidth(), area.GetInnerHeight(),
                       Palette(record.GetBackground() - 1), -1);
-    DrawShapes(area, record, s, screen.links, screen.window);
+    DrawShapes(area, record, s, screen.links);
     DrawTexts(area, record, s);
     const bool secondLine = plans.ShowsSecondLine() != 0;
     const TableStatusList& list = plans.GetScreenList();

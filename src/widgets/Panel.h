@@ -113,7 +113,7 @@ protected:
     void ComputeInnerArea();
     // AddChild for a child that is being constructed.
     void AppendNewChild(CPanel* child);
-    // The outline of Draw step 4 and the rounded corners of step 3.
+    // The outline and the rounded corners Draw paints first.
     void DrawOutline();
     void EraseFromScreen();
     // The two-pixel edge inside the outline, in outer coordinates: the top

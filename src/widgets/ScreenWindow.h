@@ -21,6 +21,6 @@ public:
     CButton* GetStatusBar() const { return m_statusBar.get(); }
 
 private:
-    int32_t m_fontSize = 0;
+    [[maybe_unused]] int32_t m_fontSize = 0;
     std::unique_ptr<CButton> m_statusBar;
 };

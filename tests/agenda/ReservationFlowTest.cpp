@@ -134,8 +134,9 @@ TEST_F(ReservationFlow, DepositLookupRefusalsAreToldUnlessQuiet) {
                              c.expected)
                 << c.key;
             ASSERT_EQ(g_messages.size(), quiet ? 0u : 1u) << c.key;
-            if (quiet == 0)
+            if (quiet == 0) {
                 EXPECT_EQ(g_messages[0], c.message);
+            }
         }
     }
 }

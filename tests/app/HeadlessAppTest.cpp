@@ -95,11 +95,13 @@ TEST_F(HeadlessApp, ScriptLinesReachTheWindowProcedure) {
             PlatYieldWhileWaiting();
         PumpMessages(0);
         EXPECT_EQ(IsKeyPending(), c.keyPending);
-        if (c.keyPending != 0)
+        if (c.keyPending != 0) {
             EXPECT_EQ(GetLastKey(), c.lastKey);
+        }
         EXPECT_EQ(IsArrowPending(), c.arrowPending);
-        if (c.arrowPending != 0)
+        if (c.arrowPending != 0) {
             EXPECT_EQ(GetArrowCode(), c.arrowCode);
+        }
         EXPECT_EQ(TakePendingTap(), c.tapPending);
         if (c.tapPending != 0) {
             EXPECT_EQ(GetTapX(), c.tapX);

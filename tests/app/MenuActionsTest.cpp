@@ -109,10 +109,6 @@ protected:
     SessionState session;
 };
 
-std::vector<std::string> NotAvailable() {
-    return {GetResText(176)};
-}
-
 TEST_F(MenuActions, ChosenTableResultsBecomeTheChoice) {
     struct Case {
         int32_t result;

@@ -60,8 +60,9 @@ TEST(MoneyRoundingTest, RoundsEachStoredAmountApartAndInPlace) {
             EXPECT_EQ(Bits(RoundFloatToCents(kCases[i].in)), Bits(kCases[i].out)) << kCases[i].in;
         }
         EXPECT_TRUE(std::isnan(At(out, values.size() - 1)));
-        if (!inPlace)
+        if (!inPlace) {
             EXPECT_EQ(in, Packed(values)) << "the input stays as it was";
+        }
     }
 }
 

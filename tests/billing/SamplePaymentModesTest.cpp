@@ -40,8 +40,9 @@ TEST(SamplePaymentModes, CardModesGiveNoChange) {
     auto table = std::make_unique<CPaymentModeTable>();
     BuildSamplePaymentModes(*table);
     for (int32_t mode = 0; mode < CPaymentModeTable::kModes; ++mode)
-        if (table->IsEftMode(mode) && !table->IsEftKind12Or15Or16(mode))
+        if (table->IsEftMode(mode) && !table->IsEftKind12Or15Or16(mode)) {
             EXPECT_TRUE(table->GivesNoChange(mode)) << table->GetNameAt(mode);
+        }
 }
 
 } // namespace

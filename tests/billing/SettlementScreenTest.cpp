@@ -22,8 +22,7 @@ namespace {
 class SettlementScreenTest : public DialogScreen {
 protected:
     // Cells of the screen's buttons.
-    static constexpr const char* kCashCell = "tap 60 130\n";  // grid mode 0
-    static constexpr const char* kComplete = "tap 185 107\n"; // first keypad extra
+    static constexpr const char* kCashCell = "tap 60 130\n"; // grid mode 0
     static constexpr const char* kExitCell = "tap 206 302\n";
     static constexpr const char* kTransferCell = "tap 148 245\n";
     static constexpr const char* kUpperArrow = "tap 197 45\n";

@@ -256,8 +256,9 @@ TEST_F(TenderEntryTest, KeypadButtonsGiveTheirValues) {
         t.refund = c.refund;
         t.balanceDue = c.balanceDue;
         EXPECT_EQ(Run(c.script, t), c.result);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_DOUBLE_EQ(t.amount, c.amount);
+        }
     }
 }
 
@@ -298,8 +299,9 @@ TEST_F(TenderEntryTest, ChecksRunInTheirOrder) {
         t.minimum = c.minimum;
         t.balanceDue = c.mode == kSampleModeForeign ? 400.00 : 20.00;
         EXPECT_EQ(Run(c.script, t), c.result);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_DOUBLE_EQ(t.amount, c.amount);
+        }
     }
 }
 
@@ -365,8 +367,9 @@ TEST_F(TenderEntryTest, ChannelsNotBuiltYetStoreNothing) {
                                   0, 0, c.mode, 0, 1, 0);
         });
         EXPECT_EQ(result, c.result);
-        if (c.result == 1)
+        if (c.result == 1) {
             EXPECT_DOUBLE_EQ(t.amount, 10.00);
+        }
     }
 }
 

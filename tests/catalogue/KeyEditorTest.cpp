@@ -134,8 +134,9 @@ TEST_F(KeyEditor, FunctionsStoreTheirKindValueAndText) {
         EXPECT_EQ(Run(c.input + kAccept), 1);
         EXPECT_EQ(Kind(), c.kind);
         EXPECT_EQ(Value(), c.value);
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             EXPECT_EQ(Text(), c.text);
+        }
         std::vector<std::string> expected;
         if (c.message != nullptr)
             expected.push_back(c.message);

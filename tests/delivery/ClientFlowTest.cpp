@@ -138,8 +138,9 @@ TEST_F(ClientFlow, SavedEditKeepsTheRecordsOtherBytes) {
     const R& after = g_client.Record();
     EXPECT_EQ(std::string(g_client.FormatCityLine()), "City LAVAL");
     for (size_t at = 0; at < R::kSize; ++at)
-        if (at < R::kCity || at >= R::kCity + R::kCitySize)
+        if (at < R::kCity || at >= R::kCity + R::kCitySize) {
             ASSERT_EQ(after.GetUInt8(at), before.GetUInt8(at)) << at;
+        }
 }
 
 TEST_F(ClientFlow, SaveThatCannotReachTheServerKeepsTheEdit) {

@@ -533,8 +533,8 @@ TEST_F(FontTest, GlyphSheetIsWrittenForReview) {
                              "No\xEBl \xE0 l'h\xF4tel, caf\xE9 cr\xE8me",
                              "Table #12: 2 x 14,50$ = 29,00$",
                              "{[(a+b)*c]} <ok?> \"yes\" & 5%",
-                             "gjpqy \xE7\xE2\xEA\xFB\xF9 \xC9T\xC9 \xC7"
-                             "A_^ user@host\\dir/"};
+                             ("gjpqy \xE7\xE2\xEA\xFB\xF9 \xC9T\xC9 \xC7"
+                              "A_^ user@host\\dir/")};
     for (const int32_t size : {3, 5, 7}) {
         for (const char* s : samples) {
             if (size == 7 && y > 300) {

@@ -44,8 +44,9 @@ protected:
         std::vector<bool> covered(m_painted.size(), false);
         for (size_t i = 0; i < pixels.size() && i < m_painted.size(); ++i) {
             covered[i] = pixels[i] == kCover;
-            if (!covered[i])
+            if (!covered[i]) {
                 EXPECT_EQ(pixels[i], m_painted[i]) << i;
+            }
         }
         return covered;
     }

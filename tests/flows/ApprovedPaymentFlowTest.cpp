@@ -400,8 +400,9 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
         AwaitRequests(LogPath(), "PUTTABLENOCOMMAND", saves);
     ASSERT_EQ(recorded.size(), saves);
     EXPECT_EQ(recorded[0].result, "ok");
-    if (c.approvalSaveDropped)
+    if (c.approvalSaveDropped) {
         EXPECT_EQ(recorded[1].result, "dropped");
+    }
     const size_t polledBefore = RequestsOf(LogPath(), link.poll).size();
 
     WriteControl(Switches(c.control));

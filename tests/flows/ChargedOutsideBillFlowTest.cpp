@@ -112,8 +112,9 @@ TEST_P(ChargedRentalFlow, InvoicedAgainTheRentalHoldsTheCardPaymentAndAsksOnlyFo
     EXPECT_EQ(saves[0].note.find("paid"), std::string::npos) << saves[0].note;
     const std::string approved = std::string("paid ") + c.approved + " closed 0";
     EXPECT_NE(saves[1].note.find(approved), std::string::npos) << saves[1].note;
-    if (c.settledSaveDropped)
+    if (c.settledSaveDropped) {
         EXPECT_EQ(saves[2].result, "dropped");
+    }
     const std::vector<LoggedRequest> opened = RequestsOf(LogPath(), "GETLOCATION");
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_NE(opened[2].note.find("holding 1 " + approved), std::string::npos) << opened[2].note;

@@ -141,8 +141,9 @@ protected:
     void ExpectShotAs(const std::string& name, const std::string& reference,
                       const std::string& folder = "app") const {
         const std::vector<uint16_t> pixels = Shot(name);
-        if (!pixels.empty())
+        if (!pixels.empty()) {
             EXPECT_TRUE(MatchesRefImage(pixels.data(), 240, 320, folder, reference)) << name;
+        }
     }
 
     std::vector<std::string> m_serverArgs;
@@ -250,8 +251,9 @@ TEST_F(LoginFlow, RefusesAtTheMenuPass) {
     EXPECT_FALSE(passes[0].Has("CHECKTERMINAL"));
     ASSERT_TRUE(passes[1].Has("CHECKTERMINAL"));
     for (const LoggedRequest& r : passes[1].requests)
-        if (r.keyword == "CHECKTERMINAL")
+        if (r.keyword == "CHECKTERMINAL") {
             EXPECT_EQ(r.b, kSampleTrainee);
+        }
     // A refused check leaves the flag clear.
     EXPECT_EQ(NewIdsA(passes), std::vector<int>({1, 0, 0}));
 

@@ -38,7 +38,7 @@ struct SampleMenu {
     std::vector<std::pair<int32_t, uint8_t>> deliveryBytes;
     // Bytes of the employee's job profile, as the flow patches the station's
     // copy of the profiles.
-    std::vector<std::pair<int32_t, uint8_t>> profileBytes;
+    std::vector<std::pair<int32_t, uint8_t>> profileBytes{};
 };
 
 // The sample's records that decide which entries the employee's menus

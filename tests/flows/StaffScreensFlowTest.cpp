@@ -64,8 +64,9 @@ protected:
     }
     void ExpectShot(const std::string& name) const {
         const std::vector<uint16_t> pixels = Shot(name);
-        if (!pixels.empty())
+        if (!pixels.empty()) {
             EXPECT_TRUE(MatchesRefImage(pixels.data(), 240, 320, "staff", name)) << name;
+        }
     }
 
     bool m_hadZone = false;

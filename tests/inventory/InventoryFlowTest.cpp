@@ -414,8 +414,9 @@ TEST_F(InventoryFlow, SearchCountsOutsideTheReplyShowAnEmptyList) {
                        kTapExit);
         EXPECT_EQ(RunRequisitionSearch(m_config, 0), 0) << c.switches;
         EXPECT_EQ(g_messages.size(), c.empty ? 1u : 0u) << c.switches;
-        if (c.empty && !g_messages.empty())
+        if (c.empty && !g_messages.empty()) {
             EXPECT_EQ(g_messages[0], "Liste vide");
+        }
         m_server.Stop();
     }
 }

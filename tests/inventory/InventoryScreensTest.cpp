@@ -517,8 +517,8 @@ TEST_F(InventoryScreens, LocationSheetPrintsTheServersLinesAsText) {
     // The server leaves an empty line after each item: none is printed.
     const char* const lines[] = {
         "[ST]Emplacement#1[/ST][CR][LF]",
-        "[ST]Farine T55    50.000 ____[/ST][CR][LF][ST]Vin rouge     2.000 ____[/ST][CR][LF]"
-        "[ST]Citrons    12.000 ____[/ST][CR][LF]",
+        ("[ST]Farine T55    50.000 ____[/ST][CR][LF][ST]Vin rouge     2.000 ____[/ST][CR][LF]"
+         "[ST]Citrons    12.000 ____[/ST][CR][LF]"),
         // A line that fills its 30 bytes without a NUL is cut at 29.
         "[ST]XXXXXXXXXXXXXXXXXXXXXXXXXXXXX[/ST][CR][LF]",
         "[ST]Sel (CUTTER] fin[/ST][CR][LF]",

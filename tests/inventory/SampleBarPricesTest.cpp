@@ -53,9 +53,10 @@ TEST_F(SampleBarPrices, EachPluSizeIsSoldAsItsOwnItemAtTheBarsPrice) {
             SCOPED_TRACE(std::string(plu.GetName()) + " size " + std::to_string(s));
             ++sizes;
             EXPECT_EQ(ItemName(stored), plu.GetName());
-            if (plu.GetSizeFactor(s) == 0)
+            if (plu.GetSizeFactor(s) == 0) {
                 for (int32_t level = 0; level < BarPluRecord::kLevelCount; ++level)
                     EXPECT_EQ(plu.GetPrice(s, level), MenuPrice(stored)) << "level " << level;
+            }
         }
     }
     EXPECT_GE(sizes, 5);

@@ -150,7 +150,7 @@ TEST(ByteRecordBounds, OffsetsThatWrapAreOutside) {
         CByteRecord<16> record;
         uint8_t after[8];
     } g;
-    std::memset(&g, 0x5A, sizeof g);
+    std::memset(static_cast<void*>(&g), 0x5A, sizeof g);
     const size_t minusOne = static_cast<size_t>(-1);
     for (size_t offset : {minusOne, minusOne - 2, size_t{13}, size_t{16}}) {
         g.record.SetInt32(offset, 0x01020304);

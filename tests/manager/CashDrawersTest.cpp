@@ -208,8 +208,9 @@ TEST_F(CashDrawers, CloseRefusals) {
         StartServer(c.control, LocalTime(2026, 12, 15, 12, 0));
         RecordingButton::Texts().clear();
         Run(&CEmployeeTable::CloseCashDrawer, c.script);
-        if (c.message[0] != 0)
+        if (c.message[0] != 0) {
             EXPECT_EQ(RecordingButton::Texts(), std::vector<std::string>{c.message});
+        }
         EXPECT_TRUE(NotesOf("PRISEDEPOT").empty());
         m_server.Stop();
     }
@@ -397,8 +398,9 @@ TEST_F(CashDrawers, DepositsReportPrintsTheListAndClosesTheBatch) {
         Script(kYes + kNo + kYes);
         RunCall([] { return g_employeeTable.PrintDepositsReport(CEmployeeTable::kCurrent); });
         const std::string markup = PrintedMarkup();
-        if (c.golden[0] != 0)
+        if (c.golden[0] != 0) {
             EXPECT_TRUE(MatchesStaffGolden(markup, Golden(c.golden)));
+        }
         EXPECT_NE(markup.find(c.expected), std::string::npos) << c.packed;
         EXPECT_EQ(markup.find("Ref: [CUTTER]"), std::string::npos);
         EXPECT_EQ(NotesOf("CLOSERAPPORTDEPOT").size(), closed + 1);
@@ -443,8 +445,9 @@ TEST_F(CashDrawers, EmployeeDepositTransfersAndPrintsTheReceipt) {
             ExpectShotIn("manager", "employee_deposit");
         EXPECT_EQ(NotesOf("TRANSFERPAYMENT").size(), before + c.transfers)
             << c.depositor << " " << c.taker;
-        if (c.golden[0] != 0)
+        if (c.golden[0] != 0) {
             EXPECT_TRUE(MatchesStaffGolden(PrintedMarkup(), Golden(c.golden)));
+        }
         m_server.Stop();
     }
 }

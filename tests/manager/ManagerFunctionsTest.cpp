@@ -199,7 +199,7 @@ TEST_F(ManagerFunctions, OpenCashDrawerResults) {
     // the confirmation only for events 0..199.
     t.GetProfileTable().At(kSampleProfileManager).SetUInt8(153, 0x02);
     Script(kOk);
-    EXPECT_EQ(RunCall([&t] { return t.OpenCashDrawer(kMe, 5); }), 1);
+    EXPECT_EQ(RunCall([&] { return t.OpenCashDrawer(kMe, 5); }), 1);
     EXPECT_EQ(RecordingButton::Texts(), (std::vector<std::string>{"Waiting for cash drawer"}));
     EXPECT_EQ(t.OpenCashDrawer(kMe, 200), 0);
     EXPECT_EQ(t.OpenCashDrawer(kMe, -1), 0);

@@ -147,8 +147,9 @@ TEST(StatisticsView, ColumnPages) {
             const StatColumnPage page = GetStatColumnPage(c.columns, h);
             EXPECT_EQ(page.count, c.counts[static_cast<size_t>(h)]) << h;
             EXPECT_EQ(page.first, c.firsts[static_cast<size_t>(h)]) << h;
-            if (page.count > 0)
+            if (page.count > 0) {
                 EXPECT_EQ(StatColumnRight(page, page.count - 1), 232);
+            }
         }
     }
     // Two columns of 78 pixels end at 154 and 232; three of 52 at 128, 180, 232.

@@ -225,8 +225,9 @@ TEST_F(SpecialMenu, CopyAndPasteOfAWholeOrder) {
         EXPECT_EQ(d.GetLinePacked(0, 0), 0x12);
         EXPECT_EQ(g_orderDoc.GetLineCount(3), c.allSeats ? 1 : 0);
         EXPECT_EQ(d.GetLineQuantity(3, 0), c.allSeats ? 1.0f : 0.0f);
-        if (c.allSeats)
+        if (c.allSeats) {
             EXPECT_EQ(d.GetLinePacked(3, 0), 0x22);
+        }
         EXPECT_EQ(d.GetHighestServiceNumber(), c.highestCourse);
         EXPECT_EQ(d.GetBlockChanged(0), 1);
     }

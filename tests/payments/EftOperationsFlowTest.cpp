@@ -175,8 +175,9 @@ TEST_F(EftOperationsFlow, RefusedTypedAuthorisationsSendNothing) {
         PlatLoadScript(c.script.c_str());
         EXPECT_EQ(m_eft->Purchase(1, 10, 0, 1001, c.mode, 0, 1), 0);
         EXPECT_EQ(g_messages.size(), c.message != 0 ? 1u : 0u);
-        if (c.message != 0 && !g_messages.empty())
+        if (c.message != 0 && !g_messages.empty()) {
             EXPECT_EQ(g_messages[0], GetResText(c.message));
+        }
         EXPECT_TRUE(NotesOf("EFTQUERY", 0).empty());
     }
 }
@@ -225,9 +226,10 @@ TEST_F(EftOperationsFlow, BillTableLockIsGivenBackOutsideItsOwnRange) {
             ASSERT_FALSE(g_messages.empty());
             EXPECT_EQ(g_messages.back(), GetResText(365));
         }
-        if (done != 0)
+        if (done != 0) {
             EXPECT_NE(JsonField(log[4], "note").find("bill 1001 old 40 new 41 amount 50.00 mode 7"),
                       std::string::npos);
+        }
     }
 }
 

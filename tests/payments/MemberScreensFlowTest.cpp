@@ -128,12 +128,6 @@ std::string Spool(const CTempDir& share) {
     return all.str();
 }
 
-// The last job's markup.
-std::string JobText() {
-    return std::string(reinterpret_cast<const char*>(g_printJob.GetText()),
-                       static_cast<size_t>(g_printJob.GetTextLength()));
-}
-
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -253,8 +247,9 @@ TEST_F(MemberScreensFlow, LookupFindsAttachesOrAsksAgain) {
         ASSERT_NO_THROW(result = m_member->RunLookupScreen(c.accountMode, 0, 0, 0));
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(m_member->GetMemberId(), c.result >= 0 ? c.result : m_member->GetMemberId());
-        if (c.result >= 0)
+        if (c.result >= 0) {
             EXPECT_EQ(m_member->IsValid(), 1);
+        }
         EXPECT_EQ(Messages(), c.messages);
         const Words all = Keywords(logged + c.keywords.size());
         EXPECT_EQ(Words(all.begin() + static_cast<long>(logged), all.end()), c.keywords);

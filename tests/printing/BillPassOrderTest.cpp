@@ -165,8 +165,9 @@ TEST_F(BillPassOrder, OneSwitchAtATime) {
         g_settings.GetData()[198] = c.divisions;
         std::string markup = Print(lines);
         EXPECT_EQ(MissingInOrder(markup, c.order), "") << markup;
-        if (c.divisions == 0)
+        if (c.divisions == 0) {
             EXPECT_EQ(markup.find("[GROUPE"), std::string::npos) << markup;
+        }
     }
 }
 

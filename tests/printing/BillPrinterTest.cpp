@@ -232,8 +232,9 @@ TEST_F(BillPrint, CopyKindsAndDuplicateRecords) {
         EXPECT_EQ(markup.find("*INTERNAL USE*") != std::string::npos, c.internal);
         FiscalRecord r = JobRecord();
         EXPECT_EQ(r.GetInt32(FiscalRecord::kDuplicate), c.duplicate);
-        if (c.duplicate == 1)
+        if (c.duplicate == 1) {
             EXPECT_EQ(r.GetTransactionTime(), 1797320000);
+        }
     }
 }
 

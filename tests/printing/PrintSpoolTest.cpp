@@ -300,8 +300,9 @@ TEST_F(PrintOutputFaults, MissingSpoolIsCreatedAndOneThatCannotBeOpenedRefusesTh
         // The program goes on either way: this process is still here.
         EXPECT_EQ(job->EndJob(), c.result);
         EXPECT_EQ(g_shown, c.shown);
-        if (!c.folder)
+        if (!c.folder) {
             EXPECT_EQ(m_dir.ReadFile("file93.dat").size(), static_cast<size_t>(kRecord));
+        }
     }
 }
 

@@ -151,7 +151,7 @@ TEST_F(StaffSlips, TipTransferThatEndsEarly) {
 
 TEST_F(StaffSlips, WeatherKeepsTheBytesAfterTheTypedText) {
     StartServer("", LocalTime(2026, 12, 15, 12, 0));
-    const auto enter = [this](const std::string& script) {
+    const auto enter = [](const std::string& script) {
         Script(script);
         RunCall([] {
             EnterWeather();

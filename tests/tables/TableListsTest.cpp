@@ -197,8 +197,9 @@ TEST_F(PercentSplitTest, SplitShares) {
         ASSERT_TRUE(m_split->SelectAll(0));
         m_split->EnterSplitMode();
         for (int32_t b = 0; b < 3; ++b) {
-            if (m_split->IsMarked(b) != c.marked[b])
+            if (m_split->IsMarked(b) != c.marked[b]) {
                 ASSERT_TRUE(m_split->ToggleMark(b));
+            }
             m_split->SetForced(b, c.forced[b]);
         }
         m_split->Split();

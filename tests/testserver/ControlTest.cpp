@@ -206,8 +206,9 @@ TEST_F(LinkServerControl, LaterLinesLiftWhatEarlierLinesSet) {
         WriteControl(c.control);
         const ChildOutcome outcome = EchoInChild();
         EXPECT_EQ(outcome.status, c.status) << outcome.stderrText;
-        if (*c.fatal != 0)
+        if (*c.fatal != 0) {
             EXPECT_NE(outcome.stderrText.find(c.fatal), std::string::npos) << outcome.stderrText;
+        }
     }
 }
 

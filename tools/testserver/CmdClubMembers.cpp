@@ -41,7 +41,6 @@ namespace {
 constexpr int32_t kCodeSize = 20;
 constexpr int32_t kMessageSize = 99;
 constexpr int32_t kSearchSize = MemberSearchResult::kSize * MemberSearchResult::kMaxResults;
-constexpr int32_t kReportSize = MemberReportEntry::kSize * MemberReportEntry::kMaxEntries;
 using M = MemberRecord;
 const std::vector<CSession::SecretRange> kCodeRange = {{0, kCodeSize}};
 const std::vector<CSession::SecretRange> kRecordSecrets = {

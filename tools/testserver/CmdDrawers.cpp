@@ -32,7 +32,6 @@ constexpr int32_t kDepositSize = 288;
 constexpr int32_t kAutoSize = 60;
 constexpr int32_t kEntrySize = 66;
 constexpr int32_t kEntries = 200;
-constexpr int32_t kEmployees = 200;
 
 // The drawers open by employee and the deposits, as the durable store
 // keeps them.

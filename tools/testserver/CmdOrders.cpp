@@ -83,7 +83,7 @@ std::vector<uint8_t> PackedSample(void (*build)(COrderDocument&)) {
 // A row of the open tables as the store keeps it: the fixed columns, then
 // the name.
 serverstore::Bytes RowBytes(const SampleTableRows::Row& row) {
-    serverstore::Bytes out(11);
+    serverstore::Bytes out(11 + row.name.size());
     std::memcpy(out.data(), &row.employee, 2);
     std::memcpy(out.data() + 2, &row.key, 2);
     out[4] = row.status;
@@ -92,7 +92,7 @@ serverstore::Bytes RowBytes(const SampleTableRows::Row& row) {
     out[7] = row.extra1;
     std::memcpy(out.data() + 8, &row.extra2, 2);
     out[10] = row.extra3;
-    out.insert(out.end(), row.name.begin(), row.name.end());
+    std::copy(row.name.begin(), row.name.end(), out.begin() + 11);
     return out;
 }
 

@@ -132,8 +132,9 @@ bool HandleTimeCard(CSession& session) {
         }
         card.SetCardBytes(cardBytes);
         card.SetScheduleBytes(schedule);
-        serverstore::Bytes saved(cardBytes, cardBytes + CTimeCard::kCardSize);
-        saved.insert(saved.end(), schedule, schedule + CTimeCard::kScheduleSize);
+        serverstore::Bytes saved(CTimeCard::kCardSize + CTimeCard::kScheduleSize);
+        std::memcpy(saved.data(), cardBytes, CTimeCard::kCardSize);
+        std::memcpy(saved.data() + CTimeCard::kCardSize, schedule, CTimeCard::kScheduleSize);
         SavedCards().Put(employee, saved);
         session.Note(note);
         return true;

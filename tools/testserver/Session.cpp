@@ -60,23 +60,35 @@ bool CSession::ReadExactly(uint8_t* buffer, int32_t count) {
     // The terminal answers only what it has received.
     if (!Flush())
         return false;
+    // The wait for the terminal's bytes is not the server's answer time.
+    const auto began = std::chrono::steady_clock::now();
     int32_t done = 0;
     while (done < count) {
         int32_t got =
             PlatSocketReceive(m_socket, buffer + done, count - done, kReadWaitMilliseconds);
         if (got <= 0) {
             m_broken = true;
-            return false;
+            break;
         }
         done += got;
     }
-    return true;
+    m_onWire += std::chrono::steady_clock::now() - began;
+    return done == count;
+}
+
+int32_t CSession::TimedSend(const uint8_t* bytes, int32_t count) {
+    // Nor is the time the bytes take to leave, which a bare exchange of the
+    // same sizes takes too.
+    const auto began = std::chrono::steady_clock::now();
+    const int32_t sent = PlatSocketSend(m_socket, bytes, count);
+    m_onWire += std::chrono::steady_clock::now() - began;
+    return sent;
 }
 
 bool CSession::WriteExactly(const uint8_t* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
-        int32_t sent = PlatSocketSend(m_socket, buffer + done, count - done);
+        int32_t sent = TimedSend(buffer + done, count - done);
         if (sent <= 0) {
             m_broken = true;
             return false;
@@ -113,7 +125,7 @@ bool CSession::Flush() {
     int32_t done = 0;
     const auto count = static_cast<int32_t>(m_out.size());
     while (done < count) {
-        const int32_t sent = PlatSocketSend(m_socket, m_out.data() + done, count - done);
+        const int32_t sent = TimedSend(m_out.data() + done, count - done);
         if (sent <= 0) {
             m_broken = true;
             break;
@@ -285,6 +297,7 @@ std::string CSession::Run(int32_t connectionNumber) {
 
 void CSession::Exchange(int32_t connectionNumber) {
     m_connection = connectionNumber;
+    const auto began = std::chrono::steady_clock::now();
     std::string& result = m_result;
     if (m_faults.noHandshake) {
         result = "no_handshake";
@@ -364,6 +377,9 @@ void CSession::Exchange(int32_t connectionNumber) {
             }
         }
     }
+    m_answerMicros = std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - began - m_onWire)
+                         .count();
 }
 
 std::string CSession::Finish() {
@@ -383,11 +399,12 @@ std::string CSession::Finish() {
     }
     PlatSocketClose(m_socket);
 
-    char numbers[160];
+    char numbers[200];
     std::snprintf(numbers, sizeof numbers,
                   "{\"conn\":%d,\"handshake_station\":%d,\"a\":%d,\"b\":%d,\"station\":%d,"
-                  "\"trailing\":%d,",
-                  connectionNumber, m_handshakeStation, m_a, m_b, m_station, trailing);
+                  "\"trailing\":%d,\"answer_us\":%lld,",
+                  connectionNumber, m_handshakeStation, m_a, m_b, m_station, trailing,
+                  static_cast<long long>(m_answerMicros));
     return std::string(numbers) + "\"result\":" + JsonText(result) +
            ",\"keyword\":" + JsonText(m_keyword) +
            (m_note.empty() ? std::string() : ",\"note\":" + JsonText(m_note)) + ",\"header\":\"" +

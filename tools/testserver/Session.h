@@ -6,6 +6,7 @@
 #include "FieldPlan.h"
 #include "platform/Socket.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ public:
 private:
     bool ReadExactly(uint8_t* buffer, int32_t count);
     bool WriteExactly(const uint8_t* buffer, int32_t count);
+    // PlatSocketSend, its time counted as time on the wire.
+    int32_t TimedSend(const uint8_t* bytes, int32_t count);
     // The bytes the server writes collect here and go out together: at the
     // first read from the terminal, at the end of the command, or when full.
     // The stream the terminal receives is the same; it takes fewer segments
@@ -120,5 +123,10 @@ private:
     bool m_sentFirstField = false;
     bool m_broken = false;
     bool m_storeFailed = false;
+    // The exchange's time less the time its socket reads and writes took:
+    // what the server took to answer, its store's commit included
+    // ("answer_us" in the log).
+    std::chrono::steady_clock::duration m_onWire{};
+    int64_t m_answerMicros = 0;
     std::string m_result = "ok";
 };
