@@ -1232,3 +1232,4 @@ inline constexpr uint32_t kResNotApproved = 1523;
 inline constexpr uint32_t kResPendingApproved = 1524;
 inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
+inline constexpr uint32_t kResDrawerCloseRefused = 1680;
