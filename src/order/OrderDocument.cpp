@@ -95,6 +95,7 @@ void COrderDocument::ClearState() {
     std::memset(s.lineCount, 0, sizeof s.lineCount);
     s.sentQuantity.Clear();
     s.comboUsedQuantity.Clear();
+    s.heldVoids.Clear();
     m_showStatusPanel = 1;
     s.screen.barMode = g_barConfig.GetMode();
     ClearPageHistory();

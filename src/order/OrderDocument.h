@@ -349,7 +349,15 @@ public:
                           double price);
     int32_t FlushVoidLog();
     void LogLineGroupVoid(double quantity, int32_t block, int32_t line, int32_t includeLine);
+    // Enters a main line's fall from before to after: the units the server
+    // never had go to the void log at once; those it holds are held back
+    // until the order is saved (a release leaves them on the server).
+    void LogLineReduction(int32_t block, int32_t line, int32_t item, int32_t priceMode,
+                          float before, float after, double price);
     const VoidLogRecord& GetVoidLog() const { return m_store->voidLog; }
+    const VoidLogRecord& GetHeldVoids() const { return m_store->heldVoids; }
+    // Forgets the held-back units: the server keeps them.
+    void DropHeldVoids();
 
     // ----- Transfer locks (tables). -----
     int32_t LockTransferTables(int32_t from, int32_t to);
@@ -414,6 +422,9 @@ private:
         OrderDataRecord openedData;
         OrderDataRecord copyData;
         VoidLogRecord voidLog;
+        // Units taken off that the server holds, and the line of each.
+        VoidLogRecord heldVoids;
+        int32_t heldVoidLines[VoidLogRecord::kEntries] = {};
         OrderScreenArea screen;
         int32_t lineCount[kBlocks] = {};
         int32_t copyLineCount[kBlocks] = {};
@@ -466,6 +477,11 @@ private:
     int32_t AskOrderName();
     int32_t AskGuests();
     int32_t AskRetryAtBranch();
+    // A void log entry, with the log's header as the order stands.
+    int32_t AddVoidEntry(VoidLogRecord& log, int32_t block, int32_t item, int32_t priceMode,
+                         float quantity, double price);
+    // The held-back units the save loses, into the void log.
+    void MoveHeldVoids();
     // Saving, in OrderSaving.cpp: the relay log of a save.
     void LogToRegion();
     // "TRANSFERTABLEUNLOCK" of the two numbers, in TransferLocks.cpp.

@@ -130,6 +130,7 @@ int32_t COrderDocument::PutTableNoCommandUpdate() {
 }
 
 int32_t COrderDocument::ReleaseTable() {
+    DropHeldVoids();
     FlushVoidLog();
     if (g_stationOptions.HasMultipleRegions() && m_region > 0 && m_lockedAtRegion != 0) {
         const int32_t id = g_deliverySettings.SendCentralRequest(

@@ -1,6 +1,7 @@
 // What the terminal says is what the server did, through the real program on
 // the sample share: a drawer close the server did not record is said to be
-// refused and prints no closing slip.
+// refused and prints no closing slip; units of a sent line taken off reach
+// the server's void log when the order is saved, and not when it is left.
 #include "DrawerCount.h"
 #include "DrawnText.h"
 #include "FunctionsGrid.h"
@@ -103,7 +104,38 @@ std::vector<Case> Cases() {
         "PRISEDEPOT",
         "",
         1};
-    return {closeRefused};
+    // Marie sends table 15 with a cola (code 401).
+    const std::string sendCola =
+        kWaiterLogin + "type 15\nkey ENTER\ntype 401\nkey ENTER\n" + kSend + kExitCode;
+    const std::string openCola = kWaiterLogin + "type 15\nkey ENTER\nwait 500\n" + kFirstLine;
+    Case sentLineVoided{"SentLineTakenOffIsVoidedWhenSaved",
+                        "",
+                        sendCola,
+                        0,
+                        {},
+                        // She takes it off again with the manager's code, and sends.
+                        openCola + kLess + kManagerPin + kSend + kExitCode,
+                        {},
+                        "",
+                        0,
+                        "ADDTRANSACTIONANNULEE",
+                        "count 1 [0 " + std::to_string(kSampleItemCola) + " -1 ",
+                        1};
+    Case sentLineKept{"SentLineTakenOffThenLeftIsNotVoided",
+                      "",
+                      sendCola,
+                      0,
+                      {},
+                      // She takes it off, then leaves the table without sending:
+                      // the server keeps the cola.
+                      openCola + kLess + kManagerPin + kExitOrder + kExitCode,
+                      {},
+                      "",
+                      0,
+                      "ADDTRANSACTIONANNULEE",
+                      "",
+                      0};
+    return {closeRefused, sentLineVoided, sentLineKept};
 }
 
 class RefusedAndVoidedFlow : public SampleOrderFlow, public ::testing::WithParamInterface<Case> {};
