@@ -1,7 +1,9 @@
 // What the terminal says is what the server did, through the real program on
 // the sample share: a drawer close the server did not record is said to be
 // refused and prints no closing slip; units of a sent line taken off reach
-// the server's void log when the order is saved, and not when it is left.
+// the server's void log when the order is saved, and not when it is left; a
+// table another workstation holds, touched on the floor plan, says who holds
+// it, as its typed number does.
 #include "DrawerCount.h"
 #include "DrawnText.h"
 #include "FunctionsGrid.h"
@@ -135,7 +137,24 @@ std::vector<Case> Cases() {
                       "ADDTRANSACTIONANNULEE",
                       "",
                       0};
-    return {closeRefused, sentLineVoided, sentLineKept};
+    // At another workstation Marie sends table 1 with a cola, opens it
+    // again and is still in it; here she touches it on the floor plan.
+    Case heldTable{
+        "TableHeldElsewhereTouchedOnThePlanSaysWho",
+        "",
+        kWaiterLogin + "type 1\nkey ENTER\ntype 401\nkey ENTER\n" + kSend + kWaiterLogin +
+            "type 1\nkey ENTER\nwait 500\n",
+        3,
+        {},
+        kWaiterLogin + kTableButton + "wait 300\n" + TapAt(45, 53) +
+            "wait 300\nshot refused\nkey ENTER\nwait 300\n" + kExitCode,
+        {{"Table ouverte par", "Table opened by"}, {"sur la caisse#2", "on the workstation#2"}},
+        "",
+        0,
+        "GETTABLE",
+        "",
+        1};
+    return {closeRefused, sentLineVoided, sentLineKept, heldTable};
 }
 
 class RefusedAndVoidedFlow : public SampleOrderFlow, public ::testing::WithParamInterface<Case> {};
