@@ -133,7 +133,9 @@ public:
     // quantity, and each block's line count the index after its last such
     // line, so that a later added line overwrites nothing received.
     void TakeServerSnapshot();
-    void MarkChangedBills();
+    // Marks the seats whose lines differ from what the server holds and,
+    // unless told not to, takes their quantities as sent.
+    void MarkChangedBills(bool takeSent = true);
     // Clears every block's changed flag.
     void ClearChangeLog();
     int32_t DeleteLine(int32_t block, int32_t line, int32_t removeUnsent, int32_t* removed);
@@ -226,10 +228,12 @@ public:
     char* GetOrderMessage() { return m_store->orderMessage; }
 
     // ----- Saving and releasing. -----
-    int32_t SendOrder();
-    int32_t PutTable(int32_t unlock, int32_t log);
-    int32_t PutTableNoCommand(int32_t unlock, int32_t update);
-    int32_t PutTableNoCommandUpdate();
+    // The order's fields into the open request; 0 when not all were sent.
+    [[nodiscard]] int32_t SendOrder();
+    // The saves: 1 when the whole order reached the server, else 0.
+    [[nodiscard]] int32_t PutTable(int32_t unlock, int32_t log);
+    [[nodiscard]] int32_t PutTableNoCommand(int32_t unlock, int32_t update);
+    [[nodiscard]] int32_t PutTableNoCommandUpdate();
     int32_t ReleaseTable();
     int32_t ClearKitchenScreen();
     int32_t SendToKitchenScreen();

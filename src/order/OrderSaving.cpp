@@ -46,10 +46,9 @@ int32_t COrderDocument::SendOrder() {
     if (g_serverLink == nullptr)
         return 0;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[orderwire::kBufferSize]);
-    if (buffer == nullptr)
-        return 0;
     int32_t length = 0;
-    PackOrder(buffer.get(), &length);
+    if (buffer == nullptr || PackOrder(buffer.get(), &length) == 0)
+        return 0;
     if (g_serverLink->SendBlock(&length, sizeof length) == 0 ||
         g_serverLink->SendBlock(buffer.get(), length) == 0 ||
         g_serverLink->SendBlock(m_store->orderMessage, orderwire::kMessageSize) == 0)
@@ -95,14 +94,16 @@ int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
         g_serverLink->OpenRequest(unlock != 0 ? "PUTTABLEUNLOCK" : "PUTTABLE",
                                   Live().GetOrderNumber(), owner.Header()) == 0)
         return 0;
-    // A delivery's changed marks reach the server one save later.
+    // A delivery's changed marks reach the server one save later. The
+    // lines count as sent once the order went whole.
     const bool delivery = IsDelivery();
     if (!delivery)
-        MarkChangedBills();
-    SendOrder();
-    if (delivery)
-        MarkChangedBills();
+        MarkChangedBills(false);
+    const int32_t sent = SendOrder();
     g_serverLink->CloseRequest();
+    if (sent == 0)
+        return 0;
+    MarkChangedBills();
     g_countdownTable.ClearConsumed();
     return 1;
 }
@@ -117,7 +118,10 @@ int32_t COrderDocument::PutTableNoCommand(int32_t unlock, int32_t update) {
     if (g_serverLink == nullptr ||
         g_serverLink->OpenRequest(keyword, Live().GetOrderNumber(), owner.Header()) == 0)
         return 0;
-    SendOrder();
+    if (SendOrder() == 0) {
+        g_serverLink->CloseRequest();
+        return 0;
+    }
     if (update != 0)
         ReceiveOrder(1);
     g_serverLink->CloseRequest();
@@ -162,7 +166,7 @@ int32_t COrderDocument::SendToKitchenScreen() {
     if (g_serverLink->OpenRequest("SENDSERVICERAPIDEECRANCUISINE", Live().GetOrderNumber(),
                                   static_cast<int16_t>(GetOwnerEmployee())) == 0)
         return 0;
-    SendOrder();
+    const int32_t sent = SendOrder();
     g_serverLink->CloseRequest();
-    return 1;
+    return sent;
 }
