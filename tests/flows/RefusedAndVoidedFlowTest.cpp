@@ -3,7 +3,8 @@
 // refused and prints no closing slip; units of a sent line taken off reach
 // the server's void log when the order is saved, and not when it is left; a
 // table another workstation holds, touched on the floor plan, says who holds
-// it, as its typed number does.
+// it, as its typed number does; the second tap of a double tap on a save's
+// OUI does not answer the "another copy?" that follows.
 #include "DrawerCount.h"
 #include "DrawnText.h"
 #include "FunctionsGrid.h"
@@ -154,7 +155,38 @@ std::vector<Case> Cases() {
         "GETTABLE",
         "",
         1};
-    return {closeRefused, sentLineVoided, sentLineKept, heldTable};
+    // The cashier starts drawer 1 and double-taps the drawer question's OUI:
+    // one start slip; "another copy?" waits for its own answer, NON. A tap
+    // made once it shows answers it: then two slips.
+    const std::string yes = TapAt(182, 185);
+    const std::string startCount = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
+                                   "type 1\nkey ENTER\n" + kCountFloat + kCountSave;
+    Case doubleTap{"SecondTapOfADoubleTapDoesNotAnswerTheNextQuestion",
+                   kDrawers,
+                   "",
+                   0,
+                   {},
+                   startCount + yes + yes + "wait 300\nshot refused\nkey ESC\n" + kLeaveDrawers,
+                   {{"une autre copie", "another copy"}},
+                   "(Ouverture)",
+                   1,
+                   "SETDRAWER",
+                   "",
+                   1};
+    Case tapOnQuestion{"TapOnTheShownQuestionAnswersIt",
+                       kDrawers,
+                       "",
+                       0,
+                       {},
+                       startCount + yes + "wait 300\nshot refused\n" + yes + "key ESC\n" +
+                           kLeaveDrawers,
+                       {{"une autre copie", "another copy"}},
+                       "(Ouverture)",
+                       2,
+                       "SETDRAWER",
+                       "",
+                       1};
+    return {closeRefused, sentLineVoided, sentLineKept, heldTable, doubleTap, tapOnQuestion};
 }
 
 class RefusedAndVoidedFlow : public SampleOrderFlow, public ::testing::WithParamInterface<Case> {};
