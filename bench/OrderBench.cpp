@@ -39,7 +39,8 @@ void BM_SendOrder(benchmark::State& state) {
     if (requests.size() != 1 || requests[0].keyword != "PUTTABLEUNLOCK")
         state.SkipWithError("the send did not make its one request");
     state.counters["packed_bytes"] = length;
-    bench::TimeBesideBareExchange(state, requests, [] { g_orderDoc.PutTable(1, 0); });
+    bench::TimeBesideBareExchange(state, requests,
+                                  [] { static_cast<void>(g_orderDoc.PutTable(1, 0)); });
 }
 BENCHMARK(BM_SendOrder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 

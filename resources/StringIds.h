@@ -1243,6 +1243,7 @@ inline constexpr uint32_t kResAmountBeyondField = 1650;
 inline constexpr uint32_t kResTipLine = 1651;
 inline constexpr uint32_t kResRefundByMode = 1652;
 inline constexpr uint32_t kResRefundLeft = 1653;
+inline constexpr uint32_t kResDrawerCloseRefused = 1680;
 inline constexpr uint32_t kResCommunicationErrorFatal = 1700;
 inline constexpr uint32_t kResEftOneMoment = 1701;
 inline constexpr uint32_t kResReachingServer = 1702;

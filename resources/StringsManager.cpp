@@ -281,6 +281,8 @@ constexpr ResourceString kStrings[] = {
            "e (min)=>\nDuration (min)=>"},
     {kResManually, "Manuellement\nManually"},
     {kResPeriodicSalesSummary, "Sommaire p\xE9riodique des ventes\nPeriodic sales summary"},
+    {kResDrawerCloseRefused, "Fermeture refus\xE9"
+                             "e\rpar le serveur\nClose refused\rby the server"},
     {kResRefusedByServer, "Refus\xE9 par le serveur\nRefused by the server"},
 };
 static_assert(IsSortedById(kStrings));

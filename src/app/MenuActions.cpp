@@ -91,7 +91,8 @@ void PickBillsOfOrder(int32_t number) {
     if (g_orderDoc.OpenTable(number, t.GetCurrent(), 0, 1, nullptr, 1, 0) == 0)
         return;
     g_orderDoc.RunBillPicker(g_deliverySettings.IsDriverAssignMode() != 0 ? 0 : 1, -1);
-    g_orderDoc.PutTable(1, 0);
+    // The search ends here, saved or not.
+    static_cast<void>(g_orderDoc.PutTable(1, 0));
 }
 
 // Search order: the deliveries whose text holds the keypad's text.
@@ -174,7 +175,8 @@ void RunDispatchFollowUp(MenuPass& pass) {
             g_client.Fetch(g_orderDoc.GetOrderState());
             if (g_orderDoc.AttachClient(0, 0) != 0 && PrintAllBills(g_orderDoc) != 0)
                 g_printJob.SpoolControlRecord(number);
-            g_orderDoc.PutTable(1, 0);
+            // The action ends here, saved or not.
+            static_cast<void>(g_orderDoc.PutTable(1, 0));
         }
     }
     pass.dispatchAction = -1;

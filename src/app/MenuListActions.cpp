@@ -132,8 +132,8 @@ void SendSelectedDeliveries(const CEmployeeTablesScreen& view) {
         } else if (owner >= 0) {
             g_orderDoc.RunBillPicker(0, owner);
         }
-        g_orderDoc.PutTable(1, 0);
-        if (stop)
+        // A save that failed stops the round: the next would fail alike.
+        if (g_orderDoc.PutTable(1, 0) == 0 || stop)
             return;
     }
 }
@@ -144,7 +144,9 @@ void TakeBackSelectedDeliveries(const CEmployeeTablesScreen& view) {
         if (OpenDelivery(view.GetEntry(i)) == 0)
             continue;
         g_orderDoc.VoidAllPaymentsAndOffsets();
-        g_orderDoc.PutTable(1, 0);
+        // A save that failed stops the round: the next would fail alike.
+        if (g_orderDoc.PutTable(1, 0) == 0)
+            return;
     }
 }
 

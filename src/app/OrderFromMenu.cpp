@@ -355,16 +355,21 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
             r = quick ? 2 : 1;
             barBills = true;
         }
-        if (r == 1 || (r == -1 && !quick)) {
-            g_orderDoc.PutTable(1, 0);
+        // An order the server did not take is not left as sent: its screen
+        // comes back with it.
+        if ((r == 1 || (r == -1 && !quick)) && g_orderDoc.PutTable(1, 0) == 0) {
+            r = 1000 + bill;
+        } else if (r == 1 || (r == -1 && !quick)) {
             if (r == -1) {
                 pass.session.forcedChoice = kChoiceTable;
                 pass.stay = 1;
             }
             break;
         }
-        if (r >= 200 && r <= 299) {
-            g_orderDoc.PutTable(0, 0);
+        // Nothing is moved from an order the server did not take.
+        if (r >= 200 && r <= 299 && g_orderDoc.PutTable(0, 0) == 0) {
+            r = 1000 + bill;
+        } else if (r >= 200 && r <= 299) {
             g_orderDoc.CompactBills();
             if (g_orderDoc.HasNonZeroLine()) {
                 if (r == 201 && g_orderDoc.RunTransferTable(1, COrderDocument::kOwnTable) == 1)
@@ -398,7 +403,8 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                 if (g_orderDoc.HasNonZeroLine()) {
                     const int32_t s = RunBillSeparationScreen(g_orderDoc, 0);
                     if (s >= 100 && s <= 199) {
-                        g_orderDoc.PutTableNoCommandUpdate();
+                        // The order screen comes back, saved or not.
+                        static_cast<void>(g_orderDoc.PutTableNoCommandUpdate());
                         pass.pendingBill = 0;
                         r = s + 900;
                         complete = false;
@@ -410,9 +416,10 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                                 g_deliverySettings.IsByte31NotOne() != 0)
                                 g_orderDoc.RunBillPicker(1, -1);
                         }
-                        g_orderDoc.PutTable(1, 1);
+                        // The bills are done, saved or not.
+                        static_cast<void>(g_orderDoc.PutTable(1, 1));
                     } else if (!quick) {
-                        g_orderDoc.PutTable(1, 1);
+                        static_cast<void>(g_orderDoc.PutTable(1, 1));
                     } else if (s == 0) {
                         g_orderDoc.MarkBillChanged(0, 1);
                         r = 1000 + bill;
@@ -456,7 +463,8 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                 } else {
                     g_orderDoc.SetOrderMode3();
                 }
-                g_orderDoc.PutTable(1, 1);
+                // The void is done, saved or not.
+                static_cast<void>(g_orderDoc.PutTable(1, 1));
                 break;
             }
             continue;

@@ -1065,8 +1065,9 @@ void CSeparation::Save() {
         return;
     if (plainQuick)
         m_d.SetOrderMode(7);
-    m_order.PutTable(0, 0);
-    m_order.CompactBills();
+    // The bills are compacted as the server holds them: only once saved.
+    if (m_order.PutTable(0, 0) != 0)
+        m_order.CompactBills();
     if (plainQuick)
         m_d.SetOrderMode(2);
 }

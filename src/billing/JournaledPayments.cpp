@@ -127,7 +127,9 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
             g_stationJournal.Finish(e.id);
         }
     }
+    // A save that fails leaves the confirmed entries in the journal: the next
+    // save of the order, or the next start, carries them.
     if (changed)
-        order.PutTableNoCommand(0, 0);
+        static_cast<void>(order.PutTableNoCommand(0, 0));
     return changed;
 }

@@ -143,8 +143,10 @@ bool ResolvePendingCards(COrderDocument& order, int32_t b) {
         d.SetBillInt16(b, R::kPaymentWords + 2 * at, slot.transaction);
         changed = true;
     }
+    // Unsaved, the resolved slots stay in the order and go with its next
+    // save; the bill is built again from them either way.
     if (changed)
-        order.PutTableNoCommand(0, 0);
+        static_cast<void>(order.PutTableNoCommand(0, 0));
     return changed;
 }
 
@@ -486,8 +488,9 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                     }
                     ReprintPaymentReceipts(*bill, 0, b, nullptr, receipts);
                 }
+                // The bill is settled, saved or not.
                 if (IsQuickKind(order))
-                    order.PutTable(1, 0);
+                    static_cast<void>(order.PutTable(1, 0));
                 bill->ShowPendingMessage();
                 if (training)
                     ShowMessageRes(kResThisIsTraining, -1);

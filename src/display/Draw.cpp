@@ -75,6 +75,8 @@ int32_t g_clipBottom = 0;
 uint16_t g_tapX = 0;
 uint16_t g_tapY = 0;
 uint8_t g_tapTaken = 1;
+uint8_t g_tapSecond = 0;
+int32_t g_ignoreSecondTaps = 0;
 
 // Float and double values become int32 by truncation toward zero. Values out
 // of the int32 range saturate instead of overflowing the conversion; as
@@ -762,9 +764,10 @@ int32_t RectHeight(Rect rect) {
     return rect.bottom - rect.top;
 }
 
-void RecordTap(uint16_t x, uint16_t y) {
+void RecordTap(uint16_t x, uint16_t y, int32_t secondOfDouble) {
     g_tapX = x;
     g_tapY = y;
+    g_tapSecond = secondOfDouble != 0 ? 1 : 0;
     g_tapTaken = 0;
 }
 
@@ -775,7 +778,16 @@ void SetTapTaken() {
 int32_t TakePendingTap() {
     const uint8_t wasTaken = g_tapTaken;
     g_tapTaken = 1;
-    return wasTaken == 0 ? 1 : 0;
+    if (wasTaken != 0 || (g_tapSecond != 0 && g_ignoreSecondTaps != 0))
+        return 0;
+    g_ignoreSecondTaps = 0;
+    return 1;
+}
+
+int32_t IgnoreSecondTaps(int32_t on) {
+    const int32_t before = g_ignoreSecondTaps;
+    g_ignoreSecondTaps = on != 0 ? 1 : 0;
+    return before;
 }
 
 int32_t GetTapX() {

@@ -125,11 +125,18 @@ int32_t RectHeight(Rect rect); // bottom - top
 // dispatches every pending window message. Never waits. (MessagePump.cpp)
 void PumpMessages(uint8_t blitFirst);
 
-// The last stylus tap, written by the window procedure.
-void RecordTap(uint16_t x, uint16_t y); // stores the tap and marks it pending
-void SetTapTaken();                     // no tap pending
-// 1 once per recorded tap (and marks it taken), else 0.
+// The last stylus tap, written by the window procedure: stores it, with
+// whether it is the second press of a double tap, and marks it pending.
+void RecordTap(uint16_t x, uint16_t y, int32_t secondOfDouble = 0);
+void SetTapTaken(); // no tap pending
+// 1 once per recorded tap (and marks it taken), else 0; 0 also for the
+// second press of a double tap while those are ignored.
 int32_t TakePendingTap();
+// While on, the second press of a double tap is not taken: a question just
+// drawn is not answered by a double tap whose first press came before it.
+// The first tap taken turns it off (the question's own double taps count).
+// Returns the setting before.
+int32_t IgnoreSecondTaps(int32_t on);
 int32_t GetTapX();
 int32_t GetTapY();
 

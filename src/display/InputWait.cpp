@@ -107,7 +107,8 @@ int32_t WaitForInput(int32_t wait, int32_t noRefresh) {
     int32_t result = 0;
     if (noRefresh == 0)
         PumpMessages(1);
-    TakePendingTap();
+    // A tap made before this wait is not its input.
+    SetTapTaken();
     int32_t start = GetNowSeconds();
     g_timedOut = 0;
     const bool hasDeadline = g_inputTimeout != 0;

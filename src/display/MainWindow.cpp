@@ -151,7 +151,8 @@ intptr_t MainWindowProc(PlatWindow window, uint32_t message, uintptr_t wParam, i
         return 0;
     case kMsgLButtonDown:
         RecordTap(static_cast<uint16_t>(lParam & 0xFFFF),
-                  static_cast<uint16_t>((static_cast<uintptr_t>(lParam) >> 16) & 0xFFFF));
+                  static_cast<uint16_t>((static_cast<uintptr_t>(lParam) >> 16) & 0xFFFF),
+                  wParam != 0 ? 1 : 0);
         return 0;
     default:
         return PlatDefWindowProc(window, message, wParam, lParam);

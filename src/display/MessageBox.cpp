@@ -44,6 +44,7 @@ int32_t ShowMessage(const char* text, int32_t timeoutSeconds) {
     std::unique_ptr<CMessagePanel> panel = MakePanel(text);
     if (panel)
         panel->DrawPanel();
+    const int32_t ignored = IgnoreSecondTaps(1);
     int32_t lastOtherKey = 0;
     for (;;) {
         EnableCharKeys(1);
@@ -65,6 +66,7 @@ int32_t ShowMessage(const char* text, int32_t timeoutSeconds) {
         if (panel && panel->IsPanelClicked() != 0)
             break;
     }
+    IgnoreSecondTaps(ignored);
     panel.reset();
     // Without a copy the screen cannot be put back.
     RestoreScreen(saved.get());

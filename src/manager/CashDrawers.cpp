@@ -253,14 +253,28 @@ int32_t CEmployeeTable::CloseCashDrawer(int32_t employee) {
             pass.summary = Money(counted);
         }
     };
+    bool refused = false;
     const auto save = [&](double counted) {
         if (!Ask(DrawerQuestion(summary.GetDrawerNumber(), counted)))
             return CashCountSave::Stay;
         count.Complete(me, name.c_str(), counted, RoundMoney(counted - expected));
-        return SendNewDeposit(me, -1, count) != 0 ? CashCountSave::Done : CashCountSave::Stay;
+        if (SendNewDeposit(me, -1, count) == 0)
+            return CashCountSave::Stay;
+        // A close the server recorded has its deposit number; without one
+        // (another terminal closed the drawer first) nothing was closed
+        // here, and no closing slip may say it was.
+        if (count.GetNumber() == 0) {
+            ShowMessageRes(kResDrawerCloseRefused, 0);
+            refused = true;
+            return CashCountSave::Leave;
+        }
+        return CashCountSave::Done;
     };
-    if (RunCashCount(count, options, describe, save) == 0)
+    if (RunCashCount(count, options, describe, save) == 0) {
+        if (refused)
+            RefreshAccess(1);
         return 0;
+    }
     RefreshAccess(1);
     OpenCashDrawer(me, -1);
 

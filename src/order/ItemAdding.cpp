@@ -987,14 +987,11 @@ int32_t COrderScreen::AddChain(const OrderItemToAdd& in, CSaleItem& c, bool& pas
     // The line's group quantity and the units given back.
     const float now = d.GetLineQuantity(seat, line);
     doc.LogLineGroupVoid(now, seat, line, 0);
-    if (mergeLine >= 0) {
-        const float removed = before - std::max(doc.GetSentQuantity(seat, line), now);
-        if (removed > 0.0f) {
-            const int32_t lineMode = doc.GetLinePriceMode(seat, line);
-            const double unit = doc.IsLineFlag16(seat, line) ? doc.GetLinePrice(seat, line)
-                                                             : c.GetPrice(priceLevel, lineMode);
-            doc.LogVoidedLine(seat, id, lineMode, -removed, unit);
-        }
+    if (mergeLine >= 0 && now < before) {
+        const int32_t lineMode = doc.GetLinePriceMode(seat, line);
+        const double unit = doc.IsLineFlag16(seat, line) ? doc.GetLinePrice(seat, line)
+                                                         : c.GetPrice(priceLevel, lineMode);
+        doc.LogLineReduction(seat, line, id, lineMode, before, now, unit);
     }
     // The discount is disarmed unless it is kept, and the order's highest
     // course rises to this item's.

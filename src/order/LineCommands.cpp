@@ -383,11 +383,9 @@ void COrderScreen::PressLess() {
         doc.AddComboUsedQuantities(seat, change);
     }
     d.SetLineQuantity(seat, line, now);
-    // The units removed that had not been sent go to the void log.
-    const float removed = q - std::max(sent, now);
-    if (removed > 0.0f)
-        doc.LogVoidedLine(seat, id, doc.GetLinePriceMode(seat, line), -removed,
-                          LineUnitPrice(doc, seat, line, item));
+    // The units removed go to the void log.
+    doc.LogLineReduction(seat, line, id, doc.GetLinePriceMode(seat, line), q, now,
+                         LineUnitPrice(doc, seat, line, item));
     if (item.HasByte121())
         doc.QueueComboComponents(item.GetByte121() - 1, -step, 1, 1, 0);
     if (!IsTextItem(item))

@@ -95,6 +95,7 @@ void COrderDocument::ClearState() {
     std::memset(s.lineCount, 0, sizeof s.lineCount);
     s.sentQuantity.Clear();
     s.comboUsedQuantity.Clear();
+    s.heldVoids.Clear();
     m_showStatusPanel = 1;
     s.screen.barMode = g_barConfig.GetMode();
     ClearPageHistory();
@@ -120,9 +121,9 @@ void COrderDocument::TakeServerSnapshot() {
     }
 }
 
-void COrderDocument::MarkChangedBills() {
+void COrderDocument::MarkChangedBills(bool takeSent) {
     Store& s = *m_store;
-    const bool keepUnsent = IsQuickService() || IsQuickServiceMode5();
+    const bool keepUnsent = !takeSent || IsQuickService() || IsQuickServiceMode5();
     for (int32_t b = 0; b < kBlocks; ++b) {
         for (int32_t l = 0; l < kLines; ++l) {
             const float q = s.liveData.GetLineQuantity(b, l);

@@ -134,7 +134,9 @@ public:
     // quantity, and each block's line count the index after its last such
     // line, so that a later added line overwrites nothing received.
     void TakeServerSnapshot();
-    void MarkChangedBills();
+    // Marks the seats whose lines differ from what the server holds and,
+    // unless told not to, takes their quantities as sent.
+    void MarkChangedBills(bool takeSent = true);
     // Clears every block's changed flag.
     void ClearChangeLog();
     int32_t DeleteLine(int32_t block, int32_t line, int32_t removeUnsent, int32_t* removed);
@@ -227,10 +229,12 @@ public:
     char* GetOrderMessage() { return m_store->orderMessage; }
 
     // ----- Saving and releasing. -----
-    int32_t SendOrder();
-    int32_t PutTable(int32_t unlock, int32_t log);
-    int32_t PutTableNoCommand(int32_t unlock, int32_t update);
-    int32_t PutTableNoCommandUpdate();
+    // The order's fields into the open request; 0 when not all were sent.
+    [[nodiscard]] int32_t SendOrder();
+    // The saves: 1 when the whole order reached the server, else 0.
+    [[nodiscard]] int32_t PutTable(int32_t unlock, int32_t log);
+    [[nodiscard]] int32_t PutTableNoCommand(int32_t unlock, int32_t update);
+    [[nodiscard]] int32_t PutTableNoCommandUpdate();
     int32_t ReleaseTable();
     int32_t ClearKitchenScreen();
     int32_t SendToKitchenScreen();
@@ -357,7 +361,15 @@ public:
                           double price);
     int32_t FlushVoidLog();
     void LogLineGroupVoid(double quantity, int32_t block, int32_t line, int32_t includeLine);
+    // Enters a main line's fall from before to after: the units the server
+    // never had go to the void log at once; those it holds are held back
+    // until the order is saved (a release leaves them on the server).
+    void LogLineReduction(int32_t block, int32_t line, int32_t item, int32_t priceMode,
+                          float before, float after, double price);
     const VoidLogRecord& GetVoidLog() const { return m_store->voidLog; }
+    const VoidLogRecord& GetHeldVoids() const { return m_store->heldVoids; }
+    // Forgets the held-back units: the server keeps them.
+    void DropHeldVoids();
 
     // ----- Transfer locks (tables). -----
     int32_t LockTransferTables(int32_t from, int32_t to);
@@ -422,6 +434,9 @@ private:
         OrderDataRecord openedData;
         OrderDataRecord copyData;
         VoidLogRecord voidLog;
+        // Units taken off that the server holds, and the line of each.
+        VoidLogRecord heldVoids;
+        int32_t heldVoidLines[VoidLogRecord::kEntries] = {};
         OrderScreenArea screen;
         int32_t lineCount[kBlocks] = {};
         int32_t copyLineCount[kBlocks] = {};
@@ -474,6 +489,11 @@ private:
     int32_t AskOrderName();
     int32_t AskGuests();
     int32_t AskRetryAtBranch();
+    // A void log entry, with the log's header as the order stands.
+    int32_t AddVoidEntry(VoidLogRecord& log, int32_t block, int32_t item, int32_t priceMode,
+                         float quantity, double price);
+    // The held-back units the save loses, into the void log.
+    void MoveHeldVoids();
     // Saving, in OrderSaving.cpp: the relay log of a save.
     void LogToRegion();
     // "TRANSFERTABLEUNLOCK" of the two numbers, in TransferLocks.cpp.

@@ -245,8 +245,9 @@ int32_t COrderDocument::OpenTable(int32_t table, int32_t employee, int32_t openK
 }
 
 int32_t COrderDocument::ReleaseOnCancel() {
+    // The opening was given up whether or not the order went back.
     if (!IsQuickService() && !IsQuickServiceMode5() && !IsQuickServiceMode6())
-        PutTable(1, 0);
+        static_cast<void>(PutTable(1, 0));
     return 0;
 }
 

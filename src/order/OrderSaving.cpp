@@ -59,14 +59,16 @@ public:
                   int16_t b, CStationJournal::SaveReply reply)
         : m_order(a), m_buffer(new (std::nothrow) uint8_t[orderwire::kBufferSize]),
           m_message(message) {
-        if (m_buffer == nullptr)
+        if (m_buffer == nullptr || order.PackOrder(m_buffer.get(), &m_length) == 0) {
+            m_buffer.reset();
             return;
-        order.PackOrder(m_buffer.get(), &m_length);
+        }
         m_entry = g_stationJournal.BeginSave(keyword, a, b, a, reply,
                                              {{&m_length, static_cast<int32_t>(sizeof m_length)},
                                               {m_buffer.get(), m_length},
                                               {message, orderwire::kMessageSize}});
     }
+    // The order could be packed: the save may go.
     bool Packed() const { return m_buffer != nullptr; }
     int32_t Send() const { return SendPacked(m_buffer.get(), m_length, m_message); }
     // The reply was read: the save and the payments it carries are done.
@@ -91,10 +93,9 @@ int32_t COrderDocument::SendOrder() {
     if (g_serverLink == nullptr)
         return 0;
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[orderwire::kBufferSize]);
-    if (buffer == nullptr)
-        return 0;
     int32_t length = 0;
-    PackOrder(buffer.get(), &length);
+    if (buffer == nullptr || PackOrder(buffer.get(), &length) == 0)
+        return 0;
     return SendPacked(buffer.get(), length, m_store->orderMessage);
 }
 
@@ -137,10 +138,10 @@ int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
     const char* keyword = unlock != 0 ? "PUTTABLEUNLOCK" : "PUTTABLE";
     // A delivery's changed marks reach the server one save later. The marks
     // are set before the order is packed for the journal, which holds the
-    // bytes as they go.
+    // bytes as they go; the lines count as sent once the order went whole.
     const bool delivery = IsDelivery();
     if (!delivery)
-        MarkChangedBills();
+        MarkChangedBills(false);
     const JournaledSave save(*this, m_store->orderMessage, keyword, Live().GetOrderNumber(),
                              owner.Header(), CStationJournal::SaveReply::None);
     if (!save.Packed())
@@ -149,11 +150,12 @@ int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
         save.NotSent();
         return 0;
     }
-    save.Send();
-    if (delivery)
-        MarkChangedBills();
+    const int32_t sent = save.Send();
     g_serverLink->CloseRequest();
+    if (sent == 0)
+        return 0;
     save.Done();
+    MarkChangedBills();
     g_countdownTable.ClearConsumed();
     return 1;
 }
@@ -177,7 +179,10 @@ int32_t COrderDocument::PutTableNoCommand(int32_t unlock, int32_t update) {
         save.NotSent();
         return 0;
     }
-    save.Send();
+    if (save.Send() == 0) {
+        g_serverLink->CloseRequest();
+        return 0;
+    }
     if (update != 0)
         ReceiveOrder(1);
     g_serverLink->CloseRequest();
@@ -191,6 +196,7 @@ int32_t COrderDocument::PutTableNoCommandUpdate() {
 }
 
 int32_t COrderDocument::ReleaseTable() {
+    DropHeldVoids();
     FlushVoidLog();
     if (g_stationOptions.HasMultipleRegions() && m_region > 0 && m_lockedAtRegion != 0) {
         const int32_t id = g_deliverySettings.SendCentralRequest(
@@ -222,7 +228,7 @@ int32_t COrderDocument::SendToKitchenScreen() {
     if (g_serverLink->OpenRequest("SENDSERVICERAPIDEECRANCUISINE", Live().GetOrderNumber(),
                                   static_cast<int16_t>(GetOwnerEmployee())) == 0)
         return 0;
-    SendOrder();
+    const int32_t sent = SendOrder();
     g_serverLink->CloseRequest();
-    return 1;
+    return sent;
 }

@@ -86,7 +86,8 @@ void CEftContext::RecordPendingSlot(int32_t mode, int32_t id) {
         return;
     }
     WriteSlot(m_pendingBill, m_pendingSlot, static_cast<uint8_t>(mode), id);
-    g_orderDoc.PutTableNoCommand(0, 0);
+    // Unsaved, the slot stays in the order and goes with its next save.
+    static_cast<void>(g_orderDoc.PutTableNoCommand(0, 0));
 }
 
 void CEftContext::ForgetPendingRequest(int32_t id) {

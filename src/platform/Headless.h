@@ -18,8 +18,9 @@ void PlatSetShotsFolder(const std::string& folder);
 std::string PlatGetShotsFolder();
 // The 240 x 320 RGB565 pixels last presented (rows of 240 pixels).
 const uint16_t* PlatGetPresentedFrame();
-// Queues the messages a stylus press or a key would queue.
-void PlatInjectTap(int32_t x, int32_t y);
+// Queues the messages a stylus press or a key would queue; secondOfDouble
+// marks the second press of a double tap.
+void PlatInjectTap(int32_t x, int32_t y, bool secondOfDouble = false);
 void PlatInjectKey(int32_t virtualKey);
 // Takes the place of the input script: called at every idle pass of the wait
 // loop, so that a program run in-process can be fed its input and see each

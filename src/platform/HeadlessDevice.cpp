@@ -58,6 +58,7 @@ CHeadlessDevice& GetHeadlessDevice() {
 void CHeadlessDevice::LoadScript(const std::string& text) {
     m_script.Load(text);
     m_loaded = true;
+    m_justTapped = false;
     m_waitLeft = 0;
     m_typing.clear();
     m_typed = 0;
@@ -167,10 +168,21 @@ void CHeadlessDevice::Idle() {
 }
 
 bool CHeadlessDevice::Deliver(const ScriptLine& line) {
+    constexpr int32_t kDoubleTapDistance = 4;
+    // A shot or a control line takes no time; anything else parts two taps.
+    if (line.action != ScriptAction::Tap && line.action != ScriptAction::Shot &&
+        line.action != ScriptAction::Control)
+        m_justTapped = false;
     switch (line.action) {
-    case ScriptAction::Tap:
-        PlatInjectTap(line.x, line.y);
+    case ScriptAction::Tap: {
+        const bool second = m_justTapped && std::abs(line.x - m_tapX) <= kDoubleTapDistance &&
+                            std::abs(line.y - m_tapY) <= kDoubleTapDistance;
+        m_justTapped = true;
+        m_tapX = line.x;
+        m_tapY = line.y;
+        PlatInjectTap(line.x, line.y, second);
         return true;
+    }
     case ScriptAction::Key:
         PlatInjectKey(line.value);
         return true;

@@ -36,6 +36,11 @@ private:
 
     CInputScript m_script;
     bool m_loaded = false;
+    // The last event delivered was a tap, there: a tap at the same place
+    // right after it (no wait, key or text between) is a double tap.
+    bool m_justTapped = false;
+    int32_t m_tapX = 0;
+    int32_t m_tapY = 0;
     int64_t m_waitLeft = 0;
     std::string m_typing;
     size_t m_typed = 0;

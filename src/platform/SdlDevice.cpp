@@ -192,7 +192,7 @@ void CSdlDevice::PollEvents() {
             if (event.button.button == SDL_BUTTON_LEFT) {
                 int32_t x = ClampCoordinate(event.button.x / m_scale, m_width);
                 int32_t y = ClampCoordinate(event.button.y / m_scale, m_height);
-                PlatInjectTap(x, y);
+                PlatInjectTap(x, y, event.button.clicks >= 2);
             }
             break;
         case SDL_KEYDOWN:

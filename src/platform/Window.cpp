@@ -373,8 +373,8 @@ void PlatDestroyWindow(PlatWindow window) {
     ReleaseLock(true);
 }
 
-void PlatInjectTap(int32_t x, int32_t y) {
-    PlatQueueInputMessage(kMsgLButtonDown, 0,
+void PlatInjectTap(int32_t x, int32_t y, bool secondOfDouble) {
+    PlatQueueInputMessage(kMsgLButtonDown, secondOfDouble ? 1 : 0,
                           static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) |
                                                 ((static_cast<uint32_t>(y) & 0xFFFF) << 16)));
 }

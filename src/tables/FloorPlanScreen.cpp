@@ -124,6 +124,7 @@ PlanTableLook EvaluatePlanTable(const CFloorPlanTable& plans, const TableStatusL
             } else {
                 look.accessible = mine || HasRole(view.employee) ? 1 : 0;
                 look.greyed = 1;
+                look.heldElsewhere = 1;
                 look.fill = Palette(5);
             }
         }
@@ -224,6 +225,7 @@ struct TableButton {
     bool clickable = true;
     int32_t shown = 0;
     int32_t greyed = 0;
+    int32_t heldElsewhere = 0;
     int32_t listed = 0;
 };
 
@@ -395,6 +397,7 @@ void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_
     TableButton entry;
     entry.shown = plan.GetTableSlot(t) - 1;
     entry.greyed = look.greyed;
+    entry.heldElsewhere = look.heldElsewhere;
     entry.listed = look.listedItself;
     if (excluded) {
         frame =
@@ -593,7 +596,9 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
             for (TableButton& table : screen.tables) {
                 if (!table.clickable || !table.area.Touched())
                     continue;
-                if (table.greyed != 0)
+                // A table open at another workstation is chosen as its
+                // typed number is: the opening then says who holds it.
+                if (table.greyed != 0 && !(mode == 1 && table.heldElsewhere != 0))
                     break;
                 if (mode == 3) {
                     tableResult = table.shown;

@@ -45,6 +45,7 @@ struct PlanTableLook {
     int32_t twin = 0;
     int32_t accessible = 0;
     int32_t greyed = 0;
+    int32_t heldElsewhere = 0; // open at another workstation
 };
 
 // Evaluates plan table t (0..299) of the view's plan against the list.

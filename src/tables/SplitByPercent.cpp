@@ -107,10 +107,9 @@ void PrintRecordedBills(COrderDocument& order) {
         PrintBill(print, b, 0, kPrintKindSplit, 0, count, invoices, times, narrow);
         printed = true;
     }
-    if (printed) {
-        order.PutTable(0, 0);
+    // The bills are compacted as the server holds them: only once saved.
+    if (printed && order.PutTable(0, 0) != 0)
         order.CompactBills();
-    }
 }
 
 } // namespace

@@ -275,6 +275,8 @@ int32_t COrderDocument::SaveIfModified() {
         MarkChangedBills();
         return 1;
     }
-    PutTable(0, 0);
+    // An order the server did not take is not reported saved.
+    if (PutTable(0, 0) == 0)
+        return 0;
     return CompactBills();
 }

@@ -28,7 +28,8 @@ int32_t COrderDocument::VoidTable(int32_t number, int32_t employee, int32_t mode
                     continue;
                 CSaleItem item;
                 if (LoadLineItem(*this, b, l, item) && item.IsClientLinked()) {
-                    PutTable(1, 1);
+                    // The order goes back as it came; refused either way.
+                    static_cast<void>(PutTable(1, 1));
                     ShowMessageRes(kResLinkedItem, -1);
                     return 0;
                 }
@@ -36,7 +37,8 @@ int32_t COrderDocument::VoidTable(int32_t number, int32_t employee, int32_t mode
         }
         if (VoidAllPayments() == 0) {
             SetOrderMode3();
-            PutTable(1, 1);
+            // The void failed whether or not the order is saved.
+            static_cast<void>(PutTable(1, 1));
             return 0;
         }
         OrderDataRecord& d = Live();

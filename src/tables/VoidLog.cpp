@@ -1,8 +1,10 @@
 // The void log of the open order: reductions of line quantities, entered
 // by the order screen and the line-group walk, and sent whole to the server
-// before the next save or release. A reduction is entered as a negative
-// quantity of the units removed that had not been sent: the quantity before
-// less the larger of the server's quantity and the new quantity.
+// before the next save or release. A reduction is entered as the negative
+// quantity of the units removed. Units the server never had are entered at
+// once; units it holds are held back and entered by the next save, as far
+// as that save still takes them off the line: a release without a save, or
+// units ordered again on the line, leave the server's quantity as it was.
 #include "order/OrderDocument.h"
 
 #include "base/Numbers.h"
@@ -14,10 +16,15 @@
 #include "staff/EmployeeTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 int32_t COrderDocument::LogVoidedLine(int32_t block, int32_t item, int32_t priceMode,
                                       float quantity, double price) {
-    VoidLogRecord& log = m_store->voidLog;
+    return AddVoidEntry(m_store->voidLog, block, item, priceMode, quantity, price);
+}
+
+int32_t COrderDocument::AddVoidEntry(VoidLogRecord& log, int32_t block, int32_t item,
+                                     int32_t priceMode, float quantity, double price) {
     const int32_t count = ClampInt(0, log.GetCount(), VoidLogRecord::kEntries);
     if (count >= VoidLogRecord::kEntries || quantity == 0.0f || IsQuickServiceMode6())
         return 0;
@@ -40,7 +47,67 @@ int32_t COrderDocument::LogVoidedLine(int32_t block, int32_t item, int32_t price
     return 1;
 }
 
+void COrderDocument::LogLineReduction(int32_t block, int32_t line, int32_t item, int32_t priceMode,
+                                      float before, float after, double price) {
+    const int32_t b = Block(block);
+    const int32_t l = Line(line);
+    const float sent = m_store->sentQuantity[b][l];
+    const float unsent = before - std::max(sent, after);
+    if (unsent > 0.0f)
+        LogVoidedLine(b, item, priceMode, -unsent, price);
+    const float held = std::min(before, sent) - after;
+    VoidLogRecord& heldVoids = m_store->heldVoids;
+    const int32_t count = ClampInt(0, heldVoids.GetCount(), VoidLogRecord::kEntries);
+    if (held > 0.0f && AddVoidEntry(heldVoids, b, item, priceMode, -held, price) != 0)
+        m_store->heldVoidLines[count] = l;
+}
+
+void COrderDocument::DropHeldVoids() {
+    m_store->heldVoids.Clear();
+}
+
+void COrderDocument::MoveHeldVoids() {
+    Store& s = *m_store;
+    const VoidLogRecord& held = s.heldVoids;
+    const int32_t count = ClampInt(0, held.GetCount(), VoidLogRecord::kEntries);
+    // What each line still lacks of the server's quantity, shared out over
+    // its held entries in the order they were made: first[i] is the first
+    // entry of entry i's line, whose lost[] counts for all of them.
+    int32_t first[VoidLogRecord::kEntries] = {};
+    float lost[VoidLogRecord::kEntries] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t b = Block(held.GetEntrySeat(i));
+        const int32_t l = Line(s.heldVoidLines[i]);
+        first[i] = i;
+        for (int32_t j = 0; j < i; ++j)
+            if (Block(held.GetEntrySeat(j)) == b && Line(s.heldVoidLines[j]) == l) {
+                first[i] = j;
+                break;
+            }
+        if (first[i] == i)
+            lost[i] = std::max(0.0f, s.sentQuantity[b][l] - Live().GetLineQuantity(b, l));
+    }
+    VoidLogRecord& log = s.voidLog;
+    for (int32_t i = 0; i < count; ++i) {
+        const float taken = std::min(-held.GetEntryQuantity(i), lost[first[i]]);
+        if (taken <= 0.0f)
+            continue;
+        lost[first[i]] -= taken;
+        const int32_t at = ClampInt(0, log.GetCount(), VoidLogRecord::kEntries);
+        if (at >= VoidLogRecord::kEntries)
+            break;
+        // The entry and the header as they were when the units were taken off.
+        std::memcpy(log.Bytes(), held.Bytes(), VoidLogRecord::kEntries0);
+        std::memcpy(log.Bytes() + VoidLogRecord::EntryAt(at),
+                    held.Bytes() + VoidLogRecord::EntryAt(i), VoidLogRecord::kEntrySize);
+        log.SetFloat(VoidLogRecord::EntryAt(at) + VoidLogRecord::kEntryQuantity, -taken);
+        log.SetInt32(VoidLogRecord::kCount, at + 1);
+    }
+    s.heldVoids.Clear();
+}
+
 int32_t COrderDocument::FlushVoidLog() {
+    MoveHeldVoids();
     VoidLogRecord& log = m_store->voidLog;
     if (log.GetCount() > 0) {
         if (g_serverLink == nullptr ||
@@ -81,14 +148,11 @@ void COrderDocument::LogLineGroupVoid(double quantity, int32_t block, int32_t li
         d.SetLineQuantity(s, j, newQuantity);
         if (newQuantity - old != 0.0f)
             changed = true;
-        if (!attached) {
-            const float removed = old - std::max(m_store->sentQuantity[s][j], newQuantity);
-            if (removed > 0.0f) {
-                const int32_t mode = GetLinePriceMode(s, j);
-                const double price =
-                    IsLineFlag16(s, j) ? GetLinePrice(s, j) : item.GetPrice(GetPriceLevel(), mode);
-                LogVoidedLine(s, code, mode, -removed, price);
-            }
+        if (!attached && old > newQuantity) {
+            const int32_t mode = GetLinePriceMode(s, j);
+            const double price =
+                IsLineFlag16(s, j) ? GetLinePrice(s, j) : item.GetPrice(GetPriceLevel(), mode);
+            LogLineReduction(s, j, code, mode, old, newQuantity, price);
         }
         if (IsLineFlag32(s, j)) {
             const uint8_t packed = d.GetLinePacked(s, l);

@@ -8,6 +8,7 @@
 
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/Draw.h"
 #include "display/InputWait.h"
 #include "resources/StringIds.h"
 #include "widgets/DialogHooks.h"
@@ -134,6 +135,7 @@ int32_t CMessageBox::Run() {
         buttons.push_back(std::move(button));
     }
 
+    const int32_t ignored = IgnoreSecondTaps(1);
     int32_t result = 0;
     bool answered = false;
     while (!answered) {
@@ -161,6 +163,7 @@ int32_t CMessageBox::Run() {
             }
         }
     }
+    IgnoreSecondTaps(ignored);
     buttons.clear();
     return EndRun(result);
 }

@@ -77,6 +77,43 @@ TEST_F(InputWait, OnePassTakesAQueuedTapOnlyWithoutRefresh) {
     EXPECT_EQ(GetTouchX(), 7);
 }
 
+TEST_F(InputWait, QuestionTakesNoSecondTapOfADoubleTapBegunBeforeIt) {
+    // A first tap answers the screen before; then a question ignores second
+    // taps. The script's taps at one place with nothing between them are a
+    // double tap; a wait parts them, and so does another place.
+    const struct {
+        const char* name;
+        const char* script;
+        int32_t x, y; // the tap the question takes
+    } cases[] = {
+        {"the double tap's second is dropped", "tap 20 30\ntap 22 31\nwait 10\ntap 100 100\n", 100,
+         100},
+        {"a tap after a wait is taken", "tap 20 30\nwait 10\ntap 22 31\n", 22, 31},
+        {"a tap elsewhere is taken", "tap 20 30\ntap 60 30\n", 60, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlatLoadScript(c.script);
+        ASSERT_EQ(WaitForInput(1, 0), 1);
+        EXPECT_EQ(GetTouchX(), 20);
+        const int32_t before = IgnoreSecondTaps(1);
+        EXPECT_EQ(WaitForInput(1, 0), 1);
+        EXPECT_EQ(GetTouchX(), c.x);
+        EXPECT_EQ(GetTouchY(), c.y);
+        IgnoreSecondTaps(before);
+    }
+    // The first tap the question takes ends the rule: its own double taps
+    // count; without the rule a second tap is an ordinary one.
+    IgnoreSecondTaps(1);
+    RecordTap(1, 1, 1);
+    EXPECT_EQ(TakePendingTap(), 0);
+    RecordTap(2, 2, 0);
+    EXPECT_EQ(TakePendingTap(), 1);
+    RecordTap(3, 3, 1);
+    EXPECT_EQ(TakePendingTap(), 1);
+    EXPECT_EQ(IgnoreSecondTaps(0), 0);
+}
+
 std::vector<int32_t> g_linkChecks;
 void RecordLinkCheck() {
     g_linkChecks.push_back(GetNowSeconds());

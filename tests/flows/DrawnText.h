@@ -124,6 +124,15 @@ inline bool ShowsText(const std::vector<uint16_t>& pixels, int32_t width, int32_
     return false;
 }
 
+// Whether the picture shows one of the texts (a text in either language).
+inline bool ShowsAnyText(const std::vector<uint16_t>& pixels, int32_t width, int32_t height,
+                         const std::vector<std::string>& texts) {
+    for (const std::string& text : texts)
+        if (ShowsText(pixels, width, height, text))
+            return true;
+    return false;
+}
+
 // Whether the shot the terminal wrote at path shows the text (false when
 // there is no such shot).
 inline bool ShotShowsText(const std::string& path, const std::string& text) {

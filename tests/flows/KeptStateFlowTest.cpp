@@ -138,12 +138,8 @@ TEST_P(KeptStateFlow, SecondTerminalMeetsWhatTheServerKept) {
     int32_t w = 0;
     int32_t h = 0;
     ASSERT_EQ(PlatReadPng565(ShotsFolder() + "/kept.png", &pixels, &w, &h), 1);
-    for (const std::vector<std::string>& either : c.shown) {
-        bool seen = false;
-        for (const std::string& text : either)
-            seen = seen || ShowsText(pixels, w, h, text);
-        EXPECT_TRUE(seen) << either.front();
-    }
+    for (const std::vector<std::string>& either : c.shown)
+        EXPECT_TRUE(ShowsAnyText(pixels, w, h, either)) << either.front();
     for (const std::string& text : c.notShown)
         EXPECT_FALSE(ShowsText(pixels, w, h, text)) << text;
 

@@ -262,6 +262,8 @@ TEST_F(LineCommands, LessRemovesUnsentUnitsOrAsksTheRights) {
         float after;
         float logged; // the void log's quantity, 0 = no entry
         const char* message;
+        // Of the units the server holds, what the next save logs (0 = none).
+        float held = 0.0f;
     };
     const char* const notAvailable = "Not available";
     const Case cases[] = {
@@ -273,13 +275,13 @@ TEST_F(LineCommands, LessRemovesUnsentUnitsOrAsksTheRights) {
         {"three of which two sent, cancel refused", kRegular, 3.0f, 2.0f, 0, true, false,
          std::string(kEsc) + kOk, 3.0f, 0.0f, notAvailable},
         {"a sent unit with the void right", kRegular, 2.0f, 2.0f, 0, false, false, "", 1.0f, 0.0f,
-         nullptr},
+         nullptr, -1.0f},
         {"a sent unit, void refused", kRegular, 2.0f, 2.0f, 0, true, true, kEsc, 2.0f, 0.0f,
          nullptr},
         {"1.5 of which 1 sent, void refused", kRegular, 1.5f, 1.0f, 0, false, true, kEsc, 1.0f,
          -0.5f, nullptr},
         {"1.5 of which 1 sent, with the void right", kRegular, 1.5f, 1.0f, 0, false, false, "",
-         0.5f, -0.5f, nullptr},
+         0.5f, -0.5f, nullptr, -0.5f},
         {"combo line with the void right", kRegular, 1.0f, 0.0f, kCombo, true, false, "", 0.0f,
          -1.0f, nullptr},
         {"combo line, void refused", kRegular, 1.0f, 0.0f, kCombo, false, true, kEsc, 1.0f, 0.0f,
@@ -297,7 +299,7 @@ TEST_F(LineCommands, LessRemovesUnsentUnitsOrAsksTheRights) {
         {"sent weight, void refused", kScale, 1.25f, 1.25f, 0, false, true, kEsc, 1.25f, 0.0f,
          nullptr},
         {"sent weight with the void right", kScale, 1.25f, 1.25f, 0, false, false, "", 0.0f, 0.0f,
-         nullptr},
+         nullptr, -1.25f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,6 +318,14 @@ TEST_F(LineCommands, LessRemovesUnsentUnitsOrAsksTheRights) {
         EXPECT_EQ(Messages(), c.message != nullptr ? std::vector<std::string>{c.message}
                                                    : std::vector<std::string>{});
         EXPECT_EQ(g_orderDoc.IsModified(), c.after != c.quantity);
+        const VoidLogRecord& held = g_orderDoc.GetHeldVoids();
+        if (c.held == 0.0f) {
+            EXPECT_EQ(held.GetCount(), 0);
+        } else {
+            ASSERT_EQ(held.GetCount(), 1);
+            EXPECT_EQ(held.GetEntryItem(0), c.item);
+            EXPECT_EQ(held.GetEntryQuantity(0), c.held);
+        }
         const VoidLogRecord& log = g_orderDoc.GetVoidLog();
         if (c.logged == 0.0f) {
             EXPECT_EQ(log.GetCount(), 0);

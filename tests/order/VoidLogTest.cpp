@@ -3,6 +3,7 @@
 #include "OrderTestSupport.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -113,6 +114,10 @@ TEST_F(VoidLog, GroupWalkCarriesTheQuantityAndLogsWhatWasNotSent) {
     EXPECT_EQ(log.GetEntryPrice(0), 0.75f);
     EXPECT_EQ(log.GetEntryMode(0), 2);
     EXPECT_EQ(d.GetBlockChanged(0), 1);
+    // The sent unit it lost waits for the save.
+    ASSERT_EQ(m_doc->GetHeldVoids().GetCount(), 1);
+    EXPECT_EQ(m_doc->GetHeldVoids().GetEntryItem(0), 23);
+    EXPECT_EQ(m_doc->GetHeldVoids().GetEntryQuantity(0), -1.0f);
 
     // With the line itself and nothing sent, the whole reduction is logged
     // at the catalogue's price.
@@ -131,4 +136,48 @@ TEST_F(VoidLog, GroupWalkCarriesTheQuantityAndLogsWhatWasNotSent) {
     m_doc->LogLineGroupVoid(4.0, 0, 6, 1);
     EXPECT_EQ(log.GetCount(), 2);
     EXPECT_EQ(d.GetLineQuantity(0, 6), 4.0f);
+}
+
+TEST_F(VoidLog, SentUnitsTakenOffAreLoggedByTheSaveThatStillTakesThemOff) {
+    // Three sent units of a line, two taken off one by one; then what the
+    // line holds when the order is flushed (the link is missing, so the log
+    // stays to be read), or a release in between.
+    struct Case {
+        const char* name;
+        float atSave;
+        bool released;
+        std::vector<float> logged;
+    };
+    const Case cases[] = {
+        {"both saved", 1.0f, false, {-1.0f, -1.0f}},
+        {"one ordered again", 2.0f, false, {-1.0f}},
+        {"both ordered again", 3.0f, false, {}},
+        {"left without a save", 1.0f, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc->Clear();
+        m_doc->LiveData().SetOrderNumber(112);
+        const int32_t line = Add(20, 3.0f);
+        m_doc->SetSentQuantity(0, line, 3.0f);
+        m_doc->LogLineReduction(0, line, 20, 0, 3.0f, 2.0f, 4.5);
+        m_doc->LogLineReduction(0, line, 20, 0, 2.0f, 1.0f, 4.5);
+        EXPECT_EQ(m_doc->GetVoidLog().GetCount(), 0);
+        EXPECT_EQ(m_doc->GetHeldVoids().GetCount(), 2);
+        m_doc->LiveData().SetLineQuantity(0, line, c.atSave);
+        if (c.released)
+            m_doc->DropHeldVoids();
+        EXPECT_EQ(m_doc->FlushVoidLog(), c.logged.empty() ? 1 : 0);
+        const VoidLogRecord& log = m_doc->GetVoidLog();
+        ASSERT_EQ(log.GetCount(), static_cast<int32_t>(c.logged.size()));
+        for (size_t i = 0; i < c.logged.size(); ++i) {
+            const int32_t at = static_cast<int32_t>(i);
+            EXPECT_EQ(log.GetEntryItem(at), 20);
+            EXPECT_EQ(log.GetEntryQuantity(at), c.logged[i]);
+            EXPECT_EQ(log.GetEntryPrice(at), 4.5f);
+        }
+        EXPECT_EQ(log.GetInt16(VoidLogRecord::kOrderNumber), c.logged.empty() ? 0 : 112);
+        EXPECT_EQ(m_doc->GetHeldVoids().GetCount(), 0);
+        const_cast<VoidLogRecord&>(log).Clear();
+    }
 }

@@ -91,7 +91,7 @@ TEST_F(TableOrderFlow, FreeTableToSettledBills) {
     const std::string script = "tap 40 277\ntap 60 80\ntap 60 130\n"
                                "type 5000\nkey ENTER\nkey ENTER\ntap 206 302\n";
     EXPECT_EQ(Answer(script, [] { return RunBillSeparationScreen(g_orderDoc, 0); }), 0);
-    g_orderDoc.PutTable(1, 1);
+    ASSERT_EQ(g_orderDoc.PutTable(1, 1), 1);
 
     const OrderDataRecord& d = g_orderDoc.LiveData();
     const int32_t first = d.GetBillInt32(0, OrderBillRecord::kInvoiceNumber);
