@@ -159,6 +159,13 @@ bool OnTable(const Step& step, int32_t key) {
     return TableKey(step.table) == key || (step.moveTo != 0 && TableKey(step.moveTo) == key);
 }
 
+// The table a step ran on: the plan's, or the one its party stayed on when
+// its move did not go through.
+int32_t RanOn(const Step& step, const RunResult& run) {
+    const int32_t table = run.steps[static_cast<size_t>(step.index)].table;
+    return table != 0 ? table : step.table;
+}
+
 std::string Money(double amount) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", amount);
@@ -713,7 +720,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // fails.
     auto settledAgain = [&](int32_t table) {
         for (const Step& step : plan.steps)
-            if (step.kind == StepKind::Settle && TableKey(step.table) == table &&
+            if (step.kind == StepKind::Settle && TableKey(RanOn(step, run)) == table &&
                 run.steps[static_cast<size_t>(step.index)].attempts.size() > 1)
                 return step.index;
         return -1;
@@ -747,7 +754,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     auto interrupted = [&](int32_t invoice, std::string* told) {
         const int32_t table = tableOf(invoice);
         for (const Step& step : plan.steps) {
-            if (step.kind != StepKind::Settle || (table >= 0 && TableKey(step.table) != table))
+            if (step.kind != StepKind::Settle ||
+                (table >= 0 && TableKey(RanOn(step, run)) != table))
                 continue;
             for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                 if (a.end != End::Done && a.end != End::ScriptUsedUp) {
@@ -797,14 +805,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             continue;
         int32_t bills = 0;
         for (const auto& [number, bytes] : invoices)
-            bills +=
-                number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
-                        At<int16_t>(bytes, BillWireRecord::kTableNumber) == TableKey(step.table)
-                    ? 1
-                    : 0;
+            bills += number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
+                             At<int16_t>(bytes, BillWireRecord::kTableNumber) ==
+                                 TableKey(RanOn(step, run))
+                         ? 1
+                         : 0;
         if (bills < 2)
-            fail("step " + std::to_string(step.index) + ": " + TableName(TableKey(step.table)) +
-                 " settled by seat on " + std::to_string(bills) + " invoices");
+            fail("step " + std::to_string(step.index) + ": " +
+                 TableName(TableKey(RanOn(step, run))) + " settled by seat on " +
+                 std::to_string(bills) + " invoices");
         else
             ++f.bySeat;
     }
@@ -818,7 +827,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             continue;
         for (const auto& [number, bytes] : invoices) {
             if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize ||
-                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(step.table))
+                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(RanOn(step, run)))
                 continue;
             BillWireRecord record;
             std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);

@@ -650,6 +650,26 @@ TEST(ServiceChecksMoves, LinesOfAMovedTableAreOnTheTableItMovedTo) {
     }
 }
 
+// A move that did not go through leaves the party on table 30, where the
+// driver runs its settlement planned on table 31: the checks read that
+// settlement's invoice on the table it ran on (its card receipt and tip).
+TEST(ServiceChecksMoves, SettlementOfAPartyWhoseMoveFailedIsCheckedWhereItRan) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    WriteStore(dir.Path(), Store{});
+    ASSERT_TRUE(dir.WriteFile("share/file93.dat", ReceiptSpool("5.00", "0.50")));
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[0].moveTo = kTable + 1;
+    service.plan.steps[1].table = kTable + 1;
+    service.plan.steps[1].payment = Payment::CardTip;
+    service.run.steps[0].saved = false;
+    service.run.steps[1].table = kTable;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    EXPECT_EQ(result.figures.tips, 1);
+    EXPECT_EQ(result.figures.lines, 2);
+}
+
 // A settlement by seat that ran through but left its table on one invoice
 // made no bill of each seat.
 TEST(ServiceChecksBySeat, SettlementBySeatOnOneInvoiceFails) {

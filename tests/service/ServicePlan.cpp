@@ -7,6 +7,7 @@
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStaffScreens.h"
 
 #include <algorithm>
 #include <memory>
@@ -289,6 +290,14 @@ const WeighedItem& SampleWeighedItem() {
     return found;
 }
 
+std::set<int32_t> OpenAtStart() {
+    std::set<int32_t> open;
+    for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, 998).rows)
+        if (row.key >= TableKey(kFirstTable) && row.key < TableKey(kFirstTable + kTableCount))
+            open.insert(row.key - TableKey(0));
+    return open;
+}
+
 int32_t LoginOf(int32_t terminal) {
     static const int32_t codes[kTerminals] = {1001, 1005, 1003};
     return codes[terminal];
@@ -332,9 +341,11 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     add(drawerStep(StepKind::DrawerStart));
     bool deposited = false;
     int32_t rounds = 0;
+    // No party opens the tables the server holds open from the start
+    // (another employee's, which the floor plan refuses as a move's target).
     // The free tables of the dining room that moves take, from the end of
-    // the draw: no party opens them.
-    std::set<int32_t> taken;
+    // the draw: no party opens them either.
+    std::set<int32_t> taken = OpenAtStart();
     auto freeTable = [&](size_t from) {
         for (size_t q = tables.size(); q-- > from + 1;)
             if (tables[q] < kFirstTable + kDiningRoomTables && taken.insert(tables[q]).second)

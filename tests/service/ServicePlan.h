@@ -6,6 +6,7 @@
 // that strike at some of them. The same seed and size give the same plan.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& pai
 inline int32_t TableKey(int32_t table) {
     return table + 100;
 }
+
+// The service's tables (shown numbers) the test server holds open from its
+// start: the sample's, of other employees.
+std::set<int32_t> OpenAtStart();
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

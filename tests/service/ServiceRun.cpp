@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -263,9 +264,17 @@ private:
         const std::string folder = m_root + "/t" + std::to_string(terminal + 1);
         std::filesystem::create_directories(folder + "/runtime");
         for (int32_t index : m_plan.byTerminal[static_cast<size_t>(terminal)]) {
-            const Step& step = m_plan.steps[static_cast<size_t>(index)];
-            WaitFor(step.after);
+            WaitFor(m_plan.steps[static_cast<size_t>(index)].after);
+            // A party whose move did not go through stays on the table it
+            // left: its later steps run there, as a waiter would take them.
+            Step step = m_plan.steps[static_cast<size_t>(index)];
+            const int32_t stayed = StayedOn(step.table);
+            if (stayed != step.table) {
+                step.table = stayed;
+                WriteScripts(&step);
+            }
             StepOutcome& outcome = m_result.steps[static_cast<size_t>(index)];
+            outcome.table = step.table;
             // The payment terminal refuses while the step runs (only the
             // cashier's terminal pays by card).
             const bool refused = step.payment == Payment::CardRefused;
@@ -324,6 +333,8 @@ private:
                     break;
             }
             outcome.saved = saved();
+            if (step.moveTo != 0 && !outcome.saved)
+                Stay(step.moveTo, step.table);
             if (refused)
                 m_server.Control("eft_answer off");
             if (tips)
@@ -547,6 +558,15 @@ private:
         }
         m_changed.notify_all();
     }
+    int32_t StayedOn(int32_t table) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto stayed = m_stayed.find(table);
+        return stayed != m_stayed.end() ? stayed->second : table;
+    }
+    void Stay(int32_t movedTo, int32_t left) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stayed[movedTo] = left;
+    }
     void Problem(const std::string& text) {
         std::lock_guard<std::mutex> hold(m_lock);
         m_result.problems.push_back(text);
@@ -560,6 +580,9 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
+    // The tables of moves that did not go through, and those their parties
+    // stayed on.
+    std::map<int32_t, int32_t> m_stayed;
     // The share's disk can be filled only when it is a disk of its own.
     bool m_ownDisk = ShareIsOwnDisk(m_root);
     CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};

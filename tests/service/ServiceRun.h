@@ -64,6 +64,9 @@ struct StepOutcome {
     // The step's request (Step::savedBy) was handled by the server (its
     // last run may still have ended on a broken transfer after it).
     bool saved = false;
+    // The table the step ran on: the plan's, or, when a move of its party
+    // did not go through, the table the party stayed on.
+    int32_t table = 0;
     bool Done() const { return !attempts.empty() && attempts.back().end == End::Done; }
 };
 

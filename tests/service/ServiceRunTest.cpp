@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,24 @@ TEST(ServiceRerun, ASettlementRunsAgainOnlyWhatTheStoreDoesNotHold) {
         else
             for (const char* card : {"4111111111111111", "6011000000001234"})
                 EXPECT_EQ(script.find(card), std::string::npos) << script;
+    }
+}
+
+// The tables the server holds open from the start are other employees':
+// the floor plan refuses them as a move's target, and no party opens one.
+// Seed 101 once moved a party onto one of them.
+TEST(ServicePlanTables, NoStepIsOnATableHeldFromTheStart) {
+    const std::set<int32_t> held = OpenAtStart();
+    ASSERT_FALSE(held.empty());
+    for (const uint64_t seed : {101ull, 20261217ull, 1ull, 2ull, 77ull}) {
+        const Plan plan = MakePlan(seed, 200, false);
+        int32_t moves = 0;
+        for (const Step& step : plan.steps) {
+            EXPECT_EQ(held.count(step.table), 0u) << "seed " << seed << " step " << step.index;
+            EXPECT_EQ(held.count(step.moveTo), 0u) << "seed " << seed << " step " << step.index;
+            moves += step.moveTo != 0 ? 1 : 0;
+        }
+        EXPECT_GT(moves, 0) << "seed " << seed;
     }
 }
 
