@@ -4,12 +4,16 @@
 #include "billing/BillWireRecord.h"
 #include "flows/SpoolMarkup.h"
 #include "manager/DrawerRecords.h"
+#include "manager/ReadingRecord.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
 #include "sampledata/SampleBilling.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -172,6 +177,104 @@ std::string Money(double amount) {
     return text;
 }
 
+// What an invoice comes to, in cents: its lines less its discount, with its
+// taxes, its tip apart.
+int64_t DueCents(const BillWireRecord& record) {
+    const double subtotal = record.GetFloat(BillWireRecord::kSubtotal);
+    double taxes = 0;
+    for (int32_t t = 0; t < 5; ++t)
+        taxes += record.GetFloat(BillWireRecord::kTaxAmount + 4 * static_cast<size_t>(t));
+    return Cents(subtotal) - Cents(subtotal * record.GetFloat(BillWireRecord::kDiscountRate)) +
+           Cents(taxes);
+}
+
+// An invoice's payments, net of the change given back and of its tip (in
+// cents: its tip line's, or the tip its card receipt printed, which the card
+// paid on top of the bill), come to what it is due: a payment left out or
+// paid twice shows. Only the payments of modes that give change may be
+// handed over beyond it, by less than they hold. The tip is paid with the
+// bill or not (a tip line's as the line says): *tipPaid is what the
+// payments hold of it. Empty when they come to it.
+std::string PaymentsAgainstTotal(int64_t number, const BillWireRecord& record, int64_t tip,
+                                 const CPaymentModeTable& modes, int64_t* tipPaid) {
+    int64_t handed = 0, changeable = 0;
+    for (int32_t s = 0; s < 5; ++s) {
+        const int64_t amount = Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
+        handed += amount;
+        if (!modes.GivesNoChange(record.GetUInt8(BillWireRecord::kPaymentMode + s)))
+            changeable += amount;
+    }
+    const int64_t due = DueCents(record);
+    for (const int64_t paidTip : {tip, int64_t{0}}) {
+        const int64_t change = handed - due - paidTip;
+        *tipPaid = paidTip;
+        if (change == 0 || (change > 0 && change < changeable))
+            return "";
+    }
+    *tipPaid = 0;
+    return "invoice " + std::to_string(number) + ": its payments come to " + Money(handed / 100.0) +
+           (changeable > 0
+                ? " (" + Money(changeable / 100.0) + " of them in modes that give change)"
+                : std::string()) +
+           ", it comes to " + Money(due / 100.0) +
+           (tip != 0 ? " and a tip of " + Money(tip / 100.0) : std::string());
+}
+
+// The run's figures as the test server's readings add them up, over every
+// employee and every sale and void of the run: the voids counted, and the
+// tips (each employee's, and each tip line's). Worked out by the server's
+// own reading code in a child process, whose topics load the store afresh
+// (a process keeps a topic once loaded); read false when it could not be.
+struct RunReading {
+    bool read = false;
+    int32_t voids = 0;
+    int64_t tipCents = 0;
+};
+
+// The amount table's entries of the employees' tips, and of the tip lines
+// 1 to 5 (210 + line).
+constexpr int32_t kEmployeeTipEntries = 200;
+constexpr int32_t kTipLineEntry = 210;
+
+RunReading ReadingOfTheRun(const std::string& storePath) {
+    RunReading out;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return out;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        if (serverstore::Open(storePath, false)) {
+            auto reading = std::make_unique<ReadingRecord>();
+            std::memset(reading->Bytes(), 0, ReadingRecord::kSize);
+            AddSalesToReading(*reading, -1, 0);
+            AddVoidsToReading(*reading, -1, 0);
+            serverstore::Close();
+            double tips = 0;
+            for (int32_t e = 0; e < kEmployeeTipEntries; ++e)
+                tips += reading->GetAmountTableEntry(e);
+            for (int32_t line = 1; line <= 5; ++line)
+                tips += reading->GetAmountTableEntry(kTipLineEntry + line);
+            out.read = true;
+            out.voids = reading->GetVoidCount();
+            out.tipCents = Cents(tips);
+        }
+        const bool sent = write(ends[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    RunReading got;
+    if (child > 0) {
+        if (read(ends[0], &got, sizeof got) != static_cast<ssize_t>(sizeof got))
+            got = RunReading{};
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(ends[0]);
+    return got;
+}
+
 // The card receipts of the print spool (the cashier's terminal prints one
 // once a card paid the whole balance): by invoice, the card's amount and
 // the tip, in cents, as printed.
@@ -307,6 +410,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // terminal ran through, at most every run of every round.
     std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
     std::map<int32_t, int32_t> lastStepOf;
+    int32_t leastVoids = 0, mostVoids = 0;
     // A party's tables: the one a move left counts with the one it moved to
     // (whether the move went through or not, the lines are on one of them).
     std::map<int32_t, int32_t> movedTo;
@@ -354,6 +458,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
+        // Each line taken off before the send is a void of the readings: the
+        // terminal's void log, sent before the round's save, carries the
+        // units taken off that were not sent (a sent line voided is a lower
+        // quantity in the save). A save lost with a killed server may take
+        // the log with it.
+        mostVoids += step.voided * static_cast<int32_t>(outcome.attempts.size());
+        leastVoids += sure && !serverKilled ? step.voided : 0;
         std::map<int32_t, int32_t> ordered = step.items;
         if (step.weighedGrams > 0)
             ordered[SampleWeighedItem().id] += step.weighedGrams;
@@ -637,12 +748,26 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++f.approvals;
     }
     cardModes.insert(7);
+    CPaymentModeTable paymentModes;
+    BuildSamplePaymentModes(paymentModes);
+    int64_t tipsPaid = 0;
+    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
     for (const auto& [number, bytes] : invoices) {
         if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
             continue;
         ++f.invoices;
         BillWireRecord record;
         std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+        const auto printed = receipts.find(static_cast<int32_t>(number));
+        const int64_t tip = printed != receipts.end() && printed->second.tip > 0
+                                ? printed->second.tip
+                                : Cents(record.GetFloat(BillWireRecord::kTipAmount));
+        int64_t tipPaid = 0;
+        const std::string unpaid =
+            PaymentsAgainstTotal(number, record, tip, paymentModes, &tipPaid);
+        if (!unpaid.empty())
+            fail(unpaid);
+        tipsPaid += tipPaid;
         for (int32_t s = 0; s < 5; ++s) {
             const int32_t mode = record.GetUInt8(BillWireRecord::kPaymentMode + s);
             const float amount = record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s);
@@ -653,10 +778,22 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 ++cardPayments[{static_cast<int32_t>(number), mode, Cents(amount)}];
         }
     }
+    // The readings count the voids the rounds made, and the tips the
+    // invoices were paid.
+    const RunReading reading = ReadingOfTheRun(storePath);
+    if (!reading.read) {
+        fail("the run's readings cannot be worked out from " + storePath);
+    } else {
+        if (reading.voids < leastVoids || reading.voids > mostVoids)
+            fail("the readings count " + std::to_string(reading.voids) +
+                 " voids, the rounds voided " + std::to_string(leastVoids) +
+                 (leastVoids == mostVoids ? "" : " to " + std::to_string(mostVoids)));
+        if (reading.tipCents != tipsPaid)
+            fail("the readings count " + Money(reading.tipCents / 100.0) +
+                 " in tips, the invoices were paid " + Money(tipsPaid / 100.0) + " in tips");
+    }
     // The sales the readings add up are the invoices: one for each, paid the
     // same by mode.
-    CPaymentModeTable paymentModes;
-    BuildSamplePaymentModes(paymentModes);
     std::set<int32_t> sold;
     for (const auto& [number, bytes] : sales) {
         if (number < kSampleNextInvoice || bytes.size() != sizeof(SaleRecord))
@@ -697,13 +834,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 otherwise = s;
         }
         if (otherwise < 0 && read != handed) {
-            const double subtotal = record.GetFloat(BillWireRecord::kSubtotal);
-            double taxes = 0;
-            for (int32_t t = 0; t < 5; ++t)
-                taxes += record.GetFloat(BillWireRecord::kTaxAmount + 4 * static_cast<size_t>(t));
-            const int64_t due = Cents(subtotal) -
-                                Cents(subtotal * record.GetFloat(BillWireRecord::kDiscountRate)) +
-                                Cents(taxes);
+            const int64_t due = DueCents(record);
             const int64_t tip = Cents(record.GetFloat(BillWireRecord::kTipAmount));
             if (read != due && read != due + tip)
                 otherwise = lower;
@@ -821,7 +952,6 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // terminal printed it, carries the tip, and the card's amount printed
     // (the balance and the tip) is the card payment of the invoice, which
     // is checked against its approval above.
-    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
     for (const Step& step : plan.steps) {
         if (step.payment != Payment::CardTip || !run.steps[static_cast<size_t>(step.index)].Done())
             continue;

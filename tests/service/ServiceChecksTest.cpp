@@ -15,11 +15,15 @@
 #include "payments/EftRecords.h"
 #include "printing/SpoolRecord.h"
 #include "support/TempDir.h"
+#include "tables/VoidLogRecord.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -60,10 +64,19 @@ struct Store {
     int32_t table = kTable; // where the order and the invoice are
     bool cardTwice = false; // the 5.00 by card paid again instead of the cash
     // The cash handed over as the invoice keeps it, the invoice's subtotal
-    // (no taxes), and the cash the sale reads.
+    // (the two colas, no taxes), and the cash the sale reads.
     float invoiceCash = 3.0f;
-    float invoiceSubtotal = 0.0f;
+    float invoiceSubtotal = 8.0f;
     float saleCash = 3.0f;
+    // A tip paid by card on top of the 5.00 (its approval, the invoice's
+    // and the sale's card payment; the card receipt prints it), and the tip
+    // the sale's figures keep for the readings (-1: the same).
+    float tip = 0;
+    float tipRecorded = -1;
+    // The colas the round took off before its send, one void log each (as
+    // the terminal sends them), and each log recorded that many times.
+    int32_t voidLogs = 0;
+    int32_t voidRecorded = 1;
     // A weighed line the round ordered besides (grams; 0: none), after the
     // colas on the order and the invoice, at the weight stored and the
     // invoice's amount (-1: as ordered, at the price of its weight).
@@ -115,7 +128,7 @@ serverstore::Bytes Invoice(const Store& s) {
                        : static_cast<float>(item.kiloPrice * s.StoredGrams() / 1000.0));
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
-    r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
+    r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f + s.tip);
     r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
     r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : s.invoiceCash);
     r.SetFloat(BillWireRecord::kSubtotal, s.invoiceSubtotal);
@@ -155,11 +168,32 @@ void WriteDrawer(const Store& s, int16_t employee) {
                      serverstore::BytesOf(ClosedDrawer{opened, 1, number}));
 }
 
+// Runs the test server's recording code on the store in a child process: a
+// process keeps a topic's rows once it loaded them, which the next store of
+// the test, or the checks' reading, would then not see.
+void RecordInChild(const std::string& path, const std::function<void()>& record) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool opened = serverstore::Open(path, false);
+        if (opened) {
+            record();
+            serverstore::EndRequest();
+            serverstore::Close();
+        }
+        _exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 void WriteStore(const std::string& root, const Store& s) {
     std::filesystem::create_directories(root + "/server-data");
     ASSERT_TRUE(serverstore::Open(StorePath(root), true));
     for (const char* topic : {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales",
-                              "drawers", "drawers-closed", "deposits"})
+                              "drawers", "drawers-closed", "deposits", "voids", "sale-figures"})
         serverstore::Seed(topic, {});
     const int64_t key = TableKey(s.table);
     if (s.orderKept)
@@ -174,7 +208,7 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.invoice = kInvoice;
     sale.table = static_cast<int16_t>(key);
     sale.modes[0] = kCardMode;
-    sale.amounts[0] = s.saleCard;
+    sale.amounts[0] = s.saleCard + s.tip;
     sale.modes[1] = s.cardTwice ? kCardMode : 0;
     sale.amounts[1] = s.cardTwice ? 5.0f : s.saleCash;
     sale.sequence = 1;
@@ -186,12 +220,30 @@ void WriteStore(const std::string& root, const Store& s) {
         EftReplyRecord reply;
         reply.SetInt32(EftReplyRecord::kBillNumber, kInvoice);
         reply.SetInt32(EftReplyRecord::kPaymentMode, kCardMode);
-        reply.SetDouble(EftReplyRecord::kAmount, 5.0);
+        reply.SetDouble(EftReplyRecord::kAmount, 5.0 + s.tip);
         serverstore::Put("eft-approved", a + 1,
                          serverstore::Bytes(reply.Bytes(), reply.Bytes() + EftReplyRecord::kSize));
     }
     serverstore::EndRequest();
     serverstore::Close();
+    // The sale's figures and the void logs, recorded by the server's own
+    // code as a save's are.
+    RecordInChild(StorePath(root), [&s] {
+        SaleFigures figures;
+        figures.tip = s.tipRecorded >= 0 ? s.tipRecorded : s.tip;
+        if (s.saleKept)
+            RecordSaleFigures(kInvoice, figures);
+        for (int32_t v = 0; v < s.voidLogs; ++v) {
+            VoidLogRecord log;
+            std::memset(log.Bytes(), 0, VoidLogRecord::kSize);
+            log.SetInt32(VoidLogRecord::kCount, 1);
+            log.SetInt16(VoidLogRecord::kOwner, 1);
+            log.SetFloat(VoidLogRecord::kEntries0 + VoidLogRecord::kEntryQuantity, 1.0f);
+            log.SetFloat(VoidLogRecord::kEntries0 + VoidLogRecord::kEntryPrice, 3.0f);
+            for (int32_t r = 0; r < s.voidRecorded; ++r)
+                RecordVoidLog(log);
+        }
+    });
 }
 
 // A waiter's round of two colas that ran through, then the cashier's
@@ -263,6 +315,21 @@ void OpenOnItsTable(Store& s) {
     s.approvals = 0;
 }
 
+// The print spool's one job: a card receipt of invoice 5004, with the
+// card's amount and the tip printed.
+std::string ReceiptSpool(const std::string& card, const std::string& tip) {
+    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
+                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
+                             "Credit[ST] [/ST]  $" +
+                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
+                             "   [CR][LF][CUTTER]";
+    SpoolRecord record;
+    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
+    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
+    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
+    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
+}
+
 class ServiceChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
@@ -271,8 +338,11 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     Store store;
     GetParam().change(store);
     WriteStore(dir.Path(), store);
+    if (store.tip > 0)
+        ASSERT_TRUE(dir.WriteFile("share/file93.dat", ReceiptSpool("5.50", "0.50")));
     Service service = TwoColasSettled(End::Done, "");
     service.plan.steps[0].weighedGrams = store.weighed;
+    service.plan.steps[0].voided = store.voidLogs;
     if (store.drawer)
         AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
@@ -381,6 +451,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.saleCash = 2.5f;
                                 },
                                 "sale 5004 is read paid otherwise than its invoice (payment 2)"},
+                      // The cash part of the bill left out of its
+                      // invoice (and so of its sale): 5.00 paid of 8.00.
+                      CheckCase{"CashPartLeftOut",
+                                [](Store& s) {
+                                    s.invoiceCash = 0.0f;
+                                    s.saleCash = 0.0f;
+                                },
+                                "invoice 5004: its payments come to 5.00, it comes to 8.00"},
+                      // A cash payment of 3.00 more than the bill, with no
+                      // change to give back from a card.
+                      CheckCase{"PaidBeyondItsTotal", [](Store& s) { s.invoiceSubtotal = 5.0f; },
+                                "invoice 5004: its payments come to 8.00 (3.00 of them in modes "
+                                "that give change), it comes to 5.00"},
+                      CheckCase{"CardTipCountedInTheReadings", [](Store& s) { s.tip = 0.5f; }, ""},
+                      CheckCase{"CardTipCountedOtherwiseInTheReadings",
+                                [](Store& s) {
+                                    s.tip = 0.5f;
+                                    s.tipRecorded = 1.0f;
+                                },
+                                "in tips, the invoices were paid 0.50 in tips"},
+                      CheckCase{"VoidCountedInTheReadings", [](Store& s) { s.voidLogs = 1; }, ""},
+                      CheckCase{"VoidLogRecordedTwice",
+                                [](Store& s) {
+                                    s.voidLogs = 1;
+                                    s.voidRecorded = 2;
+                                },
+                                "the readings count 2 voids, the rounds voided 1"},
                       CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
                       CheckCase{"DrawerLeftOpen",
                                 [](Store& s) {
@@ -571,21 +668,6 @@ TEST(ServiceChecksDrawers, DrawerStepCountsOnlyWhenItsRequestWasHandled) {
             EXPECT_EQ(result.failures[0], "step 2 (deposit) never went through");
         }
     }
-}
-
-// The print spool's one job: a card receipt of invoice 5004, with the
-// card's amount and the tip printed.
-std::string ReceiptSpool(const std::string& card, const std::string& tip) {
-    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
-                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
-                             "Credit[ST] [/ST]  $" +
-                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
-                             "   [CR][LF][CUTTER]";
-    SpoolRecord record;
-    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
-    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
-    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
-    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
 }
 
 // A card that paid the whole balance with a tip: its receipt prints the tip
