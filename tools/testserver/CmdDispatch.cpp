@@ -110,8 +110,8 @@ bool HandleSearchDeliveryList(CSession& session) {
 // delivery number (an empty record with searchdispatch-missing 1).
 bool HandleSearchDispatchNumber(CSession& session) {
     std::vector<uint8_t> record =
-        MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187",
-                           "125 Rue des Erables", session.ServerNow() - kSampleDeliveryAgeSeconds);
+        MakeSampleDelivery(session.A(), 5000 - session.A(), 41.5f, "5550187", "125 Rue des Erables",
+                           SampleDeliveryTime(session));
     if (session.Switch("searchdispatch-missing", 0) == 1)
         std::fill(record.begin(), record.end(), 0);
     session.Note("delivery " + std::to_string(session.A()));

@@ -165,19 +165,29 @@ void MarkOpenDrawers(uint8_t* block, int32_t size) {
             block[employee] |= 0x04;
 }
 
+namespace {
+// Whether drawer can be started by employee, as the store holds the drawers:
+// -1 - the drawer the employee has open already, the position + 1 of
+// another employee holding it, else 0 (free).
+int16_t DrawerStatus(int32_t drawer, int32_t employee) {
+    int16_t status = 0;
+    for (const auto& [holder, open] : Store().drawers) {
+        if (holder == employee)
+            status = static_cast<int16_t>(-open.drawer - 1);
+        else if (open.drawer == drawer && status == 0)
+            status = static_cast<int16_t>(holder + 1);
+    }
+    return status;
+}
+} // namespace
+
 // "GETDRAWER" (drawer, employee): the drawer record, then the status: the
 // employee's own open drawer, another's, or free.
 bool HandleGetDrawer(CSession& session) {
     uint8_t record[kDrawerSize] = {};
-    int16_t status = 0;
     const double last = static_cast<double>(session.Switch("drawer-last", 10000)) / 100.0;
     std::memcpy(record + 1, &last, 8);
-    for (const auto& [employee, open] : Store().drawers) {
-        if (employee == session.B())
-            status = static_cast<int16_t>(-open.drawer - 1);
-        else if (open.drawer == session.A())
-            status = static_cast<int16_t>(employee + 1);
-    }
+    int16_t status = DrawerStatus(session.A(), session.B());
     session.LoadFixture(record, kDrawerSize);
     status = static_cast<int16_t>(session.Switch("drawer-status", status));
     session.Note("drawer " + std::to_string(session.A()) + " employee " +
@@ -186,13 +196,22 @@ bool HandleGetDrawer(CSession& session) {
 }
 
 // "SETDRAWER" (drawer, employee): the counted amount; the drawer is open.
+// A start of a drawer held since the employee asked for it (another station
+// started it first) is refused: the request has no reply, so the first start
+// stands and the second is not recorded.
 bool HandleSetDrawer(CSession& session) {
     double counted = 0;
     if (!session.ReceiveField(&counted, sizeof counted))
         return false;
+    std::string note = "drawer " + std::to_string(session.A()) + " employee " +
+                       std::to_string(session.B()) + " amount " + Amount(counted);
+    const int16_t status = DrawerStatus(session.A(), session.B());
+    if (status != 0) {
+        session.Note(note + " status " + std::to_string(status) + ": refused");
+        return true;
+    }
     Store().Open(session.B(), {session.A(), LastSaleSequence(), counted});
-    session.Note("drawer " + std::to_string(session.A()) + " employee " +
-                 std::to_string(session.B()) + " amount " + Amount(counted));
+    session.Note(note);
     return true;
 }
 

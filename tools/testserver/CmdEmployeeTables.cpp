@@ -3,8 +3,8 @@
 // 3 and 4 the name count and the 10-byte names. The reply comes from the
 // share's fixture "GETEMPLOYETABLES-<who>.bin" (the reply bytes as the
 // terminal receives them) when the tests left one; else the delivery lists
-// (who -1, -2, -3) come from the sample and every other list is the tables
-// open on the server.
+// (who -1, -2, -3) are the deliveries the server holds (the sample's, less
+// those voided) and every other list is the tables open on the server.
 // Switch of the control file:
 //   employee-tables-many 1   1,200 entries and 1,100 names
 #include "OrderStore.h"
@@ -84,9 +84,8 @@ bool HandleGetEmployeeTables(CSession& session) {
     if (session.Switch("employee-tables-many", 0) != 0)
         bytes = EncodeEmployeeTables(BuildManyEmployeeTables(), withNames);
     else if (!ReadWhoFixture(session, who, bytes))
-        bytes = EncodeEmployeeTables(IsDeliveryList(who) ? BuildSampleEmployeeTables(kind, who)
-                                                         : OpenTablesOnServer(),
-                                     withNames);
+        bytes = EncodeEmployeeTables(
+            IsDeliveryList(who) ? DeliveriesOnServer() : OpenTablesOnServer(), withNames);
     const int16_t n = CountAt(bytes, 0);
     std::string note = "kind " + std::to_string(kind) + " who " + std::to_string(who) +
                        " entries " + std::to_string(n);

@@ -178,6 +178,14 @@ struct OrderStore {
     void EraseOpen(int32_t number) {
         if (open.erase(number) != 0 && durable)
             serverstore::Erase("open-tables", number);
+        if (durable)
+            SentTables().Erase(number);
+    }
+    // The open tables a terminal sent with lines not settled (the sample's
+    // own open tables are not among them), as the end of day finds them.
+    static serverstore::CTopic& SentTables() {
+        static serverstore::CTopic sent("tables-sent", [] { return serverstore::Rows(); });
+        return sent;
     }
     int32_t NextDelivery() {
         ++deliveries;
@@ -235,21 +243,54 @@ Sections SplitSections(const std::vector<uint8_t>& sent) {
 
 // True when a seat of the sent form holds a line with a quantity and is not
 // settled (status word below 3000).
-bool HasUnsettledLines(const std::vector<uint8_t>& sent) {
+// Whether a line of the order has a quantity: of a seat not settled, or
+// of any seat when settled seats count too.
+bool HasLinesWithQuantity(const std::vector<uint8_t>& sent, bool settledToo) {
     for (const std::vector<uint8_t>& line : SplitSections(sent).lines) {
         const uint8_t* section = line.data() + 1;
         const int32_t n = Int16At(section);
         const int32_t status = Int16At(section + 5 + 8 * n);
-        for (int32_t i = 0; i < n && status < 3000; ++i)
+        for (int32_t i = 0; i < n && (settledToo || status < 3000); ++i)
             if (FloatAt(section + 4 + 4 * n + 4 * i) != 0.0f)
                 return true;
     }
     return false;
 }
 
+bool HasUnsettledLines(const std::vector<uint8_t>& sent) {
+    return HasLinesWithQuantity(sent, false);
+}
+
+// The deliveries the delivery lists show, in the sample's order: the
+// sample's, less those voided since (a delivery order saved with no
+// quantity left).
+serverstore::CTopic& DeliveryRows() {
+    static serverstore::CTopic rows("delivery-rows", [] {
+        serverstore::Rows seeded;
+        for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, -1).rows)
+            seeded[static_cast<int64_t>(seeded.size())] = RowBytes(row);
+        return seeded;
+    });
+    return rows;
+}
+
+// Delivery number leaves the delivery lists (a billed one is listed negated).
+void DropDelivery(int32_t number) {
+    const serverstore::Rows all = DeliveryRows().All();
+    for (const auto& [at, bytes] : all) {
+        const int32_t key = RowOf(bytes).key;
+        if (key == number || key == -number)
+            DeliveryRows().Erase(at);
+    }
+}
+
 // Keeps the open tables in step with a saved order.
 void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
                      const std::vector<uint8_t>& sent) {
+    // A delivery saved with every quantity taken off was voided: it leaves
+    // the delivery lists.
+    if (number < 0 && store.durable && !HasLinesWithQuantity(sent, true))
+        DropDelivery(-number);
     if (!HasUnsettledLines(sent)) {
         store.EraseOpen(number);
         return;
@@ -265,6 +306,8 @@ void UpdateOpenTable(OrderStore& store, int32_t number, int32_t owner,
     // it (the open tables' answer lays the locks over the rows).
     row.station = 0;
     store.SetOpen(number, row);
+    if (store.durable)
+        OrderStore::SentTables().Put(number, serverstore::BytesOf(row.employee));
 }
 
 // The received form of a stored sent form: the header through the field
@@ -555,6 +598,21 @@ SampleTableRows OpenTablesOnServer() {
     return out;
 }
 
+SampleTableRows DeliveriesOnServer() {
+    SampleTableRows out;
+    for (const auto& [number, bytes] : DeliveryRows().All())
+        out.rows.push_back(RowOf(bytes));
+    return out;
+}
+
+std::vector<int32_t> SentTablesOpen() {
+    std::vector<int32_t> tables;
+    for (const auto& [table, owner] : OrderStore::SentTables().All())
+        if (Store().open.count(static_cast<int32_t>(table)) != 0)
+            tables.push_back(static_cast<int32_t>(table));
+    return tables;
+}
+
 bool IsTableOpenOnServer(int32_t table) {
     return Store().open.count(table) != 0;
 }
@@ -576,9 +634,12 @@ bool MoveStoredOrder(int32_t source, int32_t target) {
     }
     if (row != store.open.end()) {
         SampleTableRows::Row moved = row->second;
+        const bool sent = OrderStore::SentTables().Find(source) != nullptr;
         store.EraseOpen(source);
         moved.key = static_cast<int16_t>(target);
         store.SetOpen(target, moved);
+        if (sent)
+            OrderStore::SentTables().Put(target, serverstore::BytesOf(moved.employee));
     }
     store.EraseLock(source);
     return true;

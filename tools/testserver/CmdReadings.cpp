@@ -22,9 +22,13 @@
 // "closewhichday" (default the sample's last end of day plus a day) moved on
 // a day by every "CLOSETHEDAY" whose result answered 0; after
 // "CLOSETHEDAY", "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a
-// fixture shift is open, then 0, or "closeday-status" when given. The fixture shifts are
+// fixture shift is open, 3 while a table a terminal sent is open with lines
+// not settled, 5 while a drawer is open, then 0, or "closeday-status" when
+// given. The fixture shifts are
 // Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
 // "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
+#include "CmdDrawers.h"
+#include "OrderStore.h"
 #include "Sales.h"
 #include "Session.h"
 #include "Store.h"
@@ -33,6 +37,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -191,7 +196,21 @@ bool HandleCloseTheDayResult(CSession& session) {
             anyOpen = true;
         }
     }
-    int16_t status = polls <= kStillRunningPolls ? -1 : anyOpen ? 2 : 0;
+    // Open shifts first (the terminal closes them and asks again), then the
+    // tables sent and not paid, then the drawers still open.
+    uint8_t drawers[kShifts] = {};
+    MarkOpenDrawers(drawers, kShifts);
+    const bool drawerOpen =
+        std::any_of(drawers, drawers + kShifts, [](uint8_t b) { return b != 0; });
+    int16_t status = 0;
+    if (polls <= kStillRunningPolls)
+        status = -1;
+    else if (anyOpen)
+        status = 2;
+    else if (!SentTablesOpen().empty())
+        status = 3;
+    else if (drawerOpen)
+        status = 5;
     status = static_cast<int16_t>(session.Switch("closeday-status", status));
     if (status == 0 && serverstore::Number("closeday-asked", 0) != 0) {
         serverstore::SetNumber("closeday-asked", 0);

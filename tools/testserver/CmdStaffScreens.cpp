@@ -334,9 +334,9 @@ bool HandleGetDeliveryCheck(CSession& session) {
     for (const auto& row : rows) {
         if (!missing && std::abs(row.key) == number) {
             found = 1;
-            record = MakeSampleDelivery(static_cast<int16_t>(-number), 4000 + number, 23.75f,
-                                        "5145550123", "12 rue des Lilas",
-                                        session.ServerNow() - kSampleDeliveryAgeSeconds);
+            record =
+                MakeSampleDelivery(static_cast<int16_t>(-number), 4000 + number, 23.75f,
+                                   "5145550123", "12 rue des Lilas", SampleDeliveryTime(session));
         }
     }
     session.Note("delivery " + std::to_string(number) + (found != 0 ? " found" : " missing"));
@@ -346,8 +346,8 @@ bool HandleGetDeliveryCheck(CSession& session) {
 
 bool HandleGetDeliveryInfo(CSession& session) {
     const int32_t driver = session.B();
-    const auto time = static_cast<int32_t>(
-        session.Switch("delivery-time", session.ServerNow() - kSampleDeliveryAgeSeconds));
+    const auto time =
+        static_cast<int32_t>(session.Switch("delivery-time", SampleDeliveryTime(session)));
     std::vector<uint8_t> reply = BuildSampleDeliveryInfo(driver, time);
     // The board's other views answer by their header words.
     BuildSampleDispatchView(session.A(), session.B(), time, reply.data());

@@ -6,6 +6,7 @@
 #include "sampledata/SampleDelivery.h"
 #include "sampledata/SampleStaffScreens.h"
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -54,6 +55,16 @@ D TripOf(const serverstore::Bytes& bytes) {
 
 } // namespace
 
+int32_t SampleDeliveryTime(CSession& session) {
+    constexpr int64_t kUnset = INT64_MIN;
+    int64_t time = serverstore::Number("sample-delivery-time", kUnset);
+    if (time == kUnset) {
+        time = session.ServerNow() - kSampleDeliveryAgeSeconds;
+        serverstore::SetNumber("sample-delivery-time", time);
+    }
+    return static_cast<int32_t>(time);
+}
+
 int16_t DepartDriver(CSession& session, int32_t driver, const std::vector<int32_t>& orders) {
     for (int32_t order : orders) {
         const serverstore::Bytes* trip = order != 0 ? Trips().Find(order) : nullptr;
@@ -62,7 +73,7 @@ int16_t DepartDriver(CSession& session, int32_t driver, const std::vector<int32_
     }
     const int32_t now = session.ServerNow();
     const auto time =
-        static_cast<int32_t>(session.Switch("delivery-time", now - kSampleDeliveryAgeSeconds));
+        static_cast<int32_t>(session.Switch("delivery-time", SampleDeliveryTime(session)));
     for (int32_t order : orders) {
         if (order == 0)
             continue;

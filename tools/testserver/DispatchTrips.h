@@ -19,6 +19,10 @@ int16_t DepartDriver(CSession& session, int32_t driver, const std::vector<int32_
 // when the control file names none: -2 when the driver has trips recorded
 // and none on the road (he has arrived already), else 0.
 int16_t ArriveDriver(CSession& session, int32_t driver);
+// The time the sample's deliveries were ordered: the server's clock less
+// the sample's age when the board was first asked, kept in the store so
+// that their age moves on with the server's clock (and across a restart).
+int32_t SampleDeliveryTime(CSession& session);
 // Applies the recorded trips to a board reply of header words a and b (80
 // deliveries of 640 bytes).
 void ApplyDriverTrips(int16_t a, int16_t b, uint8_t* reply);

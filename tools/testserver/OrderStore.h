@@ -5,10 +5,16 @@
 #include "sampledata/SampleStaffScreens.h"
 
 #include <cstdint>
+#include <vector>
 
 // The open tables, in ascending order of their keys; the station of each is
 // the one that holds its lock, else the one it was opened on.
 SampleTableRows OpenTablesOnServer();
+// The deliveries of the delivery lists: the sample's, less those voided.
+SampleTableRows DeliveriesOnServer();
+// The open tables a terminal saved with lines not settled, ascending: what
+// keeps the end of day from closing.
+std::vector<int32_t> SentTablesOpen();
 // True when the table holds an open order on the server.
 bool IsTableOpenOnServer(int32_t table);
 // Moves the order, its lock and its entry of the open tables from source to

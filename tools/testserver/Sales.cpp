@@ -21,6 +21,7 @@
 #include "sampledata/SampleTaxes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -100,6 +101,21 @@ serverstore::CTopic& Figures() {
 serverstore::CTopic& Discounts() {
     static serverstore::CTopic discounts("sale-discounts", nullptr);
     return discounts;
+}
+
+// The tip a tender reported beside a sale's payments (what they paid on top
+// of the bill), by invoice: the employee's tip, not a sale.
+serverstore::CTopic& TenderTips() {
+    static serverstore::CTopic tips("sale-tender-tips", nullptr);
+    return tips;
+}
+
+float TenderTipOfSale(int32_t invoice) {
+    float tip = 0;
+    const serverstore::Bytes* bytes = TenderTips().Find(invoice);
+    if (bytes != nullptr)
+        serverstore::ValueOf(*bytes, &tip);
+    return tip;
 }
 
 constexpr size_t kDiscountBytes = 1 + sizeof(float);
@@ -266,6 +282,7 @@ void RecordSale(const SaleRecord& sale) {
         Sales().Erase(sale.invoice);
         Figures().Erase(sale.invoice);
         Discounts().Erase(sale.invoice);
+        TenderTips().Erase(sale.invoice);
         return;
     }
     SaleRecord kept = sale;
@@ -347,6 +364,13 @@ void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
         if (invoices < R::kInvoiceSlots)
             SetReadingInvoice(r, invoices, sale.invoice, sale.Paid(), 0, sale.table);
         AddFiguresToReading(r, FiguresOf(sale.invoice));
+        // A tender's tip is the employee's charged tip (entry employee of the
+        // amount table).
+        const float tip = TenderTipOfSale(sale.invoice);
+        if (tip != 0.0f && sale.employee >= 0 && sale.employee < 200) {
+            const size_t at = R::kAmountTable + 4 * static_cast<size_t>(sale.employee);
+            r.SetFloat(at, r.GetFloat(at) + tip);
+        }
         // Discount number n is entry n of the discounts (entry 0 is the
         // general discount, which a bill does not name).
         const serverstore::Bytes* discount = Discounts().Find(sale.invoice);
@@ -480,6 +504,33 @@ double DiscountOf(const BillWireRecord& record) {
 
 } // namespace
 
+double TenderTip(double adjustment, double tipDue) {
+    // The settlement's all-cash run keeps the tip line's tip due there: its
+    // tip line counts it already.
+    if (adjustment < 0.005 || std::fabs(adjustment - tipDue) < 0.005)
+        return 0;
+    return RoundMoney(adjustment);
+}
+
+void TakeOffChangeAndTip(SaleRecord& sale, double due, double tip) {
+    TakeOffChange(sale, due + tip);
+    double rest = tip;
+    for (int32_t s = SaleRecord::kSlots - 1; s >= 0 && rest > 0.0; --s) {
+        if (sale.amounts[s] <= 0.0f)
+            continue;
+        const double taken = std::min(rest, static_cast<double>(sale.amounts[s]));
+        sale.amounts[s] = static_cast<float>(RoundMoney(sale.amounts[s] - taken));
+        rest = RoundMoney(rest - taken);
+    }
+}
+
+void RecordTenderTip(int32_t invoice, double tip) {
+    if (tip != 0.0)
+        TenderTips().Put(invoice, serverstore::BytesOf(static_cast<float>(tip)));
+    else
+        TenderTips().Erase(invoice);
+}
+
 void TakeOffChange(SaleRecord& sale, double due) {
     double rest = due;
     int32_t last = 0;
@@ -522,11 +573,18 @@ SaleRecord SaleOfRecord(const BillWireRecord& record, int32_t station, const CSe
     double taxes = 0;
     for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         taxes += record.GetFloat(W::kTaxAmount + 4 * static_cast<size_t>(t));
-    const double due =
-        subtotal - DiscountOf(record) + RoundMoney(taxes) +
+    const double tipDue =
         TipDue(settings, record.GetUInt8(W::kTipLine), record.GetFloat(W::kTipAmount));
-    TakeOffChange(sale, due);
+    const double due = subtotal - DiscountOf(record) + RoundMoney(taxes) + tipDue;
+    TakeOffChangeAndTip(sale, due, TenderTipOfRecord(record, settings));
     return sale;
+}
+
+double TenderTipOfRecord(const BillWireRecord& record, const CSettings& settings) {
+    using W = BillWireRecord;
+    return TenderTip(
+        record.GetFloat(W::kPaymentAdjustment),
+        TipDue(settings, record.GetUInt8(W::kTipLine), record.GetFloat(W::kTipAmount)));
 }
 
 void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSettings& settings) {
@@ -536,6 +594,7 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSett
     RecordSale(sale);
     if (sale.Paid() == 0.0f)
         return;
+    RecordTenderTip(sale.invoice, TenderTipOfRecord(record, settings));
     std::vector<SaleLine> lines;
     for (int32_t l = 0; l < BillDataBlock::kLines; ++l) {
         SaleLine line;
@@ -744,14 +803,16 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         double taxes = 0;
         for (const float tax : figures.taxes)
             taxes += tax;
-        TakeOffChange(sale, RoundMoney(subtotal) + RoundMoney(taxes) +
-                                TipDue(settings, figures.tipLine, figures.tip));
+        const double tipDue = TipDue(settings, figures.tipLine, figures.tip);
+        const double tenderTip = TenderTip(d.GetBillFloat(b, OrderBillRecord::kAdjustment), tipDue);
+        TakeOffChangeAndTip(sale, RoundMoney(subtotal) + RoundMoney(taxes) + tipDue, tenderTip);
         // The money taken counts in the readings as soon as the bill is
         // saved with it; the bill becomes a closed invoice once its seats
         // are marked settled (3000 added to their references).
         RecordSale(sale);
         if (sale.Paid() == 0.0f)
             continue;
+        RecordTenderTip(invoice, tenderTip);
         RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)
             continue;

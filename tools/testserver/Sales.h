@@ -49,7 +49,7 @@ int32_t TakeSaleSequence();
 // to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, an invoice and payment entry each, and from
 // their figures the items sold, the divisions' quantities and amounts, the
-// taxes and the tips by tip line.
+// taxes, the tips by tip line and the employee's charged tips.
 void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
 // Money moved between an employee's payment modes outside a sale: a
 // paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
@@ -70,6 +70,18 @@ void RecordClosedBill(const BillWireRecord& record, int32_t station, const CSett
 // it whose modes give change. The drawer keeps only what it did not give
 // back, and so do the readings and the drawer summary.
 void TakeOffChange(SaleRecord& sale, double due);
+// The tip a tender reported (a bill's payment adjustment) that its payments
+// paid on top of what is due; none when it is the tip line's tip due, which
+// the settlement keeps there too.
+double TenderTip(double adjustment, double tipDue);
+double TenderTipOfRecord(const BillWireRecord& record, const CSettings& settings);
+// Takes the change given back off a sale's payments (TakeOffChange, on what
+// is due with the tender's tip), then the tender's tip, from the last
+// payment back: the readings count the bill as sold and the tip as the
+// employee's charged tip.
+void TakeOffChangeAndTip(SaleRecord& sale, double due, double tip);
+// Keeps the tender's tip of an invoice (0 forgets it).
+void RecordTenderTip(int32_t invoice, double tip);
 
 // A line of a sale, as the readings and the statistics count it: an item,
 // or the answer `item` (its code) of popup `popup` - 1.

@@ -1,7 +1,7 @@
 // Flow tests of the test server's own behaviour that the link's tests rely
 // on: fault switches written into its control file while it runs, its clock,
 // and a keyword it does not know.
-#include "LinkFixture.h"
+#include "flows/LinkFixture.h"
 
 #include "base/DataFiles.h"
 #include "base/Numbers.h"
