@@ -68,9 +68,10 @@ struct Store {
     float invoiceCash = 3.0f;
     float invoiceSubtotal = 8.0f;
     float saleCash = 3.0f;
-    // A tip paid by card on top of the 5.00 (its approval, the invoice's
-    // and the sale's card payment; the card receipt prints it), and the tip
-    // the sale's figures keep for the readings (-1: the same).
+    // A tip paid by card on top of the 5.00 (its approval and the invoice's
+    // card payment; the card receipt prints it, the sale reads the card
+    // without it), and the tip the server keeps as the employee's (-1: the
+    // same).
     float tip = 0;
     float tipRecorded = -1;
     // The colas the round took off before its send, one void log each (as
@@ -208,7 +209,7 @@ void WriteStore(const std::string& root, const Store& s) {
     sale.invoice = kInvoice;
     sale.table = static_cast<int16_t>(key);
     sale.modes[0] = kCardMode;
-    sale.amounts[0] = s.saleCard + s.tip;
+    sale.amounts[0] = s.saleCard;
     sale.modes[1] = s.cardTwice ? kCardMode : 0;
     sale.amounts[1] = s.cardTwice ? 5.0f : s.saleCash;
     sale.sequence = 1;
@@ -229,10 +230,8 @@ void WriteStore(const std::string& root, const Store& s) {
     // The sale's figures and the void logs, recorded by the server's own
     // code as a save's are.
     RecordInChild(StorePath(root), [&s] {
-        SaleFigures figures;
-        figures.tip = s.tipRecorded >= 0 ? s.tipRecorded : s.tip;
         if (s.saleKept)
-            RecordSaleFigures(kInvoice, figures);
+            RecordTenderTip(kInvoice, s.tipRecorded >= 0 ? s.tipRecorded : s.tip);
         for (int32_t v = 0; v < s.voidLogs; ++v) {
             VoidLogRecord log;
             std::memset(log.Bytes(), 0, VoidLogRecord::kSize);
@@ -338,8 +337,9 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     Store store;
     GetParam().change(store);
     WriteStore(dir.Path(), store);
-    if (store.tip > 0)
+    if (store.tip > 0) {
         ASSERT_TRUE(dir.WriteFile("share/file93.dat", ReceiptSpool("5.50", "0.50")));
+    }
     Service service = TwoColasSettled(End::Done, "");
     service.plan.steps[0].weighedGrams = store.weighed;
     service.plan.steps[0].voided = store.voidLogs;
