@@ -408,7 +408,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
 
     // What the scripts ordered on each table: at least the rounds whose
     // terminal ran through, at most every run of every round.
-    std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
+    std::map<int32_t, std::map<int32_t, int32_t>> least, most;
     std::map<int32_t, int32_t> lastStepOf;
     int32_t leastVoids = 0, mostVoids = 0;
     // A party's tables: the one a move left counts with the one it moved to
@@ -448,38 +448,39 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             f.weighed += step.weighedGrams > 0 ? 1 : 0;
         }
         // A round run together with another terminal's on the same table
-        // may find it held and be refused: it counts only at most.
-        // A round that ran through while the server was killed may have
-        // had its save lost unseen: it is listed, not failed, when missing.
-        // One that ran while the share's disk was full met the terminal's
+        // may find it held and be refused: it counts only at most. One that
+        // ran through while the server was killed counts whole: a save is
+        // done once its reply is read, and the station's journal sends it
+        // again at the next start when it is not. One that ran while the
+        // share's disk was full met the terminal's
         // message that it could not write its files, and went on blind: it
         // counts only at most, as does one whose table another station held
         // (the terminal said so, and the script went on blind).
-        const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
         // Each line taken off before the send is a void of the readings: the
         // terminal's void log, sent before the round's save, carries the
         // units taken off that were not sent (a sent line voided is a lower
-        // quantity in the save). A save lost with a killed server may take
-        // the log with it.
-        mostVoids += step.voided * static_cast<int32_t>(outcome.attempts.size());
-        leastVoids += sure && !serverKilled ? step.voided : 0;
+        // quantity in the save).
+        // Only the runs of the round's whole script order its lines: not
+        // those that only started the terminal again, nor those that voided
+        // the sent line once the order had gone out.
+        int32_t wholeRuns = 0;
+        for (const Attempt& a : outcome.attempts)
+            wholeRuns += !a.resumed && !a.reopened ? 1 : 0;
+        mostVoids += step.voided * wholeRuns;
+        leastVoids += sure ? step.voided : 0;
         std::map<int32_t, int32_t> ordered = step.items;
         if (step.weighedGrams > 0)
             ordered[SampleWeighedItem().id] += step.weighedGrams;
         for (const auto& [item, count] : ordered) {
-            most[partyKey(step.table)][item] +=
-                count * static_cast<int32_t>(outcome.attempts.size());
+            most[partyKey(step.table)][item] += count * wholeRuns;
             if (sure)
-                (serverKilled ? killed : least)[partyKey(step.table)][item] += count;
+                least[partyKey(step.table)][item] += count;
         }
         // A cola voided once sent is on the table only when a run ended
-        // before its void, or when the run that ran through may have lost
-        // the void's save with a killed server.
-        most[partyKey(step.table)][kColaItem] +=
-            step.voidedSent *
-            (static_cast<int32_t>(outcome.attempts.size()) - (sure && !serverKilled ? 1 : 0));
+        // before its void.
+        most[partyKey(step.table)][kColaItem] += step.voidedSent * (wholeRuns - (sure ? 1 : 0));
     }
 
     // No terminal grows over the run: each terminal's runs of the last
@@ -494,7 +495,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             for (const Attempt& a : run.steps[static_cast<size_t>(index)].attempts)
                 if (a.end == End::Done) {
                     runs.push_back(&a);
-                    if (!a.wholeCatalogue)
+                    if (!a.wholeCatalogue && !a.resumed)
                         usual.push_back(&a);
                 }
         // The largest figure of the first and of the last quarter of runs
@@ -635,10 +636,6 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
             (item == weighed.id ? f.weighedGrams : f.lines) += have;
-            if (have >= low && have < low + killed[key][item])
-                out.notes.push_back(
-                    TableName(key) + ": " + Amount(item, low + killed[key][item] - have) +
-                    " sent while the server was killed are not stored (a save has no reply)");
             if (have < low || have > high)
                 fail(TableName(key) + ": " + Amount(item, have) +
                      " open or invoiced, the terminals ordered " + Count(item, low) +
@@ -848,11 +845,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                  " is read paid otherwise than its invoice (payment " +
                  std::to_string(otherwise + 1) + ")");
     }
-    // A table whose settlement was saved before the cashier's terminal
-    // ended is settled again by her next run: that second save carries the
-    // bill without its payments, so the server forgets the sale while it
-    // keeps the invoice. Listed with its step; any other invoice unread
-    // fails.
+    // Every invoice is a sale of the readings; one whose table was settled
+    // again after the cashier's terminal ended says so.
     auto settledAgain = [&](int32_t table) {
         for (const Step& step : plan.steps)
             if (step.kind == StepKind::Settle && TableKey(RanOn(step, run)) == table &&
@@ -865,12 +859,10 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             continue;
         const int32_t again = settledAgain(At<int16_t>(bytes, BillWireRecord::kTableNumber));
         if (again >= 0)
-            out.notes.push_back("invoice " + std::to_string(number) +
-                                " is not among the sales read: its table was settled again "
-                                "after the terminal ended (step " +
-                                std::to_string(again) +
-                                "), and the second save dropped "
-                                "its payments");
+            fail("invoice " + std::to_string(number) +
+                 " is not among the sales read: its table was settled again after the terminal "
+                 "ended (step " +
+                 std::to_string(again) + "), and the second save dropped its payments");
         else
             fail("invoice " + std::to_string(number) + " is not among the sales read");
     }
@@ -928,7 +920,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         } else if (paid < count) {
             std::string told;
             if (interrupted(bill, &told))
-                out.notes.push_back(what + " without its payment: " + told);
+                fail(what + " without its payment: " + told);
             else
                 fail(what + ": " + std::to_string(count - paid) + " without a payment");
         }

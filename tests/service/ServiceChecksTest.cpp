@@ -505,11 +505,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // An approval left without its payment by a terminal that ended in the
-// middle of the settlement is listed with the message it showed, not failed:
-// that of its own table's settlement, found from the closed invoice when the
+// middle of the settlement fails, with the message the terminal showed: that
+// of its own table's settlement, found from the closed invoice when the
 // settled table was let go and keeps no order, even when another table's
 // settlement ended earlier in the plan.
-TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessage) {
+TEST(ServiceChecksApprovals, ApprovalLeftByATerminalThatEndedFailsWithItsMessage) {
     for (const bool letGo : {false, true}) {
         SCOPED_TRACE(letGo ? "table let go, another settlement ended first" : "table kept");
         CTempDir dir;
@@ -536,12 +536,13 @@ TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessag
             service.run.steps[2].attempts = {broken, Attempt{}};
         }
         const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-        EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-        ASSERT_EQ(result.notes.size(), 1u);
-        EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a "
-                                       "broken transfer, it showed \"Card result unknown\""),
+        EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_NE(result.failures[0].find("approval of 5.00 on bill 5004 (mode 7) without its "
+                                          "payment: step 1, the terminal ended on a broken "
+                                          "transfer, it showed \"Card result unknown\""),
                   std::string::npos)
-            << result.notes[0];
+            << result.failures[0];
     }
 }
 
@@ -561,10 +562,10 @@ TEST(ServiceChecksFiles, CardNumberInAStationFileIsFound) {
 
 } // namespace
 
-// A round that ran through while the server was killed may have lost its
-// save unseen (a save has no reply): its missing lines are listed, while the
-// same lines missing from a round the server saw through fail.
-TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing) {
+// A round that ran through while the server was killed lost none of its
+// lines: a save is done once its reply is read, and the station's journal
+// sends it again when it is not. Its lines missing fail.
+TEST(ServiceChecksLines, LinesSentWhileTheServerWasKilledFailWhenMissing) {
     CTempDir dir;
     ASSERT_TRUE(dir.MakeFolder("share/station"));
     Store store;
@@ -574,10 +575,54 @@ TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing)
     Service service = TwoColasSettled(End::Done, "");
     service.run.steps[0].attempts.back().serverKilled = true;
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-    ASSERT_EQ(result.notes.size(), 1u);
-    EXPECT_EQ(result.notes[0], "table 30: 1 lines of item 22 sent while the server was killed are "
-                               "not stored (a save has no reply)");
+    EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0], "table 30: 1 lines of item 22 open or invoiced, the terminals "
+                                  "ordered 2 (last step 1)");
+}
+
+// A round whose send was dropped ends on a broken transfer; the driver
+// starts its terminal again alone, and the station's journal sends the
+// order as it was: its lines count once. The same lines twice fail, as they
+// do after a new run of the round's whole script only when the first send
+// was not stored.
+TEST(ServiceChecksLines, RoundFinishedByItsJournalCountsItsLinesOnce) {
+    struct Case {
+        const char* name;
+        bool secondRunWhole;
+        int32_t colas;
+        const char* failure; // "" for none
+    };
+    const Case cases[] = {
+        {"resumed, once", false, 2, ""},
+        {"resumed, twice", false, 4,
+         "table 30: 4 lines of item 22 open or invoiced, the terminals "
+         "ordered 2 (last step 1)"},
+        {"ordered again, twice", true, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.colasOnOrder = c.colas;
+        store.colasOnInvoice = c.colas;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        Attempt dropped;
+        dropped.end = End::BrokenLink;
+        Attempt again;
+        again.resumed = !c.secondRunWhole;
+        service.run.steps[0].attempts = {dropped, again};
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        std::string all;
+        for (const std::string& f : result.failures)
+            all += f + "\n";
+        if (std::string(c.failure).empty())
+            EXPECT_TRUE(result.failures.empty()) << all;
+        else
+            EXPECT_EQ(all, std::string(c.failure) + "\n");
+    }
 }
 
 // A round whose table another station held (a terminal that ended holding

@@ -57,6 +57,8 @@ std::string WeighedTaps(int32_t grams) {
            std::to_string(grams + item.tareGrams) + "\n" + kEnter + "wait 500\n";
 }
 
+std::string VoidSentScript(int32_t login, const Step& step);
+
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
@@ -88,13 +90,17 @@ std::string RoundScript(int32_t login, const Step& step) {
         s += ItemTaps(kColaItem);
     // Envoi sends and logs the waiter out.
     s += Shot(4, "ordered") + Tap(90, 304, 500) + Shot(5, "sent");
-    // The waiter opens the table again and voids the sent cola, the line
-    // it opens on, with Moins and the manager's code (the void right);
-    // Envoi sends the void.
     if (step.voidedSent > 0)
-        s += Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
-             Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
+        s += VoidSentScript(login, step);
     return s + kExit;
+}
+
+// The waiter opens the table again and voids the sent cola, the line it
+// opens on, with Moins and the manager's code (the void right); Envoi sends
+// the void.
+std::string VoidSentScript(int32_t login, const Step& step) {
+    return Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
+           Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
 }
 
 // Table, the link to the terrace when the table is there, the table, the
@@ -266,8 +272,39 @@ const char* FaultName(Fault fault) {
         return "terminal killed";
     case Fault::DiskFull:
         return "share's disk full";
+    case Fault::KilledAfterApproval:
+        return "terminal killed after the approval";
+    case Fault::ApprovalCut:
+        return "approval's reply cut in a field";
     }
     return "?";
+}
+
+const char* ApprovalKeyword(Payment payment) {
+    switch (payment) {
+    case Payment::CardApproved:
+    case Payment::CardTip:
+        return "EFTQUERY";
+    case Payment::GiftCard:
+        return "SMARTCARDCHARGEQUERY";
+    case Payment::Room:
+        return "CHARGECHAMBRE";
+    default:
+        return nullptr;
+    }
+}
+
+const char* BeforeApprovalKeyword(Payment payment) {
+    // The bill is saved before a card is asked; the room is checked before
+    // it is charged.
+    if (payment == Payment::Room)
+        return "CHECKCHAMBRE";
+    return ApprovalKeyword(payment) != nullptr ? "PUTTABLE" : nullptr;
+}
+
+const std::string& ResumeScript() {
+    static const std::string script = kExit;
+    return script;
 }
 
 const WeighedItem& SampleWeighedItem() {
@@ -315,6 +352,9 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     // The weighed lines are drawn apart, so that the rest of a seed's plan
     // is what it was without them.
     std::mt19937_64 weighing(seed ^ 0x5745494748ull);
+    // So are the faults that strike a settlement's outside payment or its
+    // closing save.
+    std::mt19937_64 settling(seed ^ 0x534554544cull);
     // Parties of one to four rounds each, on tables drawn without reuse: a
     // table is settled once and never opened again.
     std::vector<int32_t> tables;
@@ -454,6 +494,15 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(kinds)];
+        // One settlement with an outside payment in five: the terminal killed
+        // once it is approved, or its reply cut; one cash settlement in ten:
+        // its closing save dropped.
+        const uint64_t drawn = settling();
+        if (settle.fault == Fault::None && ApprovalKeyword(settle.payment) != nullptr &&
+            drawn % 5 == 0)
+            settle.fault = drawn / 5 % 2 == 0 ? Fault::KilledAfterApproval : Fault::ApprovalCut;
+        else if (settle.fault == Fault::None && settle.payment == Payment::Cash && drawn % 10 == 1)
+            settle.fault = Fault::ReplyDropped;
         // One cash settlement in three is by seat, of a party whose first
         // round put its colas on seat 2 (no sent cola voided there: the
         // table opens again on seat 1). No fault of its own strikes it: a new
@@ -493,6 +542,9 @@ void WriteScripts(Step* step) {
     step->reopenScript.clear();
     step->partMode = 0;
     step->restScript.clear();
+    step->answerScript.clear();
+    step->voidScript.clear();
+    step->sends = 1;
     step->savedBy.clear();
     if (step->kind == StepKind::DrawerStart) {
         step->script = DrawerStartScript();
@@ -513,6 +565,10 @@ void WriteScripts(Step* step) {
         step->savedWithB = -1;
     } else if (step->kind == StepKind::Round) {
         step->script = RoundScript(login, *step);
+        if (step->voidedSent > 0) {
+            step->sends = 2;
+            step->voidScript = VoidSentScript(login, *step) + kExit;
+        }
         // A round that moves its table went through the move once the
         // server moved it: a new run would order on the table it left.
         if (step->moveTo != 0) {
@@ -521,6 +577,14 @@ void WriteScripts(Step* step) {
         }
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);
+        // OUI to the question, the rest in cash for a card part.
+        const std::string answered = SettleOpening(login, *step) + kEnter + "wait 1000\n";
+        if (step->payment == Payment::CardApproved)
+            step->answerScript = answered + kRestAllCash + Shot(4, "paid") + kExit;
+        else if (step->payment == Payment::GiftCard)
+            step->answerScript = answered + kCashGiven + Shot(4, "paid") + kExit;
+        else if (step->payment == Payment::Room || step->payment == Payment::CardTip)
+            step->answerScript = answered + Shot(4, "paid") + kExit;
         if (step->payment == Payment::Room) {
             step->wholeMode = CPaymentModeTable::kRoomChargeMode;
             step->reopenScript = SettleOpening(login, *step) + kExit;

@@ -41,6 +41,9 @@ constexpr int kStallSeconds = 2;
 // Runs of one step: the first and the restarts after a broken transfer or
 // a kill.
 constexpr size_t kAttempts = 4;
+// Seconds an approval fault holds the server's connections at most, when
+// the terminal's script does not reach its payment.
+constexpr int kHoldSeconds = 20;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -299,7 +302,39 @@ private:
                            e.b == step.savedWithB && e.result == "ok";
                 });
             };
+            // The round's sends the server handled: the order's on its
+            // table, or on the table it moved to.
+            auto sends = [&] {
+                int32_t n = 0;
+                m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    n += e.station == station && e.keyword == "PUTTABLEUNLOCK" &&
+                                 e.result == "ok" &&
+                                 (e.a == key || (step.moveTo != 0 && e.a == TableKey(step.moveTo)))
+                             ? 1
+                             : 0;
+                    return false;
+                });
+                return n;
+            };
+            // The outside party answered the settlement's payment.
+            const char* approval = ApprovalKeyword(step.payment);
+            auto approved = [&] {
+                return approval != nullptr && m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == approval;
+                });
+            };
             for (size_t a = 0; a < kAttempts && (a == 0 || !saved()); ++a) {
+                // A terminal that ended in the middle finishes what its
+                // journal holds when it starts again: the driver starts it
+                // alone first, as a waiter switches the handheld on, then
+                // takes up only what the server still lacks.
+                if (a > 0 && (outcome.attempts.back().end == End::BrokenLink ||
+                              outcome.attempts.back().end == End::KilledByFault)) {
+                    outcome.attempts.push_back(RunOnce(step, ResumeScript(), folder, false));
+                    outcome.attempts.back().resumed = true;
+                    if (step.kind == StepKind::Round && sends() >= step.sends)
+                        break;
+                }
                 // A settlement whose whole payment the store already holds
                 // is only opened again (it then settles at once).
                 std::vector<int32_t> paid;
@@ -308,9 +343,18 @@ private:
                         paid.insert(paid.end(), e.paidModes.begin(), e.paidModes.end());
                     return false;
                 });
-                const std::string& script = ScriptOfRun(step, paid);
-                outcome.attempts.push_back(RunOnce(step, script, folder, a == 0));
-                outcome.attempts.back().reopened = &script != &step.script;
+                const std::string* script = &ScriptOfRun(step, paid);
+                // A round whose order went out voids its sent line only; a
+                // settlement whose payment the outside party approved while
+                // no save carries it answers OUI to the terminal's question
+                // whether it was done, then pays the rest.
+                if (a > 0 && step.kind == StepKind::Round && step.sends > 1 && sends() > 0)
+                    script = &step.voidScript;
+                else if (a > 0 && script == &step.script && !step.answerScript.empty() &&
+                         approved())
+                    script = &step.answerScript;
+                outcome.attempts.push_back(RunOnce(step, *script, folder, a == 0));
+                outcome.attempts.back().reopened = script != &step.script;
                 const End end = outcome.attempts.back().end;
                 if (end == End::Crashed || end == End::Hung)
                     Problem("step " + std::to_string(index) + " (terminal " +
@@ -398,6 +442,9 @@ private:
         size_t struckAt = 0;
         double cpuAtStall = 0;
         Clock::time_point stallStart;
+        // The request after which the server takes no connection (the
+        // approval faults), until what the fault waits for is seen.
+        std::string holdKeyword;
         bool killed = false;
         int status = 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kHangSeconds);
@@ -433,6 +480,7 @@ private:
                     if (!m_server.KillAndRestart())
                         Problem("step " + std::to_string(step.index) +
                                 ": the test server did not start again");
+                    m_serverMark = m_log.Size();
                     phase = 2;
                     break;
                 case Fault::TerminalKilled:
@@ -454,8 +502,44 @@ private:
                 case Fault::DiskFull:
                     m_fill.Strike();
                     break;
+                case Fault::KilledAfterApproval:
+                case Fault::ApprovalCut: {
+                    // The server takes no connection once it answered the
+                    // approval (the kill strikes then), or the request
+                    // before it (the cut is armed then).
+                    const std::string held = fault == Fault::KilledAfterApproval
+                                                 ? ApprovalKeyword(step.payment)
+                                                 : BeforeApprovalKeyword(step.payment);
+                    m_server.Control("hold-after " + held + " " +
+                                     std::to_string(AnsweredSinceStart(held) + 1));
+                    holdKeyword = held;
+                    stallStart = Clock::now();
+                    break;
+                }
                 case Fault::None:
                     break;
+                }
+            } else if (phase == 1 && !holdKeyword.empty()) {
+                const bool met = m_log.Seen(struckAt, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == holdKeyword;
+                });
+                if (met && fault == Fault::KilledAfterApproval) {
+                    kill(pid, SIGKILL);
+                    killed = true;
+                    m_server.Control("hold-after off");
+                    holdKeyword.clear();
+                    phase = 2;
+                } else if (met) {
+                    // The next connection the server takes, the terminal's
+                    // waiting approval request, is cut in a field.
+                    m_server.Control("close-in-field 1\nhold-after off");
+                    holdKeyword.clear();
+                    struckAt = m_log.Size();
+                } else if (Clock::now() - stallStart > std::chrono::seconds(kHoldSeconds)) {
+                    // The terminal's script did not reach its payment.
+                    Lift(fault);
+                    holdKeyword.clear();
+                    phase = 2;
                 }
             } else if (phase == 1 && LiftWhenMet(fault, struckAt, station, pid, cpuAtStall,
                                                  stallStart, &attempt)) {
@@ -510,7 +594,7 @@ private:
         bool met = false;
         if (fault == Fault::ReplyDropped)
             met = m_log.Seen(from, [](const LogEntry& e) { return e.result == "dropped"; });
-        else if (fault == Fault::CutInField)
+        else if (fault == Fault::CutInField || fault == Fault::ApprovalCut)
             met = m_log.Seen(from, [](const LogEntry& e) { return e.cutInField; });
         else if (fault == Fault::Stall)
             met = m_log.Seen(from, [&](const LogEntry& e) { return e.station == station; });
@@ -535,6 +619,19 @@ private:
             m_server.Control("stall off");
         else if (fault == Fault::CutInField)
             m_server.Control("close-in-field off");
+        else if (fault == Fault::KilledAfterApproval || fault == Fault::ApprovalCut)
+            m_server.Control("hold-after off\nclose-in-field off");
+    }
+
+    // The requests of keyword the server of the moment answered: it holds
+    // after a count of its own.
+    int32_t AnsweredSinceStart(const std::string& keyword) {
+        int32_t n = 0;
+        m_log.Seen(m_serverMark, [&](const LogEntry& e) {
+            n += e.keyword == keyword ? 1 : 0;
+            return false;
+        });
+        return n;
     }
 
     void AskTip(bool on) {
@@ -587,6 +684,8 @@ private:
     bool m_ownDisk = ShareIsOwnDisk(m_root);
     CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
+    // Where the log of the server of the moment starts.
+    std::atomic<size_t> m_serverMark{0};
     // The settings' stamp the server gives: moved at each change of them.
     std::atomic<int32_t> m_settingsStamp{2};
     RunResult m_result;

@@ -30,6 +30,9 @@ struct Attempt {
     // The run only opened the settlement again: the store held its whole
     // payment already.
     bool reopened = false;
+    // The run only started the terminal, which finished or set aside what
+    // its station's journal held from the run before, and ended it.
+    bool resumed = false;
     // Tables the run opened besides its step's (shown numbers): taps that
     // met a screen the script did not expect.
     std::vector<int32_t> strayTables;
