@@ -578,7 +578,8 @@ void WriteScripts(Step* step) {
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);
         // OUI to the question, the rest in cash for a card part.
-        const std::string answered = SettleOpening(login, *step) + kEnter + "wait 1000\n";
+        const std::string answered =
+            SettleOpening(login, *step) + Shot(2, "asked") + Tap(182, 185, 1000);
         if (step->payment == Payment::CardApproved)
             step->answerScript = answered + kRestAllCash + Shot(4, "paid") + kExit;
         else if (step->payment == Payment::GiftCard)

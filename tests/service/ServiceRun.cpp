@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -316,12 +317,19 @@ private:
                 });
                 return n;
             };
-            // The outside party answered the settlement's payment.
+            // The outside party answered the settlement's payment (0: not
+            // asked), and whether its reply was cut in a field (2) or read
+            // whole (1).
             const char* approval = ApprovalKeyword(step.payment);
             auto approved = [&] {
-                return approval != nullptr && m_log.Seen(stepMark, [&](const LogEntry& e) {
-                    return e.station == station && e.keyword == approval;
-                });
+                int32_t how = 0;
+                if (approval != nullptr)
+                    m_log.Seen(stepMark, [&](const LogEntry& e) {
+                        if (e.station == station && e.keyword == approval)
+                            how = std::max(how, e.cutInField ? 2 : 1);
+                        return false;
+                    });
+                return how;
             };
             for (size_t a = 0; a < kAttempts && (a == 0 || !saved()); ++a) {
                 // A terminal that ended in the middle finishes what its
@@ -344,15 +352,21 @@ private:
                     return false;
                 });
                 const std::string* script = &ScriptOfRun(step, paid);
-                // A round whose order went out voids its sent line only; a
+                // A round whose order went out voids its sent line only. A
                 // settlement whose payment the outside party approved while
-                // no save carries it answers OUI to the terminal's question
-                // whether it was done, then pays the rest.
+                // no save carries it finds it when the bill opens: looked up
+                // with its request id, it is written in silently, and the
+                // rest is paid as when the store holds it; without an id (its
+                // reply cut) or of a kind with no look-up (the room), the
+                // terminal asks whether it was done: OUI, the outside party
+                // holds it.
+                const int32_t how = a > 0 && script == &step.script ? approved() : 0;
                 if (a > 0 && step.kind == StepKind::Round && step.sends > 1 && sends() > 0)
                     script = &step.voidScript;
-                else if (a > 0 && script == &step.script && !step.answerScript.empty() &&
-                         approved())
+                else if (how == 2 || (how == 1 && step.payment == Payment::Room))
                     script = &step.answerScript;
+                else if (how == 1)
+                    script = step.wholeMode != 0 ? &step.reopenScript : &step.restScript;
                 outcome.attempts.push_back(RunOnce(step, *script, folder, a == 0));
                 outcome.attempts.back().reopened = script != &step.script;
                 const End end = outcome.attempts.back().end;
