@@ -1232,3 +1232,10 @@ inline constexpr uint32_t kResNotApproved = 1523;
 inline constexpr uint32_t kResPendingApproved = 1524;
 inline constexpr uint32_t kResPendingRefused = 1525;
 inline constexpr uint32_t kResPendingUnknown = 1526;
+// The station's journal: what a start finds left in flight.
+inline constexpr uint32_t kResJournalAskTerminal = 1600;
+inline constexpr uint32_t kResJournalAskFrontDesk = 1601;
+inline constexpr uint32_t kResJournalAskClub = 1602;
+inline constexpr uint32_t kResJournalCheckTerminal = 1603;
+inline constexpr uint32_t kResJournalLoadWithoutPaidIn = 1604;
+inline constexpr uint32_t kResJournalSaveNotSent = 1605;

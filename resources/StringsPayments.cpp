@@ -140,6 +140,27 @@ constexpr ResourceString kStrings[] = {
            "e\rpaiement retir\xE9\nCard refused\rpayment removed"},
     {kResPendingUnknown, "Demande de carte inconnue\rpaiement retir\xE9\rV\xE9rifier au terminal\n"
            "Card request unknown\rpayment removed\rCheck the terminal"},
+    {kResJournalAskTerminal, "Demande rest\xE9"
+           "e en suspens:\r%s %s %s\rLe terminal de paiement la montre-t-il faite?\n"
+           "Request left in flight:\r%s %s %s\rDoes the payment terminal show it done?"},
+    {kResJournalAskFrontDesk, "Charge rest\xE9"
+           "e en suspens:\r%s %s chambre %s\rLa r\xE9"
+           "ception la montre-t-elle faite?\n"
+           "Charge left in flight:\r%s %s room %s\rDoes the front desk show it done?"},
+    {kResJournalAskClub, "Charge rest\xE9"
+           "e en suspens:\r%s %s %s\rLe compte du membre la montre-t-il faite?\n"
+           "Charge left in flight:\r%s %s %s\rDoes the member's account show it done?"},
+    {kResJournalCheckTerminal, "Demande rest\xE9"
+           "e sans r\xE9ponse:\r%s %s %s\rV\xE9rifier au terminal de paiement\n"
+           "Request left without its answer:\r%s %s %s\rCheck it on the payment terminal"},
+    {kResJournalLoadWithoutPaidIn, "Carte cadeau %s: %s charg\xE9"
+           "s\rsans leur entr\xE9"
+           "e d'argent\rFaire l'entr\xE9"
+           "e d'argent\n"
+           "Gift card %s: %s loaded\rwithout its paid-in\rRecord the paid-in"},
+    {kResJournalSaveNotSent, "Table#%ld ouverte \xE0 un autre poste\rsa derni\xE8re sauvegarde\rn'est pas renvoy\xE9"
+           "e\n"
+           "Table#%ld is open at another station\rits last save\ris not sent again"},
 };
 static_assert(IsSortedById(kStrings));
 

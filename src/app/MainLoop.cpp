@@ -1,5 +1,8 @@
 #include "app/MainLoop.h"
 
+#include "app/JournalResolution.h"
+#include "data/StationJournal.h"
+
 #include "app/MainMenuPass.h"
 #include "app/MenuPass.h"
 #include "display/DialogResult.h"
@@ -71,6 +74,8 @@ CMainLoop::CMainLoop() {
         PumpMessages(1);
     WriteStartupLine("Reading data\n");
     g_referenceData.LoadLocalData();
+    // Before any request, so that none overwrites what an earlier run left.
+    g_stationJournal.Load();
 
     if (g_serverLink == nullptr || g_serverLink->Initialize(g_idStore.GetStationNumber()) == 0)
         ShutdownApp(-1);
@@ -84,6 +89,7 @@ CMainLoop::CMainLoop() {
     if (g_commerceSetup.HasScanner() != 0)
         StartScanner();
     PlatSleep(100);
+    ResolveStationJournal();
     RunLoginLoop();
 }
 

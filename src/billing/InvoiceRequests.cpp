@@ -5,6 +5,7 @@
 #include "billing/Bill.h"
 #include "billing/BillWireRecord.h"
 #include "data/CommerceSetup.h"
+#include "data/StationJournal.h"
 #include "link/ServerLink.h"
 #include "order/OrderDocument.h"
 #include "payments/ClubMember.h"
@@ -33,18 +34,33 @@ int32_t SendBill(CBill& bill, int32_t mode) {
     CBill::ConvertWireRecord(bill, *record, 0);
     if (g_serverLink == nullptr)
         return 0;
+    // The invoice is journaled as it goes, so that the next start sends it
+    // again when this save breaks; the server keeps an invoice by its number.
+    const int32_t cursor = bill.GetInvoiceCursor();
+    const CStationJournal::Field recordField = {record->Bytes(),
+                                                static_cast<int32_t>(BillWireRecord::kSize)};
+    uint32_t entry = 0;
     if (mode == 6) {
-        if (g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0) == 0)
+        entry = g_stationJournal.BeginSave("PUTCLOSEDTABLE", 0, 0, 0,
+                                           CStationJournal::SaveReply::None, {recordField});
+        if (g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0) == 0) {
+            g_stationJournal.Finish(entry);
             return 0;
+        }
     } else {
-        if (g_serverLink->OpenRequest("PUTINVOICE", 0,
-                                      static_cast<int16_t>(bill.GetRequestEmployee())) == 0)
+        const int16_t employee = static_cast<int16_t>(bill.GetRequestEmployee());
+        entry = g_stationJournal.BeginSave(
+            "PUTINVOICE", 0, employee, 0, CStationJournal::SaveReply::None,
+            {{&cursor, static_cast<int32_t>(sizeof cursor)}, recordField});
+        if (g_serverLink->OpenRequest("PUTINVOICE", 0, employee) == 0) {
+            g_stationJournal.Finish(entry);
             return 0;
-        int32_t cursor = bill.GetInvoiceCursor();
+        }
         g_serverLink->SendBlock(&cursor, sizeof cursor);
     }
     g_serverLink->SendBlock(record->Bytes(), BillWireRecord::kSize);
     g_serverLink->CloseRequest();
+    g_stationJournal.Finish(entry);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementScreen.h"
 #include "data/CommerceSetup.h"
+#include "data/StationJournal.h"
 #include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -173,15 +174,25 @@ int32_t RequestInvoiceNumber(int32_t* number) {
 int32_t AddPaidInInvoice(CBill& bill, int32_t employee, int32_t lookupFlag) {
     bill.Data().SetDepartment(static_cast<uint8_t>(DepartmentOf(employee)));
     int32_t status = 2;
-    if (g_serverLink != nullptr &&
-        g_serverLink->OpenRequest("AJOUTEFACTURE", static_cast<int16_t>(lookupFlag),
-                                  static_cast<int16_t>(ClampInt(0, employee, 199))) != 0) {
+    const int16_t a = static_cast<int16_t>(lookupFlag);
+    const int16_t b = static_cast<int16_t>(ClampInt(0, employee, 199));
+    // A gift card loaded for this paid-in holds the money already: the
+    // paid-in is journaled so that the next start records it if this one
+    // breaks.
+    const uint32_t entry = g_stationJournal.BeginSave(
+        "AJOUTEFACTURE", a, b, 0, CStationJournal::SaveReply::Byte,
+        {{bill.Data().Bytes(), static_cast<int32_t>(BillDataBlock::kSize)}},
+        CStationJournal::kPaidInSave);
+    if (g_serverLink != nullptr && g_serverLink->OpenRequest("AJOUTEFACTURE", a, b) != 0) {
         uint8_t reply = 2;
         g_serverLink->SendBlock(bill.Data().Bytes(), BillDataBlock::kSize);
         g_serverLink->ReceiveBlock(&reply, sizeof reply);
         g_serverLink->CloseRequest();
         status = reply;
+        if (status == 0)
+            g_stationJournal.FinishGiftLoads();
     }
+    g_stationJournal.Finish(entry);
     if (status == 1)
         ShowMessageRes(kResReferenceExists, -1);
     else if (status != 0)

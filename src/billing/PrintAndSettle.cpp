@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "billing/Bill.h"
 #include "billing/BillSummary.h"
+#include "billing/JournaledPayments.h"
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementPayments.h"
 #include "billing/SettlementScreen.h"
@@ -331,7 +332,10 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
             processed = true;
             bool training = false;
             bool openDrawer = false;
-            if (ResolvePendingCards(order, b))
+            // What an earlier run left in flight on this bill first, then the
+            // card requests the saved order holds.
+            const bool journaled = ResolveJournaledPayments(order, b);
+            if (ResolvePendingCards(order, b) || journaled)
                 bill = order.BuildBill(0, b);
             if (HoldsChargedPayment(d, b))
                 paymentsKept[b] = true;

@@ -2,6 +2,8 @@
 // each time), the tender step and the completion of the bill.
 #include "billing/SettlementScreen.h"
 
+#include "data/StationJournal.h"
+
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalTable.h"
 #include "base/Numbers.h"
@@ -19,6 +21,7 @@
 #include "catalogue/DiscountTable.h"
 #include "data/IdStore.h"
 #include "data/Settings.h"
+#include "data/StationJournal.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
 #include "display/Colours.h"
@@ -406,11 +409,17 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         g_eftContext.SetPendingSlot(records && s.mode == 0 ? s.billIndex : -1, slot);
         if (records && s.mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
             g_eftContext.SetPendingRentalSlot(slot);
+        // The station's journal ties what this tender asks outside to the
+        // order's bill, whose next save carries it.
+        if (records && s.mode == 0)
+            g_stationJournal.SetTender(
+                {g_orderDoc.LiveData().GetOrderNumber(), s.billIndex, slot, paymentMode});
         const int32_t result = RunTenderEntry(
             bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
             cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
             refund, swipedMode, slot, IsSettledMode(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
         g_eftContext.SetPendingSlot(-1, 0);
+        g_stationJournal.ClearTender();
         if (result == 0) {
             if (bill.GetLastPaymentSlot() == slot + 1)
                 bill.SetLastPayment(0, "");

@@ -5,6 +5,7 @@
 
 #include "catalogue/CountdownTable.h"
 #include "data/Settings.h"
+#include "data/StationJournal.h"
 #include "data/StationOptions.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
@@ -40,6 +41,50 @@ private:
     int32_t m_header;
 };
 
+// The packed order's fields: its length, its bytes and the message.
+int32_t SendPacked(const uint8_t* bytes, int32_t length, const char* message) {
+    if (g_serverLink->SendBlock(&length, sizeof length) == 0 ||
+        g_serverLink->SendBlock(bytes, length) == 0 ||
+        g_serverLink->SendBlock(message, orderwire::kMessageSize) == 0)
+        return 0;
+    return 1;
+}
+
+// The order packed once for a save: written to the station's journal before
+// the request goes, then sent from the same bytes, so that the next start can
+// send it again as it was when its reply was never read.
+class JournaledSave {
+public:
+    JournaledSave(const COrderDocument& order, const char* message, const char* keyword, int16_t a,
+                  int16_t b, CStationJournal::SaveReply reply)
+        : m_order(a), m_buffer(new (std::nothrow) uint8_t[orderwire::kBufferSize]),
+          m_message(message) {
+        if (m_buffer == nullptr)
+            return;
+        order.PackOrder(m_buffer.get(), &m_length);
+        m_entry = g_stationJournal.BeginSave(keyword, a, b, a, reply,
+                                             {{&m_length, static_cast<int32_t>(sizeof m_length)},
+                                              {m_buffer.get(), m_length},
+                                              {message, orderwire::kMessageSize}});
+    }
+    bool Packed() const { return m_buffer != nullptr; }
+    int32_t Send() const { return SendPacked(m_buffer.get(), m_length, m_message); }
+    // The reply was read: the save and the payments it carries are done.
+    void Done() const {
+        g_stationJournal.Finish(m_entry);
+        g_stationJournal.FinishCarriedBy(m_order);
+    }
+    // The request was never opened: nothing went, nothing is kept.
+    void NotSent() const { g_stationJournal.Finish(m_entry); }
+
+private:
+    int32_t m_order;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    const char* m_message;
+    int32_t m_length = 0;
+    uint32_t m_entry = 0;
+};
+
 } // namespace
 
 int32_t COrderDocument::SendOrder() {
@@ -50,11 +95,7 @@ int32_t COrderDocument::SendOrder() {
         return 0;
     int32_t length = 0;
     PackOrder(buffer.get(), &length);
-    if (g_serverLink->SendBlock(&length, sizeof length) == 0 ||
-        g_serverLink->SendBlock(buffer.get(), length) == 0 ||
-        g_serverLink->SendBlock(m_store->orderMessage, orderwire::kMessageSize) == 0)
-        return 0;
-    return 1;
+    return SendPacked(buffer.get(), length, m_store->orderMessage);
 }
 
 void COrderDocument::LogToRegion() {
@@ -91,18 +132,28 @@ int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
     OwnerForSave owner(*this);
     if (log != 0 && g_stationOptions.HasMultipleRegions())
         LogToRegion();
-    if (g_serverLink == nullptr ||
-        g_serverLink->OpenRequest(unlock != 0 ? "PUTTABLEUNLOCK" : "PUTTABLE",
-                                  Live().GetOrderNumber(), owner.Header()) == 0)
+    if (g_serverLink == nullptr)
         return 0;
-    // A delivery's changed marks reach the server one save later.
+    const char* keyword = unlock != 0 ? "PUTTABLEUNLOCK" : "PUTTABLE";
+    // A delivery's changed marks reach the server one save later. The marks
+    // are set before the order is packed for the journal, which holds the
+    // bytes as they go.
     const bool delivery = IsDelivery();
     if (!delivery)
         MarkChangedBills();
-    SendOrder();
+    const JournaledSave save(*this, m_store->orderMessage, keyword, Live().GetOrderNumber(),
+                             owner.Header(), CStationJournal::SaveReply::None);
+    if (!save.Packed())
+        return 0;
+    if (g_serverLink->OpenRequest(keyword, Live().GetOrderNumber(), owner.Header()) == 0) {
+        save.NotSent();
+        return 0;
+    }
+    save.Send();
     if (delivery)
         MarkChangedBills();
     g_serverLink->CloseRequest();
+    save.Done();
     g_countdownTable.ClearConsumed();
     return 1;
 }
@@ -114,13 +165,23 @@ int32_t COrderDocument::PutTableNoCommand(int32_t unlock, int32_t update) {
     const char* keyword = update != 0   ? "PUTTABLENOCOMMANDUPDATE"
                           : unlock != 0 ? "PUTTABLEUNLOCKNOCOMMAND"
                                         : "PUTTABLENOCOMMAND";
-    if (g_serverLink == nullptr ||
-        g_serverLink->OpenRequest(keyword, Live().GetOrderNumber(), owner.Header()) == 0)
+    if (g_serverLink == nullptr)
         return 0;
-    SendOrder();
+    const JournaledSave save(*this, m_store->orderMessage, keyword, Live().GetOrderNumber(),
+                             owner.Header(),
+                             update != 0 ? CStationJournal::SaveReply::LengthAndBytes
+                                         : CStationJournal::SaveReply::None);
+    if (!save.Packed())
+        return 0;
+    if (g_serverLink->OpenRequest(keyword, Live().GetOrderNumber(), owner.Header()) == 0) {
+        save.NotSent();
+        return 0;
+    }
+    save.Send();
     if (update != 0)
         ReceiveOrder(1);
     g_serverLink->CloseRequest();
+    save.Done();
     g_countdownTable.ClearConsumed();
     return 1;
 }

@@ -232,6 +232,11 @@ private:
     // sent by send, the own reply fields received by receive (null: none).
     struct Exchange;
     int32_t RunRequest(Exchange& exchange);
+    // RunRequest for a charge, posting or void on a member's account, with
+    // its entry in the station's journal: the amount it moves (negative
+    // when it gives back) and the request's kind.
+    int32_t RunMoneyRequest(Exchange& exchange, int32_t operation, double amount);
+    bool m_requestOpened = false;
     void ReceiveOwnFields(Exchange& exchange, int32_t done);
     // An account or prepaid payment (the same fields).
     int32_t Pay(const char* command, int32_t memberId, double amount, int32_t employee);

@@ -3,6 +3,8 @@
 // with the ticket until the server reports the work done. The status of the
 // common result block decides the outcome.
 #include "base/Numbers.h"
+#include "billing/PaymentModeTable.h"
+#include "data/StationJournal.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/AnswerWait.h"
@@ -106,11 +108,13 @@ int32_t CClubMember::RunRequest(Exchange& x) {
     ShowNoticeRes(kResNotice);
     // A request that cannot be opened was never sent: it fails, so that no
     // payment is booked and no member is attached on its account.
+    m_requestOpened = false;
     if (g_serverLink == nullptr || g_serverLink->OpenRequest(x.command, x.a, x.b) == 0) {
         HideNotice();
         ShowMessageRes(kResNotAvailable, 0);
         return 0;
     }
+    m_requestOpened = true;
     x.send();
     int32_t ticket = 0;
     uint8_t done = 0;
@@ -149,6 +153,19 @@ int32_t CClubMember::RunRequest(Exchange& x) {
         return 0;
     }
     return 1;
+}
+
+int32_t CClubMember::RunMoneyRequest(Exchange& x, int32_t operation, double amount) {
+    const uint32_t entry =
+        g_stationJournal.BeginTenderPayment(CStationJournal::Kind::MemberCharge, operation,
+                                            CPaymentModeTable::kMemberChargeMode, amount, "");
+    const int32_t result = RunRequest(x);
+    // One the cashier stopped waiting for may still be posted: it stays.
+    const bool refused =
+        m_result->GetInt32(MemberResultBlock::kStatus) == MemberResultBlock::kRefused;
+    if (result != 0 || refused || !m_requestOpened)
+        g_stationJournal.SetOutcome(entry, result != 0, amount, 0);
+    return result;
 }
 
 int32_t CClubMember::FetchMember(const char* code, MemberRecord* recordOut, int32_t flag) {
@@ -308,7 +325,7 @@ int32_t CClubMember::ChargeAccount(int32_t memberId, int32_t discountNumber, dou
                [&] { SendChargeFields(c, true); },
                nullptr,
                false};
-    return RunRequest(x);
+    return RunMoneyRequest(x, 1, payment);
 }
 
 int32_t CClubMember::ChangeCharge(int32_t memberId, int32_t discountNumber, double subtotal,
@@ -342,7 +359,7 @@ int32_t CClubMember::ChangeCharge(int32_t memberId, int32_t discountNumber, doub
                },
                nullptr,
                false};
-    return RunRequest(x);
+    return RunMoneyRequest(x, 2, payment - previousPayment);
 }
 
 int32_t CClubMember::VoidCharge(int32_t memberId, int32_t discountNumber, double subtotal,
@@ -362,7 +379,7 @@ int32_t CClubMember::VoidCharge(int32_t memberId, int32_t discountNumber, double
                },
                nullptr,
                false};
-    return RunRequest(x);
+    return RunMoneyRequest(x, 3, -payment);
 }
 
 int32_t CClubMember::AddPrepaid(int32_t memberId, double amount, int32_t billNumber,
@@ -382,7 +399,7 @@ int32_t CClubMember::AddPrepaid(int32_t memberId, double amount, int32_t billNum
                },
                nullptr,
                false};
-    return RunRequest(x);
+    return RunMoneyRequest(x, 4, amount);
 }
 
 int32_t CClubMember::VoidPrepaid(int32_t memberId, double amount, int32_t billNumber,
@@ -401,5 +418,5 @@ int32_t CClubMember::VoidPrepaid(int32_t memberId, double amount, int32_t billNu
                },
                nullptr,
                false};
-    return RunRequest(x);
+    return RunMoneyRequest(x, 5, -amount);
 }

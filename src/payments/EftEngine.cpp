@@ -8,6 +8,7 @@
 #include "display/MessageBox.h"
 #include "display/StatusBanner.h"
 #include "link/ServerLink.h"
+#include "payments/CardJournal.h"
 #include "payments/EftContext.h"
 #include "platform/Clock.h"
 #include "printing/PrintJob.h"
@@ -189,8 +190,22 @@ int32_t CEftContext::QueryAndPoll(EftRequestRecord* request, EftReplyRecord* rep
     };
     x.requestId = [&] { return reply->GetRequestId(); };
     x.running = [&] { return reply->GetStatus() == EftReplyRecord::kRunning; };
-    x.started = [&](int32_t id) { RecordPendingRequest(*request, id); };
-    return RunCardExchange(x);
+    CStationJournal::Kind kind = CStationJournal::Kind::Card;
+    bool refund = false;
+    const uint32_t entry = cardjournal::KindOfEft(request->GetOperation(), &kind, &refund)
+                               ? cardjournal::Begin(*request, kind, refund)
+                               : 0;
+    x.started = [&](int32_t id) {
+        g_stationJournal.SetRequestId(entry, id);
+        RecordPendingRequest(*request, id);
+    };
+    const int32_t result = RunCardExchange(x);
+    const int16_t status = reply->GetStatus();
+    cardjournal::End(entry, result, reply->GetRequestId(),
+                     status == EftReplyRecord::kQuestionRepeat ||
+                         status == EftReplyRecord::kQuestionConfirm,
+                     reply->IsAccepted() != 0, reply->GetDouble(EftReplyRecord::kAmount), refund);
+    return result;
 }
 
 int32_t CEftContext::JoinReceipt(int32_t billNumber) {

@@ -3,12 +3,15 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "billing/Bill.h"
+#include "billing/PaymentModeTable.h"
+#include "data/StationJournal.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "payments/AnswerWait.h"
 #include "payments/RoomLink.h"
 #include "resources/StringIds.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -151,6 +154,11 @@ int32_t CRoomLink::ChargeRoom(int32_t negateBillNumber, double amount, const cha
 
     ShowNoticeRes(kResNotice);
     bool answered = true;
+    // The front desk has no look-up of a charge: what the journal holds of
+    // one left without its answer is put to the cashier.
+    const uint32_t entry = g_stationJournal.BeginTenderPayment(
+        CStationJournal::Kind::RoomCharge, isVoid, CPaymentModeTable::kRoomChargeMode,
+        isVoid != 0 ? -std::fabs(value) : value, room);
     if (g_serverLink->OpenRequest("CHARGECHAMBRE", 0,
                                   static_cast<int16_t>(bill.GetEmployeeNumber())) != 0) {
         g_serverLink->SendBlock(room, kRoomNumberSize);
@@ -176,7 +184,11 @@ int32_t CRoomLink::ChargeRoom(int32_t negateBillNumber, double amount, const cha
             answered = PollFrontDesk(answer, nullptr) != 0;
     }
     HideNotice();
-    if (!answered || ReportFailure(answer) == 0)
+    const bool charged = answered && ReportFailure(answer) != 0;
+    // A charge the cashier stopped waiting for may still be taken: it stays.
+    if (answered)
+        g_stationJournal.SetOutcome(entry, charged, isVoid != 0 ? -std::fabs(value) : value, 0);
+    if (!charged)
         return 0;
     char text[kScratchBufferSize];
     std::snprintf(text, sizeof text, GetResText(isVoid != 0 ? kResVoidDone : kResChargeDone), room);

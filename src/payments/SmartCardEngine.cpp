@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
+#include "payments/CardJournal.h"
 #include "payments/EftContext.h"
 #include "payments/SmartCardRecords.h"
 #include "widgets/MessageBoxDialog.h"
@@ -65,12 +66,20 @@ void CEftContext::KeepSmartCardText(const SmartCardReplyRecord& reply) {
 int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardReplyRecord* reply) {
     CardExchange x;
     x.query = nullptr;
+    uint32_t entry = 0;
+    bool refund = false;
     if (request != nullptr) {
         if (m_collectReceipt != 0)
             request->SetUInt8(SmartCardRequestRecord::kReceiptWanted, 1);
         reply->Clear();
         x.query = "SMARTCARDCHARGEQUERY";
-        x.started = [&](int32_t id) { RecordPendingRequest(*request, id); };
+        CStationJournal::Kind kind = CStationJournal::Kind::SmartCard;
+        if (cardjournal::KindOfSmartCard(request->GetOperation(), &kind, &refund))
+            entry = cardjournal::Begin(*request, kind, refund);
+        x.started = [&](int32_t id) {
+            g_stationJournal.SetRequestId(entry, id);
+            RecordPendingRequest(*request, id);
+        };
     }
     x.poll = "GETSMARTCARDCHARGERESULT";
     x.notice = kPollNotice;
@@ -81,7 +90,14 @@ int32_t CEftContext::QuerySmartCard(SmartCardRequestRecord* request, SmartCardRe
     };
     x.requestId = [&] { return reply->GetRequestId(); };
     x.running = [&] { return reply->GetStatus() == SmartCardReplyRecord::kRunning; };
-    return RunCardExchange(x);
+    const int32_t result = RunCardExchange(x);
+    const int16_t status = reply->GetStatus();
+    cardjournal::End(entry, result, reply->GetRequestId(),
+                     status == SmartCardReplyRecord::kQuestionRepeat ||
+                         status == SmartCardReplyRecord::kQuestionConfirm,
+                     reply->IsApproved() != 0, reply->GetDouble(SmartCardReplyRecord::kAmount),
+                     refund);
+    return result;
 }
 
 int32_t CEftContext::SendSmartCardRequest(SmartCardRequestRecord* request,

@@ -121,7 +121,9 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
         EXPECT_EQ(dropped[0].result, "dropped");
         WriteControl(c.control);
     }
-    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    // Dropped, the settled table's save is in the station's journal: the
+    // next start sends it again and the table is closed before she comes.
+    const TerminalRun second = RunTerminal(c.killServer ? kReopenAndSettle + kRestInCash : "", 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
 
@@ -135,12 +137,13 @@ TEST_P(ApprovedPaymentFlow, ReopenedBillHoldsTheApprovedPaymentAndAsksOnlyForThe
         << kept.back().note;
     // The reopened table came back with it, and the settlement took only the
     // rest in cash: the settled bill holds both.
+    // Sent again, the save holds what the dropped one held.
     const std::vector<LoggedRequest> opened = Requests("GETTABLE");
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_NE(opened[1].note.find(std::string("paid 0") + c.paid + " "), std::string::npos)
         << opened[1].note;
     const std::vector<LoggedRequest> settled = Requests("PUTTABLEUNLOCK");
-    ASSERT_FALSE(settled.empty());
+    ASSERT_EQ(settled.size(), c.killServer ? 1u : 2u);
     EXPECT_NE(settled.back().note.find(std::string("bills [3001] paid 0") + c.paid + "{0:0.15} "),
               std::string::npos)
         << settled.back().note;
@@ -212,7 +215,11 @@ TEST_F(PrepaidThenChargeFlow, PrepaidIsKeptWhenTheMemberChargeAfterItBreaks) {
     EXPECT_NE(first.status, 0) << first.errors;
     ASSERT_EQ(AwaitRequests(LogPath(), "CHARGECLUBMEMBER", 1).size(), 1u);
     WriteControl(kPrepaidClub);
-    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    // The charge of the rest, left without its answer, is put to her when
+    // she opens the bill: No, the club never had it.
+    const TerminalRun second = RunTerminal(
+        kReopenAndSettle + "shot journal_member_question\ntap 60 185\nwait 500\n" + kRestInCash,
+        90);
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
     ASSERT_EQ(RequestsOf(LogPath(), "PREPAIDCLUBMEMBER").size(), 1u);

@@ -152,14 +152,14 @@ TEST_F(GiftCardFlow, QuickServiceBillCarriesTheCardsReceipt) {
     EXPECT_FALSE(Has(spool, kSampleGiftCard));
 }
 
-// A card operation of a paid-in whose recording broke, and its retry.
+// A card operation of a paid-in whose recording broke, recorded by the next
+// start.
 struct RetriedPaidIn {
     const char* name;
     const char* card;
     // From the Functions grid (drawer management on) to the card question
-    // of the paid-in, and back out to the main menu.
+    // of the paid-in.
     std::string open;
-    std::string leave;
     const char* sent; // the card request's note
     const char* balance;
 };
@@ -176,10 +176,10 @@ const std::string kLeaveDrawersGiftMenu = kGridExit + kGridExit + kGridExit + "k
 std::vector<RetriedPaidIn> RetriedPaidIns() {
     return {
         {"Activation", kSampleNewGiftCard, kDrawersGiftMenu + "tap 120 123\nwait 300\n",
-         kLeaveDrawersGiftMenu, "op 2 card 5678 manual amount 25.00", "Solde: 25.00"},
+         "op 2 card 5678 manual amount 25.00", "Solde: 25.00"},
         // The paid-in menu's "Carte cadeau" on the card already sold.
         {"Load", kSampleGiftCard, kNextPage + GridRow(5) + "tap 120 48\nwait 300\n",
-         kGridExit + kGridExit + "key ESC\n", "op 5 card 1234 manual amount 25.00", "Solde: 75.00"},
+         "op 5 card 1234 manual amount 25.00", "Solde: 75.00"},
     };
 }
 
@@ -188,10 +188,10 @@ class CardPaidInRetry : public GiftCardFlow, public ::testing::WithParamInterfac
 TEST_P(CardPaidInRetry, RecordsTheCashOnceAndTheDrawerBalances) {
     // The cashier starts her drawer with the counted float, then takes 25.00
     // in cash onto a gift card in a paid-in whose recording is dropped: the
-    // program ends. After the restart she does the paid-in again: the card,
-    // activated or loaded by that first attempt, is not refused and not
-    // given the money twice; the 25.00 is recorded once and her drawer
-    // expects the float and the 25.00 at its close.
+    // program ends. The next start records the paid-in from the station's
+    // journal: the card, activated or loaded by that first attempt, holds
+    // the money once; the 25.00 is recorded once and her drawer expects the
+    // float and the 25.00 at its close.
     const RetriedPaidIn& c = GetParam();
     const std::string drawerMenu = GridRow(1);
     const std::string start = kCashierLogin + kFunctionsButton + drawerMenu + GridRow(0) +
@@ -216,14 +216,13 @@ TEST_P(CardPaidInRetry, RecordsTheCashOnceAndTheDrawerBalances) {
     const TerminalRun first = RunTerminal(start + paidIn, 90);
     EXPECT_NE(first.status, 0) << first.errors;
     WriteControl(drawers);
-    const TerminalRun second = RunTerminal(paidIn + c.leave + balance + close + kExitCode, 90);
+    const TerminalRun second = RunTerminal(balance + close + kExitCode, 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 0) << second.errors;
 
     const std::vector<std::string> notes = CardNotes();
-    ASSERT_EQ(notes.size(), 3u);
+    ASSERT_EQ(notes.size(), 2u);
     EXPECT_TRUE(Has(notes[0], c.sent)) << notes[0];
-    EXPECT_TRUE(Has(notes[1], c.sent)) << notes[1];
     std::vector<LoggedRequest> recorded;
     for (const LoggedRequest& r : Log())
         if (r.keyword == "AJOUTEFACTURE")
