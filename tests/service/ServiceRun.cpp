@@ -342,6 +342,13 @@ private:
                     outcome.attempts.back().resumed = true;
                     if (step.kind == StepKind::Round && sends() >= step.sends)
                         break;
+                    // The settlement's closing save sent again let its
+                    // table go settled.
+                    if (step.kind == StepKind::Settle &&
+                        m_log.Seen(stepMark, [&](const LogEntry& e) {
+                            return e.station == station && e.a == key && e.closedTable;
+                        }))
+                        break;
                 }
                 // A settlement whose whole payment the store already holds
                 // is only opened again (it then settles at once).
