@@ -7,8 +7,10 @@
 #include "manager/ReadingRecord.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "payments/SmartCardRecords.h"
 #include "sampledata/SampleBilling.h"
 #include "testserver/CmdDrawers.h"
+#include "testserver/RoomCharges.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
@@ -528,13 +530,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         fail("the store " + storePath + " cannot be opened");
         return out;
     }
-    serverstore::Rows orders, open, locks, invoices, approved, sales;
+    serverstore::Rows orders, open, locks, invoices, approved, giftApproved, roomCharges, sales;
     serverstore::Rows drawersOpen, drawersClosed, deposits, movements;
     serverstore::Load("orders", &orders);
     serverstore::Load("open-tables", &open);
     serverstore::Load("locks", &locks);
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
+    serverstore::Load("sc-approved", &giftApproved);
+    serverstore::LoadJournal("room-charges", &roomCharges);
     serverstore::Load("sales", &sales);
     serverstore::Load("drawers", &drawersOpen);
     serverstore::Load("drawers-closed", &drawersClosed);
@@ -744,7 +748,34 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++approvals[{bill, mode, Cents(reply.GetDouble(EftReplyRecord::kAmount))}];
         ++f.approvals;
     }
+    // The gift cards the card interface charged, and the charges the front
+    // desk posted to a room: each on one payment of its bill too.
+    for (const auto& [id, bytes] : giftApproved) {
+        SmartCardReplyRecord reply;
+        if (bytes.size() < SmartCardReplyRecord::kSize)
+            continue;
+        std::memcpy(reply.Bytes(), bytes.data(), SmartCardReplyRecord::kSize);
+        const int32_t bill = reply.GetInt32(SmartCardReplyRecord::kBillNumber);
+        const int64_t cents = Cents(reply.GetDouble(SmartCardReplyRecord::kAmount));
+        if (bill < kSampleNextInvoice || cents <= 0)
+            continue;
+        const int32_t mode = reply.GetInt32(SmartCardReplyRecord::kPaymentMode);
+        cardModes.insert(mode);
+        ++approvals[{bill, mode, cents}];
+        ++f.approvals;
+    }
+    for (const auto& [row, bytes] : roomCharges) {
+        PostedCharge posted;
+        if (!serverstore::ValueOf(bytes, &posted) || posted.bill < kSampleNextInvoice)
+            continue;
+        const int32_t mode = CPaymentModeTable::kRoomChargeMode;
+        cardModes.insert(mode);
+        ++approvals[{posted.bill, mode, Cents(posted.amount)}];
+        ++f.approvals;
+    }
     cardModes.insert(7);
+    cardModes.insert(kSampleModeGiftCard);
+    cardModes.insert(CPaymentModeTable::kRoomChargeMode);
     CPaymentModeTable paymentModes;
     BuildSamplePaymentModes(paymentModes);
     int64_t tipsPaid = 0;

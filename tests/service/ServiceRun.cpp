@@ -491,7 +491,11 @@ private:
                 attempt.status = -1;
                 break;
             }
-            if (phase == 0 && tableSeen) {
+            // The approval faults hold the server after the cashier's own
+            // requests, whose counts are known before her terminal asks any:
+            // struck at once, they are in place however fast it pays.
+            const bool atStart = fault == Fault::KilledAfterApproval || fault == Fault::ApprovalCut;
+            if (phase == 0 && (tableSeen || atStart)) {
                 phase = 1;
                 attempt.faulted = true;
                 ++m_faults;
@@ -527,10 +531,13 @@ private:
                 case Fault::ApprovalCut: {
                     // The server takes no connection once it answered the
                     // approval (the kill strikes then), or the request
-                    // before it (the cut is armed then).
-                    const std::string held = fault == Fault::KilledAfterApproval
-                                                 ? ApprovalKeyword(step.payment)
-                                                 : BeforeApprovalKeyword(step.payment);
+                    // before it (the cut is armed then). Only the cashier
+                    // asks these, and the bill's number, which comes before
+                    // a card's save: the counts are hers alone.
+                    const std::string held =
+                        fault == Fault::KilledAfterApproval ? ApprovalKeyword(step.payment)
+                        : step.payment == Payment::Room     ? BeforeApprovalKeyword(step.payment)
+                                                            : "NUMEROFACTURES";
                     m_server.Control("hold-after " + held + " " +
                                      std::to_string(AnsweredSinceStart(held) + 1));
                     holdKeyword = held;
@@ -550,6 +557,15 @@ private:
                     m_server.Control("hold-after off");
                     holdKeyword.clear();
                     phase = 2;
+                } else if (met && holdKeyword != BeforeApprovalKeyword(step.payment)) {
+                    // The bill's number taken: the server now holds after
+                    // the bill's save, the request before the approval (a
+                    // count that no other request of the cashier's moves
+                    // while it holds).
+                    holdKeyword = BeforeApprovalKeyword(step.payment);
+                    m_server.Control("hold-after " + holdKeyword + " " +
+                                     std::to_string(AnsweredSinceStart(holdKeyword) + 1));
+                    struckAt = m_log.Size();
                 } else if (met) {
                     // The next connection the server takes, the terminal's
                     // waiting approval request, is cut in a field.

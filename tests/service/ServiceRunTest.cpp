@@ -1,8 +1,9 @@
 // The driver's choice of script for a new run of a step, its account of
-// the share's disk held full by overlapping faults, and a settlement
-// by room charge whose closing reply is dropped, run with the real programs:
-// its new run only opens the settlement again, which then settles at once,
-// and leaves no table locked.
+// the share's disk held full by overlapping faults, and settlements struck
+// by a fault, run with the real programs: a room charge whose closing save
+// is dropped, finished by the terminal's journal when it starts again, and
+// outside payments whose terminal is killed once they are approved or whose
+// approval's reply is cut, each paid once.
 #include "ServiceRun.h"
 #include "ServiceChecks.h"
 #include "ServicePlan.h"
@@ -145,9 +146,9 @@ TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
 }
 
 // One round of two colas on table 40, the cashier's drawer started, the
-// settlement to a room with the closing save's reply dropped, the drawer
-// closed and the end of day.
-Plan RoomSettledWithItsReplyDropped() {
+// settlement paid as given under the fault given, the drawer closed and the
+// end of day.
+Plan SettledUnderAFault(Payment payment, Fault fault) {
     Plan plan;
     plan.byTerminal.resize(kTerminals);
     Step round;
@@ -163,8 +164,8 @@ Plan RoomSettledWithItsReplyDropped() {
     settle.kind = StepKind::Settle;
     settle.table = 40;
     settle.after = {0};
-    settle.payment = Payment::Room;
-    settle.fault = Fault::ReplyDropped;
+    settle.payment = payment;
+    settle.fault = fault;
     Step close;
     close.index = 3;
     close.terminal = 2;
@@ -183,25 +184,64 @@ Plan RoomSettledWithItsReplyDropped() {
     return plan;
 }
 
-TEST(ServiceRerun, RoomSettlementWhoseClosingReplyIsDroppedIsReopenedAndLeavesNoLock) {
+TEST(ServiceRerun, RoomSettlementWhoseClosingSaveIsDroppedIsFinishedByItsJournal) {
     CTempDir dir;
     std::string error;
     ASSERT_TRUE(WriteServiceShare(QUORIN_BUILD_DIR, dir.Path(), false, &error)) << error;
-    const Plan plan = RoomSettledWithItsReplyDropped();
+    const Plan plan = SettledUnderAFault(Payment::Room, Fault::ReplyDropped);
     const RunResult run = RunPlan(plan, QUORIN_BUILD_DIR, dir.Path());
     const CheckResult checked = CheckService(plan, run, dir.Path());
     for (const std::string& failure : checked.failures)
         ADD_FAILURE() << failure;
     for (const std::string& note : checked.notes)
         EXPECT_EQ(note.find("locked"), std::string::npos) << note;
+    // The terminal started again sends the save its journal holds, which
+    // settles the table: the cashier does not open it again.
     const std::vector<Attempt>& settle = run.steps[2].attempts;
-    ASSERT_GE(settle.size(), 2u);
+    ASSERT_EQ(settle.size(), 2u);
     EXPECT_TRUE(settle.front().faulted);
     EXPECT_EQ(settle.front().end, End::BrokenLink);
-    EXPECT_TRUE(settle.back().reopened);
+    EXPECT_TRUE(settle.back().resumed);
     EXPECT_EQ(settle.back().end, End::Done);
     EXPECT_EQ(checked.figures.openTables, 0);
     EXPECT_EQ(checked.figures.invoices, 1);
+}
+
+// A settlement whose terminal is killed once the outside party approved its
+// payment, or whose approval's reply is cut: the terminal's next start
+// finishes it (looked up, or OUI to its question), the rest is paid once,
+// and the checks find every approval on one payment, no table locked.
+TEST(ServiceRerun, SettlementStruckAtItsApprovalIsFinishedOnce) {
+    struct Case {
+        Payment payment;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {Payment::CardApproved, Fault::KilledAfterApproval},
+        {Payment::CardApproved, Fault::ApprovalCut},
+        {Payment::Room, Fault::KilledAfterApproval},
+        {Payment::GiftCard, Fault::ApprovalCut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FaultName(c.fault)) + ", payment " +
+                     std::to_string(static_cast<int>(c.payment)));
+        CTempDir dir;
+        std::string error;
+        ASSERT_TRUE(WriteServiceShare(QUORIN_BUILD_DIR, dir.Path(), false, &error)) << error;
+        const Plan plan = SettledUnderAFault(c.payment, c.fault);
+        const RunResult run = RunPlan(plan, QUORIN_BUILD_DIR, dir.Path());
+        const CheckResult checked = CheckService(plan, run, dir.Path());
+        for (const std::string& failure : checked.failures)
+            ADD_FAILURE() << failure;
+        for (const std::string& note : checked.notes)
+            ADD_FAILURE() << "listed: " << note;
+        const std::vector<Attempt>& settle = run.steps[2].attempts;
+        ASSERT_GE(settle.size(), 2u);
+        EXPECT_TRUE(settle.front().faulted);
+        EXPECT_TRUE(settle[1].resumed);
+        EXPECT_EQ(checked.figures.invoices, 1);
+        EXPECT_EQ(checked.figures.approvals, 1);
+    }
 }
 
 } // namespace

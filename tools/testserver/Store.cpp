@@ -120,7 +120,9 @@ void Close() {
     d = Database();
 }
 
-bool Load(const char* topic, Rows* rows) {
+namespace {
+
+bool LoadRows(const char* topic, bool marked, Rows* rows) {
     Database& d = Db();
     rows->clear();
     if (d.db == nullptr)
@@ -128,7 +130,7 @@ bool Load(const char* topic, Rows* rows) {
     sqlite3_bind_text(d.hasTopic, 1, topic, -1, SQLITE_STATIC);
     const bool known = sqlite3_step(d.hasTopic) == SQLITE_ROW;
     sqlite3_reset(d.hasTopic);
-    if (!known)
+    if (marked && !known)
         return false;
     sqlite3_bind_text(d.load, 1, topic, -1, SQLITE_STATIC);
     while (sqlite3_step(d.load) == SQLITE_ROW) {
@@ -138,6 +140,16 @@ bool Load(const char* topic, Rows* rows) {
     }
     sqlite3_reset(d.load);
     return true;
+}
+
+} // namespace
+
+bool Load(const char* topic, Rows* rows) {
+    return LoadRows(topic, true, rows);
+}
+
+bool LoadJournal(const char* topic, Rows* rows) {
+    return LoadRows(topic, false, rows);
 }
 
 void Seed(const char* topic, const Rows& rows) {
