@@ -80,7 +80,10 @@ void ResolveStationJournal() {
         if (e.kind != J::Kind::Save && (e.order == 0 || e.kind == J::Kind::GiftLoad))
             said.push_back(e);
     for (const J::Entry& e : said) {
-        SayPayment(e);
+        // The held rental's record keeps its card request for the rental's
+        // own look-up.
+        if (e.bill != J::kRentalBill || e.requestId == 0)
+            SayPayment(e);
         g_stationJournal.Finish(e.id);
     }
 }

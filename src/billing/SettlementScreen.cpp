@@ -414,6 +414,8 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         if (records && s.mode == 0)
             g_stationJournal.SetTender(
                 {g_orderDoc.LiveData().GetOrderNumber(), s.billIndex, slot, paymentMode});
+        else if (records && s.mode == 1)
+            g_stationJournal.SetTender({0, CStationJournal::kRentalBill, slot, paymentMode});
         const int32_t result = RunTenderEntry(
             bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
             cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,

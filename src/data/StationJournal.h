@@ -89,6 +89,9 @@ public:
         int32_t slot = -1;
         int32_t mode = 0;
     };
+    // The bill of a tender on the held rental, whose record keeps a card
+    // request in flight for its own look-up.
+    static constexpr int32_t kRentalBill = -2;
     void SetTender(const Tender& tender) { m_tender = tender; }
     void ClearTender() { m_tender = Tender{}; }
     const Tender& GetTender() const { return m_tender; }

@@ -3,20 +3,21 @@
 // test server: the cashier pays part of table 1's bill (3.15) by card or gift
 // card, then the program ends before the bill is sent (the save of the
 // settled table dropped, or the program ended and the server killed and
-// started again on its store). After the restart she reopens the table: the
-// approved part is paid, the settlement asks only for the rest, which she
-// takes in cash; the card was asked once, and the settled bill carries both
-// payments. The same for a room charge, a club member's account and his
-// prepaid amount (in the club's member charge mode or in a plain mode), and
-// for the prepaid when the member charge asked after it breaks. A card
-// or gift card request still polling when the program is killed was recorded
-// on the order: the reopened bill looks it up instead of asking the card
-// again, and says whether it was approved, refused or unknown; so it does
-// when the request was approved and the save of the approval broke. A card
-// payment voided before the end is not kept. A member's table posted to his
-// account and settled in cash, whose settled save was dropped, is settled
-// again after the restart under the same bill number: the club refuses the
-// second posting, the waiter is told, and the bill is closed all the same.
+// started again on its store). Killed, after the restart she reopens the
+// table: the approved part is paid, the settlement asks only for the rest,
+// which she takes in cash. Dropped, the next start sends the settled save
+// again from the station's journal. Either way the card was asked once, and
+// the settled bill carries both payments. The same for a room charge, a club
+// member's account and his prepaid amount (in the club's member charge mode
+// or in a plain mode), and for the prepaid when the member charge asked after
+// it breaks (that charge is put to her, and she answers No). A card or gift
+// card request still polling when the program is killed was recorded on the
+// order: the reopened bill looks it up instead of asking the card again, and
+// says whether it was approved, refused or unknown; one approved whose save
+// broke is on the bill at once. A card payment voided before the end is not
+// kept. A member's table posted to his account and settled in cash, whose
+// settled save was dropped, is closed by the next start without a second
+// posting.
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
@@ -260,12 +261,12 @@ TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
 
 using PostedMemberTableFlow = SampleOrderFlow;
 
-TEST_F(PostedMemberTableFlow, BillPostedBeforeItsSaveBrokeIsClosedWhenTheClubRefusesItAgain) {
+TEST_F(PostedMemberTableFlow, BillPostedBeforeItsSaveBrokeIsClosedByTheNextStart) {
     // The sample waiter, who may settle here, prints the member's table 16
     // and pays it all in cash: the bill is posted to the member's account,
-    // then its settled save is dropped, which ends the program. After the
-    // restart he settles it again the same way, answers the club's message
-    // and leaves.
+    // then its settled save is dropped, which ends the program. The next
+    // start sends the settled save again from the station's journal: the
+    // bill is closed without a second posting.
     PatchStationByte("emplcfg.dat", int64_t{kSampleProfileWaiter} * JobProfileRecord::kSize + 30,
                      1);
     const std::string kClub = "club-on 1\nclub-byte 51 1\n";
@@ -280,28 +281,20 @@ TEST_F(PostedMemberTableFlow, BillPostedBeforeItsSaveBrokeIsClosedWhenTheClubRef
     ASSERT_EQ(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].result, "dropped");
     WriteControl(kClub);
-    const TerminalRun second =
-        RunTerminal(kSettleInCash + "shot refused\nkey ENTER\nwait 800\n" + kExitCode, 90);
+    const TerminalRun second = RunTerminal(kExitCode, 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 0) << second.errors;
 
-    // Both postings carry the bill number kept on the order; the club took
-    // the first and refused the second, which the waiter was shown.
+    // One posting, with the bill number kept on the order.
     const std::vector<LoggedRequest> posted = RequestsOf(LogPath(), "CHARGECLUBMEMBER");
-    ASSERT_EQ(posted.size(), 2u);
+    ASSERT_EQ(posted.size(), 1u);
     const std::string charged = "member " + std::to_string(kSampleMemberId) +
                                 " discount 0 subtotal 41.50 taxes 2.08 4.35 0.00 0.00 0.00 "
                                 "discount 0.00 payment 0.00 adjustment 0.00 bill " +
                                 std::to_string(kSampleNextInvoice) + " ";
-    const char* const statuses[] = {" status 1", " status -3"};
-    for (size_t i = 0; i < 2; ++i) {
-        EXPECT_NE(posted[i].note.find(charged), std::string::npos) << posted[i].note;
-        EXPECT_NE(posted[i].note.find(statuses[i]), std::string::npos) << posted[i].note;
-    }
-    EXPECT_TRUE(RequestsOf(LogPath(), "CHGCHARGECLUBMEMBER").empty());
-    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/refused.png", "Facture deja portee au"));
-    // The refusal did not stop the bill: settled in cash, closed and the
-    // table unlocked.
+    EXPECT_NE(posted[0].note.find(charged), std::string::npos) << posted[0].note;
+    EXPECT_NE(posted[0].note.find(" status 1"), std::string::npos) << posted[0].note;
+    // Settled in cash, closed and the table unlocked.
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 2u);
     EXPECT_EQ(settled[1].result, "ok");
@@ -318,19 +311,17 @@ struct CardLink {
     const char* query;
     const char* poll;
     const char* stored;   // the look-up of a stored transaction
-    const char* found;    // its note for the first request
     const char* switches; // the prefix of the test server's switches
     const char* paid;     // the approved payment as the save notes it
 };
 
-const CardLink kCardLink{"Card",      &kTypedCardTender, "EFTQUERY", "GETEFTRESULT",
-                         "GETEFTTRX", "trx 1 found",     "eft_",     "{7:3.00}"};
+const CardLink kCardLink{"Card", &kTypedCardTender, "EFTQUERY", "GETEFTRESULT", "GETEFTTRX",
+                         "eft_", "{7:3.00}"};
 const CardLink kGiftCardLink{"GiftCard",
                              &kGiftCardTender,
                              "SMARTCARDCHARGEQUERY",
                              "GETSMARTCARDCHARGERESULT",
                              "GETSMARTCARDCHARGETRX",
-                             "trx 1 found op 3",
                              "sc_",
                              "{4:3.00}"};
 
@@ -369,13 +360,7 @@ std::vector<PendingCase> PendingCases() {
                          "e",
                          false});
         cases.push_back({n + "Unknown", link, {"forget 1"}, "Demande de carte inconnue", false});
-        cases.push_back({n + "ApprovedThenItsSaveDropped",
-                         link,
-                         {},
-                         "Carte approuv\xE9"
-                         "e",
-                         true,
-                         true});
+        cases.push_back({n + "ApprovedThenItsSaveDropped", link, {}, "", true, true});
     }
     return cases;
 }
@@ -420,11 +405,16 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
     const size_t polledBefore = RequestsOf(LogPath(), link.poll).size();
 
     WriteControl(Switches(c.control));
-    const TerminalRun second =
-        RunTerminal(kReopenAndSettle + "shot looked_up\nkey ENTER\nwait 300\n" + kRestInCash, 90);
+    // A dropped save of the approval is in the station's journal: the next
+    // start sends it again, and the reopened bill holds the approval with
+    // nothing to look up or tell.
+    const std::string told = c.approvalSaveDropped ? "" : "shot looked_up\nkey ENTER\nwait 300\n";
+    const TerminalRun second = RunTerminal(kReopenAndSettle + told + kRestInCash, 90);
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
-    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/looked_up.png", c.firstLine)) << c.name;
+    if (!c.approvalSaveDropped) {
+        EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/looked_up.png", c.firstLine)) << c.name;
+    }
     // No second card request: the first one was looked up.
     const std::vector<LoggedRequest> cards = RequestsOf(LogPath(), link.query);
     ASSERT_EQ(cards.size(), 1u);
@@ -433,9 +423,7 @@ TEST_P(PendingCardFlow, ReopenedBillLooksUpTheRequestLeftInFlight) {
     const std::vector<LoggedRequest> polls = RequestsOf(LogPath(), link.poll);
     if (c.approvalSaveDropped) {
         EXPECT_EQ(polls.size(), polledBefore);
-        const std::vector<LoggedRequest> found = RequestsOf(LogPath(), link.stored);
-        ASSERT_FALSE(found.empty());
-        EXPECT_EQ(found.back().note, link.found);
+        EXPECT_TRUE(RequestsOf(LogPath(), link.stored).empty());
     } else {
         ASSERT_GT(polls.size(), polledBefore);
         EXPECT_EQ(polls.back().note, "poll 1");

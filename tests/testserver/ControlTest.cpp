@@ -193,6 +193,10 @@ TEST_F(LinkServerControl, LaterLinesLiftWhatEarlierLinesSet) {
         {"flags 1\nflags off\n", 0, ""},
         {"stall 20\nstall off\n", 0, ""},
         {"hold-after TESTECHO 0\nhold-after off\n", 0, ""},
+        // A reply cut for one keyword alone.
+        {"close-in-field TESTROUNDTRIP\n", 0, ""},
+        {"close-in-field TESTECHO\n", 255, "Communication error!"},
+        {"close-in-field TESTECHO\nclose-in-field off TESTECHO\n", 0, ""},
     };
     WriteControl("");
     ASSERT_TRUE(StartServer({"--control", ControlPath()}));

@@ -34,7 +34,11 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
     // supplier 200 (its tag travels negative); the surplus of 1.25 booked at
     // a close of shift, for the employee negated; the waiter's transfer is
     // hers alone.
-    PaidIn(kSampleCashier, {{kSampleModeGiftCard, -25.00f}, {kSampleModeCash, 25.00f}});
+    // Sent again under its number, as a start sends what its journal
+    // holds, it is taken once.
+    const int32_t loaded =
+        PaidIn(kSampleCashier, {{kSampleModeGiftCard, -25.00f}, {kSampleModeCash, 25.00f}});
+    PaidIn(kSampleCashier, {{kSampleModeGiftCard, -25.00f}, {kSampleModeCash, 25.00f}}, loaded);
     TransferPayment(-56, kSampleCashier, kSampleModeCash, kSampleModePaidOut, 7.50f);
     TransferPayment(0, static_cast<int16_t>(-kSampleCashier - 1), kSampleModeCloseDifference,
                     kSampleModeCash, 1.25f);

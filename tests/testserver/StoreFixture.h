@@ -307,19 +307,22 @@ protected:
         g_serverLink->CloseRequest();
     }
     // "AJOUTEFACTURE" of a paid-in for employee: its slots (mode, amount).
-    void PaidIn(int32_t employee, const std::vector<std::pair<int, float>>& slots) {
+    // A paid-in under a new bill number, or the number given; the number.
+    int32_t PaidIn(int32_t employee, const std::vector<std::pair<int, float>>& slots,
+                   int32_t number = 0) {
         auto block = std::make_unique<BillDataBlock>();
-        block->SetBillNumber(NextInvoiceNumber());
+        block->SetBillNumber(number != 0 ? number : NextInvoiceNumber());
         for (size_t s = 0; s < slots.size(); ++s) {
             block->SetPaymentMode(static_cast<int32_t>(s), static_cast<uint8_t>(slots[s].first));
             block->SetPaymentAmount(static_cast<int32_t>(s), slots[s].second);
         }
-        ASSERT_NE(g_serverLink->OpenRequest("AJOUTEFACTURE", 0, static_cast<int16_t>(employee)), 0);
+        EXPECT_NE(g_serverLink->OpenRequest("AJOUTEFACTURE", 0, static_cast<int16_t>(employee)), 0);
         g_serverLink->SendBlock(block->Bytes(), BillDataBlock::kSize);
         uint8_t status = 255;
         g_serverLink->ReceiveBlock(&status, sizeof status);
         g_serverLink->CloseRequest();
         EXPECT_EQ(status, 0);
+        return block->GetBillNumber();
     }
     // "TRANSFERPAYMENT" with header words a and b, as the terminal sends it.
     void TransferPayment(int16_t a, int16_t b, int from, int to, float amount) {

@@ -10,7 +10,8 @@
 // employee (header b): the paid-in mode's negative amount and what paid it,
 // as the drawer summary counts them. It also closes the gift card activation
 // or load whose transaction id it holds (a retry of one still open is not
-// applied twice).
+// applied twice). A paid-in of a bill number it holds already is answered
+// as accepted and taken no second time.
 #include "Sales.h"
 #include "Session.h"
 #include "SmartCardLoads.h"
@@ -59,9 +60,17 @@ bool HandleAddPaidIn(CSession& session) {
     block->CopyText(BillDataBlock::kDiscountReference, BillDataBlock::kDiscountReferenceSize,
                     reference, sizeof reference);
     note += " flag " + std::to_string(block->GetPaidInReferenceFlag()) + " reference " + reference;
-    session.Note(note);
+    // A paid-in sent again under the bill number it already holds (its
+    // reply lost, the terminal's next start sends it as it was) is taken
+    // once: accepted again, recorded and counted no second time.
+    const int32_t bill = block->GetBillNumber();
+    const std::string key = "paid-in " + std::to_string(bill);
+    const bool held = bill > 0 && serverstore::Number(key.c_str(), 0) != 0;
+    session.Note(held ? note + " again" : note);
     const uint8_t status = static_cast<uint8_t>(session.Switch("paidin-status", 0));
-    if (status == 0) {
+    if (status == 0 && !held) {
+        if (bill > 0)
+            serverstore::SetNumber(key.c_str(), 1);
         serverstore::Append("paid-ins", block->Bytes(), BillDataBlock::kSize);
         uint8_t modes[BillDataBlock::kSlots];
         float amounts[BillDataBlock::kSlots];

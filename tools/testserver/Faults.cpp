@@ -42,6 +42,10 @@ bool FaultSwitches::Apply(const std::string& name, const std::string& value) {
         droppedKeywords.push_back(value);
         return true;
     }
+    if (name == "close-in-field" && !isNumber && !value.empty()) {
+        closeInFieldKeywords.push_back(value);
+        return true;
+    }
     if (name == "hold-after") {
         std::istringstream words(value);
         std::string keyword, count, extra;
@@ -117,7 +121,9 @@ bool FaultSwitches::Lift(const std::string& name, const std::string& what) {
     } else if (name == "no-handshake") {
         noHandshake = false;
     } else if (name == "close-in-field") {
-        closeInField = false;
+        drop(closeInFieldKeywords);
+        if (what.empty())
+            closeInField = false;
     } else if (name == "stall") {
         stallSeconds = 0;
     } else if (name == "hold-after") {

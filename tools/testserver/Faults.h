@@ -29,7 +29,9 @@ struct FaultSwitches {
     int32_t handshakeFaultConnections = -1; // connections a handshake fault lasts, -1 = all
     bool noHandshake = false;               // close before the handshake byte
     bool closeInField = false;              // close halfway through the first field sent
-    int32_t stallSeconds = 0;               // pause before the reply header
+    // "close-in-field KEYWORD": the same for that keyword's replies alone.
+    std::vector<std::string> closeInFieldKeywords;
+    int32_t stallSeconds = 0; // pause before the reply header
     // "hold-after KEYWORD N": once N requests of KEYWORD were answered, no
     // new connection is taken (it waits in the listen queue, the terminal
     // short of its handshake) until the switch is lifted. A test stops a

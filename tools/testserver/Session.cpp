@@ -312,6 +312,8 @@ void CSession::Exchange(int32_t connectionNumber) {
                 bool dropped = false;
                 for (const std::string& name : m_faults.droppedKeywords)
                     dropped = dropped || name == m_keyword;
+                for (const std::string& name : m_faults.closeInFieldKeywords)
+                    m_faults.closeInField = m_faults.closeInField || name == m_keyword;
                 if (dropped) {
                     // Closed at once, not after the finisher's queue: the
                     // terminal sees the link end where the reply header was due.

@@ -64,6 +64,7 @@ void PrintHelp() {
                 "  --no-handshake 1    close each connection before the handshake\n"
                 "  --handshake-faults N  the two handshake faults last N connections\n"
                 "  --close-in-field 1  close halfway through the first field sent\n"
+                "  --close-in-field KEYWORD  the same for that keyword's replies alone\n"
                 "  --stall N           pause N seconds before the reply header\n"
                 "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
                 "Commands:",

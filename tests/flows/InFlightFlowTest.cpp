@@ -1,0 +1,214 @@
+// What was in flight when a step broke is finished, or said, at the next
+// start, through the real program against the test server. The cashier pays
+// 3.00 of table 1's bill (3.15) by each kind of outside payment, and the
+// program ends at its approval: killed while it waits for the save after the
+// approval, the save dropped, or the approval's reply cut in a field. After
+// the restart she opens the table again: an approval the station read is on
+// the bill silently, a card request with its id is looked up, and one the
+// station never read the end of is put to her with its amount (Yes: the
+// payment terminal shows it). Each time she pays only the rest in cash, the
+// outside party was asked once and the settled bill holds both payments. A
+// cash settlement whose closing save was dropped, and a waiter's send that
+// was dropped, are sent again by the next start: the sale counts once and
+// the line reaches the table.
+#include "CashierSettlement.h"
+#include "DrawnText.h"
+#include "LaunchedTerminal.h"
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// All cash for the rest of the bill, No to the receipt.
+const std::string kRestInCash = "tap 90 216\nwait 500\ntap 60 185\nwait 500\n";
+const std::string kGiftCardTender =
+    "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+const std::string kRoomTender =
+    "tap 30 273\nwait 300\nkey ENTER\nwait 300\ntype 214\nkey ENTER\n"
+    "wait 1500\ntype 1\nkey ENTER\nwait 300\ntype 77\nkey ENTER\n"
+    "wait 500\ntype 300\nkey ENTER\nwait 300\nkey ENTER\nwait 1500\nkey ENTER\nwait 500\n";
+const std::string kMemberTender = "tap 30 245\nwait 500\nscan 1001\nwait 500\n"
+                                  "tap 182 185\nwait 500\ntype 300\nkey ENTER\nwait 500\n"
+                                  "key ENTER\nwait 1000\n";
+// Sophie opens table 1 again (the lunch price mode), and Print opens the
+// settlement.
+const std::string kReopenAndSettle = "type 1003\nkey ENTER\nwait 300\ntap 185 107\nwait 500\n"
+                                     "tap 45 53\nwait 500\ntap 185 107\nwait 500\n"
+                                     "tap 148 304\nwait 500\n";
+
+enum class Fault { Killed, SaveDropped, ReplyCut };
+// What the reopened bill does with what was in flight.
+enum class Road { Silent, LookedUp, Asked };
+
+struct InFlightCase {
+    const char* name;
+    const std::string* tender;
+    const char* approval; // the request whose reply gives the outcome
+    const char* paid;     // the approved payment as the save notes it
+    const char* control;  // the switches of the outside party
+    // The request and the count after whose answers the terminal is killed,
+    // once it reads the outcome.
+    const char* held;
+    Fault fault;
+    Road road;
+};
+
+void PrintTo(const InFlightCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class InFlightPaymentFlow : public LaunchedTerminalFlow,
+                            public ::testing::WithParamInterface<InFlightCase> {};
+
+TEST_P(InFlightPaymentFlow, ReopenedBillHoldsTheApprovalOnceAndAsksOnlyForTheRest) {
+    const InFlightCase& c = GetParam();
+    const std::string approval = c.approval;
+    if (c.fault == Fault::Killed) {
+        // Once the approval was answered the server takes no connection:
+        // the terminal waits for the save after it, and is killed there.
+        const std::string held = std::string("hold-after ") + c.held + "\n";
+        WriteControl(std::string(c.control) + held);
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+        Launch(kCashierTableSettlement + *c.tender + kRestInCash);
+        ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), approval).size() >= 1; }, 60000))
+            << m_dir.ReadFile("terminal.err");
+        // The save's connection waits in the listen queue.
+        ASSERT_TRUE(WaitUntil([&] { return IsRequestOpen(); }, 20000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(m_terminal, SIGKILL);
+        AwaitEnd(10000);
+        WriteControl(std::string(c.control) + held + "hold-after off\n");
+    } else {
+        const std::string fault = c.fault == Fault::SaveDropped
+                                      ? "drop PUTTABLENOCOMMAND\n"
+                                      : "close-in-field " + approval + "\n";
+        WriteControl(c.control + fault);
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+        const TerminalRun first =
+            RunTerminal(kCashierTableSettlement + *c.tender + kRestInCash, 90);
+        EXPECT_NE(first.status, 0) << first.errors;
+        ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), approval).size() >= 1; }, 10000));
+        WriteControl(c.control);
+    }
+    // The look-up tells its outcome; the question is answered Yes.
+    const std::string answer =
+        c.road == Road::Silent ? "" : "shot in_flight\nkey ENTER\nwait 500\n";
+    const TerminalRun second = RunTerminal(kReopenAndSettle + answer + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+
+    if (std::getenv("H66DEBUG") != nullptr)
+        for (const LoggedRequest& r : ParseLog(LogPath()))
+            std::cerr << r.keyword << " " << r.result << " " << r.note.substr(0, 160) << "\n";
+    // The outside party was asked once, and the bill closed with its
+    // approval and the rest in cash.
+    size_t asked = 0;
+    for (const LoggedRequest& r : ParseLog(LogPath()))
+        asked += r.keyword == approval ? 1 : 0;
+    EXPECT_EQ(asked, 1u);
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u);
+    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.paid + "{0:0.15} "),
+              std::string::npos)
+        << settled[0].note;
+    // A question shows the amount asked.
+    if (c.road == Road::Asked) {
+        EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/in_flight.png", "$3.00"));
+    }
+    // Nothing is left in the station's journal.
+    const std::string journal = ReadWhole(Station("journal.dat"));
+    EXPECT_EQ(journal.size(), 12u);
+}
+
+const char* const kRoom = "room-link-on 1\nroom_polls 1\n";
+const char* const kClub = "club-on 1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, InFlightPaymentFlow,
+    ::testing::Values(InFlightCase{"CardKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
+                                   "EFTQUERY 1", Fault::Killed, Road::LookedUp},
+                      InFlightCase{"CardSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
+                                   "", Fault::SaveDropped, Road::LookedUp},
+                      InFlightCase{"CardReplyCut", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
+                                   "", Fault::ReplyCut, Road::Asked},
+                      InFlightCase{"GiftCardKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                                   "{4:3.00}", "", "SMARTCARDCHARGEQUERY 1", Fault::Killed,
+                                   Road::LookedUp},
+                      InFlightCase{"GiftCardSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                                   "{4:3.00}", "", "", Fault::SaveDropped, Road::LookedUp},
+                      InFlightCase{"GiftCardReplyCut", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                                   "{4:3.00}", "", "", Fault::ReplyCut, Road::Asked},
+                      InFlightCase{"RoomKilled", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", kRoom,
+                                   "GETCHAMBRERESULT 2", Fault::Killed, Road::Silent},
+                      InFlightCase{"RoomSaveDropped", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}",
+                                   kRoom, "", Fault::SaveDropped, Road::Silent},
+                      InFlightCase{"RoomReplyCut", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}",
+                                   kRoom, "", Fault::ReplyCut, Road::Asked},
+                      InFlightCase{"MemberKilled", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}",
+                                   kClub, "CHARGECLUBMEMBER 1", Fault::Killed, Road::Silent},
+                      InFlightCase{"MemberSaveDropped", &kMemberTender, "CHARGECLUBMEMBER",
+                                   "{36:3.00}", kClub, "", Fault::SaveDropped, Road::Silent},
+                      InFlightCase{"MemberReplyCut", &kMemberTender, "CHARGECLUBMEMBER",
+                                   "{36:3.00}", kClub, "", Fault::ReplyCut, Road::Asked}),
+    [](const ::testing::TestParamInfo<InFlightCase>& info) { return info.param.name; });
+
+using InFlightSaveFlow = LaunchedTerminalFlow;
+
+TEST_F(InFlightSaveFlow, DroppedCashSettlementIsSentAgainOnceByTheNextStart) {
+    WriteControl("drop PUTTABLEUNLOCK\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kCashierTableSettlement + kRestInCash, 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    ASSERT_TRUE(
+        WaitUntil([&] { return RequestsOf(LogPath(), "PUTTABLEUNLOCK").size() >= 1; }, 10000));
+    WriteControl("");
+    // The start alone: the cashier has nothing to settle again.
+    const TerminalRun second = RunTerminal("", 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 2u);
+    EXPECT_EQ(settled[0].result, "dropped");
+    EXPECT_EQ(settled[1].result, "ok");
+    EXPECT_NE(settled[1].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
+        << settled[1].note;
+    EXPECT_NE(settled[1].note.find("closed"), std::string::npos) << settled[1].note;
+    // One invoice number was taken.
+    EXPECT_EQ(RequestsOf(LogPath(), "NUMEROFACTURES").size(), 1u);
+}
+
+TEST_F(InFlightSaveFlow, DroppedSendOfTheWaiterReachesTheTableAtTheNextStart) {
+    WriteControl("drop PUTTABLEUNLOCK\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kWaiterLogin + "wait 300\ntap 185 107\nwait 500\n"
+                                                         "tap 45 53\nwait 500\n"
+                                                         "type 401\nkey ENTER\nwait 300\n"
+                                                         "tap 90 304\nwait 500\n",
+                                          90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    ASSERT_TRUE(
+        WaitUntil([&] { return RequestsOf(LogPath(), "PUTTABLEUNLOCK").size() >= 1; }, 10000));
+    WriteControl("");
+    // After the start, the cashier opens the table: the cola is on it.
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].result, "dropped");
+    EXPECT_EQ(saves[1].result, "ok");
+    EXPECT_NE(saves[2].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
+        << saves[2].note;
+}
+
+} // namespace
