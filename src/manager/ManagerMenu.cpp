@@ -567,8 +567,10 @@ private:
         std::snprintf(title, sizeof title, GetResText(kResTableWith), static_cast<long>(first));
         CEmployeeTablesScreen with(title, me);
         const int32_t second = with.Run(nullptr, 0, kTablesPick, nullptr);
+        // The combination moves its source into its target: the second is
+        // the source, so that the first table holds both.
         if (second != -1 && second != first)
-            g_orderDoc.CombineTables(first + 100, second + 100, 0, me);
+            g_orderDoc.CombineTables(second + 100, first + 100, 0, me);
     }
 
     void ReviewInvoices(int32_t me, int32_t code) {

@@ -87,6 +87,23 @@ std::vector<KeptCase> Cases() {
                   {},
                   "COMBINETABLEEXECUTE",
                   1};
+    // Marie sends table 3 with a cola and table 4 with a hot chocolate; the
+    // manager links table 3 (the start table, the first he taps) with table
+    // 4 from his functions; at another station table 3 opens with both.
+    KeptCase managerLink{"ManagerLinksTheSecondTableIntoTheFirst",
+                         "",
+                         kWaiterLogin + "type 3\nkey ENTER\ntype 401\nkey ENTER\n" + send +
+                             kWaiterLogin + "type 4\nkey ENTER\ntype 411\nkey ENTER\n" + send +
+                             kManagerLogin + kFunctionsButton + TapFunctionsEntry(kManager, 9) +
+                             "wait 500\n" + TapAt(40, 40) + "wait 500\n" + TapAt(110, 40) +
+                             "wait 500\nkey ENTER\nwait 500\nkey ENTER\nwait 300\n" + kGridExit +
+                             "key ESC\n" + kExitCode,
+                         kWaiterLogin + "type 3\nkey ENTER\nwait 500\n" + TapAt(200, 15) +
+                             "wait 300\nshot kept\n" + send + kExitCode,
+                         {{"Table#3"}, {"1 Chocolat chaud"}},
+                         {},
+                         "COMBINETABLEEXECUTE",
+                         1};
     // Marie sends table 17 with a cola; the manager voids it from his
     // functions' void menu; at another station she opens table 17 anew.
     KeptCase voided{"VoidedTableOpensEmpty",
@@ -101,7 +118,7 @@ std::vector<KeptCase> Cases() {
                     {"1 Cola"},
                     "ANNULETABLE",
                     1};
-    return {drawer, day, link, voided};
+    return {drawer, day, link, managerLink, voided};
 }
 
 class KeptStateFlow : public SampleOrderFlow, public ::testing::WithParamInterface<KeptCase> {};

@@ -779,7 +779,6 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     CPaymentModeTable paymentModes;
     BuildSamplePaymentModes(paymentModes);
     int64_t tipsPaid = 0;
-    std::map<int64_t, int64_t> tipsOf; // by invoice
     const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
     for (const auto& [number, bytes] : invoices) {
         if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
@@ -787,8 +786,13 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++f.invoices;
         BillWireRecord record;
         std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+        // The tip a card paid on top: the tender's tip the invoice keeps as
+        // its payment adjustment, else the one its card receipt printed,
+        // else its tip line's.
         const auto printed = receipts.find(static_cast<int32_t>(number));
-        const int64_t tip = printed != receipts.end() && printed->second.tip > 0
+        const int64_t adjusted = Cents(record.GetFloat(BillWireRecord::kPaymentAdjustment));
+        const int64_t tip = adjusted > 0 ? adjusted
+                            : printed != receipts.end() && printed->second.tip > 0
                                 ? printed->second.tip
                                 : Cents(record.GetFloat(BillWireRecord::kTipAmount));
         int64_t tipPaid = 0;
@@ -797,7 +801,6 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         if (!unpaid.empty())
             fail(unpaid);
         tipsPaid += tipPaid;
-        tipsOf[number] = tipPaid;
         for (int32_t s = 0; s < 5; ++s) {
             const int32_t mode = record.GetUInt8(BillWireRecord::kPaymentMode + s);
             const float amount = record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s);
@@ -846,17 +849,22 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         std::memcpy(record.Bytes(), invoice->second.data(), BillWireRecord::kSize);
         // The invoice keeps what was handed over, the sale what the drawer
         // kept: a payment of a mode that gives change may be read below it,
-        // and so may any payment of a bill whose card paid a tip on top (the
-        // employee's tip, not a sale); the sale then pays what the bill came
-        // to (its tip line's tip with it or not, as the line says).
-        const bool tipTakenOff = tipsOf[number] > 0;
+        // and so may one that paid a tender's tip (the invoice's payment
+        // adjustment when it is not the tip line's tip), and then the sale
+        // pays what the bill came to (its tip with it or not, as its tip
+        // line says).
+        const int64_t adjustment = Cents(record.GetFloat(BillWireRecord::kPaymentAdjustment));
+        const int64_t tenderTip =
+            adjustment != Cents(record.GetFloat(BillWireRecord::kTipAmount)) ? adjustment : 0;
         int64_t handed = 0, read = 0;
         int32_t otherwise = -1, lower = -1; // the first payment read otherwise, or lower
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             const int64_t amount = Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
             handed += amount;
             read += Cents(sale.amounts[s]);
-            const bool changeGiven = (tipTakenOff || !paymentModes.GivesNoChange(sale.modes[s])) &&
+            const bool tipTaken =
+                Cents(sale.amounts[s]) < amount && amount - Cents(sale.amounts[s]) <= tenderTip;
+            const bool changeGiven = (!paymentModes.GivesNoChange(sale.modes[s]) || tipTaken) &&
                                      Cents(sale.amounts[s]) < amount;
             if (changeGiven && lower < 0)
                 lower = s;

@@ -69,9 +69,9 @@ struct Store {
     float invoiceSubtotal = 8.0f;
     float saleCash = 3.0f;
     // A tip paid by card on top of the 5.00 (its approval and the invoice's
-    // card payment; the card receipt prints it, the sale reads the card
-    // without it), and the tip the server keeps as the employee's (-1: the
-    // same).
+    // card payment, the invoice's payment adjustment; the card receipt
+    // prints it, the sale reads the card without it), and the tip the server
+    // keeps as the employee's (-1: the same).
     float tip = 0;
     float tipRecorded = -1;
     // The colas the round took off before its send, one void log each (as
@@ -130,6 +130,7 @@ serverstore::Bytes Invoice(const Store& s) {
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
     r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f + s.tip);
+    r.SetFloat(BillWireRecord::kPaymentAdjustment, s.tip);
     r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
     r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : s.invoiceCash);
     r.SetFloat(BillWireRecord::kSubtotal, s.invoiceSubtotal);

@@ -211,3 +211,55 @@ TEST_F(ServerStoreFlow, EndOfDayRefusedForOpenTablesAndDrawers) {
         EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), step.status == 0 ? day + 86400 : day);
     }
 }
+
+// The end of day offers the day of the sales not closed yet (a Friday's,
+// four days after the sample's last end of day), then the day after it;
+// once closed, the day is the last end of day ("GETLASTEODTIME") and its
+// sales are in the report by end of day (kind 100, 0 back), also after a
+// kill, and in no reading of the day now open; one end of day further back
+// is the sample's.
+TEST_F(ServerStoreFlow, EndOfDayClosesTheDayOfTheSalesAndReportsIt) {
+    Start("open-shift -1\n");
+    const int32_t friday = kSampleReadingEndOfDay + 4 * 86400; // 18 December, 4:00
+    auto lastEndOfDay = [this] {
+        EXPECT_NE(g_serverLink->OpenRequest("GETLASTEODTIME", 0, 0), 0);
+        int32_t times[2] = {};
+        g_serverLink->ReceiveBlock(&times[0], 4);
+        g_serverLink->ReceiveBlock(&times[1], 4);
+        g_serverLink->CloseRequest();
+        return std::make_pair(times[0], times[1]);
+    };
+    ReadingRecord sample;
+    ASSERT_EQ(Reading(3, 0, &sample), 0);
+    EXPECT_EQ(lastEndOfDay(), std::make_pair(kSampleReadingPeriodStart, kSampleReadingPeriodEnd));
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true,
+                             friday + 8 * 3600));
+    EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), friday);
+    EmptyRequest("CLOSETHEDAY");
+    ASSERT_EQ(CloseResult(), 0);
+    EXPECT_EQ(Int32Request("CLOSEWHICHDAY"), friday + 86400);
+    EXPECT_EQ(lastEndOfDay(), std::make_pair(friday, 1797264000));
+    struct Read {
+        const char* what;
+        int32_t kind;
+        int32_t back;
+        double sold;
+        int32_t start;
+    };
+    const Read reads[] = {
+        {"the day now open", 3, 0, 0.00, kSampleReadingPeriodStart},
+        {"the last end of day", 100, 0, 6.93, friday},
+        {"one further back", 100, 1, 0.00, kSampleReadingPeriodStart},
+    };
+    for (const bool restarted : {false, true}) {
+        if (restarted)
+            KillAndRestart();
+        for (const Read& r : reads) {
+            SCOPED_TRACE(std::string(r.what) + (restarted ? " after a kill" : ""));
+            ReadingRecord reading;
+            ASSERT_EQ(Reading(r.kind, 0, &reading, r.back), 0);
+            EXPECT_NEAR(reading.GetTotal() - sample.GetTotal(), r.sold, 0.005);
+            EXPECT_EQ(reading.GetInt32(ReadingRecord::kPeriodStart), r.start);
+        }
+    }
+}

@@ -2,6 +2,9 @@
 // and voided across kills, and priced as the terminal's bill.
 #include "StoreFixture.h"
 
+#include "catalogue/ItemTable.h"
+#include "catalogue/SaleItem.h"
+
 TEST_F(ServerStoreFlow, SettledTableIsRecalledReprintedReadAndVoidedAcrossKills) {
     Start();
     const int32_t invoice = NextInvoiceNumber();
@@ -162,4 +165,48 @@ TEST_F(ServerStoreFlow, TablesInvoiceIsPricedAsTheTerminalsBill) {
     EXPECT_NEAR(after.GetDivisionAmount(kSampleDivisionSides) -
                     before.GetDivisionAmount(kSampleDivisionSides),
                 sides, 0.001);
+}
+
+// A price changed in the item editor ("PUTITEM") prices the sales after it,
+// and the server keeps it across a restart: the colas at 3.50 come to a
+// subtotal of 7.00 in the invoice and in the shift's reading.
+TEST_F(ServerStoreFlow, PriceStoredByTheItemEditorPricesTheSalesAfterARestartToo) {
+    Start();
+    auto items = std::make_unique<CItemTable>();
+    BuildSampleItems(*items);
+    ItemRecord cola;
+    std::memcpy(cola.Bytes(), items->GetRecord(kSampleItemCola), ItemRecord::kSize);
+    for (int32_t level = 0; level < 4; ++level)
+        for (int32_t mode = 0; mode < 4; ++mode)
+            if (cola.GetFloat(ItemRecord::PriceOffset(level, mode)) == 3.00f)
+                cola.SetFloat(ItemRecord::PriceOffset(level, mode), 3.50f);
+    const int32_t id = kSampleItemCola;
+    const int32_t position = -1;
+    ASSERT_NE(g_serverLink->OpenRequest("PUTITEM", 0, 0), 0);
+    g_serverLink->SendBlock(&id, sizeof id);
+    g_serverLink->SendBlock(&position, sizeof position);
+    g_serverLink->SendBlock(cola.Bytes(), ItemRecord::kSize);
+    int32_t answer = -1;
+    g_serverLink->ReceiveBlock(&answer, sizeof answer);
+    g_serverLink->CloseRequest();
+    ASSERT_EQ(answer, kSampleItemCola);
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "before");
+        if (restarted)
+            KillAndRestart();
+        ReadingRecord before;
+        ASSERT_EQ(Reading(1, kSampleCashier, &before), 0);
+        const int32_t invoice = NextInvoiceNumber();
+        const int32_t table = restarted ? 117 : 116;
+        PutTable(table, ColasOrder(table, invoice, {{kSampleModeCash, 20.00f}}));
+        BillWireRecord record;
+        ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
+        EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kSubtotal), 7.00f);
+        ReadingRecord reading;
+        ASSERT_EQ(Reading(1, kSampleCashier, &reading), 0);
+        EXPECT_NEAR(reading.GetDouble(ReadingRecord::kSubTotal) -
+                        before.GetDouble(ReadingRecord::kSubTotal),
+                    7.00, 0.005);
+    }
 }

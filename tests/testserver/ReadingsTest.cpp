@@ -378,7 +378,7 @@ TEST_F(ServerStoreFlow, ReadingsCountTheVoidsAndOrderTimesRecorded) {
 // A tip a card tender reported is paid on top of the bill: the readings
 // count the bill as sold (its mode, the total, its payment entry) and the
 // tip as the employee's charged tip, for a table's bill and for a bill
-// closed whole; the invoice keeps what the card paid.
+// closed whole; the invoice keeps what the card paid, and the tip.
 TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
     Start();
     ReadingRecord before;
@@ -434,6 +434,7 @@ TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
         BillWireRecord record;
         ASSERT_EQ(InvoiceWord(invoice, &record), "TABLECLOSED");
         EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAmount), c.paid);
+        EXPECT_FLOAT_EQ(record.GetFloat(BillWireRecord::kPaymentAdjustment), c.tip);
     }
     KillAndRestart();
     ReadingRecord reading;
@@ -444,4 +445,29 @@ TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
     EXPECT_NEAR(reading.GetAmountTableEntry(kSampleCashier) -
                     before.GetAmountTableEntry(kSampleCashier),
                 7.80, 0.005);
+}
+
+// The statistics' sales by employee count a bill for the employee who took
+// the order (the order's owner), whoever settled it: Marie's table settled
+// by Sophie moves Marie's figures, not Sophie's.
+TEST_F(ServerStoreFlow, StatisticsCountASaleForTheOrdersOwner) {
+    Start();
+    using B = BigReadingRecord;
+    const auto value = [](const CByteRecord<180355>& r, int32_t row) {
+        return r.GetDouble(static_cast<size_t>(B::kSalesPerEmployee + (row * B::kValues + 8) * 8));
+    };
+    auto before = std::make_unique<CByteRecord<180355>>();
+    BigReading(before.get());
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true, 0, 0, 0,
+                             [](COrderDocument& order) {
+                                 OrderDataRecord& d = order.LiveData();
+                                 d.SetInt16(OrderDataRecord::kOwnerEmployee,
+                                            static_cast<int16_t>(kSampleWaiter));
+                                 d.SetInt16(OrderDataRecord::kLastEmployee,
+                                            static_cast<int16_t>(kSampleCashier));
+                             }));
+    auto after = std::make_unique<CByteRecord<180355>>();
+    BigReading(after.get());
+    EXPECT_NEAR(value(*after, kSampleWaiter) - value(*before, kSampleWaiter), 6.00, 0.005);
+    EXPECT_NEAR(value(*after, kSampleCashier) - value(*before, kSampleCashier), 0.00, 0.005);
 }

@@ -230,8 +230,9 @@ protected:
     }
 
     // ----- Readings, drawers, the day. -----
-    // "READING" of kind for employee (kinds 0, 1, 2, 7) or the whole house.
-    int16_t Reading(int32_t kind, int32_t employee, ReadingRecord* reading) {
+    // "READING" of kind for employee (kinds 0, 1, 2, 7) or the whole house,
+    // with its first value (a report's count back).
+    int16_t Reading(int32_t kind, int32_t employee, ReadingRecord* reading, int32_t value1 = 0) {
         EXPECT_NE(g_serverLink->OpenRequest("READING", static_cast<int16_t>(kind),
                                             static_cast<int16_t>(employee)),
                   0);
@@ -241,7 +242,7 @@ protected:
         g_serverLink->SendBlock(&back, 1);
         g_serverLink->SendBlock(&who, 2);
         g_serverLink->SendBlock(&by, 1);
-        g_serverLink->SendBlock(&value, 4);
+        g_serverLink->SendBlock(&value1, 4);
         g_serverLink->SendBlock(&value, 4);
         g_serverLink->SendBlock(&shifts, 1);
         int16_t status = 0;

@@ -1,10 +1,13 @@
 // The catalogue maintenance requests of the stations (CmdCatalogueEdit.h).
 // Connections are served one at a time, so the edited tables are plain
-// statics of the server's run.
+// statics, rebuilt at the first use from the changes the durable store
+// keeps in order ("catalogue-edits").
 #include "CmdCatalogueEdit.h"
 
 #include "CmdDownloadStamps.h"
+#include "SampleTables.h"
 #include "Session.h"
+#include "Store.h"
 #include "catalogue/DivisionTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -33,8 +36,15 @@ struct Edits {
     std::array<int16_t, download::kMenus * download::kKeyPageGroups> keyPageMoves{};
 };
 
+void ReplayEdits();
+
 Edits& State() {
     static Edits s_edits;
+    static bool replayed = false;
+    if (!replayed) {
+        replayed = true;
+        ReplayEdits();
+    }
     return s_edits;
 }
 
@@ -79,6 +89,93 @@ void MovePositionChunk(int32_t position) {
     ++State().revision;
 }
 
+// One change as the store keeps it: its kind, two numbers and the record.
+enum EditKind : int32_t { kPutItem = 1, kClearPosition, kDeleteItem, kPutPage, kPutDivision };
+
+void Keep(EditKind kind, int32_t a, int32_t b, const uint8_t* record, size_t size) {
+    std::vector<uint8_t> row(12 + size);
+    const int32_t words[3] = {kind, a, b};
+    std::memcpy(row.data(), words, sizeof words);
+    if (size > 0)
+        std::memcpy(row.data() + 12, record, size);
+    serverstore::Append("catalogue-edits", row.data(), row.size());
+}
+
+// Stores an item under id at position (-1: none) and moves the stamps of
+// the chunks it touched.
+void ApplyPutItem(int32_t id, int32_t position, const uint8_t* record) {
+    CItemTable& items = Items();
+    // The positions that lose the item when it is stored deleted.
+    std::vector<uint8_t> before(static_cast<size_t>(CItemTable::kIndexAreaSize));
+    std::memcpy(before.data(), items.GetIndexEntry(0), before.size());
+    items.StoreItem(record, id, position);
+    MoveItemChunk(id);
+    for (int32_t p = 0; p < CItemTable::kPositionCount; p += download::kPositionsPerChunk)
+        if (std::memcmp(before.data() + static_cast<size_t>(p) * CItemTable::kIndexEntrySize,
+                        items.GetIndexEntry(p),
+                        static_cast<size_t>(download::kPositionsPerChunk) *
+                            CItemTable::kIndexEntrySize) != 0)
+            MovePositionChunk(p);
+}
+
+void ApplyClearPosition(int32_t position) {
+    Items().ClearPosition(position);
+    MovePositionChunk(position);
+}
+
+void ApplyPutPage(int32_t menu, int32_t number, const uint8_t* record) {
+    std::memcpy(KeyPages(menu).Page(number).Bytes(), record, KeyPageRecord::kSize);
+    ++State().keyPageMoves[static_cast<size_t>(menu * download::kKeyPageGroups +
+                                               number / download::kPagesPerGroup)];
+    ++State().menuMoves;
+    ++State().revision;
+}
+
+void ApplyPutDivision(int32_t division, const uint8_t* record) {
+    std::memcpy(Divisions().Record(division).Bytes(), record, DivisionRecord::kSize);
+    ++State().menuMoves;
+    ++State().revision;
+}
+
+// The changes kept by earlier runs, applied again in their order.
+void ReplayEdits() {
+    serverstore::Rows rows;
+    if (!serverstore::Load("catalogue-edits", &rows)) {
+        serverstore::Seed("catalogue-edits", {});
+        return;
+    }
+    for (const auto& [key, row] : rows) {
+        if (row.size() < 12)
+            continue;
+        int32_t words[3] = {};
+        std::memcpy(words, row.data(), sizeof words);
+        const uint8_t* record = row.data() + 12;
+        const size_t size = row.size() - 12;
+        switch (words[0]) {
+        case kPutItem:
+        case kDeleteItem:
+            if (size == ItemRecord::kSize && words[1] >= 0 && words[1] < CItemTable::kItemCount)
+                ApplyPutItem(words[1], words[2], record);
+            break;
+        case kClearPosition:
+            if (words[1] >= 0 && words[1] < CItemTable::kPositionCount)
+                ApplyClearPosition(words[1]);
+            break;
+        case kPutPage:
+            if (size == KeyPageRecord::kSize && words[1] >= 0 && words[1] < download::kMenus &&
+                words[2] >= 0 && words[2] < CKeyPageSet::kPageCount)
+                ApplyPutPage(words[1], words[2], record);
+            break;
+        case kPutDivision:
+            if (size == DivisionRecord::kSize && words[1] >= 0 && words[1] < CDivisionTable::kCount)
+                ApplyPutDivision(words[1], record);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 std::string ItemNote(CItemTable& items, int32_t id) {
     CSaleItem item;
     items.GetItem(id, item);
@@ -113,17 +210,8 @@ bool HandlePutItem(CSession& session) {
     answer = static_cast<int32_t>(session.Switch("putitem-id", answer));
     std::string note = "id " + std::to_string(id) + " position " + std::to_string(position);
     if (answer >= 0 && answer < CItemTable::kItemCount) {
-        // The positions that lose the item when it is stored deleted.
-        std::vector<uint8_t> before(static_cast<size_t>(CItemTable::kIndexAreaSize));
-        std::memcpy(before.data(), items.GetIndexEntry(0), before.size());
-        items.StoreItem(record.Bytes(), answer, position);
-        MoveItemChunk(answer);
-        for (int32_t p = 0; p < CItemTable::kPositionCount; p += download::kPositionsPerChunk)
-            if (std::memcmp(before.data() + static_cast<size_t>(p) * CItemTable::kIndexEntrySize,
-                            items.GetIndexEntry(p),
-                            static_cast<size_t>(download::kPositionsPerChunk) *
-                                CItemTable::kIndexEntrySize) != 0)
-                MovePositionChunk(p);
+        ApplyPutItem(answer, position, record.Bytes());
+        Keep(kPutItem, answer, position, record.Bytes(), ItemRecord::kSize);
         note += " stored " + std::to_string(answer) + ItemNote(items, answer);
     } else {
         note += " refused " + std::to_string(answer);
@@ -139,8 +227,8 @@ bool HandleDeleteItemFromScreen(CSession& session) {
     if (session.A() >= 0 && session.A() < CItemTable::kPositionsPerMenu && session.B() >= 0 &&
         session.B() < download::kMenus) {
         note += " item " + std::to_string(Items().GetItemAtPosition(position));
-        Items().ClearPosition(position);
-        MovePositionChunk(position);
+        ApplyClearPosition(position);
+        Keep(kClearPosition, position, 0, nullptr, 0);
     }
     session.Note(note);
     return true;
@@ -156,8 +244,8 @@ bool HandleDeleteItem(CSession& session) {
         ItemRecord record;
         std::memcpy(record.Bytes(), Items().GetRecord(id), ItemRecord::kSize);
         record.SetInt32(ItemRecord::kState, static_cast<int32_t>(std::time(nullptr)));
-        Items().StoreItem(record.Bytes(), id, -1);
-        MoveItemChunk(id);
+        ApplyPutItem(id, -1, record.Bytes());
+        Keep(kDeleteItem, id, -1, record.Bytes(), ItemRecord::kSize);
         note += ItemNote(Items(), id);
     }
     session.Note(note);
@@ -173,11 +261,8 @@ bool HandlePutSubmenu(CSession& session) {
     const int32_t menu = session.B();
     std::string note = "page " + std::to_string(number) + " menu " + std::to_string(menu);
     if (number >= 0 && number < CKeyPageSet::kPageCount && menu >= 0 && menu < download::kMenus) {
-        KeyPages(menu).Page(number) = page;
-        ++State().keyPageMoves[static_cast<size_t>(menu * download::kKeyPageGroups +
-                                                   number / download::kPagesPerGroup)];
-        ++State().menuMoves;
-        ++State().revision;
+        ApplyPutPage(menu, number, page.Bytes());
+        Keep(kPutPage, menu, number, page.Bytes(), KeyPageRecord::kSize);
         note += " name " + std::string(KeyPages(menu).GetName(number));
     }
     session.Note(note);
@@ -192,9 +277,8 @@ bool HandlePutDivision(CSession& session) {
     const int32_t division = session.B();
     std::string note = "division " + std::to_string(division);
     if (division >= 0 && division < CDivisionTable::kCount) {
-        Divisions().Record(division) = record;
-        ++State().menuMoves;
-        ++State().revision;
+        ApplyPutDivision(division, record.Bytes());
+        Keep(kPutDivision, division, 0, record.Bytes(), DivisionRecord::kSize);
         note += " name " + std::string(Divisions().GetName(division));
     }
     session.Note(note);
@@ -220,6 +304,16 @@ void OverlayCatalogueEdits(CKeyPageSet& set, int32_t menu) {
         return;
     std::memcpy(set.GetData(), State().keyPages[static_cast<size_t>(menu)]->GetData(),
                 CKeyPageSet::kDataSize);
+}
+
+CItemTable& ServedItems() {
+    Edits& e = State();
+    return e.items != nullptr ? *e.items : Kept<CItemTable, BuildSampleItems>();
+}
+
+CDivisionTable& ServedDivisions() {
+    Edits& e = State();
+    return e.divisions != nullptr ? *e.divisions : Kept<CDivisionTable, BuildSampleDivisions>();
 }
 
 int64_t GetCatalogueEditRevision() {

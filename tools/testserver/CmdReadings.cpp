@@ -19,14 +19,18 @@
 // of shift (kind 0)
 // closes the employee's shift in the durable store; closing it again with
 // nothing sold since answers -99. The end of day: "CLOSEWHICHDAY" answers
-// "closewhichday" (default the sample's last end of day plus a day) moved on
-// a day by every "CLOSETHEDAY" whose result answered 0; after
+// the day after the last one closed (the sample's last end of day at first),
+// or the day of the earliest sale not closed yet when that is later
+// ("closewhichday" moved on a day by every end of day when given); each
+// "CLOSETHEDAY" whose result answered 0 closes that day; after
 // "CLOSETHEDAY", "GETCLOSETHEDAYRESULT" answers -1 twice, then 2 while a
 // fixture shift is open, 3 while a table a terminal sent is open with lines
 // not settled, 5 while a drawer is open, then 0, or "closeday-status" when
 // given. The fixture shifts are
 // Marie's, or those of the switches "open-shift N" ("open-shift -1": none).
-// "GETLASTEODTIME" answers "lasteod-start" and "lasteod-end".
+// "GETLASTEODTIME" answers the last day closed and its close, and a report
+// by end of day (kind 100) reads the sales of the day closed value1 ends of
+// day back.
 #include "CmdDrawers.h"
 #include "OrderStore.h"
 #include "Sales.h"
@@ -38,10 +42,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +63,39 @@ constexpr int32_t kStillRunningPolls = 2;
 serverstore::CTopic& ClosedShifts() {
     static serverstore::CTopic closed("shift-closes", nullptr);
     return closed;
+}
+
+// A day an end of day closed: the day, the time of its close and the sale
+// sequences it holds (after, until], in the order of the closes.
+struct ClosedDay {
+    int32_t day = 0;
+    int32_t closedAt = 0;
+    int32_t after = 0;
+    int32_t until = 0;
+};
+
+serverstore::CTopic& ClosedDays() {
+    static serverstore::CTopic days("closed-days", [] { return serverstore::Rows(); });
+    return days;
+}
+
+// The day closed `back` ends of day ago (0: the last); false when the
+// store holds none that far back.
+bool ClosedDayBack(int64_t back, ClosedDay* out) {
+    const serverstore::Rows& days = ClosedDays().All();
+    if (back < 0 || back >= static_cast<int64_t>(days.size()))
+        return false;
+    auto at = days.end();
+    std::advance(at, -(back + 1));
+    return serverstore::ValueOf(at->second, out);
+}
+
+// The start of the business day that holds time: the sample's days begin at
+// the time of day of its last end of day.
+int32_t BusinessDayOf(int64_t time) {
+    const int64_t since = time - kSampleReadingEndOfDay;
+    const int64_t days = since >= 0 ? since / 86400 : -((-since + 86399) / 86400);
+    return static_cast<int32_t>(kSampleReadingEndOfDay + days * 86400);
 }
 
 bool IsShiftClosed(int32_t employee) {
@@ -131,19 +170,36 @@ bool HandleReading(CSession& session) {
     const std::vector<std::string> fixture = session.SwitchLines("reading-fixture");
     if (fixture.empty() || !BuildReadingFixture(fixture.back().c_str(), *reading, totals))
         BuildSampleReading(*reading, totals, session.Switch("reading-large", 0) != 0);
-    reading->SetInt32(
-        ReadingRecord::kPeriodStart,
-        static_cast<int32_t>(session.Switch("reading-start", kSampleReadingPeriodStart)));
-    reading->SetInt32(ReadingRecord::kPeriodEnd,
-                      static_cast<int32_t>(session.Switch("reading-end", kSampleReadingPeriodEnd)));
-    reading->SetInt32(ReadingRecord::kEndOfDayTime,
-                      static_cast<int32_t>(session.Switch("reading-eod", kSampleReadingEndOfDay)));
     // The run's own sales, on top of the sample's figures: a shift's since
-    // its last close, the day's since the last end of day.
-    const int32_t after =
+    // its last close, the day's since the last end of day; a report by end
+    // of day (kind 100) those of the day closed value1 ends of day ago, none
+    // before the first the store holds (the sample's figures alone).
+    int32_t after =
         ofShift ? ShiftStart(who) : static_cast<int32_t>(serverstore::Number("day-start", 0));
-    AddSalesToReading(*reading, who, after);
-    AddVoidsToReading(*reading, who, after);
+    int32_t until = INT32_MAX;
+    int32_t start = kSampleReadingPeriodStart;
+    int32_t end = kSampleReadingPeriodEnd;
+    int32_t endOfDay = kSampleReadingEndOfDay;
+    if (kind == 100) {
+        ClosedDay closed;
+        if (ClosedDayBack(value1, &closed)) {
+            after = closed.after;
+            until = closed.until;
+            start = closed.day;
+            end = closed.closedAt;
+            endOfDay = closed.day;
+        } else {
+            after = INT32_MAX;
+        }
+    }
+    reading->SetInt32(ReadingRecord::kPeriodStart,
+                      static_cast<int32_t>(session.Switch("reading-start", start)));
+    reading->SetInt32(ReadingRecord::kPeriodEnd,
+                      static_cast<int32_t>(session.Switch("reading-end", end)));
+    reading->SetInt32(ReadingRecord::kEndOfDayTime,
+                      static_cast<int32_t>(session.Switch("reading-eod", endOfDay)));
+    AddSalesToReading(*reading, who, after, until);
+    AddVoidsToReading(*reading, who, after, until);
     if (status == -3) {
         AddPreAuth(*reading, 0, static_cast<uint8_t>(employee), "A1234", 80.0f, 5012, "T12");
         AddPreAuth(*reading, 1, static_cast<uint8_t>(employee), "B777", 45.5f, 5019, "T3");
@@ -154,11 +210,25 @@ bool HandleReading(CSession& session) {
            session.SendField(totals.Bytes(), ReadingTotalsRecord::kSize);
 }
 
-// The day the next end of day closes: the sample's last end of day plus a
-// day, moved on by a day at every end of day.
+// The day the next end of day closes: "closewhichday" moved on by a day at
+// every end of day when the switch is given; else the day after the last
+// one closed (the sample's last end of day at first), or the day of the
+// earliest sale not closed yet when that is later.
 int32_t DayToClose(const CSession& session) {
-    const int64_t first = session.Switch("closewhichday", kSampleReadingEndOfDay + 86400);
-    return static_cast<int32_t>(first + 86400 * serverstore::Number("days-closed", 0));
+    constexpr int64_t kUnset = INT64_MIN;
+    const int64_t first = session.Switch("closewhichday", kUnset);
+    if (first != kUnset)
+        return static_cast<int32_t>(first + 86400 * serverstore::Number("days-closed", 0));
+    ClosedDay last;
+    int64_t day = ClosedDayBack(0, &last) ? last.day + 86400 : kSampleReadingEndOfDay + 86400;
+    const int32_t after = static_cast<int32_t>(serverstore::Number("day-start", 0));
+    int64_t earliest = INT64_MAX;
+    for (const SaleRecord& sale : RecordedSales())
+        if (sale.sequence > after && sale.time > 0 && sale.time < earliest)
+            earliest = sale.time;
+    if (earliest != INT64_MAX && BusinessDayOf(earliest) > day)
+        day = BusinessDayOf(earliest);
+    return static_cast<int32_t>(day);
 }
 
 bool HandleCloseWhichDay(CSession& session) {
@@ -214,6 +284,13 @@ bool HandleCloseTheDayResult(CSession& session) {
     status = static_cast<int16_t>(session.Switch("closeday-status", status));
     if (status == 0 && serverstore::Number("closeday-asked", 0) != 0) {
         serverstore::SetNumber("closeday-asked", 0);
+        ClosedDay closed;
+        closed.day = DayToClose(session);
+        closed.closedAt = session.ServerNow();
+        closed.after = static_cast<int32_t>(serverstore::Number("day-start", 0));
+        closed.until = LastSaleSequence();
+        ClosedDays().Put(static_cast<int64_t>(ClosedDays().All().size()) + 1,
+                         serverstore::BytesOf(closed));
         serverstore::SetNumber("days-closed", serverstore::Number("days-closed", 0) + 1);
         serverstore::SetNumber("day-start", LastSaleSequence());
     }
@@ -221,11 +298,15 @@ bool HandleCloseTheDayResult(CSession& session) {
     return session.SendField(&status, sizeof status) && session.SendField(open, sizeof open);
 }
 
+// "GETLASTEODTIME": the last day closed and the time of its close (the
+// sample's period before any), or the switches' times.
 bool HandleLastEndOfDayTime(CSession& session) {
-    const int32_t start =
-        static_cast<int32_t>(session.Switch("lasteod-start", kSampleReadingPeriodStart));
-    const int32_t end =
-        static_cast<int32_t>(session.Switch("lasteod-end", kSampleReadingPeriodEnd));
+    ClosedDay last;
+    const bool closed = ClosedDayBack(0, &last);
+    const int32_t start = static_cast<int32_t>(
+        session.Switch("lasteod-start", closed ? last.day : kSampleReadingPeriodStart));
+    const int32_t end = static_cast<int32_t>(
+        session.Switch("lasteod-end", closed ? last.closedAt : kSampleReadingPeriodEnd));
     session.Note("start " + std::to_string(start) + " end " + std::to_string(end));
     return session.SendField(&start, sizeof start) && session.SendField(&end, sizeof end);
 }

@@ -1,5 +1,7 @@
 #include "Sales.h"
 
+#include "CmdCatalogueEdit.h"
+
 #include "SampleTables.h"
 #include "base/Numbers.h"
 #include "billing/Bill.h"
@@ -64,17 +66,10 @@ std::vector<SaleRecord> Records(serverstore::CTopic& topic) {
     return out;
 }
 
-// The sample's items price the lines of a settled order (a line carries
-// its own price only when it was entered by hand) and give their
-// divisions and taxes, at the sample's divisions and tax rates.
-CItemTable& SampleItems() {
-    return Kept<CItemTable, BuildSampleItems>();
-}
-
-CDivisionTable& SampleDivisions() {
-    return Kept<CDivisionTable, BuildSampleDivisions>();
-}
-
+// The server's items (the sample's as the stations changed them) price the
+// lines of a settled order (a line carries its own price only when it was
+// entered by hand) and give their divisions and taxes, at the server's
+// divisions and the sample's tax rates.
 CTaxTable& SampleTaxes() {
     return Kept<CTaxTable, BuildSampleTaxes>();
 }
@@ -147,7 +142,7 @@ SaleFigures FiguresOf(int32_t invoice) {
 // popup makes (its division and taxes).
 void ItemOfLine(const SaleLine& line, CSaleItem& item) {
     if (line.popup == 0) {
-        SampleItems().GetItem(line.item, item);
+        ServedItems().GetItem(line.item, item);
         return;
     }
     item.SetFromPopupChoice(&SamplePopups(), line.popup - 1,
@@ -170,7 +165,7 @@ int32_t MajorDivisionOf(const SaleLine& line) {
     const int32_t division = DivisionOf(line);
     if (division < 0 || division >= CDivisionTable::kCount)
         return -1;
-    const int32_t major = SampleDivisions().Record(division).GetBigDivision();
+    const int32_t major = ServedDivisions().Record(division).GetBigDivision();
     return major >= 0 && major < 8 ? major : -1;
 }
 
@@ -341,10 +336,11 @@ void AddFiguresToReading(ReadingRecord& r, const SaleFigures& figures) {
 
 } // namespace
 
-void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after) {
+void AddSalesToReading(ReadingRecord& r, int32_t employee, int32_t after, int32_t until) {
     using R = ReadingRecord;
     for (const SaleRecord& sale : RecordedSales()) {
-        if (sale.sequence <= after || (employee >= 0 && sale.employee != employee))
+        if (sale.sequence <= after || sale.sequence > until ||
+            (employee >= 0 && sale.employee != employee))
             continue;
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             if (sale.amounts[s] == 0.0f || sale.modes[s] >= R::kModeSlots)
@@ -688,7 +684,7 @@ std::vector<SaleLine> PricedSeatLines(const OrderDataRecord& d, int32_t block, i
             price = answers[l];
         } else if ((flags & OrderLineBlock::kFlagOwnPrice) == 0) {
             CSaleItem item;
-            SampleItems().GetItem(line.item, item);
+            ServedItems().GetItem(line.item, item);
             price = item.GetPrice(level, std::min(d.GetLinePacked(block, l) % 8, 3));
         }
         line.amount = static_cast<float>(RoundMoney(price * line.quantity));
@@ -725,7 +721,7 @@ float TipOfLines(const CSettings& settings, uint8_t tipLine, const std::vector<S
             continue;
         }
         CSaleItem item;
-        SampleItems().GetItem(line.item, item);
+        ServedItems().GetItem(line.item, item);
         if (!item.IsLoaded() || !item.CountsForTip())
             continue;
         sum += settings.IsOption134Bit1() && !item.IsMiscItem()
@@ -842,6 +838,7 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
             out.SetTaxAmount(t, figures.taxes[t]);
         out.SetTipLine(figures.tipLine);
         out.SetTipAmount(figures.tip);
+        out.SetPaymentAdjustment(d.GetBillFloat(b, OrderBillRecord::kAdjustment));
         for (int32_t s = 0; s < SaleRecord::kSlots; ++s) {
             out.SetPaymentMode(s, sale.modes[s]);
             out.SetPaymentAmount(s, d.GetBillPaymentAmount(b, s));

@@ -46,11 +46,12 @@ int32_t LastSaleSequence();
 // movement, a void, an order taken).
 int32_t TakeSaleSequence();
 // Adds the sales of employee (-1: everyone) recorded after sequence `after`
-// to a reading: the amounts and counts by payment mode, the total, the
+// (up to `until`) to a reading: the amounts and counts by payment mode, the total, the
 // subtotal, the customers, an invoice and payment entry each, and from
 // their figures the items sold, the divisions' quantities and amounts, the
 // taxes, the tips by tip line and the employee's charged tips.
-void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after);
+void AddSalesToReading(ReadingRecord& reading, int32_t employee, int32_t after,
+                       int32_t until = INT32_MAX);
 // Money moved between an employee's payment modes outside a sale: a
 // paid-in's slots, a payment transfer (a paid-out, an employee deposit, the
 // surplus booked at a close of shift). Numbered in the sales' order, so that
@@ -156,6 +157,7 @@ void RecordCancelled(int32_t employee, float amount);
 // reading. key names the order, so that each counts once, at its first save.
 void RecordOrderTaken(int64_t key, int32_t employee, int32_t time);
 // Adds to a reading the voids and cancelled transactions of employee (-1:
-// everyone) recorded after `after`, and when any order was taken since,
+// everyone) recorded after `after` (up to `until`), and when any order was taken since,
 // sets the times of the first and last.
-void AddVoidsToReading(ReadingRecord& reading, int32_t employee, int32_t after);
+void AddVoidsToReading(ReadingRecord& reading, int32_t employee, int32_t after,
+                       int32_t until = INT32_MAX);

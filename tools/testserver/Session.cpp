@@ -341,10 +341,20 @@ void CSession::Exchange(int32_t connectionNumber) {
                     // up to the first field read from the terminal.
                     Write(block.data(), kSmallestBlock);
                     m_replyEnd = kSmallestBlock;
+                    serverstore::RefuseWrites(Switch("store-readonly", 0) != 0);
                     const bool handled = command->handle(*this);
                     // What the request changed is in the store before the
-                    // terminal holds the reply's last bytes.
-                    serverstore::EndRequest();
+                    // terminal holds the reply's last bytes. When the store
+                    // could not keep it, those bytes are withheld, so that
+                    // the terminal does not take the request as done.
+                    if (!serverstore::EndRequest()) {
+                        m_out.clear();
+                        m_pendingLogs.clear();
+                        m_broken = true;
+                        m_storeFailed = true;
+                        result = "store_failed";
+                        return;
+                    }
                     const bool flushed = Flush();
                     if (m_replyEnd != 0)
                         result = "reply_broken";

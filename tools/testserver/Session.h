@@ -32,7 +32,8 @@ public:
     bool SendField(const void* buffer, int32_t count);
     // SendField for a field that holds secrets: the terminal gets the bytes,
     // the log the masked copy ReceiveSecretField would keep.
-    bool SendSecretField(const void* buffer, int32_t count, const std::vector<SecretRange>& secrets);
+    bool SendSecretField(const void* buffer, int32_t count,
+                         const std::vector<SecretRange>& secrets);
     // SendField for a field whose plan (FieldPlan.h) was made from these very
     // bytes: the same bytes on the wire and the same log entry, with the
     // field's long zero runs sent from a zero block and its hash taken from
@@ -70,6 +71,9 @@ public:
     std::vector<std::string> SwitchLines(const char* name) const;
 
     void Note(const std::string& text) { m_note = text; }
+    // True when the store could not keep the request's changes: the rest of
+    // its reply was withheld.
+    bool StoreFailed() const { return m_storeFailed; }
 
 private:
     bool ReadExactly(uint8_t* buffer, int32_t count);
@@ -115,5 +119,6 @@ private:
     int32_t m_replyEnd = 0; // the reply header's end while it is still in m_out
     bool m_sentFirstField = false;
     bool m_broken = false;
+    bool m_storeFailed = false;
     std::string m_result = "ok";
 };

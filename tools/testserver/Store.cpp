@@ -18,6 +18,9 @@ struct Database {
     sqlite3_stmt* hasTopic = nullptr;
     sqlite3_stmt* markTopic = nullptr;
     bool inTransaction = false;
+    // A change of the request that the file did not take: the request's
+    // changes are rolled back instead of committed.
+    bool failed = false;
 };
 
 Database& Db() {
@@ -46,10 +49,14 @@ sqlite3_stmt* Prepare(const char* sql) {
 // Runs a prepared statement that returns no rows; a failure is said, as a
 // lost write must not pass unseen.
 void Step(sqlite3_stmt* statement) {
-    if (statement == nullptr)
+    if (statement == nullptr) {
+        Db().failed = true;
         return;
-    if (sqlite3_step(statement) != SQLITE_DONE)
+    }
+    if (sqlite3_step(statement) != SQLITE_DONE) {
         std::fprintf(stderr, "quorin-testserver: store: %s\n", sqlite3_errmsg(Db().db));
+        Db().failed = true;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
 }
@@ -60,6 +67,8 @@ void Begin() {
     if (d.db == nullptr || d.inTransaction)
         return;
     d.inTransaction = Exec("BEGIN IMMEDIATE");
+    if (!d.inTransaction)
+        d.failed = true;
 }
 
 void MarkTopic(const char* topic) {
@@ -237,12 +246,25 @@ void Append(const char* topic, const void* bytes, size_t size) {
     Put(topic, key, bytes, size);
 }
 
-void EndRequest() {
+bool EndRequest() {
     Database& d = Db();
-    if (d.db == nullptr || !d.inTransaction)
-        return;
+    if (d.db == nullptr)
+        return true;
+    const bool wasFailed = d.failed;
+    d.failed = false;
+    if (!d.inTransaction)
+        return !wasFailed;
     d.inTransaction = false;
-    Exec("COMMIT");
+    if (!wasFailed && Exec("COMMIT"))
+        return true;
+    Exec("ROLLBACK");
+    return false;
+}
+
+void RefuseWrites(bool refuse) {
+    Database& d = Db();
+    if (d.db != nullptr)
+        Exec(refuse ? "PRAGMA query_only=1" : "PRAGMA query_only=0");
 }
 
 void CTopic::Ready() {

@@ -5,7 +5,8 @@
 // finds it again. Each topic is a set of rows, a key and its bytes; a topic
 // keeps its rows in memory too and writes every change through. The changes
 // of one request are committed together when it ends, before its reply's
-// last bytes go out.
+// last bytes go out; a request whose changes could not be committed keeps
+// none of them, and the server withholds the rest of its reply and stops.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -45,8 +46,13 @@ bool LoadJournal(const char* topic, Rows* rows);
 int64_t Number(const char* name, int64_t fallback);
 void SetNumber(const char* name, int64_t value);
 
-// Ends the request: commits what it changed, if anything.
-void EndRequest();
+// Ends the request: commits what it changed, if anything. False when a
+// change could not be written or the commit failed (a full disk, a file
+// that cannot be written): then nothing of the request is kept.
+bool EndRequest();
+// The store takes no write while refuse is set, as on a disk that refuses
+// them (the fault switch "store-readonly 1").
+void RefuseWrites(bool refuse);
 
 // A topic's rows held in memory and written through: loads on first use,
 // seeded by the function given when the store never held the topic.

@@ -54,8 +54,8 @@ void Record(uint8_t kind, int32_t employee, int32_t count, double amount) {
     Voids().Put(entry.sequence, serverstore::BytesOf(entry));
 }
 
-bool Counts(int32_t sequence, int32_t employee, int32_t wanted, int32_t after) {
-    return sequence > after && (wanted < 0 || employee == wanted);
+bool Counts(int32_t sequence, int32_t employee, int32_t wanted, int32_t after, int32_t until) {
+    return sequence > after && sequence <= until && (wanted < 0 || employee == wanted);
 }
 
 } // namespace
@@ -115,12 +115,12 @@ void RecordOrderTaken(int64_t key, int32_t employee, int32_t time) {
     OrdersTaken().Put(key, serverstore::BytesOf(order));
 }
 
-void AddVoidsToReading(ReadingRecord& r, int32_t employee, int32_t after) {
+void AddVoidsToReading(ReadingRecord& r, int32_t employee, int32_t after, int32_t until) {
     using R = ReadingRecord;
     for (const auto& [key, bytes] : Voids().All()) {
         VoidEntry entry;
         if (!serverstore::ValueOf(bytes, &entry) ||
-            !Counts(entry.sequence, entry.employee, employee, after))
+            !Counts(entry.sequence, entry.employee, employee, after, until))
             continue;
         if (entry.kind == VoidEntry::kVoid) {
             r.SetInt16(R::kVoidCount,
@@ -136,7 +136,7 @@ void AddVoidsToReading(ReadingRecord& r, int32_t employee, int32_t after) {
     for (const auto& [key, bytes] : OrdersTaken().All()) {
         OrderTaken order;
         if (!serverstore::ValueOf(bytes, &order) ||
-            !Counts(order.sequence, order.employee, employee, after))
+            !Counts(order.sequence, order.employee, employee, after, until))
             continue;
         first = first == 0 || order.time < first ? order.time : first;
         last = order.time > last ? order.time : last;

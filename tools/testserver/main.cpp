@@ -242,6 +242,7 @@ int main(int argc, char** argv) {
     CFinisher finisher(log);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(maxSeconds);
     int32_t connection = 0;
+    int exitCode = 0;
     std::map<std::string, int32_t> answered; // requests answered, by keyword
     while (g_stop == 0 && std::chrono::steady_clock::now() < deadline) {
         // The control file is read at each connection; only while a hold
@@ -264,12 +265,21 @@ int main(int argc, char** argv) {
         session->Exchange(++connection);
         if (!session->Keyword().empty())
             ++answered[session->Keyword()];
+        const bool storeFailed = session->StoreFailed();
         finisher.Push(std::move(session));
+        // What the server holds in memory is no longer what its store
+        // keeps: it stops, and a restart answers from what was committed.
+        if (storeFailed) {
+            std::fprintf(stderr, "quorin-testserver: the store could not keep a request's "
+                                 "changes; stopping\n");
+            exitCode = 1;
+            break;
+        }
     }
     finisher.Stop();
     serverstore::Close();
     if (log != nullptr)
         std::fclose(log);
     PlatSocketClose(listener);
-    return 0;
+    return exitCode;
 }
