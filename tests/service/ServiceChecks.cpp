@@ -673,9 +673,21 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // The manager's end of day closed the day over every sale. The test
     // server counts a day closed at each close asked, the one it answers
     // with a shift still open too, so that more than one is listed only.
+    // The server refuses to close a day while tables are open (the parties
+    // left unsettled): the manager's script then goes on blind, and the
+    // refusal is listed with the tables open.
     for (const Step& step : plan.steps) {
-        if (step.kind != StepKind::EndOfDay || !run.steps[static_cast<size_t>(step.index)].Done())
+        if (step.kind != StepKind::EndOfDay)
             continue;
+        if (!run.steps[static_cast<size_t>(step.index)].Done()) {
+            if (f.openTables > 0 && daysClosed == 0)
+                out.notes.push_back("the end of day (step " + std::to_string(step.index) +
+                                    ") was refused: " + std::to_string(f.openTables) +
+                                    " tables are open");
+            else
+                fail("step " + std::to_string(step.index) + ": the end of day did not run through");
+            continue;
+        }
         if (daysClosed < 1 || dayStart != lastSale)
             fail("step " + std::to_string(step.index) + ": the end of day closed " +
                  std::to_string(daysClosed) + " days, up to sale " + std::to_string(dayStart) +

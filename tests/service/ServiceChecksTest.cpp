@@ -879,3 +879,22 @@ TEST(ServiceChecksGrowth, WholeCatalogueRunIsLeftOutAndARealGrowthStillFails) {
         EXPECT_EQ(result.failures.size(), c.fails ? 1u : 0u) << all;
     }
 }
+
+// The checks open one store after another in one process (a service after
+// another, a case after another): each store opened is read for its own
+// numbers, not for those of the store read first.
+TEST(ServiceChecksStores, EachStoreOpenedIsReadForItsOwnNumbers) {
+    CTempDir dir;
+    const std::string first = dir.Join("first.db");
+    const std::string second = dir.Join("second.db");
+    ASSERT_TRUE(serverstore::Open(first, true));
+    serverstore::SetNumber("days-closed", 2);
+    serverstore::EndRequest();
+    ASSERT_TRUE(serverstore::Open(second, true));
+    EXPECT_EQ(serverstore::Number("days-closed", 0), 0);
+    serverstore::SetNumber("days-closed", 5);
+    serverstore::EndRequest();
+    ASSERT_TRUE(serverstore::Open(first, false));
+    EXPECT_EQ(serverstore::Number("days-closed", 0), 2);
+    serverstore::Close();
+}

@@ -9,6 +9,18 @@ namespace serverstore {
 
 namespace {
 
+// The numbers of the store open now, read from it on first use: a store
+// opened again, or another one, is read afresh (Open forgets them).
+struct NumberCache {
+    Rows rows;
+    bool loaded = false;
+};
+
+NumberCache& Numbers() {
+    static NumberCache cache;
+    return cache;
+}
+
 struct Database {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
@@ -83,6 +95,7 @@ void MarkTopic(const char* topic) {
 
 bool Open(const std::string& path, bool reset) {
     Close();
+    Numbers() = NumberCache();
     Database& d = Db();
     if (reset && path != ":memory:") {
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -211,13 +224,12 @@ int64_t NameKey(const char* name) {
 }
 
 Rows& NumberRows() {
-    static Rows rows;
-    static bool loaded = false;
-    if (!loaded) {
-        Load("numbers", &rows);
-        loaded = true;
+    NumberCache& cache = Numbers();
+    if (!cache.loaded) {
+        Load("numbers", &cache.rows);
+        cache.loaded = true;
     }
-    return rows;
+    return cache.rows;
 }
 } // namespace
 
