@@ -507,7 +507,9 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         // round put its colas on seat 2 (no sent cola voided there: the
         // table opens again on seat 1). No fault of its own strikes it: a new
         // run would meet the bills already made.
-        if (settle.payment == Payment::Cash && below(3) == 0) {
+        // Not when the first round runs together with the other waiter's:
+        // the one refused the table may be that round.
+        if (settle.payment == Payment::Cash && below(3) == 0 && !plan.steps[firstRound].contended) {
             settle.bySeat = true;
             settle.fault = Fault::None;
             Step& first = plan.steps[firstRound];

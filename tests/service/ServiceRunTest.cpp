@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,6 +118,32 @@ TEST(ServicePlanTables, NoStepIsOnATableHeldFromTheStart) {
             moves += step.moveTo != 0 ? 1 : 0;
         }
         EXPECT_GT(moves, 0) << "seed " << seed;
+    }
+}
+
+// A settlement by seat needs its party's first round on the table: that
+// round never runs together with the other waiter's, one of which is
+// refused the table. The faults of a settlement's outside payment strike
+// only a settlement that has one, and only on their own.
+TEST(ServicePlanTables, SettlementsBySeatAndApprovalFaultsFitTheirSteps) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        const Plan plan = MakePlan(seed, 200, false);
+        std::map<int32_t, int32_t> firstRoundOf; // by table the party settles on
+        for (const Step& step : plan.steps) {
+            if (step.kind == StepKind::Round) {
+                firstRoundOf.emplace(step.table, step.index);
+                if (step.moveTo != 0)
+                    firstRoundOf.emplace(step.moveTo, firstRoundOf[step.table]);
+            }
+            if (step.fault == Fault::KilledAfterApproval || step.fault == Fault::ApprovalCut)
+                EXPECT_NE(ApprovalKeyword(step.payment), nullptr)
+                    << "seed " << seed << " step " << step.index;
+            if (!step.bySeat)
+                continue;
+            const Step& first = plan.steps[static_cast<size_t>(firstRoundOf[step.table])];
+            EXPECT_TRUE(first.seatTwo) << "seed " << seed << " step " << step.index;
+            EXPECT_FALSE(first.contended) << "seed " << seed << " step " << step.index;
+        }
     }
 }
 
