@@ -98,8 +98,12 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
     const int32_t number = d.GetOrderNumber();
     std::vector<J::Entry> left;
     for (const J::Entry& e : g_stationJournal.Entries())
+        // A bill made again since may no longer be there: its payments come
+        // to the first bill opened.
         if (e.earlier && e.kind != J::Kind::Save && e.kind != J::Kind::GiftLoad &&
-            e.order == number && number != 0 && e.bill == b)
+            e.order == number && number != 0 &&
+            (e.bill == b || e.bill < 0 || e.bill >= COrderDocument::kBills ||
+             !order.IsBillUsed(e.bill, 1)))
             left.push_back(e);
     bool changed = false;
     for (const J::Entry& e : left) {

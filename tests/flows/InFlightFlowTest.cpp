@@ -8,9 +8,10 @@
 // station never read the end of is put to her with its amount (Yes: the
 // payment terminal shows it). Each time she pays only the rest in cash, the
 // outside party was asked once and the settled bill holds both payments. A
-// cash settlement whose closing save was dropped, and a waiter's send that
-// was dropped, are sent again by the next start: the sale counts once and
-// the line reaches the table.
+// gift card's charge voided on the card, killed before the save that takes
+// it off, leaves the bill to be paid whole in cash. A cash settlement whose closing save was
+// dropped, and a waiter's send that was dropped, are sent again by the next start: the sale counts
+// once and the line reaches the table.
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
@@ -33,6 +34,13 @@ std::string ReadWhole(const std::string& path) {
 const std::string kRestInCash = "tap 90 216\nwait 500\ntap 60 185\nwait 500\n";
 const std::string kGiftCardTender =
     "type ;6011000000001234?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+// The sample's fidelity card swiped on the settlement, 3.00 of the bill on
+// its points, Yes to the charge.
+const std::string kFidelityTender =
+    "type ;6016000000009012?\nwait 500\ntype 300\nkey ENTER\nwait 500\nkey ENTER\nwait 3000\n";
+// The gift card's 3.00, then Cancel payment and Yes: the charge is voided on
+// the card.
+const std::string kGiftCardVoid = kGiftCardTender + "tap 205 245\nwait 500\nkey ENTER\nwait 3000\n";
 const std::string kRoomTender =
     "tap 30 273\nwait 300\nkey ENTER\nwait 300\ntype 214\nkey ENTER\n"
     "wait 1500\ntype 1\nkey ENTER\nwait 300\ntype 77\nkey ENTER\n"
@@ -54,13 +62,14 @@ struct InFlightCase {
     const char* name;
     const std::string* tender;
     const char* approval; // the request whose reply gives the outcome
-    const char* paid;     // the approved payment as the save notes it
+    const char* paid;     // the settled bill's payments as the save notes them
     const char* control;  // the switches of the outside party
     // The request and the count after whose answers the terminal is killed,
     // once it reads the outcome.
     const char* held;
     Fault fault;
     Road road;
+    size_t asked = 1; // requests of the approving keyword: the charge (and its void)
 };
 
 void PrintTo(const InFlightCase& c, std::ostream* out) {
@@ -107,18 +116,15 @@ TEST_P(InFlightPaymentFlow, ReopenedBillHoldsTheApprovalOnceAndAsksOnlyForTheRes
     m_server.Stop();
     EXPECT_EQ(second.status, 3) << second.errors;
 
-    if (std::getenv("H66DEBUG") != nullptr)
-        for (const LoggedRequest& r : ParseLog(LogPath()))
-            std::cerr << r.keyword << " " << r.result << " " << r.note.substr(0, 160) << "\n";
     // The outside party was asked once, and the bill closed with its
     // approval and the rest in cash.
     size_t asked = 0;
     for (const LoggedRequest& r : ParseLog(LogPath()))
         asked += r.keyword == approval ? 1 : 0;
-    EXPECT_EQ(asked, 1u);
+    EXPECT_EQ(asked, c.asked);
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 1u);
-    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.paid + "{0:0.15} "),
+    EXPECT_NE(settled[0].note.find(std::string("bills [3001] paid 0") + c.paid + " "),
               std::string::npos)
         << settled[0].note;
     // A question shows the amount asked.
@@ -135,31 +141,41 @@ const char* const kClub = "club-on 1\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, InFlightPaymentFlow,
-    ::testing::Values(InFlightCase{"CardKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
-                                   "EFTQUERY 1", Fault::Killed, Road::LookedUp},
-                      InFlightCase{"CardSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
-                                   "", Fault::SaveDropped, Road::LookedUp},
-                      InFlightCase{"CardReplyCut", &kTypedCardTender, "EFTQUERY", "{7:3.00}", "",
-                                   "", Fault::ReplyCut, Road::Asked},
-                      InFlightCase{"GiftCardKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
-                                   "{4:3.00}", "", "SMARTCARDCHARGEQUERY 1", Fault::Killed,
-                                   Road::LookedUp},
-                      InFlightCase{"GiftCardSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
-                                   "{4:3.00}", "", "", Fault::SaveDropped, Road::LookedUp},
-                      InFlightCase{"GiftCardReplyCut", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
-                                   "{4:3.00}", "", "", Fault::ReplyCut, Road::Asked},
-                      InFlightCase{"RoomKilled", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}", kRoom,
-                                   "GETCHAMBRERESULT 2", Fault::Killed, Road::Silent},
-                      InFlightCase{"RoomSaveDropped", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}",
-                                   kRoom, "", Fault::SaveDropped, Road::Silent},
-                      InFlightCase{"RoomReplyCut", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}",
-                                   kRoom, "", Fault::ReplyCut, Road::Asked},
-                      InFlightCase{"MemberKilled", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}",
-                                   kClub, "CHARGECLUBMEMBER 1", Fault::Killed, Road::Silent},
-                      InFlightCase{"MemberSaveDropped", &kMemberTender, "CHARGECLUBMEMBER",
-                                   "{36:3.00}", kClub, "", Fault::SaveDropped, Road::Silent},
-                      InFlightCase{"MemberReplyCut", &kMemberTender, "CHARGECLUBMEMBER",
-                                   "{36:3.00}", kClub, "", Fault::ReplyCut, Road::Asked}),
+    ::testing::Values(
+        InFlightCase{"CardKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "",
+                     "EFTQUERY 1", Fault::Killed, Road::LookedUp},
+        InFlightCase{"CardSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "", "",
+                     Fault::SaveDropped, Road::LookedUp},
+        InFlightCase{"CardReplyCut", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "", "",
+                     Fault::ReplyCut, Road::Asked},
+        InFlightCase{"GiftCardKilled", &kGiftCardTender, "SMARTCARDCHARGEQUERY", "{4:3.00}{0:0.15}",
+                     "", "SMARTCARDCHARGEQUERY 1", Fault::Killed, Road::LookedUp},
+        InFlightCase{"GiftCardSaveDropped", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}{0:0.15}", "", "", Fault::SaveDropped, Road::LookedUp},
+        InFlightCase{"GiftCardReplyCut", &kGiftCardTender, "SMARTCARDCHARGEQUERY",
+                     "{4:3.00}{0:0.15}", "", "", Fault::ReplyCut, Road::Asked},
+        InFlightCase{"RoomKilled", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}{0:0.15}", kRoom,
+                     "GETCHAMBRERESULT 2", Fault::Killed, Road::Silent},
+        InFlightCase{"RoomSaveDropped", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}{0:0.15}", kRoom,
+                     "", Fault::SaveDropped, Road::Silent},
+        InFlightCase{"RoomReplyCut", &kRoomTender, "CHARGECHAMBRE", "{35:3.00}{0:0.15}", kRoom, "",
+                     Fault::ReplyCut, Road::Asked},
+        InFlightCase{"MemberKilled", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}{0:0.15}", kClub,
+                     "CHARGECLUBMEMBER 1", Fault::Killed, Road::Silent},
+        InFlightCase{"MemberSaveDropped", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}{0:0.15}",
+                     kClub, "", Fault::SaveDropped, Road::Silent},
+        InFlightCase{"MemberReplyCut", &kMemberTender, "CHARGECLUBMEMBER", "{36:3.00}{0:0.15}",
+                     kClub, "", Fault::ReplyCut, Road::Asked},
+        InFlightCase{"FidelityKilled", &kFidelityTender, "SMARTCARDCHARGEQUERY", "{6:3.00}{0:0.15}",
+                     "", "SMARTCARDCHARGEQUERY 1", Fault::Killed, Road::LookedUp},
+        InFlightCase{"FidelitySaveDropped", &kFidelityTender, "SMARTCARDCHARGEQUERY",
+                     "{6:3.00}{0:0.15}", "", "", Fault::SaveDropped, Road::LookedUp},
+        InFlightCase{"FidelityReplyCut", &kFidelityTender, "SMARTCARDCHARGEQUERY",
+                     "{6:3.00}{0:0.15}", "", "", Fault::ReplyCut, Road::Asked},
+        // The gift card's charge voided again on the card: killed once the
+        // void was approved, before the save that takes the charge off.
+        InFlightCase{"GiftCardVoidKilled", &kGiftCardVoid, "SMARTCARDCHARGEQUERY", "{0:3.15}", "",
+                     "SMARTCARDCHARGEQUERY 2", Fault::Killed, Road::Silent, 2}),
     [](const ::testing::TestParamInfo<InFlightCase>& info) { return info.param.name; });
 
 using InFlightSaveFlow = LaunchedTerminalFlow;
