@@ -448,8 +448,10 @@ TEST_F(ServerStoreFlow, TenderTipsAreTheEmployeesTipsNotSales) {
 }
 
 // The statistics' sales by employee count a bill for the employee who took
-// the order (the order's owner), whoever settled it: Marie's table settled
-// by Sophie moves Marie's figures, not Sophie's.
+// the order, whoever settled it: Marie's table settled by Sophie is saved,
+// as a cashier saves it, with Sophie in the order's owner and Marie in the
+// request header; Marie's figures move, not Sophie's, while Sophie's shift
+// reading holds the money she took.
 TEST_F(ServerStoreFlow, StatisticsCountASaleForTheOrdersOwner) {
     Start();
     using B = BigReadingRecord;
@@ -458,16 +460,15 @@ TEST_F(ServerStoreFlow, StatisticsCountASaleForTheOrdersOwner) {
     };
     auto before = std::make_unique<CByteRecord<180355>>();
     BigReading(before.get());
-    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}, true, 0, 0, 0,
-                             [](COrderDocument& order) {
-                                 OrderDataRecord& d = order.LiveData();
-                                 d.SetInt16(OrderDataRecord::kOwnerEmployee,
-                                            static_cast<int16_t>(kSampleWaiter));
-                                 d.SetInt16(OrderDataRecord::kLastEmployee,
-                                            static_cast<int16_t>(kSampleCashier));
-                             }));
+    ReadingRecord shiftBefore;
+    ASSERT_EQ(Reading(1, kSampleCashier, &shiftBefore), 0);
+    PutTable(116, ColasOrder(116, NextInvoiceNumber(), {{kSampleModeCash, 6.93f}}), kSampleWaiter);
     auto after = std::make_unique<CByteRecord<180355>>();
     BigReading(after.get());
     EXPECT_NEAR(value(*after, kSampleWaiter) - value(*before, kSampleWaiter), 6.00, 0.005);
     EXPECT_NEAR(value(*after, kSampleCashier) - value(*before, kSampleCashier), 0.00, 0.005);
+    ReadingRecord shift;
+    ASSERT_EQ(Reading(1, kSampleCashier, &shift), 0);
+    EXPECT_NEAR(shift.GetModeAmount(kSampleModeCash) - shiftBefore.GetModeAmount(kSampleModeCash),
+                6.93, 0.005);
 }

@@ -133,9 +133,11 @@ protected:
         std::memcpy(sent.data() + 4, &number, 2);
         return sent;
     }
-    void PutTable(int32_t table, const std::vector<uint8_t>& sent) {
+    // The save's header names the order's owner (the cashier's unless said).
+    void PutTable(int32_t table, const std::vector<uint8_t>& sent,
+                  int32_t headerOwner = kSampleCashier) {
         ASSERT_NE(g_serverLink->OpenRequest("PUTTABLEUNLOCK", static_cast<int16_t>(table),
-                                            static_cast<int16_t>(kSampleCashier)),
+                                            static_cast<int16_t>(headerOwner)),
                   0);
         const int32_t length = static_cast<int32_t>(sent.size());
         char message[orderwire::kMessageSize] = {};

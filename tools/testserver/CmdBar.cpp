@@ -17,6 +17,7 @@
 //   "GETRUNNINGBILLNAMES" (0, 0): int16 count, the names, the numbers.
 //     Switch "running-bill-names-count N" sends N as the count and nothing
 //     after it.
+#include "Commands.h"
 #include "Session.h"
 #include "inventory/BarRecords.h"
 #include "sampledata/SampleBar.h"
@@ -121,3 +122,13 @@ bool HandleRunningBillNames(CSession& session) {
     return session.SendField(&count, sizeof count) && session.SendField(names, sizeof names) &&
            session.SendField(numbers, sizeof numbers);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kBarSwitches[] = {
+    {"bar-report-count", "N", "the bar's reports and lists"},
+    {"bar-report-distinct", "1", nullptr},
+    {"manual-inventory-count", "N", nullptr},
+    {"running-bill-names-count", "N", nullptr},
+};
+const CSwitchRegistration kBarSwitchesRegistration("CmdBar", kBarSwitches);

@@ -3,6 +3,7 @@
 // statics, rebuilt at the first use from the changes the durable store
 // keeps in order ("catalogue-edits").
 #include "CmdCatalogueEdit.h"
+#include "Commands.h"
 
 #include "CmdDownloadStamps.h"
 #include "SampleTables.h"
@@ -330,3 +331,11 @@ void ApplyCatalogueEditStamps(ServerStamps& stamps) {
     for (size_t i = 0; i < e.keyPageMoves.size(); ++i)
         stamps.keyPages[i] = static_cast<int16_t>(stamps.keyPages[i] + e.keyPageMoves[i]);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kCatalogueEditSwitches[] = {
+    {"putitem-id", "N", "the id PUTITEM answers"},
+};
+const CSwitchRegistration kCatalogueEditSwitchesRegistration("CmdCatalogueEdit",
+                                                             kCatalogueEditSwitches);

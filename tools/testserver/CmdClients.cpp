@@ -5,6 +5,7 @@
 // Switches of the control file:
 //   findclient-count N         FINDCLIENTMULTI announces N (any value)
 //   street-count N             RECHERCHERUE announces N (any value)
+#include "Commands.h"
 #include "Session.h"
 #include "delivery/Client.h"
 #include "sampledata/SampleDelivery.h"
@@ -148,3 +149,11 @@ bool HandleSearchStreet(CSession& session) {
     session.Note(std::string("code ") + code + " count " + std::to_string(count));
     return session.SendField(entries, sizeof entries) && session.SendField(&count, 2);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kClientsSwitches[] = {
+    {"findclient-count", "N", "FINDCLIENTMULTI's and RECHERCHERUE's counts"},
+    {"street-count", "N", nullptr},
+};
+const CSwitchRegistration kClientsSwitchesRegistration("CmdClients", kClientsSwitches);

@@ -20,6 +20,7 @@
 //                            a member in the store keeps its own)
 // Notes show member codes and card numbers as their last four characters,
 // the PIN only as "pin set" or "pin none"; the log's hex masks them.
+#include "Commands.h"
 #include "Session.h"
 #include "Store.h"
 
@@ -624,3 +625,18 @@ bool HandleMemberCategories(CSession& session) {
     session.LoadFixture(names, sizeof names);
     return session.SendField(names, sizeof names);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kClubMembersSwitches[] = {
+    {"member_polls", "KEYWORD N",
+     "the club's polls, done 2, refusal; the PIN key; the report count"},
+    {"member_done2", "KEYWORD", nullptr},
+    {"member_refuse", "KEYWORD", nullptr},
+    {"member_pin_key", "N", nullptr},
+    {"member_report_count", "N", nullptr},
+    {"member_prepaid", "ID AMOUNT",
+     "sample member ID's prepaid balance at the server's start (a member in the store keeps his "
+     "own)"},
+};
+const CSwitchRegistration kClubMembersSwitchesRegistration("CmdClubMembers", kClubMembersSwitches);

@@ -14,6 +14,7 @@
 //   arrive-count N    the invoice count of ARRIVEECHAUFFEUR (by default 0,
 //                     or -2 when the driver has no order on the road left)
 //   arrive-invoice N  an invoice number ARRIVEECHAUFFEUR names, in order
+#include "Commands.h"
 #include "DispatchTrips.h"
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
@@ -217,3 +218,23 @@ bool HandleArriveDriver(CSession& session) {
             static_cast<size_t>(i) < named.size() ? named[static_cast<size_t>(i)] : 1001 + i;
     return session.SendField(invoices.data(), count * 4);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kDispatchSwitches[] = {
+    {"dispatcher", "N",
+     "the dispatch board's station and answers (without `depart-answer` a start is recorded, or "
+     "refused with -2 when an order is on the road already)"},
+    {"isdispatch", "N", nullptr},
+    {"depart-answer", "N", nullptr},
+    {"cancel-answer", "N", nullptr},
+    {"settime-answer", "N", nullptr},
+    {"arrive-count", "N",
+     "ARRIVEECHAUFFEUR's invoices (without them: none, or -2 when the driver has nothing on the "
+     "road)"},
+    {"arrive-invoice", "N", nullptr},
+    {"searchdelivery-count", "N", "the delivery searches' counts, full texts, a missing dispatch"},
+    {"searchdelivery-full", "1", nullptr},
+    {"searchdispatch-missing", "1", nullptr},
+};
+const CSwitchRegistration kDispatchSwitchesRegistration("CmdDispatch", kDispatchSwitches);

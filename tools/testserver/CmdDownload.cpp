@@ -27,6 +27,7 @@
 //   "GETEFTCONFIG": the card-payment configuration.
 #include "CmdDownloadStamps.h"
 #include "CmdDrawers.h"
+#include "Commands.h"
 #include "SampleTables.h"
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
@@ -308,3 +309,23 @@ bool HandleGetEftConfig(CSession& session) {
     PatchBytes(session, "eft-byte", context->GetData(), context->GetDataSize());
     return SendRecord(session, *context);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kDownloadSwitches[] = {
+    {"settings-byte", "OFFSET VALUE", "patches one byte of that downloaded configuration"},
+    {"commerce-byte", "OFFSET VALUE", nullptr},
+    {"club-byte", "OFFSET VALUE", nullptr},
+    {"bar-byte", "OFFSET VALUE", nullptr},
+    {"delivery-byte", "OFFSET VALUE", nullptr},
+    {"timeclock-byte", "OFFSET VALUE", nullptr},
+    {"eft-byte", "OFFSET VALUE", nullptr},
+    {"club-on", "1", "sends the club's options / turns the sample's room link off"},
+    {"room-link-on", "0", nullptr},
+    {"printer-main-model", "N", "the printers' models and markers of the download"},
+    {"printer-second-model", "N", nullptr},
+    {"printer-main-marker", "N", nullptr},
+    {"printer-second-marker", "N", nullptr},
+    {"callerid-fill", "N", "the caller-ID lines filled with N"},
+};
+const CSwitchRegistration kDownloadSwitchesRegistration("CmdDownload", kDownloadSwitches);

@@ -18,6 +18,7 @@
 #include "CmdCatalogueEdit.h"
 #include "CmdDownloadStamps.h"
 #include "CmdStaffScreens.h"
+#include "Commands.h"
 #include "FieldPlan.h"
 #include "Session.h"
 #include "catalogue/ComboTable.h"
@@ -277,3 +278,12 @@ bool HandleGetEmployees(CSession& session) {
     session.Note("employees " + std::to_string(sent));
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kDownloadMenuSwitches[] = {
+    {"menu-count-byte", "N", "the menu count byte, an item chunk's flag byte"},
+    {"item-flag", "CHUNK N", nullptr},
+};
+const CSwitchRegistration kDownloadMenuSwitchesRegistration("CmdDownloadMenu",
+                                                            kDownloadMenuSwitches);

@@ -1,4 +1,5 @@
 #include "CmdDownloadStamps.h"
+#include "Commands.h"
 
 #include "CmdCatalogueEdit.h"
 
@@ -128,3 +129,13 @@ void DecodeStamps(const uint8_t* in, int32_t count, int16_t* stamps) {
     for (int32_t i = 0; i < count; ++i)
         stamps[i] = static_cast<int16_t>(in[2 * i] | (in[2 * i + 1] << 8));
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kDownloadStampsSwitches[] = {
+    {"stamp", "NAME N [from C]",
+     "the version stamp of a downloaded table or chunk (from connection C on)"},
+    {"chunk", "KIND INDEX... N [from C]", nullptr},
+};
+const CSwitchRegistration kDownloadStampsSwitchesRegistration("CmdDownloadStamps",
+                                                              kDownloadStampsSwitches);

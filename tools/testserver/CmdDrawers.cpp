@@ -12,6 +12,7 @@
 //   list-count N          the packed count of "RAPPORTDEPOT"
 //   full-texts 1          the texts of the deposit replies fill their width
 #include "CmdDrawers.h"
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "Store.h"
@@ -387,3 +388,17 @@ bool HandleEmployeePayModes(CSession& session) {
     session.Note("employee " + std::to_string(employee));
     return session.SendField(totals, sizeof totals);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kDrawersSwitches[] = {
+    {"drawer-status", "N", "the GETDRAWER status; the last amount of its record (cents)"},
+    {"drawer-last", "V", nullptr},
+    {"deposit-status", "N",
+     "GETDEPOSIT's status, PUTDEPOSIT's, RAPPORTDEPOT's count; deposit texts that fill their "
+     "width"},
+    {"putdeposit-reply", "N", nullptr},
+    {"list-count", "N", nullptr},
+    {"full-texts", "1", nullptr},
+};
+const CSwitchRegistration kDrawersSwitchesRegistration("CmdDrawers", kDrawersSwitches);

@@ -19,6 +19,7 @@
 // The terminal starts with the card payment of the sample's closed invoice
 // in its open batch, as the station that took it left it: it can be found,
 // voided and reported until the batch is closed.
+#include "Commands.h"
 #include "Session.h"
 #include "Store.h"
 
@@ -603,3 +604,27 @@ bool HandleEftChangeInvoice(CSession& session) {
     session.Note(note);
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kEftSwitches[] = {
+    {"eft_answer", "approve|decline|message|noid|mac", "the payment terminal's final answer"},
+    {"eft_polls", "N",
+     "polls before the final answer (-1 never); every request still running answers its final "
+     "answer at its next poll"},
+    {"eft_finish", "1", nullptr},
+    {"eft_question", "-4|-5", "asks a confirmation / to continue / before a batch close"},
+    {"eft_close_question", "[1]", nullptr},
+    {"eft_receipt", "N", "receipt bytes attached; the message's length; the attachment size field"},
+    {"eft_message_length", "N", nullptr},
+    {"eft_attach_size", "N", nullptr},
+    {"eft_first_id", "N", "the first transaction id; the terminal mode; LOCKFACTURETABLE's answer"},
+    {"eft_terminal_mode", "N", nullptr},
+    {"eft_lock", "N", nullptr},
+    {"eft_batch_records", "N", "records of a batch report; GETEFTINCOMPLETETRX's count"},
+    {"eft_incomplete_count", "N", nullptr},
+    {"eft_store_type", "N", "the type / POS-pad flag of the transactions kept"},
+    {"eft_store_pospad", "1", nullptr},
+    {"eft_forget", "1", "polls answered as for an unknown id"},
+};
+const CSwitchRegistration kEftSwitchesRegistration("CmdEft", kEftSwitches);

@@ -7,6 +7,7 @@
 // those voided) and every other list is the tables open on the server.
 // Switch of the control file:
 //   employee-tables-many 1   1,200 entries and 1,100 names
+#include "Commands.h"
 #include "OrderStore.h"
 #include "Session.h"
 #include "sampledata/SampleStaffScreens.h"
@@ -94,3 +95,11 @@ bool HandleGetEmployeeTables(CSession& session) {
     session.Note(note);
     return SendReply(session, std::move(bytes), withNames);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kEmployeeTablesSwitches[] = {
+    {"employee-tables-many", "1", "GETEMPLOYETABLES answers 1,200 entries"},
+};
+const CSwitchRegistration kEmployeeTablesSwitchesRegistration("CmdEmployeeTables",
+                                                              kEmployeeTablesSwitches);

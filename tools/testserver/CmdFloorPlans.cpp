@@ -7,6 +7,7 @@
 //   gsttable-extra NUMBER NAME  one more entry under NUMBER (any uint16, sent
 //                             even above 99): a copy of the first plan named
 //                             NAME; each line adds one, in order
+#include "Commands.h"
 #include "Session.h"
 #include "sampledata/SampleFloorPlans.h"
 #include "tables/FloorPlanTable.h"
@@ -70,3 +71,11 @@ bool HandleFloorPlans(CSession& session) {
     session.Note(note);
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kFloorPlansSwitches[] = {
+    {"gsttable-count", "N", "GETGSTTABLE's count / one more entry"},
+    {"gsttable-extra", "NUMBER NAME ...", nullptr},
+};
+const CSwitchRegistration kFloorPlansSwitchesRegistration("CmdFloorPlans", kFloorPlansSwitches);

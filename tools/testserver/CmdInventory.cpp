@@ -23,6 +23,7 @@
 //   "RECHERCHEINV" (1, kind): 20-byte text in; 500 entries and a count.
 //     Switch "inventory-search-count N" sends N as the count.
 //   "GETACHATINVENTAIRE", "ADDACHATINVENTAIRE": a supplier's invoice.
+#include "Commands.h"
 #include "Session.h"
 #include "base/Numbers.h"
 #include "inventory/InventoryRecords.h"
@@ -437,3 +438,14 @@ bool HandleAddPurchase(CSession& session) {
     const int32_t result = number == -1 ? 78 : number;
     return session.SendField(&result, sizeof result);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kInventorySwitches[] = {
+    {"inventory-search-count", "N", "the inventory's counts and statuses"},
+    {"requisition-search-count", "N", nullptr},
+    {"recipe-count", "N", nullptr},
+    {"getrequisition-status", "N", nullptr},
+    {"putrequisition-status", "N", nullptr},
+};
+const CSwitchRegistration kInventorySwitchesRegistration("CmdInventory", kInventorySwitches);

@@ -37,6 +37,7 @@
 //     first 19 characters of the sample's reference (what the terminal's
 //     entry takes) or, with the flag, its invoice number; else 0. The payment
 //     carries the whole 20-character reference, without a NUL.
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "Store.h"
@@ -355,3 +356,20 @@ bool HandleAmountByReference(CSession& session) {
     return session.SendField(&status, sizeof status) &&
            session.SendField(payment.Bytes(), FoundPaymentRecord::kSize);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kInvoicesSwitches[] = {
+    {"invoice-occupied", "N",
+     "GETTABLEBYFACTURE answers TABLEOCCUPIED, TABLEOPENED, an open order for invoice N"},
+    {"invoice-opened", "N", nullptr},
+    {"invoice-open", "N", nullptr},
+    {"closed-invoice-tax", "T CENTS",
+     "the sample's closed invoice taxed T at CENTS / carrying club member ID"},
+    {"closed-invoice-member", "ID", nullptr},
+    {"last-invoices", "N",
+     "GET50LASTINVOICES's count (over 50: every slot filled) / 12 and 999 first"},
+    {"last-invoices-small", "1", nullptr},
+    {"cmd-invoice", "N", "GETFACTURECMD's invoice"},
+};
+const CSwitchRegistration kInvoicesSwitchesRegistration("CmdInvoices", kInvoicesSwitches);

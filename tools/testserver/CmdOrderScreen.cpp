@@ -1,5 +1,6 @@
 // "BALANCEINQUIRY" and "CMDRECETTE", the requests of the order screen's
 // weighed items and recipes.
+#include "Commands.h"
 #include "Session.h"
 #include "catalogue/Recipe.h"
 #include "order/ScaleWeight.h"
@@ -89,3 +90,13 @@ bool HandleRecipe(CSession& session) {
         return true;
     return session.SendField(body.data(), static_cast<int32_t>(body.size()));
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kOrderScreenSwitches[] = {
+    {"scale_reply", "WEIGHT ERROR SHOW", "the scale's answers; a recipe's lines, plain, its count"},
+    {"recipe_line", "TEXT ...", nullptr},
+    {"recipe_plain", "1", nullptr},
+    {"recipe_count", "N", nullptr},
+};
+const CSwitchRegistration kOrderScreenSwitchesRegistration("CmdOrderScreen", kOrderScreenSwitches);

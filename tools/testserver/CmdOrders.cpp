@@ -31,6 +31,7 @@
 // Notes give the decoded order (lines per seat, changed marks, bill
 // entries, then "paid" and the bills with payments as "b{mode:amount}..."),
 // the lock changes and the void-log entries.
+#include "Commands.h"
 #include "OrderStore.h"
 #include "Sales.h"
 #include "Session.h"
@@ -514,7 +515,8 @@ bool HandlePutTable(CSession& session) {
     UpdateOpenTable(store, number, session.B(), bytes);
     auto settings = std::make_unique<CSettings>();
     BuildServedSettings(session, *settings);
-    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings);
+    RecordSettledBills(ReceivedForm(bytes), session.Station(), session.ServerNow(), *settings,
+                       session.B());
     std::string note = "order " + std::to_string(number) + " header-owner " +
                        std::to_string(session.B()) + " " +
                        Describe(bytes, orderwire::kSentHeaderSize) + " msg [" + message + "]";
@@ -860,3 +862,16 @@ bool HandleKitchenClear(CSession& session) {
     session.Note("cleared");
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kOrdersSwitches[] = {
+    {"reply", "ORDER WORD [EMPLOYEE [STATION]]", "GETTABLE of ORDER answers WORD"},
+    {"order-length", "N",
+     "an opened order's length sent as N (no order) / its last N bytes left out"},
+    {"order-cut", "N", nullptr},
+    {"order-sample", "115", "Marie's table 15 holds the sample's two colas"},
+    {"lock-state", "TABLE STATE", "TRANSFERTABLELOCK's state of TABLE"},
+    {"region", "ORDER REGION", "the region GETREGIONPOSTED names; the other region holds ORDER"},
+};
+const CSwitchRegistration kOrdersSwitchesRegistration("CmdOrders", kOrdersSwitches);

@@ -12,6 +12,7 @@
 // or load whose transaction id it holds (a retry of one still open is not
 // applied twice). A paid-in of a bill number it holds already is answered
 // as accepted and taken no second time.
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "SmartCardLoads.h"
@@ -84,3 +85,13 @@ bool HandleAddPaidIn(CSession& session) {
     }
     return session.SendField(&status, sizeof status);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kPaidInSwitches[] = {
+    {"invoice-number", "N",
+     "the first number NUMEROFACTURES hands out; its quick-service ticket byte"},
+    {"ticket-number", "N", nullptr},
+    {"paidin-status", "N", "AJOUTEFACTURE's status (1 the reference exists)"},
+};
+const CSwitchRegistration kPaidInSwitchesRegistration("CmdPaidIn", kPaidInSwitches);

@@ -7,6 +7,7 @@
 // card; an accumulation adds the quantities sent to the automatic
 // promotion's progress, kept for the run. Notes show card numbers as their
 // last four characters; the log masks them.
+#include "Commands.h"
 #include "Session.h"
 
 #include "order/PromoCard.h"
@@ -179,3 +180,11 @@ bool HandleAccumulatePromoCard(CSession& session) {
     return session.SendField(&status, 2) &&
            session.SendSecretField(kept.Bytes(), PromoCardRecord::kSize, kCardRange);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kPromoCardsSwitches[] = {
+    {"promo_result", "CARD N", "a promo card's result; which lines it applies to"},
+    {"promo_applies", "B ...", nullptr},
+};
+const CSwitchRegistration kPromoCardsSwitchesRegistration("CmdPromoCards", kPromoCardsSwitches);

@@ -32,6 +32,7 @@
 // by end of day (kind 100) reads the sales of the day closed value1 ends of
 // day back.
 #include "CmdDrawers.h"
+#include "Commands.h"
 #include "OrderStore.h"
 #include "Sales.h"
 #include "Session.h"
@@ -310,3 +311,25 @@ bool HandleLastEndOfDayTime(CSession& session) {
     session.Note("start " + std::to_string(start) + " end " + std::to_string(end));
     return session.SendField(&start, sizeof start) && session.SendField(&end, sizeof end);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kReadingsSwitches[] = {
+    {"open-shift", "N",
+     "the shifts the end of day finds open (`-1`: none; default Marie's until closed)"},
+    {"closewhichday", "N",
+     "the first day CLOSEWHICHDAY offers instead (each end of day whose result answered 0 moves it "
+     "a day on)"},
+    {"closeday-status", "N", "what GETCLOSETHEDAYRESULT answers"},
+    {"lasteod-start", "N",
+     "GETLASTEODTIME's two times (default the last day closed and its close)"},
+    {"lasteod-end", "N", nullptr},
+    {"reading-status", "N",
+     "the READING status (-1 open tables, -3 with two pre-authorisations, -99 nothing)"},
+    {"reading-fixture", "NAME", "a named reading fixture / every list of the reading full"},
+    {"reading-large", "1", nullptr},
+    {"reading-start", "N", "the reading's period and end of day"},
+    {"reading-end", "N", nullptr},
+    {"reading-eod", "N", nullptr},
+};
+const CSwitchRegistration kReadingsSwitchesRegistration("CmdReadings", kReadingsSwitches);

@@ -14,6 +14,7 @@
 //   relay-number N         the request number answered (-1: left at the preset)
 //   relay-lock-status N    the status LOCKORDER answers (default: the other
 //                          region's store: 0 locked, 254 held, 255 no order)
+#include "Commands.h"
 #include "OrderStore.h"
 #include "Session.h"
 #include "delivery/DeliverySettings.h"
@@ -149,3 +150,18 @@ bool HandleCentralQuery(CSession& session) {
                                        length);
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kRelaySwitches[] = {
+    {"relay-status", "1",
+     "the central relay fails / sends length N / one byte short / not ready N times or ever / its "
+     "request number / LOCKORDER's status"},
+    {"relay-length", "N", nullptr},
+    {"relay-short", "1", nullptr},
+    {"relay-not-ready", "N", nullptr},
+    {"relay-never-ready", "1", nullptr},
+    {"relay-number", "N", nullptr},
+    {"relay-lock-status", "N", nullptr},
+};
+const CSwitchRegistration kRelaySwitchesRegistration("CmdRelay", kRelaySwitches);

@@ -9,6 +9,7 @@
 //   "PUTLOCATION" (index, employee): receives the 622-byte record, stores it
 //     and releases the rental. The note gives index, start, end, holding
 //     station, the payments and the closed flag.
+#include "Commands.h"
 #include "Session.h"
 #include "agenda/RentalRecords.h"
 #include "base/Numbers.h"
@@ -110,3 +111,10 @@ bool HandlePutRental(CSession& session) {
     session.Note(Describe(index));
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kRentalsSwitches[] = {
+    {"location-held", "INDEX ...", "a rental held"},
+};
+const CSwitchRegistration kRentalsSwitchesRegistration("CmdRentals", kRentalsSwitches);

@@ -32,6 +32,7 @@
 //     the id; the limit day (12:00) and part: switch "room-limit TYPE DAYS
 //     PART" (days after the arrival's day) or "room-limit TYPE none" (day 0),
 //     else the next stay of the type arriving from then on, else 60 days on.
+#include "Commands.h"
 #include "Session.h"
 #include "agenda/AgendaConfig.h"
 #include "agenda/ReservationLists.h"
@@ -518,3 +519,19 @@ bool HandleRoomLimit(CSession& session) {
     return session.SendField(&limit, sizeof limit) &&
            session.SendField(&limitPart, sizeof limitPart);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kReservationsSwitches[] = {
+    {"room-limit", "TYPE DAYS|none ...", "a room type's booking limit"},
+    {"find-count", "N", "the reservation searches' counts and holding stations"},
+    {"find-holder", "N", nullptr},
+    {"start-holder", "N", nullptr},
+    {"web-pending", "N", "the web agenda's answer"},
+    {"web-never-ready", "1", nullptr},
+    {"web-result", "R", nullptr},
+    {"web-message", "TEXT ...", nullptr},
+    {"web-reservation", "SECONDS PERSONS NAME ...", nullptr},
+};
+const CSwitchRegistration kReservationsSwitchesRegistration("CmdReservations",
+                                                            kReservationsSwitches);

@@ -8,6 +8,7 @@
 // and the charges posted live in the durable store (Store.h), so a poll
 // after a restart goes on where it was.
 #include "RoomCharges.h"
+#include "Commands.h"
 #include "Session.h"
 #include "Store.h"
 
@@ -228,3 +229,10 @@ bool HandleChargeRoom(CSession& session) {
     return session.SendField(&status, 2) && session.SendField(message, kMessageSize) &&
            session.SendField(&id, 4) && session.SendField(&done, 1);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kRoomLinkSwitches[] = {
+    {"room_polls", "N", "the room link's polls"},
+};
+const CSwitchRegistration kRoomLinkSwitchesRegistration("CmdRoomLink", kRoomLinkSwitches);

@@ -1,6 +1,7 @@
 // "GETSAVEORDERNUMERO", "ADDSAVEORDER", "GETSAVEORDER", "DELETESAVEORDER"
 // and "GETLASTORDER": saved quick-service orders kept for the server's run
 // by number and by reference, and the last round of a seat from a fixture.
+#include "Commands.h"
 #include "Session.h"
 #include "order/SavedOrder.h"
 
@@ -121,3 +122,10 @@ bool HandleLastRound(CSession& session) {
                  " type " + std::to_string(type));
     return session.SendField(reply, 60) && session.SendField(reply + 60, 120);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kSavedOrdersSwitches[] = {
+    {"saveorder_first", "N", "the first saved-order number"},
+};
+const CSwitchRegistration kSavedOrdersSwitchesRegistration("CmdSavedOrders", kSavedOrdersSwitches);

@@ -7,6 +7,7 @@
 //   "TRANSFERTPAIEMENTDESTINATION" (table, seat): the int32 bill number and
 //     the float amount, then the int32 status of the switch
 //     "transfer-status N" (default 0).
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "billing/BillWireRecord.h"
@@ -53,3 +54,13 @@ bool HandleTransferDestination(CSession& session) {
     session.Note(note);
     return session.SendField(&status, sizeof status);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kSettlementSwitches[] = {
+    {"table-employee", "N",
+     "QUELEMPLOYETABLE's employee (-1 for table N); TRANSFERTPAIEMENTDESTINATION's status"},
+    {"table-missing", "N", nullptr},
+    {"transfer-status", "N", nullptr},
+};
+const CSwitchRegistration kSettlementSwitchesRegistration("CmdSettlement", kSettlementSwitches);

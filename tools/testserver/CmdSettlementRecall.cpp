@@ -12,6 +12,7 @@
 //   "GETFACTURECHRONO" (0, 0): a place (-1 the latest), then the 21-byte
 //     entry (invoice number, not-found flag at byte 8, employee at 9) and
 //     the place answered.
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "billing/Bill.h"
@@ -135,3 +136,13 @@ bool HandleInvoiceChrono(CSession& session) {
     session.Note("position " + std::to_string(position) + (found ? " found" : " none"));
     return session.SendField(entry, sizeof entry) && session.SendField(&position, sizeof position);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kSettlementRecallSwitches[] = {
+    {"recall-invoices", "N",
+     "how many sample invoices the recall loops walk, and the first's number"},
+    {"recall-first", "N", nullptr},
+};
+const CSwitchRegistration kSettlementRecallSwitchesRegistration("CmdSettlementRecall",
+                                                                kSettlementRecallSwitches);

@@ -15,6 +15,7 @@
 // sc_store_mode N (the payment mode kept with approved transactions);
 // sc_finish 1 (a request still running answers at its next poll);
 // sc_forget 1 (polls answered as for an unknown id).
+#include "Commands.h"
 #include "Session.h"
 #include "SmartCardLoads.h"
 #include "Store.h"
@@ -623,3 +624,27 @@ void CloseSmartCardLoad(int32_t transactionId) {
         }
     }
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kSmartCardSwitches[] = {
+    {"sc_answer", "approve|decline|noid",
+     "the smart-card interface: its final answer, polls, question, final status, receipt bytes, "
+     "text length field, first id, card answer, balance flag; a partial approval up to AMOUNT; a "
+     "transaction not found; the payment mode kept; every request answered at its next poll; polls "
+     "answered as for an unknown id"},
+    {"sc_polls", "N", nullptr},
+    {"sc_question", "-4|-5", nullptr},
+    {"sc_status", "N", nullptr},
+    {"sc_receipt", "N", nullptr},
+    {"sc_text_length", "N", nullptr},
+    {"sc_first_id", "N", nullptr},
+    {"sc_card_answer", "0|1", nullptr},
+    {"sc_balance_present", "0|1", nullptr},
+    {"sc_partial", "AMOUNT", nullptr},
+    {"sc_trx_missing", "[1]", nullptr},
+    {"sc_store_mode", "N", nullptr},
+    {"sc_finish", "1", nullptr},
+    {"sc_forget", "1", nullptr},
+};
+const CSwitchRegistration kSmartCardSwitchesRegistration("CmdSmartCard", kSmartCardSwitches);

@@ -7,6 +7,7 @@
 //   queue-lane V        the CHECKQUEUELANE byte
 //   driver-status V     the GETDRIVERSTATUS byte
 #include "CmdDrawers.h"
+#include "Commands.h"
 #include "Session.h"
 #include "sampledata/SampleStaff.h"
 #include "staff/EmployeeTable.h"
@@ -67,3 +68,14 @@ bool HandleCheckQueueLane(CSession& session) {
 bool HandleGetDriverStatus(CSession& session) {
     return SendByte(session, "driver-status", 1);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kStaffAccessSwitches[] = {
+    {"access", "N [V]",
+     "answers access N in every reply header; `access K V`: employee K's access byte V"},
+    {"terminal-station", "N", "the answers of CHECKTERMINAL, CHECKQUEUELANE, GETDRIVERSTATUS"},
+    {"queue-lane", "V", nullptr},
+    {"driver-status", "V", nullptr},
+};
+const CSwitchRegistration kStaffAccessSwitchesRegistration("CmdStaffAccess", kStaffAccessSwitches);

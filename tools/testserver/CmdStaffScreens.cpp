@@ -12,6 +12,7 @@
 //   delivery-info-empty 1                  GETDELIVERYINFO sends no delivery
 //   delivery-time T                        order time of the first driver delivery
 #include "CmdStaffScreens.h"
+#include "Commands.h"
 #include "DispatchTrips.h"
 #include "Session.h"
 #include "data/ReferenceData.h"
@@ -362,3 +363,20 @@ bool HandleClearDeliveryInfo(CSession& session) {
     session.Note("driver " + std::to_string(session.B()) + " back");
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kStaffScreensSwitches[] = {
+    {"working", "N", "marks employee N in that status block"},
+    {"deposit", "N", nullptr},
+    {"driver-out", "N", nullptr},
+    {"message", "TO FROM SUBJECT ...",
+     "a station message; the counts CHECKEMAIL and GETEMAILLISTFOLDER announce"},
+    {"email-count", "N", nullptr},
+    {"email-announce", "N", nullptr},
+    {"delivery-missing", "N", "a delivery not found / none / the first's time"},
+    {"delivery-info-empty", "1", nullptr},
+    {"delivery-time", "T", nullptr},
+};
+const CSwitchRegistration kStaffScreensSwitchesRegistration("CmdStaffScreens",
+                                                            kStaffScreensSwitches);

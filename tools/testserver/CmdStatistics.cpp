@@ -5,6 +5,7 @@
 // averages and balance of the groups sold in; the worked time and payroll
 // stay the sample's, as the sales keep no source for them. The switch
 // "bigreading-status N" sets its status word (-99: nothing to show).
+#include "Commands.h"
 #include "Sales.h"
 #include "Session.h"
 #include "Store.h"
@@ -59,3 +60,10 @@ bool HandleStatusScreen(CSession& session) {
     return session.SendField(amounts, sizeof amounts) && session.SendField(counts, sizeof counts) &&
            session.SendField(texts, sizeof texts);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kStatisticsSwitches[] = {
+    {"bigreading-status", "N", "the BIGREADING status word"},
+};
+const CSwitchRegistration kStatisticsSwitchesRegistration("CmdStatistics", kStatisticsSwitches);

@@ -18,6 +18,7 @@
 //                                       the agenda's lists add the stored
 //                                       reservations (CmdReservations.cpp)
 //   period-holder N                     the station holding the period (0)
+#include "Commands.h"
 #include "OrderStore.h"
 #include "Session.h"
 #include "agenda/ReservationLists.h"
@@ -244,3 +245,20 @@ bool HandleVectorChanges(CSession& session) {
     session.Note(note);
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kTablesSwitches[] = {
+    {"lock-srv", "TABLE HOLDER GUESTS SERVICE",
+     "TRANSFERTABLELOCKSRV's words of TABLE (default from the store)"},
+    {"annule", "TABLE RESULT REGION", "ANNULETABLE's words of TABLE (default the store's void)"},
+    {"client-execute", "N", "the answers of TRANSFERCLIENTEXECUTE, NEWTABLE, REMOVEPRINTJOBS"},
+    {"newtable-status", "N", nullptr},
+    {"removejobs", "N", nullptr},
+    {"auto-table", "N", "the table and running-bill numbers handed out"},
+    {"running-bill", "N", nullptr},
+    {"period", "TABLE TIME",
+     "a reserved table of GETTABLEPERIODDETAIL; the station holding the period"},
+    {"period-holder", "N", nullptr},
+};
+const CSwitchRegistration kTablesSwitchesRegistration("CmdTables", kTablesSwitches);

@@ -11,6 +11,7 @@
 //       The note names each record that changed with its punches, actual
 //       punches, reasons, job slot, flags, breaks and editor.
 //     mode 2: nothing is exchanged.
+#include "Commands.h"
 #include "Session.h"
 #include "Store.h"
 #include "sampledata/SampleTimeClock.h"
@@ -139,3 +140,10 @@ bool HandleTimeCard(CSession& session) {
     session.Note("release " + std::to_string(employee));
     return true;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kTimeClockSwitches[] = {
+    {"timecard-busy", "E", "employee E's time card busy"},
+};
+const CSwitchRegistration kTimeClockSwitchesRegistration("CmdTimeClock", kTimeClockSwitches);

@@ -7,6 +7,7 @@
 //   The seven attendance reports (0, 0): flags, entries and, for
 //     "GETPAUSEDEMPLOYEE", break types, from the sample (or the fixture,
 //     which holds the fields back to back).
+#include "Commands.h"
 #include "Session.h"
 #include "sampledata/SampleTimeClock.h"
 
@@ -80,3 +81,11 @@ bool HandleDailySchedule(CSession& session) {
 bool HandleOnBreakEmployees(CSession& session) {
     return SendReport(session, AttendanceReport::OnBreak);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kTimeClockReportsSwitches[] = {
+    {"has-tables", "E", "employee E holds tables"},
+};
+const CSwitchRegistration kTimeClockReportsSwitchesRegistration("CmdTimeClockReports",
+                                                                kTimeClockReportsSwitches);

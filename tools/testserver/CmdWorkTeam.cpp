@@ -6,6 +6,7 @@
 // Switches: "assigned-team N" answers a team of N members (ids 0, 1, ...;
 // N may lie outside 0..200 to try the station's bounds), "assignable-count
 // N" the count of the assignable list, "assign-failed N" the failed byte.
+#include "Commands.h"
 #include "Session.h"
 #include "sampledata/SampleStaff.h"
 #include "sampledata/SampleTips.h"
@@ -84,3 +85,12 @@ bool HandleAssignEmployee(CSession& session) {
     const uint8_t failed = static_cast<uint8_t>(session.Switch("assign-failed", 0));
     return session.SendField(&failed, 1);
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kWorkTeamSwitches[] = {
+    {"assigned-team", "N", "the work team's lists and failure byte"},
+    {"assignable-count", "N", nullptr},
+    {"assign-failed", "N", nullptr},
+};
+const CSwitchRegistration kWorkTeamSwitchesRegistration("CmdWorkTeam", kWorkTeamSwitches);

@@ -2,6 +2,7 @@
 // The commands the test server answers: one handler per keyword, each in the
 // file of its topic; each topic lists its keywords in one table.
 #include <cstdint>
+#include <string>
 
 class CSession;
 
@@ -40,3 +41,37 @@ const CommandEntry* FindCommand(const char* keyword);
 
 // Every topic table, for --help.
 const CommandTable* const* GetCommandTables(int32_t* count);
+
+// A switch of the control file ("NAME ARGS" a line) or of the command line
+// ("--NAME ARGS"), declared once in the file of the handlers that read it:
+// its name, its arguments as the help shows them and one line of help (null
+// on the entries after the first of a group that shares it). In the
+// arguments a capital word is a value (a number for the names of numbers,
+// N, V, TABLE, ORDER ..., else any word), [..] is optional, a|b is one of
+// those, a word ending in "..." or a lone "..." takes any more words.
+struct SwitchEntry {
+    const char* name;
+    const char* arguments;
+    const char* help;
+};
+
+// Lists a file's switch table under its topic (the file's name) at start-up.
+class CSwitchRegistration {
+public:
+    template <int32_t N>
+    CSwitchRegistration(const char* topic, const SwitchEntry (&entries)[N])
+        : CSwitchRegistration(topic, entries, N) {}
+
+private:
+    CSwitchRegistration(const char* topic, const SwitchEntry* entries, int32_t count);
+};
+
+// The declaration of a switch, or null.
+const SwitchEntry* FindSwitch(const std::string& name);
+// Empty when the line "name rest" is a declared switch with its arguments
+// (or "name off [WHAT]", which lifts it); else why it is refused.
+std::string CheckSwitch(const std::string& name, const std::string& rest);
+// The declared switches as the rows of a Markdown table, "| `NAME ARGS`,
+// ... | help |", one a line: the core switches first, then the handlers' by
+// topic, each in its order.
+std::string SwitchTableRows();

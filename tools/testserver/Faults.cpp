@@ -1,5 +1,7 @@
 #include "Faults.h"
+#include "Commands.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -178,7 +180,10 @@ const FaultSwitches& CFaultControl::Current() {
             m_connectionsSinceLoad = 0;
             std::istringstream lines(m_lastContent);
             std::string line;
+            int32_t number = 0;
             while (std::getline(lines, line)) {
+                ++number;
+                const std::string given = line;
                 size_t hash = line.find('#');
                 if (hash != std::string::npos)
                     line.resize(hash);
@@ -188,13 +193,47 @@ const FaultSwitches& CFaultControl::Current() {
                     while (words >> word)
                         rest += (rest.empty() ? "" : " ") + word;
                     // "clear": back to the command line's switches.
-                    if (name == "clear" && rest.empty())
+                    if (name == "clear" && rest.empty()) {
                         m_current = base;
-                    else
-                        m_current.ApplyControlLine(name, rest);
+                        continue;
+                    }
+                    // A line no declaration takes is refused, with its
+                    // place and its text, and does nothing.
+                    const std::string why = CheckSwitch(name, rest);
+                    if (!why.empty()) {
+                        std::fprintf(stderr, "quorin-testserver: %s line %d refused (%s): %s\n",
+                                     controlFile.c_str(), static_cast<int>(number), why.c_str(),
+                                     given.c_str());
+                        continue;
+                    }
+                    m_current.ApplyControlLine(name, rest);
                 }
             }
         }
     }
     return m_current;
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kFaultsSwitches[] = {
+    {"refuse", "[KEYWORD]", "refuses the station (access 1) / that keyword alone"},
+    {"drop", "KEYWORD",
+     "closes the connection after that keyword's request header, before any reply"},
+    {"stall", "N", "waits N seconds before each reply header"},
+    {"close-in-field", "1", "closes halfway through the first field it sends (a card reply's too)"},
+    {"hold-after", "KEYWORD N",
+     "once N requests of KEYWORD were answered, takes no new connection (it waits in the listen "
+     "queue, short of its handshake) until the line is lifted (control file only)"},
+    {"version", "N", "answers protocol version N, server flags N (1 disk short, 2 invoice dump)"},
+    {"flags", "N", nullptr},
+    {"clock-offset", "N", "its clock N seconds off the host's / fixed at N"},
+    {"server-time", "N", nullptr},
+    {"advance", "N",
+     "moves its clock N seconds on; the lines add up, so one appended moves it once more"},
+    {"handshake-byte", "N",
+     "sends N as the handshake byte / closes before it / for the next N connections only"},
+    {"no-handshake", "1", nullptr},
+    {"handshake-faults", "N", nullptr},
+};
+const CSwitchRegistration kFaultsSwitchesRegistration("Faults", kFaultsSwitches);

@@ -105,6 +105,21 @@ serverstore::CTopic& TenderTips() {
     return tips;
 }
 
+// The employee whose sale a bill is in the statistics, by invoice, when it
+// is not the sale's own employee (a cashier settled another's order).
+serverstore::CTopic& SaleOwners() {
+    static serverstore::CTopic owners("sale-owners", nullptr);
+    return owners;
+}
+
+int32_t StatisticsEmployeeOf(const SaleRecord& sale) {
+    int16_t owner = 0;
+    const serverstore::Bytes* bytes = SaleOwners().Find(sale.invoice);
+    if (bytes != nullptr && serverstore::ValueOf(*bytes, &owner))
+        return owner;
+    return sale.employee;
+}
+
 float TenderTipOfSale(int32_t invoice) {
     float tip = 0;
     const serverstore::Bytes* bytes = TenderTips().Find(invoice);
@@ -278,6 +293,7 @@ void RecordSale(const SaleRecord& sale) {
         Figures().Erase(sale.invoice);
         Discounts().Erase(sale.invoice);
         TenderTips().Erase(sale.invoice);
+        SaleOwners().Erase(sale.invoice);
         return;
     }
     SaleRecord kept = sale;
@@ -438,7 +454,7 @@ void AddSalesToStatistics(uint8_t* record, int32_t after) {
     for (const SaleRecord& sale : RecordedSales()) {
         if (sale.sequence <= after)
             continue;
-        const int32_t employee = sale.employee;
+        const int32_t employee = StatisticsEmployeeOf(sale);
         const bool byEmployee = employee >= 0 && employee < B::kRows;
         const int32_t group = TimeSlotGroup(sale.time);
         const bool byHour = group >= 0 && group < B::kRows;
@@ -734,7 +750,7 @@ float TipOfLines(const CSettings& settings, uint8_t tipLine, const std::vector<S
 } // namespace
 
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
-                        const CSettings& settings) {
+                        const CSettings& settings, int32_t headerOwner) {
     const COrderDocument* order = &UnpackedOrder(received);
     const OrderDataRecord& d = order->LiveData();
     // An order saved with lines is an order taken, at its opening time.
@@ -809,6 +825,12 @@ void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, i
         if (sale.Paid() == 0.0f)
             continue;
         RecordTenderTip(invoice, tenderTip);
+        // The statistics' employee: the order's owner the header names, when
+        // it names one.
+        if (headerOwner >= 0 && headerOwner < BigReadingRecord::kRows)
+            SaleOwners().Put(invoice, serverstore::BytesOf(static_cast<int16_t>(headerOwner)));
+        else
+            SaleOwners().Erase(invoice);
         RecordSaleFigures(invoice, figures);
         if (d.GetBillEntry(b, 0) < 3000)
             continue;

@@ -136,8 +136,11 @@ void BuildServedSettings(const CSession& session, CSettings& settings);
 // settled on a terminal can be recalled, reprinted and read.
 // A bill without a time of its own is dated now. A bill's tip is that of
 // its tip line at the rate of settings, as the terminal's bill computes it.
+// headerOwner is the owner the save's request header names (the order's
+// owner before a cashier's save put the cashier in its place): the
+// statistics count the bills' sales for that employee.
 void RecordSettledBills(const std::vector<uint8_t>& received, int32_t station, int32_t now,
-                        const CSettings& settings);
+                        const CSettings& settings, int32_t headerOwner = -1);
 
 // Voids, cancellations and the orders taken, as the readings count them
 // (Voids.cpp). Each is numbered in the sales' order, so that a shift or a

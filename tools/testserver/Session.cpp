@@ -418,3 +418,10 @@ std::vector<std::string> CSession::SwitchLines(const char* name) const {
 int32_t CSession::ServerNow() const {
     return m_faults.ServerTime(static_cast<int64_t>(std::time(nullptr)));
 }
+
+// The switches this file's handlers read (Commands.h): a line of the control
+// file or a command-line switch is checked against them.
+const SwitchEntry kSessionSwitches[] = {
+    {"store-readonly", "1", "its store takes no write, as on a disk that refuses them"},
+};
+const CSwitchRegistration kSessionSwitchesRegistration("Session", kSessionSwitches);

@@ -49,26 +49,12 @@ void PrintHelp() {
                 "Store: what the terminals told the server is kept in %s of the\n"
                 "  data folder (beside the log when there is no share; in memory with\n"
                 "  neither), so that a restart on the same folder finds it again.\n"
-                "Fault switches:\n"
-                "  --refuse            access 1: the server refuses the station\n"
-                "                      (control line \"refuse KEYWORD\": that keyword alone)\n"
-                "  --drop KEYWORD      that keyword is not answered: closed after its request\n"
-                "                      header, before any reply header (also a control line)\n"
-                "  --version N         answer protocol version N\n"
-                "  --flags N           server flags (1 disk short, 2 invoice dump)\n"
-                "  --clock-offset N    server time N seconds off the host clock\n"
-                "  --server-time N     answer the fixed server time N\n"
-                "  --advance N         the server time N seconds further on; in the control\n"
-                "                      file the lines add up, so one appended moves it on\n"
-                "  --handshake-byte N  send N instead of the handshake byte 1\n"
-                "  --no-handshake 1    close each connection before the handshake\n"
-                "  --handshake-faults N  the two handshake faults last N connections\n"
-                "  --close-in-field 1  close halfway through the first field sent\n"
-                "  --close-in-field KEYWORD  the same for that keyword's replies alone\n"
-                "  --stall N           pause N seconds before the reply header\n"
+                "Switches: \"--NAME ARGS\" on the command line, \"NAME ARGS\" a line of the\n"
+                "control file (\"NAME off\" lifts it); an unknown or malformed one is refused:\n"
+                "%s"
                 "Fixtures: <share>/testserver/<KEYWORD>.bin replaces a built-in answer.\n"
                 "Commands:",
-                kStoreFileName);
+                kStoreFileName, SwitchTableRows().c_str());
     int32_t count = 0;
     const CommandTable* const* tables = GetCommandTables(&count);
     for (int32_t t = 0; t < count; ++t)
@@ -187,8 +173,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorin-testserver: bad argument %s (see --help)\n", arg.c_str());
             return 2;
         }
-        std::string value = argv[++i];
         std::string name = arg.substr(2);
+        if (FindSwitch(name) != nullptr) {
+            // A switch takes the words up to the next "--": the same words
+            // as its control line.
+            std::string rest;
+            while (i + 1 < argc && std::string(argv[i + 1]).rfind("--", 0) != 0)
+                rest += (rest.empty() ? "" : " ") + std::string(argv[++i]);
+            const std::string why = CheckSwitch(name, rest);
+            if (!why.empty()) {
+                std::fprintf(stderr, "quorin-testserver: bad switch %s %s (%s; see --help)\n",
+                             arg.c_str(), rest.c_str(), why.c_str());
+                return 2;
+            }
+            faults.base.ApplyControlLine(name, rest);
+            continue;
+        }
+        std::string value = argv[++i];
         if (name == "port")
             port = std::atoi(value.c_str());
         else if (name == "share")
@@ -201,9 +202,10 @@ int main(int argc, char** argv) {
             faults.controlFile = value;
         else if (name == "max-seconds")
             maxSeconds = std::atoi(value.c_str());
-        else if (!faults.base.Apply(name, value)) {
-            std::fprintf(stderr, "quorin-testserver: bad switch %s %s\n", arg.c_str(),
-                         value.c_str());
+        else {
+            std::fprintf(stderr,
+                         "quorin-testserver: bad switch %s %s (unknown switch; see --help)\n",
+                         arg.c_str(), value.c_str());
             return 2;
         }
     }
