@@ -294,14 +294,6 @@ const char* ApprovalKeyword(Payment payment) {
     }
 }
 
-const char* BeforeApprovalKeyword(Payment payment) {
-    // The bill is saved before a card is asked; the room is checked before
-    // it is charged.
-    if (payment == Payment::Room)
-        return "CHECKCHAMBRE";
-    return ApprovalKeyword(payment) != nullptr ? "PUTTABLE" : nullptr;
-}
-
 const std::string& ResumeScript() {
     static const std::string script = kExit;
     return script;

@@ -43,9 +43,8 @@ enum class Fault {
 };
 const char* FaultName(Fault fault);
 // The request of a payment that asks the outside party (card, gift card,
-// room), and the one before it in a settlement; null for none.
+// room); null for none.
 const char* ApprovalKeyword(Payment payment);
-const char* BeforeApprovalKeyword(Payment payment);
 
 // The item numbers a round's taps order (as the order's lines keep them).
 constexpr int32_t kColaItem = 22;

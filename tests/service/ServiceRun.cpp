@@ -491,9 +491,8 @@ private:
                 attempt.status = -1;
                 break;
             }
-            // The approval faults hold the server after the cashier's own
-            // requests, whose counts are known before her terminal asks any:
-            // struck at once, they are in place however fast it pays.
+            // The approval faults are struck as the run starts, so that they
+            // are in place however fast the cashier pays.
             const bool atStart = fault == Fault::KilledAfterApproval || fault == Fault::ApprovalCut;
             if (phase == 0 && (tableSeen || atStart)) {
                 phase = 1;
@@ -528,22 +527,19 @@ private:
                     m_fill.Strike();
                     break;
                 case Fault::KilledAfterApproval:
-                case Fault::ApprovalCut: {
                     // The server takes no connection once it answered the
-                    // approval (the kill strikes then), or the request
-                    // before it (the cut is armed then). Only the cashier
-                    // asks these, and the bill's number, which comes before
-                    // a card's save: the counts are hers alone.
-                    const std::string held =
-                        fault == Fault::KilledAfterApproval ? ApprovalKeyword(step.payment)
-                        : step.payment == Payment::Room     ? BeforeApprovalKeyword(step.payment)
-                                                            : "NUMEROFACTURES";
-                    m_server.Control("hold-after " + held + " " +
-                                     std::to_string(AnsweredSinceStart(held) + 1));
-                    holdKeyword = held;
+                    // approval: the kill strikes then. Only the cashier asks
+                    // for one, so that the count is hers alone.
+                    holdKeyword = ApprovalKeyword(step.payment);
+                    m_server.Control("hold-after " + holdKeyword + " " +
+                                     std::to_string(AnsweredSinceStart(holdKeyword) + 1));
                     stallStart = Clock::now();
                     break;
-                }
+                case Fault::ApprovalCut:
+                    // Only the approval's reply is cut.
+                    m_server.Control(std::string("close-in-field ") +
+                                     ApprovalKeyword(step.payment));
+                    break;
                 case Fault::None:
                     break;
                 }
@@ -557,21 +553,6 @@ private:
                     m_server.Control("hold-after off");
                     holdKeyword.clear();
                     phase = 2;
-                } else if (met && holdKeyword != BeforeApprovalKeyword(step.payment)) {
-                    // The bill's number taken: the server now holds after
-                    // the bill's save, the request before the approval (a
-                    // count that no other request of the cashier's moves
-                    // while it holds).
-                    holdKeyword = BeforeApprovalKeyword(step.payment);
-                    m_server.Control("hold-after " + holdKeyword + " " +
-                                     std::to_string(AnsweredSinceStart(holdKeyword) + 1));
-                    struckAt = m_log.Size();
-                } else if (met) {
-                    // The next connection the server takes, the terminal's
-                    // waiting approval request, is cut in a field.
-                    m_server.Control("close-in-field 1\nhold-after off");
-                    holdKeyword.clear();
-                    struckAt = m_log.Size();
                 } else if (Clock::now() - stallStart > std::chrono::seconds(kHoldSeconds)) {
                     // The terminal's script did not reach its payment.
                     Lift(fault);
