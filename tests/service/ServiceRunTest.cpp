@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -263,9 +265,21 @@ TEST(ServiceRerun, SettlementStruckAtItsApprovalIsFinishedOnce) {
         for (const std::string& note : checked.notes)
             ADD_FAILURE() << "listed: " << note;
         const std::vector<Attempt>& settle = run.steps[2].attempts;
-        ASSERT_GE(settle.size(), 2u);
+        ASSERT_FALSE(settle.empty());
         EXPECT_TRUE(settle.front().faulted);
-        EXPECT_TRUE(settle[1].resumed);
+        if (c.fault == Fault::KilledAfterApproval) {
+            ASSERT_GE(settle.size(), 2u);
+            EXPECT_TRUE(settle[1].resumed);
+        } else {
+            // The cut strikes the approval's reply alone; the terminal may
+            // finish the payment in that same run (its look-up or the
+            // cashier's OUI) or at its next start.
+            std::ifstream log(dir.Path() + "/server.log");
+            const std::string text((std::istreambuf_iterator<char>(log)),
+                                   std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("closed_in_field"), std::string::npos);
+            EXPECT_TRUE(settle.back().end == End::Done) << static_cast<int>(settle.back().end);
+        }
         EXPECT_EQ(checked.figures.invoices, 1);
         EXPECT_EQ(checked.figures.approvals, 1);
     }

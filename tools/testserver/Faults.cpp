@@ -221,7 +221,9 @@ const SwitchEntry kFaultsSwitches[] = {
     {"drop", "KEYWORD",
      "closes the connection after that keyword's request header, before any reply"},
     {"stall", "N", "waits N seconds before each reply header"},
-    {"close-in-field", "1", "closes halfway through the first field it sends (a card reply's too)"},
+    {"close-in-field", "[KEYWORD]",
+     "closes halfway through the first field it sends (a card reply's too) / the same in that "
+     "keyword's replies alone"},
     {"hold-after", "KEYWORD N",
      "once N requests of KEYWORD were answered, takes no new connection (it waits in the listen "
      "queue, short of its handshake) until the line is lifted (control file only)"},
