@@ -498,13 +498,13 @@ int32_t WriteAndSwap(const WholeFileSave& save, int32_t file) {
 // (or kNoFile): a sibling that could not be opened (held elsewhere) is
 // replaced by a new one; the replaced file's last close goes to the closing
 // worker. 1 on success.
-int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file) {
+int32_t FinishWholeFileSave(const WholeFileSave& save, int32_t file, bool closeHere = false) {
     if (file == kNoFile) {
         PlatDeleteFile(save.siblingPath.c_str());
         file = CreateDataFile(save.sibling.c_str(), 1, 1, 0, 0, -1, 1, 0);
     }
     const int32_t ok = file != kNoFile ? WriteAndSwap(save, file) : 0;
-    if (ok != 0)
+    if (ok != 0 && !closeHere)
         CloseReplacedFile(save.held);
     else
         CloseDataFile(save.held);
@@ -722,6 +722,14 @@ int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size) {
     return FinishWholeFileSave(save, OpenSiblingAtOnce(save));
 }
 
+int32_t SaveSmallCacheFile(const char* name, const void* buffer, uint32_t size) {
+    if (buffer == nullptr || name == nullptr)
+        return 0;
+    WaitForPendingSave(name);
+    WholeFileSave save = BeginWholeFileSave(name, buffer, size);
+    return FinishWholeFileSave(save, OpenSiblingAtOnce(save), true);
+}
+
 namespace {
 
 void SaveLater(const char* name, const void* buffer, uint32_t size, bool copy) {
@@ -875,7 +883,8 @@ size_t LengthWithoutTrailingZeros(const uint8_t* bytes, size_t size) {
     // are passed with one comparison each, the last bytes one by one.
     static const uint8_t kZeros[256] = {};
     size_t end = size;
-    while (end >= sizeof kZeros && std::memcmp(bytes + end - sizeof kZeros, kZeros, sizeof kZeros) == 0)
+    while (end >= sizeof kZeros &&
+           std::memcmp(bytes + end - sizeof kZeros, kZeros, sizeof kZeros) == 0)
         end -= sizeof kZeros;
     while (end > 0 && bytes[end - 1] == 0)
         --end;

@@ -95,6 +95,10 @@ int32_t ReadCacheFile(const char* name, void* buffer, uint32_t size, int64_t off
 // written (the previous file stays). The replaced file's last close, which
 // frees its content and may wait for the disk, runs on a worker thread.
 int32_t SaveCacheFile(const char* name, const void* buffer, uint32_t size);
+// SaveCacheFile for a small file saved often: the replaced file is closed
+// at once, its close being cheap, so that saves in quick succession leave
+// no descriptors waiting for the closing worker.
+int32_t SaveSmallCacheFile(const char* name, const void* buffer, uint32_t size);
 // SaveCacheFile for bytes that stay unchanged until the CCacheSaveScope that
 // lives now ends. The file itself is held at once, as SaveCacheFile holds it
 // (a file locked elsewhere still waits and ends the program); the new file is

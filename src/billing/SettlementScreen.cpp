@@ -2,8 +2,6 @@
 // each time), the tender step and the completion of the bill.
 #include "billing/SettlementScreen.h"
 
-#include "data/StationJournal.h"
-
 #include "agenda/AgendaConfig.h"
 #include "agenda/RentalTable.h"
 #include "base/Numbers.h"

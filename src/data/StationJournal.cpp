@@ -150,7 +150,7 @@ void CStationJournal::Load() {
     if (LoadCacheFile(kFileName, bytes.data(), static_cast<uint32_t>(size), 0) != size ||
         !Decode(bytes, &m_entries, &m_nextId)) {
         // What cannot be read is kept for a look by hand, not overwritten.
-        SaveCacheFile(kBadFileName, bytes.data(), static_cast<uint32_t>(bytes.size()));
+        SaveSmallCacheFile(kBadFileName, bytes.data(), static_cast<uint32_t>(bytes.size()));
         m_entries.clear();
         m_nextId = 1;
         Store();
@@ -166,7 +166,7 @@ void CStationJournal::Clear() {
 
 void CStationJournal::Store() {
     const std::vector<uint8_t> bytes = Encode(m_entries, m_nextId);
-    SaveCacheFile(kFileName, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    SaveSmallCacheFile(kFileName, bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 uint32_t CStationJournal::Add(Entry entry) {
