@@ -58,7 +58,7 @@ TEST_F(ServerStoreFlow, PaidInsPaidOutsAndTransfersMoveTheDrawersAmounts) {
 
     // The employee's totals count her whole shift, the deposit before the
     // drawer too, on top of the sample's 123.456 in cash and 50.00 deposited.
-    const auto totals = [this](int32_t employee) {
+    const auto totals = [](int32_t employee) {
         std::vector<float> out(40);
         EXPECT_NE(g_serverLink->OpenRequest("EMPLOYEPAYMODE", 0, static_cast<int16_t>(employee)),
                   0);
@@ -221,7 +221,7 @@ TEST_F(ServerStoreFlow, EndOfDayRefusedForOpenTablesAndDrawers) {
 TEST_F(ServerStoreFlow, EndOfDayClosesTheDayOfTheSalesAndReportsIt) {
     Start("open-shift -1\n");
     const int32_t friday = kSampleReadingEndOfDay + 4 * 86400; // 18 December, 4:00
-    auto lastEndOfDay = [this] {
+    auto lastEndOfDay = [] {
         EXPECT_NE(g_serverLink->OpenRequest("GETLASTEODTIME", 0, 0), 0);
         int32_t times[2] = {};
         g_serverLink->ReceiveBlock(&times[0], 4);
