@@ -178,7 +178,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "SMARTCARDCHARGEQUERY 2", Fault::Killed, Road::Silent, 2}),
     [](const ::testing::TestParamInfo<InFlightCase>& info) { return info.param.name; });
 
-using InFlightSaveFlow = LaunchedTerminalFlow;
+class InFlightSaveFlow : public LaunchedTerminalFlow {
+protected:
+    // Marie orders a cola on table 1 and sends it; the send is dropped,
+    // which ends the program.
+    void DropTheWaitersSend() {
+        WriteControl("drop PUTTABLEUNLOCK\n");
+        ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+        const TerminalRun first = RunTerminal(kWaiterLogin + "wait 300\ntap 185 107\nwait 500\n"
+                                                             "tap 45 53\nwait 500\n"
+                                                             "type 401\nkey ENTER\nwait 300\n"
+                                                             "tap 90 304\nwait 500\n",
+                                              90);
+        EXPECT_NE(first.status, 0) << first.errors;
+        ASSERT_TRUE(
+            WaitUntil([&] { return RequestsOf(LogPath(), "PUTTABLEUNLOCK").size() >= 1; }, 10000));
+    }
+};
 
 TEST_F(InFlightSaveFlow, DroppedCashSettlementIsSentAgainOnceByTheNextStart) {
     WriteControl("drop PUTTABLEUNLOCK\n");
@@ -204,16 +220,7 @@ TEST_F(InFlightSaveFlow, DroppedCashSettlementIsSentAgainOnceByTheNextStart) {
 }
 
 TEST_F(InFlightSaveFlow, DroppedSendOfTheWaiterReachesTheTableAtTheNextStart) {
-    WriteControl("drop PUTTABLEUNLOCK\n");
-    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
-    const TerminalRun first = RunTerminal(kWaiterLogin + "wait 300\ntap 185 107\nwait 500\n"
-                                                         "tap 45 53\nwait 500\n"
-                                                         "type 401\nkey ENTER\nwait 300\n"
-                                                         "tap 90 304\nwait 500\n",
-                                          90);
-    EXPECT_NE(first.status, 0) << first.errors;
-    ASSERT_TRUE(
-        WaitUntil([&] { return RequestsOf(LogPath(), "PUTTABLEUNLOCK").size() >= 1; }, 10000));
+    ASSERT_NO_FATAL_FAILURE(DropTheWaitersSend());
     WriteControl("");
     // After the start, the cashier opens the table: the cola is on it.
     const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
@@ -225,6 +232,20 @@ TEST_F(InFlightSaveFlow, DroppedSendOfTheWaiterReachesTheTableAtTheNextStart) {
     EXPECT_EQ(saves[1].result, "ok");
     EXPECT_NE(saves[2].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
         << saves[2].note;
+}
+
+TEST_F(InFlightSaveFlow, DroppedSendOfATableHeldElsewhereSinceIsNotSentAndSaid) {
+    // The waiter's send dropped; before the restart another station opened
+    // the table: the save would undo what that station does, so the start
+    // sends nothing and says so.
+    ASSERT_NO_FATAL_FAILURE(DropTheWaitersSend());
+    WriteControl("reply 101 TABLEOPENED 2 5\n");
+    const TerminalRun second = RunTerminal("shot not_sent\nkey ENTER\nwait 300\n", 90);
+    m_server.Stop();
+    EXPECT_EQ(second.status, 3) << second.errors;
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/not_sent.png", "Table#1"));
+    EXPECT_EQ(RequestsOf(LogPath(), "PUTTABLEUNLOCK").size(), 1u);
+    EXPECT_EQ(ReadWhole(Station("journal.dat")).size(), 12u);
 }
 
 } // namespace
