@@ -4,12 +4,18 @@
 #include "billing/BillWireRecord.h"
 #include "flows/SpoolMarkup.h"
 #include "manager/DrawerRecords.h"
+#include "manager/ReadingRecord.h"
 #include "order/OrderWire.h"
 #include "payments/EftRecords.h"
+#include "payments/SmartCardRecords.h"
 #include "sampledata/SampleBilling.h"
 #include "testserver/CmdDrawers.h"
+#include "testserver/RoomCharges.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <utility>
@@ -159,10 +166,115 @@ bool OnTable(const Step& step, int32_t key) {
     return TableKey(step.table) == key || (step.moveTo != 0 && TableKey(step.moveTo) == key);
 }
 
+// The table a step ran on: the plan's, or the one its party stayed on when
+// its move did not go through.
+int32_t RanOn(const Step& step, const RunResult& run) {
+    const int32_t table = run.steps[static_cast<size_t>(step.index)].table;
+    return table != 0 ? table : step.table;
+}
+
 std::string Money(double amount) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", amount);
     return text;
+}
+
+// What an invoice comes to, in cents: its lines less its discount, with its
+// taxes, its tip apart.
+int64_t DueCents(const BillWireRecord& record) {
+    const double subtotal = record.GetFloat(BillWireRecord::kSubtotal);
+    double taxes = 0;
+    for (int32_t t = 0; t < 5; ++t)
+        taxes += record.GetFloat(BillWireRecord::kTaxAmount + 4 * static_cast<size_t>(t));
+    return Cents(subtotal) - Cents(subtotal * record.GetFloat(BillWireRecord::kDiscountRate)) +
+           Cents(taxes);
+}
+
+// An invoice's payments, net of the change given back and of its tip (in
+// cents: its tip line's, or the tip its card receipt printed, which the card
+// paid on top of the bill), come to what it is due: a payment left out or
+// paid twice shows. Only the payments of modes that give change may be
+// handed over beyond it, by less than they hold. The tip is paid with the
+// bill or not (a tip line's as the line says): *tipPaid is what the
+// payments hold of it. Empty when they come to it.
+std::string PaymentsAgainstTotal(int64_t number, const BillWireRecord& record, int64_t tip,
+                                 const CPaymentModeTable& modes, int64_t* tipPaid) {
+    int64_t handed = 0, changeable = 0;
+    for (int32_t s = 0; s < 5; ++s) {
+        const int64_t amount = Cents(record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s));
+        handed += amount;
+        if (!modes.GivesNoChange(record.GetUInt8(BillWireRecord::kPaymentMode + s)))
+            changeable += amount;
+    }
+    const int64_t due = DueCents(record);
+    for (const int64_t paidTip : {tip, int64_t{0}}) {
+        const int64_t change = handed - due - paidTip;
+        *tipPaid = paidTip;
+        if (change == 0 || (change > 0 && change < changeable))
+            return "";
+    }
+    *tipPaid = 0;
+    return "invoice " + std::to_string(number) + ": its payments come to " + Money(handed / 100.0) +
+           (changeable > 0
+                ? " (" + Money(changeable / 100.0) + " of them in modes that give change)"
+                : std::string()) +
+           ", it comes to " + Money(due / 100.0) +
+           (tip != 0 ? " and a tip of " + Money(tip / 100.0) : std::string());
+}
+
+// The run's figures as the test server's readings add them up, over every
+// employee and every sale and void of the run: the voids counted, and the
+// tips (each employee's, and each tip line's). Worked out by the server's
+// own reading code in a child process, whose topics load the store afresh
+// (a process keeps a topic once loaded); read false when it could not be.
+struct RunReading {
+    bool read = false;
+    int32_t voids = 0;
+    int64_t tipCents = 0;
+};
+
+// The amount table's entries of the employees' tips, and of the tip lines
+// 1 to 5 (210 + line).
+constexpr int32_t kEmployeeTipEntries = 200;
+constexpr int32_t kTipLineEntry = 210;
+
+RunReading ReadingOfTheRun(const std::string& storePath) {
+    RunReading out;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return out;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        if (serverstore::Open(storePath, false)) {
+            auto reading = std::make_unique<ReadingRecord>();
+            std::memset(reading->Bytes(), 0, ReadingRecord::kSize);
+            AddSalesToReading(*reading, -1, 0);
+            AddVoidsToReading(*reading, -1, 0);
+            serverstore::Close();
+            double tips = 0;
+            for (int32_t e = 0; e < kEmployeeTipEntries; ++e)
+                tips += reading->GetAmountTableEntry(e);
+            for (int32_t line = 1; line <= 5; ++line)
+                tips += reading->GetAmountTableEntry(kTipLineEntry + line);
+            out.read = true;
+            out.voids = reading->GetVoidCount();
+            out.tipCents = Cents(tips);
+        }
+        const bool sent = write(ends[1], &out, sizeof out) == static_cast<ssize_t>(sizeof out);
+        _exit(sent ? 0 : 1);
+    }
+    close(ends[1]);
+    RunReading got;
+    if (child > 0) {
+        if (read(ends[0], &got, sizeof got) != static_cast<ssize_t>(sizeof got))
+            got = RunReading{};
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(ends[0]);
+    return got;
 }
 
 // The card receipts of the print spool (the cashier's terminal prints one
@@ -298,8 +410,9 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
 
     // What the scripts ordered on each table: at least the rounds whose
     // terminal ran through, at most every run of every round.
-    std::map<int32_t, std::map<int32_t, int32_t>> least, most, killed;
+    std::map<int32_t, std::map<int32_t, int32_t>> least, most;
     std::map<int32_t, int32_t> lastStepOf;
+    int32_t leastVoids = 0, mostVoids = 0;
     // A party's tables: the one a move left counts with the one it moved to
     // (whether the move went through or not, the lines are on one of them).
     std::map<int32_t, int32_t> movedTo;
@@ -337,31 +450,39 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             f.weighed += step.weighedGrams > 0 ? 1 : 0;
         }
         // A round run together with another terminal's on the same table
-        // may find it held and be refused: it counts only at most.
-        // A round that ran through while the server was killed may have
-        // had its save lost unseen: it is listed, not failed, when missing.
-        // One that ran while the share's disk was full met the terminal's
+        // may find it held and be refused: it counts only at most. One that
+        // ran through while the server was killed counts whole: a save is
+        // done once its reply is read, and the station's journal sends it
+        // again at the next start when it is not. One that ran while the
+        // share's disk was full met the terminal's
         // message that it could not write its files, and went on blind: it
         // counts only at most, as does one whose table another station held
         // (the terminal said so, and the script went on blind).
-        const bool serverKilled = outcome.Done() && outcome.attempts.back().serverKilled;
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
+        // Each line taken off before the send is a void of the readings: the
+        // terminal's void log, sent before the round's save, carries the
+        // units taken off that were not sent (a sent line voided is a lower
+        // quantity in the save).
+        // Only the runs of the round's whole script order its lines: not
+        // those that only started the terminal again, nor those that voided
+        // the sent line once the order had gone out.
+        int32_t wholeRuns = 0;
+        for (const Attempt& a : outcome.attempts)
+            wholeRuns += !a.resumed && !a.reopened ? 1 : 0;
+        mostVoids += step.voided * wholeRuns;
+        leastVoids += sure ? step.voided : 0;
         std::map<int32_t, int32_t> ordered = step.items;
         if (step.weighedGrams > 0)
             ordered[SampleWeighedItem().id] += step.weighedGrams;
         for (const auto& [item, count] : ordered) {
-            most[partyKey(step.table)][item] +=
-                count * static_cast<int32_t>(outcome.attempts.size());
+            most[partyKey(step.table)][item] += count * wholeRuns;
             if (sure)
-                (serverKilled ? killed : least)[partyKey(step.table)][item] += count;
+                least[partyKey(step.table)][item] += count;
         }
         // A cola voided once sent is on the table only when a run ended
-        // before its void, or when the run that ran through may have lost
-        // the void's save with a killed server.
-        most[partyKey(step.table)][kColaItem] +=
-            step.voidedSent *
-            (static_cast<int32_t>(outcome.attempts.size()) - (sure && !serverKilled ? 1 : 0));
+        // before its void.
+        most[partyKey(step.table)][kColaItem] += step.voidedSent * (wholeRuns - (sure ? 1 : 0));
     }
 
     // No terminal grows over the run: each terminal's runs of the last
@@ -376,7 +497,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             for (const Attempt& a : run.steps[static_cast<size_t>(index)].attempts)
                 if (a.end == End::Done) {
                     runs.push_back(&a);
-                    if (!a.wholeCatalogue)
+                    if (!a.wholeCatalogue && !a.resumed)
                         usual.push_back(&a);
                 }
         // The largest figure of the first and of the last quarter of runs
@@ -409,13 +530,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         fail("the store " + storePath + " cannot be opened");
         return out;
     }
-    serverstore::Rows orders, open, locks, invoices, approved, sales;
+    serverstore::Rows orders, open, locks, invoices, approved, giftApproved, roomCharges, sales;
     serverstore::Rows drawersOpen, drawersClosed, deposits, movements;
     serverstore::Load("orders", &orders);
     serverstore::Load("open-tables", &open);
     serverstore::Load("locks", &locks);
     serverstore::Load("invoices", &invoices);
     serverstore::Load("eft-approved", &approved);
+    serverstore::Load("sc-approved", &giftApproved);
+    serverstore::LoadJournal("room-charges", &roomCharges);
     serverstore::Load("sales", &sales);
     serverstore::Load("drawers", &drawersOpen);
     serverstore::Load("drawers-closed", &drawersClosed);
@@ -517,10 +640,6 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             const int32_t low = least[key][item];
             const int32_t high = most[key][item];
             (item == weighed.id ? f.weighedGrams : f.lines) += have;
-            if (have >= low && have < low + killed[key][item])
-                out.notes.push_back(
-                    TableName(key) + ": " + Amount(item, low + killed[key][item] - have) +
-                    " sent while the server was killed are not stored (a save has no reply)");
             if (have < low || have > high)
                 fail(TableName(key) + ": " + Amount(item, have) +
                      " open or invoiced, the terminals ordered " + Count(item, low) +
@@ -554,9 +673,21 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // The manager's end of day closed the day over every sale. The test
     // server counts a day closed at each close asked, the one it answers
     // with a shift still open too, so that more than one is listed only.
+    // The server refuses to close a day while tables are open (the parties
+    // left unsettled): the manager's script then goes on blind, and the
+    // refusal is listed with the tables open.
     for (const Step& step : plan.steps) {
-        if (step.kind != StepKind::EndOfDay || !run.steps[static_cast<size_t>(step.index)].Done())
+        if (step.kind != StepKind::EndOfDay)
             continue;
+        if (!run.steps[static_cast<size_t>(step.index)].Done()) {
+            if (f.openTables > 0 && daysClosed == 0)
+                out.notes.push_back("the end of day (step " + std::to_string(step.index) +
+                                    ") was refused: " + std::to_string(f.openTables) +
+                                    " tables are open");
+            else
+                fail("step " + std::to_string(step.index) + ": the end of day did not run through");
+            continue;
+        }
         if (daysClosed < 1 || dayStart != lastSale)
             fail("step " + std::to_string(step.index) + ": the end of day closed " +
                  std::to_string(daysClosed) + " days, up to sale " + std::to_string(dayStart) +
@@ -629,13 +760,59 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         ++approvals[{bill, mode, Cents(reply.GetDouble(EftReplyRecord::kAmount))}];
         ++f.approvals;
     }
+    // The gift cards the card interface charged, and the charges the front
+    // desk posted to a room: each on one payment of its bill too.
+    for (const auto& [id, bytes] : giftApproved) {
+        SmartCardReplyRecord reply;
+        if (bytes.size() < SmartCardReplyRecord::kSize)
+            continue;
+        std::memcpy(reply.Bytes(), bytes.data(), SmartCardReplyRecord::kSize);
+        const int32_t bill = reply.GetInt32(SmartCardReplyRecord::kBillNumber);
+        const int64_t cents = Cents(reply.GetDouble(SmartCardReplyRecord::kAmount));
+        if (bill < kSampleNextInvoice || cents <= 0)
+            continue;
+        const int32_t mode = reply.GetInt32(SmartCardReplyRecord::kPaymentMode);
+        cardModes.insert(mode);
+        ++approvals[{bill, mode, cents}];
+        ++f.approvals;
+    }
+    for (const auto& [row, bytes] : roomCharges) {
+        PostedCharge posted;
+        if (!serverstore::ValueOf(bytes, &posted) || posted.bill < kSampleNextInvoice)
+            continue;
+        const int32_t mode = CPaymentModeTable::kRoomChargeMode;
+        cardModes.insert(mode);
+        ++approvals[{posted.bill, mode, Cents(posted.amount)}];
+        ++f.approvals;
+    }
     cardModes.insert(7);
+    cardModes.insert(kSampleModeGiftCard);
+    cardModes.insert(CPaymentModeTable::kRoomChargeMode);
+    CPaymentModeTable paymentModes;
+    BuildSamplePaymentModes(paymentModes);
+    int64_t tipsPaid = 0;
+    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
     for (const auto& [number, bytes] : invoices) {
         if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize)
             continue;
         ++f.invoices;
         BillWireRecord record;
         std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);
+        // The tip a card paid on top: the tender's tip the invoice keeps as
+        // its payment adjustment, else the one its card receipt printed,
+        // else its tip line's.
+        const auto printed = receipts.find(static_cast<int32_t>(number));
+        const int64_t adjusted = Cents(record.GetFloat(BillWireRecord::kPaymentAdjustment));
+        const int64_t tip = adjusted > 0 ? adjusted
+                            : printed != receipts.end() && printed->second.tip > 0
+                                ? printed->second.tip
+                                : Cents(record.GetFloat(BillWireRecord::kTipAmount));
+        int64_t tipPaid = 0;
+        const std::string unpaid =
+            PaymentsAgainstTotal(number, record, tip, paymentModes, &tipPaid);
+        if (!unpaid.empty())
+            fail(unpaid);
+        tipsPaid += tipPaid;
         for (int32_t s = 0; s < 5; ++s) {
             const int32_t mode = record.GetUInt8(BillWireRecord::kPaymentMode + s);
             const float amount = record.GetFloat(BillWireRecord::kPaymentAmount + 4 * s);
@@ -646,10 +823,22 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 ++cardPayments[{static_cast<int32_t>(number), mode, Cents(amount)}];
         }
     }
+    // The readings count the voids the rounds made, and the tips the
+    // invoices were paid.
+    const RunReading reading = ReadingOfTheRun(storePath);
+    if (!reading.read) {
+        fail("the run's readings cannot be worked out from " + storePath);
+    } else {
+        if (reading.voids < leastVoids || reading.voids > mostVoids)
+            fail("the readings count " + std::to_string(reading.voids) +
+                 " voids, the rounds voided " + std::to_string(leastVoids) +
+                 (leastVoids == mostVoids ? "" : " to " + std::to_string(mostVoids)));
+        if (reading.tipCents != tipsPaid)
+            fail("the readings count " + Money(reading.tipCents / 100.0) +
+                 " in tips, the invoices were paid " + Money(tipsPaid / 100.0) + " in tips");
+    }
     // The sales the readings add up are the invoices: one for each, paid the
     // same by mode.
-    CPaymentModeTable paymentModes;
-    BuildSamplePaymentModes(paymentModes);
     std::set<int32_t> sold;
     for (const auto& [number, bytes] : sales) {
         if (number < kSampleNextInvoice || bytes.size() != sizeof(SaleRecord))
@@ -697,13 +886,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                 otherwise = s;
         }
         if (otherwise < 0 && read != handed) {
-            const double subtotal = record.GetFloat(BillWireRecord::kSubtotal);
-            double taxes = 0;
-            for (int32_t t = 0; t < 5; ++t)
-                taxes += record.GetFloat(BillWireRecord::kTaxAmount + 4 * static_cast<size_t>(t));
-            const int64_t due = Cents(subtotal) -
-                                Cents(subtotal * record.GetFloat(BillWireRecord::kDiscountRate)) +
-                                Cents(taxes);
+            const int64_t due = DueCents(record);
             const int64_t tip = Cents(record.GetFloat(BillWireRecord::kTipAmount));
             if (read != due && read != due + tip)
                 otherwise = lower;
@@ -713,14 +896,11 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
                  " is read paid otherwise than its invoice (payment " +
                  std::to_string(otherwise + 1) + ")");
     }
-    // A table whose settlement was saved before the cashier's terminal
-    // ended is settled again by her next run: that second save carries the
-    // bill without its payments, so the server forgets the sale while it
-    // keeps the invoice. Listed with its step; any other invoice unread
-    // fails.
+    // Every invoice is a sale of the readings; one whose table was settled
+    // again after the cashier's terminal ended says so.
     auto settledAgain = [&](int32_t table) {
         for (const Step& step : plan.steps)
-            if (step.kind == StepKind::Settle && TableKey(step.table) == table &&
+            if (step.kind == StepKind::Settle && TableKey(RanOn(step, run)) == table &&
                 run.steps[static_cast<size_t>(step.index)].attempts.size() > 1)
                 return step.index;
         return -1;
@@ -730,12 +910,10 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             continue;
         const int32_t again = settledAgain(At<int16_t>(bytes, BillWireRecord::kTableNumber));
         if (again >= 0)
-            out.notes.push_back("invoice " + std::to_string(number) +
-                                " is not among the sales read: its table was settled again "
-                                "after the terminal ended (step " +
-                                std::to_string(again) +
-                                "), and the second save dropped "
-                                "its payments");
+            fail("invoice " + std::to_string(number) +
+                 " is not among the sales read: its table was settled again after the terminal "
+                 "ended (step " +
+                 std::to_string(again) + "), and the second save dropped its payments");
         else
             fail("invoice " + std::to_string(number) + " is not among the sales read");
     }
@@ -754,7 +932,8 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     auto interrupted = [&](int32_t invoice, std::string* told) {
         const int32_t table = tableOf(invoice);
         for (const Step& step : plan.steps) {
-            if (step.kind != StepKind::Settle || (table >= 0 && TableKey(step.table) != table))
+            if (step.kind != StepKind::Settle ||
+                (table >= 0 && TableKey(RanOn(step, run)) != table))
                 continue;
             for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts)
                 if (a.end != End::Done && a.end != End::ScriptUsedUp) {
@@ -792,7 +971,7 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         } else if (paid < count) {
             std::string told;
             if (interrupted(bill, &told))
-                out.notes.push_back(what + " without its payment: " + told);
+                fail(what + " without its payment: " + told);
             else
                 fail(what + ": " + std::to_string(count - paid) + " without a payment");
         }
@@ -804,14 +983,15 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
             continue;
         int32_t bills = 0;
         for (const auto& [number, bytes] : invoices)
-            bills +=
-                number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
-                        At<int16_t>(bytes, BillWireRecord::kTableNumber) == TableKey(step.table)
-                    ? 1
-                    : 0;
+            bills += number >= kSampleNextInvoice && bytes.size() == BillWireRecord::kSize &&
+                             At<int16_t>(bytes, BillWireRecord::kTableNumber) ==
+                                 TableKey(RanOn(step, run))
+                         ? 1
+                         : 0;
         if (bills < 2)
-            fail("step " + std::to_string(step.index) + ": " + TableName(TableKey(step.table)) +
-                 " settled by seat on " + std::to_string(bills) + " invoices");
+            fail("step " + std::to_string(step.index) + ": " +
+                 TableName(TableKey(RanOn(step, run))) + " settled by seat on " +
+                 std::to_string(bills) + " invoices");
         else
             ++f.bySeat;
     }
@@ -819,13 +999,12 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
     // terminal printed it, carries the tip, and the card's amount printed
     // (the balance and the tip) is the card payment of the invoice, which
     // is checked against its approval above.
-    const std::map<int32_t, PrintedReceipt> receipts = ReadReceipts(root + "/share/file93.dat");
     for (const Step& step : plan.steps) {
         if (step.payment != Payment::CardTip || !run.steps[static_cast<size_t>(step.index)].Done())
             continue;
         for (const auto& [number, bytes] : invoices) {
             if (number < kSampleNextInvoice || bytes.size() != BillWireRecord::kSize ||
-                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(step.table))
+                At<int16_t>(bytes, BillWireRecord::kTableNumber) != TableKey(RanOn(step, run)))
                 continue;
             BillWireRecord record;
             std::memcpy(record.Bytes(), bytes.data(), BillWireRecord::kSize);

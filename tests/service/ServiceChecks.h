@@ -1,8 +1,10 @@
 #pragma once
 // The checks at closing, from the server's store and the terminals' files
 // (not from the scripts): every line ordered on its table, open or on one
-// invoice; every card approval on one payment; no table or drawer left
-// open, each closed drawer's count against its cash; no
+// invoice, none lost or doubled; every approval on one payment; each
+// invoice's payments its total; the readings' voids and tips those made;
+// no table or drawer left open, each closed drawer's count against its
+// cash; no
 // terminal crashed, hung or busy while it waited; no card number in a
 // terminal's files.
 #include "ServicePlan.h"
@@ -42,8 +44,9 @@ struct CheckResult {
     Figures figures;
     // Each fault found, with its table or step.
     std::vector<std::string> failures;
-    // Cases listed without failing: an approval left without its payment by
-    // a terminal that ended in the middle of it.
+    // Cases listed without failing, none a loss: a lock a terminal left
+    // when it ended holding its table, a payment read from a bill still
+    // open, more than one day closed.
     std::vector<std::string> notes;
 };
 

@@ -15,11 +15,15 @@
 #include "payments/EftRecords.h"
 #include "printing/SpoolRecord.h"
 #include "support/TempDir.h"
+#include "tables/VoidLogRecord.h"
 #include "testserver/CmdDrawers.h"
 #include "testserver/Sales.h"
 #include "testserver/Store.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -60,10 +64,20 @@ struct Store {
     int32_t table = kTable; // where the order and the invoice are
     bool cardTwice = false; // the 5.00 by card paid again instead of the cash
     // The cash handed over as the invoice keeps it, the invoice's subtotal
-    // (no taxes), and the cash the sale reads.
+    // (the two colas, no taxes), and the cash the sale reads.
     float invoiceCash = 3.0f;
-    float invoiceSubtotal = 0.0f;
+    float invoiceSubtotal = 8.0f;
     float saleCash = 3.0f;
+    // A tip paid by card on top of the 5.00 (its approval and the invoice's
+    // card payment, the invoice's payment adjustment; the card receipt
+    // prints it, the sale reads the card without it), and the tip the server
+    // keeps as the employee's (-1: the same).
+    float tip = 0;
+    float tipRecorded = -1;
+    // The colas the round took off before its send, one void log each (as
+    // the terminal sends them), and each log recorded that many times.
+    int32_t voidLogs = 0;
+    int32_t voidRecorded = 1;
     // A weighed line the round ordered besides (grams; 0: none), after the
     // colas on the order and the invoice, at the weight stored and the
     // invoice's amount (-1: as ordered, at the price of its weight).
@@ -115,7 +129,8 @@ serverstore::Bytes Invoice(const Store& s) {
                        : static_cast<float>(item.kiloPrice * s.StoredGrams() / 1000.0));
     }
     r.SetUInt8(BillWireRecord::kPaymentMode, kCardMode);
-    r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f);
+    r.SetFloat(BillWireRecord::kPaymentAmount, 5.0f + s.tip);
+    r.SetFloat(BillWireRecord::kPaymentAdjustment, s.tip);
     r.SetUInt8(BillWireRecord::kPaymentMode + 1, s.cardTwice ? kCardMode : 0);
     r.SetFloat(BillWireRecord::kPaymentAmount + 4, s.cardTwice ? 5.0f : s.invoiceCash);
     r.SetFloat(BillWireRecord::kSubtotal, s.invoiceSubtotal);
@@ -155,11 +170,32 @@ void WriteDrawer(const Store& s, int16_t employee) {
                      serverstore::BytesOf(ClosedDrawer{opened, 1, number}));
 }
 
+// Runs the test server's recording code on the store in a child process: a
+// process keeps a topic's rows once it loaded them, which the next store of
+// the test, or the checks' reading, would then not see.
+void RecordInChild(const std::string& path, const std::function<void()>& record) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        const bool opened = serverstore::Open(path, false);
+        if (opened) {
+            record();
+            serverstore::EndRequest();
+            serverstore::Close();
+        }
+        _exit(opened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 void WriteStore(const std::string& root, const Store& s) {
     std::filesystem::create_directories(root + "/server-data");
     ASSERT_TRUE(serverstore::Open(StorePath(root), true));
     for (const char* topic : {"orders", "open-tables", "locks", "invoices", "eft-approved", "sales",
-                              "drawers", "drawers-closed", "deposits"})
+                              "drawers", "drawers-closed", "deposits", "voids", "sale-figures"})
         serverstore::Seed(topic, {});
     const int64_t key = TableKey(s.table);
     if (s.orderKept)
@@ -186,12 +222,28 @@ void WriteStore(const std::string& root, const Store& s) {
         EftReplyRecord reply;
         reply.SetInt32(EftReplyRecord::kBillNumber, kInvoice);
         reply.SetInt32(EftReplyRecord::kPaymentMode, kCardMode);
-        reply.SetDouble(EftReplyRecord::kAmount, 5.0);
+        reply.SetDouble(EftReplyRecord::kAmount, 5.0 + s.tip);
         serverstore::Put("eft-approved", a + 1,
                          serverstore::Bytes(reply.Bytes(), reply.Bytes() + EftReplyRecord::kSize));
     }
     serverstore::EndRequest();
     serverstore::Close();
+    // The sale's figures and the void logs, recorded by the server's own
+    // code as a save's are.
+    RecordInChild(StorePath(root), [&s] {
+        if (s.saleKept)
+            RecordTenderTip(kInvoice, s.tipRecorded >= 0 ? s.tipRecorded : s.tip);
+        for (int32_t v = 0; v < s.voidLogs; ++v) {
+            VoidLogRecord log;
+            std::memset(log.Bytes(), 0, VoidLogRecord::kSize);
+            log.SetInt32(VoidLogRecord::kCount, 1);
+            log.SetInt16(VoidLogRecord::kOwner, 1);
+            log.SetFloat(VoidLogRecord::kEntries0 + VoidLogRecord::kEntryQuantity, 1.0f);
+            log.SetFloat(VoidLogRecord::kEntries0 + VoidLogRecord::kEntryPrice, 3.0f);
+            for (int32_t r = 0; r < s.voidRecorded; ++r)
+                RecordVoidLog(log);
+        }
+    });
 }
 
 // A waiter's round of two colas that ran through, then the cashier's
@@ -263,6 +315,21 @@ void OpenOnItsTable(Store& s) {
     s.approvals = 0;
 }
 
+// The print spool's one job: a card receipt of invoice 5004, with the
+// card's amount and the tip printed.
+std::string ReceiptSpool(const std::string& card, const std::string& tip) {
+    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
+                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
+                             "Credit[ST] [/ST]  $" +
+                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
+                             "   [CR][LF][CUTTER]";
+    SpoolRecord record;
+    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
+    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
+    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
+    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
+}
+
 class ServiceChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
@@ -271,8 +338,12 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     Store store;
     GetParam().change(store);
     WriteStore(dir.Path(), store);
+    if (store.tip > 0) {
+        ASSERT_TRUE(dir.WriteFile("share/file93.dat", ReceiptSpool("5.50", "0.50")));
+    }
     Service service = TwoColasSettled(End::Done, "");
     service.plan.steps[0].weighedGrams = store.weighed;
+    service.plan.steps[0].voided = store.voidLogs;
     if (store.drawer)
         AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
@@ -381,6 +452,33 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.saleCash = 2.5f;
                                 },
                                 "sale 5004 is read paid otherwise than its invoice (payment 2)"},
+                      // The cash part of the bill left out of its
+                      // invoice (and so of its sale): 5.00 paid of 8.00.
+                      CheckCase{"CashPartLeftOut",
+                                [](Store& s) {
+                                    s.invoiceCash = 0.0f;
+                                    s.saleCash = 0.0f;
+                                },
+                                "invoice 5004: its payments come to 5.00, it comes to 8.00"},
+                      // A cash payment of 3.00 more than the bill, with no
+                      // change to give back from a card.
+                      CheckCase{"PaidBeyondItsTotal", [](Store& s) { s.invoiceSubtotal = 5.0f; },
+                                "invoice 5004: its payments come to 8.00 (3.00 of them in modes "
+                                "that give change), it comes to 5.00"},
+                      CheckCase{"CardTipCountedInTheReadings", [](Store& s) { s.tip = 0.5f; }, ""},
+                      CheckCase{"CardTipCountedOtherwiseInTheReadings",
+                                [](Store& s) {
+                                    s.tip = 0.5f;
+                                    s.tipRecorded = 1.0f;
+                                },
+                                "in tips, the invoices were paid 0.50 in tips"},
+                      CheckCase{"VoidCountedInTheReadings", [](Store& s) { s.voidLogs = 1; }, ""},
+                      CheckCase{"VoidLogRecordedTwice",
+                                [](Store& s) {
+                                    s.voidLogs = 1;
+                                    s.voidRecorded = 2;
+                                },
+                                "the readings count 2 voids, the rounds voided 1"},
                       CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
                       CheckCase{"DrawerLeftOpen",
                                 [](Store& s) {
@@ -408,11 +506,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
 // An approval left without its payment by a terminal that ended in the
-// middle of the settlement is listed with the message it showed, not failed:
-// that of its own table's settlement, found from the closed invoice when the
+// middle of the settlement fails, with the message the terminal showed: that
+// of its own table's settlement, found from the closed invoice when the
 // settled table was let go and keeps no order, even when another table's
 // settlement ended earlier in the plan.
-TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessage) {
+TEST(ServiceChecksApprovals, ApprovalLeftByATerminalThatEndedFailsWithItsMessage) {
     for (const bool letGo : {false, true}) {
         SCOPED_TRACE(letGo ? "table let go, another settlement ended first" : "table kept");
         CTempDir dir;
@@ -439,12 +537,13 @@ TEST(ServiceChecksListing, ApprovalLeftByATerminalThatEndedIsListedWithItsMessag
             service.run.steps[2].attempts = {broken, Attempt{}};
         }
         const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-        EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-        ASSERT_EQ(result.notes.size(), 1u);
-        EXPECT_NE(result.notes[0].find("without its payment: step 1, the terminal ended on a "
-                                       "broken transfer, it showed \"Card result unknown\""),
+        EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+        ASSERT_EQ(result.failures.size(), 1u);
+        EXPECT_NE(result.failures[0].find("approval of 5.00 on bill 5004 (mode 7) without its "
+                                          "payment: step 1, the terminal ended on a broken "
+                                          "transfer, it showed \"Card result unknown\""),
                   std::string::npos)
-            << result.notes[0];
+            << result.failures[0];
     }
 }
 
@@ -464,10 +563,10 @@ TEST(ServiceChecksFiles, CardNumberInAStationFileIsFound) {
 
 } // namespace
 
-// A round that ran through while the server was killed may have lost its
-// save unseen (a save has no reply): its missing lines are listed, while the
-// same lines missing from a round the server saw through fail.
-TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing) {
+// A round that ran through while the server was killed lost none of its
+// lines: a save is done once its reply is read, and the station's journal
+// sends it again when it is not. Its lines missing fail.
+TEST(ServiceChecksLines, LinesSentWhileTheServerWasKilledFailWhenMissing) {
     CTempDir dir;
     ASSERT_TRUE(dir.MakeFolder("share/station"));
     Store store;
@@ -477,10 +576,54 @@ TEST(ServiceChecksListing, LinesSentWhileTheServerWasKilledAreListedWhenMissing)
     Service service = TwoColasSettled(End::Done, "");
     service.run.steps[0].attempts.back().serverKilled = true;
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
-    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
-    ASSERT_EQ(result.notes.size(), 1u);
-    EXPECT_EQ(result.notes[0], "table 30: 1 lines of item 22 sent while the server was killed are "
-                               "not stored (a save has no reply)");
+    EXPECT_TRUE(result.notes.empty()) << result.notes.front();
+    ASSERT_EQ(result.failures.size(), 1u);
+    EXPECT_EQ(result.failures[0], "table 30: 1 lines of item 22 open or invoiced, the terminals "
+                                  "ordered 2 (last step 1)");
+}
+
+// A round whose send was dropped ends on a broken transfer; the driver
+// starts its terminal again alone, and the station's journal sends the
+// order as it was: its lines count once. The same lines twice fail, as they
+// do after a new run of the round's whole script only when the first send
+// was not stored.
+TEST(ServiceChecksLines, RoundFinishedByItsJournalCountsItsLinesOnce) {
+    struct Case {
+        const char* name;
+        bool secondRunWhole;
+        int32_t colas;
+        const char* failure; // "" for none
+    };
+    const Case cases[] = {
+        {"resumed, once", false, 2, ""},
+        {"resumed, twice", false, 4,
+         "table 30: 4 lines of item 22 open or invoiced, the terminals "
+         "ordered 2 (last step 1)"},
+        {"ordered again, twice", true, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempDir dir;
+        ASSERT_TRUE(dir.MakeFolder("share/station"));
+        Store store;
+        store.colasOnOrder = c.colas;
+        store.colasOnInvoice = c.colas;
+        WriteStore(dir.Path(), store);
+        Service service = TwoColasSettled(End::Done, "");
+        Attempt dropped;
+        dropped.end = End::BrokenLink;
+        Attempt again;
+        again.resumed = !c.secondRunWhole;
+        service.run.steps[0].attempts = {dropped, again};
+        const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+        std::string all;
+        for (const std::string& f : result.failures)
+            all += f + "\n";
+        if (std::string(c.failure).empty())
+            EXPECT_TRUE(result.failures.empty()) << all;
+        else
+            EXPECT_EQ(all, std::string(c.failure) + "\n");
+    }
 }
 
 // A round whose table another station held (a terminal that ended holding
@@ -573,21 +716,6 @@ TEST(ServiceChecksDrawers, DrawerStepCountsOnlyWhenItsRequestWasHandled) {
     }
 }
 
-// The print spool's one job: a card receipt of invoice 5004, with the
-// card's amount and the tip printed.
-std::string ReceiptSpool(const std::string& card, const std::string& tip) {
-    const std::string text = "[RESET][CENTER][ST]FACTURE #5004[/ST][/CENTER][CR][LF][LARGE]"
-                             "[CENTER][ST]RE\xC7U[/ST][/CENTER][/LARGE][CR][LF]         "
-                             "Credit[ST] [/ST]  $" +
-                             card + "   [CR][LF]      POURBOIRE[ST] [/ST]   $" + tip +
-                             "   [CR][LF][CUTTER]";
-    SpoolRecord record;
-    std::memset(record.Bytes(), 0, SpoolRecord::kSize);
-    record.SetUInt16(SpoolRecord::kTextLength, static_cast<uint16_t>(text.size()));
-    std::memcpy(record.Bytes() + SpoolRecord::kText, text.data(), text.size());
-    return std::string(reinterpret_cast<const char*>(record.Bytes()), SpoolRecord::kSize);
-}
-
 // A card that paid the whole balance with a tip: its receipt prints the tip
 // and the card's amount that the invoice's card payment holds (5.00 here).
 TEST(ServiceChecksTips, CardReceiptCarriesTheTipOfTheInvoicesCardPayment) {
@@ -648,6 +776,26 @@ TEST(ServiceChecksMoves, LinesOfAMovedTableAreOnTheTableItMovedTo) {
                       "table 30: 2 lines of item 22 left on it after step 0 moved it to table 31");
         }
     }
+}
+
+// A move that did not go through leaves the party on table 30, where the
+// driver runs its settlement planned on table 31: the checks read that
+// settlement's invoice on the table it ran on (its card receipt and tip).
+TEST(ServiceChecksMoves, SettlementOfAPartyWhoseMoveFailedIsCheckedWhereItRan) {
+    CTempDir dir;
+    ASSERT_TRUE(dir.MakeFolder("share/station"));
+    WriteStore(dir.Path(), Store{});
+    ASSERT_TRUE(dir.WriteFile("share/file93.dat", ReceiptSpool("5.00", "0.50")));
+    Service service = TwoColasSettled(End::Done, "");
+    service.plan.steps[0].moveTo = kTable + 1;
+    service.plan.steps[1].table = kTable + 1;
+    service.plan.steps[1].payment = Payment::CardTip;
+    service.run.steps[0].saved = false;
+    service.run.steps[1].table = kTable;
+    const CheckResult result = CheckService(service.plan, service.run, dir.Path());
+    EXPECT_TRUE(result.failures.empty()) << result.failures.front();
+    EXPECT_EQ(result.figures.tips, 1);
+    EXPECT_EQ(result.figures.lines, 2);
 }
 
 // A settlement by seat that ran through but left its table on one invoice
@@ -730,4 +878,23 @@ TEST(ServiceChecksGrowth, WholeCatalogueRunIsLeftOutAndARealGrowthStillFails) {
         // Nothing else is found in the fixture.
         EXPECT_EQ(result.failures.size(), c.fails ? 1u : 0u) << all;
     }
+}
+
+// The checks open one store after another in one process (a service after
+// another, a case after another): each store opened is read for its own
+// numbers, not for those of the store read first.
+TEST(ServiceChecksStores, EachStoreOpenedIsReadForItsOwnNumbers) {
+    CTempDir dir;
+    const std::string first = dir.Join("first.db");
+    const std::string second = dir.Join("second.db");
+    ASSERT_TRUE(serverstore::Open(first, true));
+    serverstore::SetNumber("days-closed", 2);
+    serverstore::EndRequest();
+    ASSERT_TRUE(serverstore::Open(second, true));
+    EXPECT_EQ(serverstore::Number("days-closed", 0), 0);
+    serverstore::SetNumber("days-closed", 5);
+    serverstore::EndRequest();
+    ASSERT_TRUE(serverstore::Open(first, false));
+    EXPECT_EQ(serverstore::Number("days-closed", 0), 2);
+    serverstore::Close();
 }

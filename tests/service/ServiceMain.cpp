@@ -75,7 +75,8 @@ void PrintSteps(const service::Plan& plan, const service::RunResult& run) {
         if (step.moveTo != 0)
             std::printf(" (moved to table %d)", step.moveTo);
         for (const Attempt& a : run.steps[static_cast<size_t>(step.index)].attempts) {
-            std::printf(" [%s%s%s%s%s", EndName(a.end), a.reopened ? ", reopened" : "",
+            std::printf(" [%s%s%s%s%s%s", EndName(a.end),
+                        a.resumed ? ", terminal only started" : "", a.reopened ? ", reopened" : "",
                         a.faulted ? ", struck" : "",
                         a.serverKilled ? ", server killed meanwhile" : "",
                         a.diskFull ? ", disk full meanwhile" : "");

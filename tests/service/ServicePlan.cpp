@@ -7,6 +7,7 @@
 #include "sampledata/SampleBilling.h"
 #include "sampledata/SampleItems.h"
 #include "sampledata/SampleStaff.h"
+#include "sampledata/SampleStaffScreens.h"
 
 #include <algorithm>
 #include <memory>
@@ -56,6 +57,8 @@ std::string WeighedTaps(int32_t grams) {
            std::to_string(grams + item.tareGrams) + "\n" + kEnter + "wait 500\n";
 }
 
+std::string VoidSentScript(int32_t login, const Step& step);
+
 std::string RoundScript(int32_t login, const Step& step) {
     std::string s = Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter +
                     "wait 500\n" + Shot(1, "opened");
@@ -87,13 +90,17 @@ std::string RoundScript(int32_t login, const Step& step) {
         s += ItemTaps(kColaItem);
     // Envoi sends and logs the waiter out.
     s += Shot(4, "ordered") + Tap(90, 304, 500) + Shot(5, "sent");
-    // The waiter opens the table again and voids the sent cola, the line
-    // it opens on, with Moins and the manager's code (the void right);
-    // Envoi sends the void.
     if (step.voidedSent > 0)
-        s += Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
-             Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
+        s += VoidSentScript(login, step);
     return s + kExit;
+}
+
+// The waiter opens the table again and voids the sent cola, the line it
+// opens on, with Moins and the manager's code (the void right); Envoi sends
+// the void.
+std::string VoidSentScript(int32_t login, const Step& step) {
+    return Login(login) + "type " + std::to_string(step.table) + "\n" + kEnter + "wait 500\n" +
+           Tap(30, 304, 300) + Login(kManagerCode) + Shot(6, "voided") + Tap(90, 304, 500);
 }
 
 // Table, the link to the terrace when the table is there, the table, the
@@ -265,8 +272,31 @@ const char* FaultName(Fault fault) {
         return "terminal killed";
     case Fault::DiskFull:
         return "share's disk full";
+    case Fault::KilledAfterApproval:
+        return "terminal killed after the approval";
+    case Fault::ApprovalCut:
+        return "approval's reply cut in a field";
     }
     return "?";
+}
+
+const char* ApprovalKeyword(Payment payment) {
+    switch (payment) {
+    case Payment::CardApproved:
+    case Payment::CardTip:
+        return "EFTQUERY";
+    case Payment::GiftCard:
+        return "SMARTCARDCHARGEQUERY";
+    case Payment::Room:
+        return "CHARGECHAMBRE";
+    default:
+        return nullptr;
+    }
+}
+
+const std::string& ResumeScript() {
+    static const std::string script = kExit;
+    return script;
 }
 
 const WeighedItem& SampleWeighedItem() {
@@ -289,6 +319,14 @@ const WeighedItem& SampleWeighedItem() {
     return found;
 }
 
+std::set<int32_t> OpenAtStart() {
+    std::set<int32_t> open;
+    for (const SampleTableRows::Row& row : BuildSampleEmployeeTables(0, 998).rows)
+        if (row.key >= TableKey(kFirstTable) && row.key < TableKey(kFirstTable + kTableCount))
+            open.insert(row.key - TableKey(0));
+    return open;
+}
+
 int32_t LoginOf(int32_t terminal) {
     static const int32_t codes[kTerminals] = {1001, 1005, 1003};
     return codes[terminal];
@@ -306,6 +344,9 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     // The weighed lines are drawn apart, so that the rest of a seed's plan
     // is what it was without them.
     std::mt19937_64 weighing(seed ^ 0x5745494748ull);
+    // So are the faults that strike a settlement's outside payment or its
+    // closing save.
+    std::mt19937_64 settling(seed ^ 0x534554544cull);
     // Parties of one to four rounds each, on tables drawn without reuse: a
     // table is settled once and never opened again.
     std::vector<int32_t> tables;
@@ -332,9 +373,11 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
     add(drawerStep(StepKind::DrawerStart));
     bool deposited = false;
     int32_t rounds = 0;
+    // No party opens the tables the server holds open from the start
+    // (another employee's, which the floor plan refuses as a move's target).
     // The free tables of the dining room that moves take, from the end of
-    // the draw: no party opens them.
-    std::set<int32_t> taken;
+    // the draw: no party opens them either.
+    std::set<int32_t> taken = OpenAtStart();
     auto freeTable = [&](size_t from) {
         for (size_t q = tables.size(); q-- > from + 1;)
             if (tables[q] < kFirstTable + kDiningRoomTables && taken.insert(tables[q]).second)
@@ -443,11 +486,22 @@ Plan MakePlan(uint64_t seed, int32_t orders, bool diskFull) {
         settle.payment = payments[below(8)];
         if (below(10) == 0)
             settle.fault = faults[below(kinds)];
+        // One settlement with an outside payment in five: the terminal killed
+        // once it is approved, or its reply cut; one cash settlement in ten:
+        // its closing save dropped.
+        const uint64_t drawn = settling();
+        if (settle.fault == Fault::None && ApprovalKeyword(settle.payment) != nullptr &&
+            drawn % 5 == 0)
+            settle.fault = drawn / 5 % 2 == 0 ? Fault::KilledAfterApproval : Fault::ApprovalCut;
+        else if (settle.fault == Fault::None && settle.payment == Payment::Cash && drawn % 10 == 1)
+            settle.fault = Fault::ReplyDropped;
         // One cash settlement in three is by seat, of a party whose first
         // round put its colas on seat 2 (no sent cola voided there: the
         // table opens again on seat 1). No fault of its own strikes it: a new
         // run would meet the bills already made.
-        if (settle.payment == Payment::Cash && below(3) == 0) {
+        // Not when the first round runs together with the other waiter's:
+        // the one refused the table may be that round.
+        if (settle.payment == Payment::Cash && below(3) == 0 && !plan.steps[firstRound].contended) {
             settle.bySeat = true;
             settle.fault = Fault::None;
             Step& first = plan.steps[firstRound];
@@ -482,6 +536,9 @@ void WriteScripts(Step* step) {
     step->reopenScript.clear();
     step->partMode = 0;
     step->restScript.clear();
+    step->answerScript.clear();
+    step->voidScript.clear();
+    step->sends = 1;
     step->savedBy.clear();
     if (step->kind == StepKind::DrawerStart) {
         step->script = DrawerStartScript();
@@ -502,6 +559,10 @@ void WriteScripts(Step* step) {
         step->savedWithB = -1;
     } else if (step->kind == StepKind::Round) {
         step->script = RoundScript(login, *step);
+        if (step->voidedSent > 0) {
+            step->sends = 2;
+            step->voidScript = VoidSentScript(login, *step) + kExit;
+        }
         // A round that moves its table went through the move once the
         // server moved it: a new run would order on the table it left.
         if (step->moveTo != 0) {
@@ -510,6 +571,15 @@ void WriteScripts(Step* step) {
         }
     } else if (step->kind == StepKind::Settle) {
         step->script = SettleScript(login, *step);
+        // OUI to the question, the rest in cash for a card part.
+        const std::string answered =
+            SettleOpening(login, *step) + Shot(2, "asked") + Tap(182, 185, 1000);
+        if (step->payment == Payment::CardApproved)
+            step->answerScript = answered + kRestAllCash + Shot(4, "paid") + kExit;
+        else if (step->payment == Payment::GiftCard)
+            step->answerScript = answered + kCashGiven + Shot(4, "paid") + kExit;
+        else if (step->payment == Payment::Room || step->payment == Payment::CardTip)
+            step->answerScript = answered + Shot(4, "paid") + kExit;
         if (step->payment == Payment::Room) {
             step->wholeMode = CPaymentModeTable::kRoomChargeMode;
             step->reopenScript = SettleOpening(login, *step) + kExit;

@@ -6,6 +6,7 @@
 // that strike at some of them. The same seed and size give the same plan.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,27 @@ enum class Payment { None, Cash, CardApproved, CardRefused, GiftCard, Room, Card
 constexpr double kCardTip = 0.50;
 enum class Fault {
     None,
-    ServerKilled,   // SIGKILL of the server once the table is open, restarted on its store
-    ReplyDropped,   // the send's reply dropped, then the switch lifted
+    ServerKilled, // SIGKILL of the server once the table is open, restarted on its store
+    // The next save ("PUTTABLEUNLOCK": a round's send, a settlement's
+    // closing save) dropped: the connection closes after its header, the
+    // server never handles it; then the switch lifted.
+    ReplyDropped,
     Stall,          // every reply held up a while, then the switch lifted
     CutInField,     // the next transfer closed halfway through a field
     TerminalKilled, // the terminal killed once the table is open, restarted
-    DiskFull        // the share's disk full until the step's run ends
+    DiskFull,       // the share's disk full until the step's run ends
+    // Settlements with an outside payment: the terminal killed once the
+    // outside party approved, before the save that carries the approval
+    // (the server takes no connection meanwhile).
+    KilledAfterApproval,
+    // Settlements with an outside payment: the approval's reply cut in a
+    // field (the server holds the approval).
+    ApprovalCut
 };
 const char* FaultName(Fault fault);
+// The request of a payment that asks the outside party (card, gift card,
+// room); null for none.
+const char* ApprovalKeyword(Payment payment);
 
 // The item numbers a round's taps order (as the order's lines keep them).
 constexpr int32_t kColaItem = 22;
@@ -94,6 +108,17 @@ struct Step {
     // opening, then the rest in cash, so that the card is not paid twice.
     int32_t partMode = 0;
     std::string restScript;
+    // Settlements with an outside payment: the script of a run after the
+    // outside party approved a payment that no save carries: the same
+    // opening, OUI to the terminal's question whether the payment was done
+    // (the outside party holds it), then the rest as restScript does, or
+    // nothing when it covered the bill.
+    std::string answerScript;
+    // Rounds: the sends ("PUTTABLEUNLOCK") the script makes (the order, and
+    // the void of a sent line), and the script of a run after the first
+    // went through: the void of the sent line only.
+    int32_t sends = 1;
+    std::string voidScript;
     // Drawer steps and moves: the request (keyword and second argument)
     // whose handling by the server means the step went through; a new run
     // after it would start, deposit, close or move again.
@@ -122,10 +147,18 @@ void WriteScripts(Step* step);
 // card part, else its whole script.
 const std::string& ScriptOfRun(const Step& step, const std::vector<int32_t>& paidModes);
 
+// The script of a run that only starts the terminal, which finishes or
+// sets aside what its station's journal holds, and ends it.
+const std::string& ResumeScript();
+
 // Key of a table in the server's store and log (the shown number plus 100).
 inline int32_t TableKey(int32_t table) {
     return table + 100;
 }
+
+// The service's tables (shown numbers) the test server holds open from its
+// start: the sample's, of other employees.
+std::set<int32_t> OpenAtStart();
 
 // The login code of each terminal's employee: two waiters and the cashier.
 int32_t LoginOf(int32_t terminal);

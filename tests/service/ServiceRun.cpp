@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -40,6 +42,9 @@ constexpr int kStallSeconds = 2;
 // Runs of one step: the first and the restarts after a broken transfer or
 // a kill.
 constexpr size_t kAttempts = 4;
+// Seconds an approval fault holds the server's connections at most, when
+// the terminal's script does not reach its payment.
+constexpr int kHoldSeconds = 20;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -263,9 +268,17 @@ private:
         const std::string folder = m_root + "/t" + std::to_string(terminal + 1);
         std::filesystem::create_directories(folder + "/runtime");
         for (int32_t index : m_plan.byTerminal[static_cast<size_t>(terminal)]) {
-            const Step& step = m_plan.steps[static_cast<size_t>(index)];
-            WaitFor(step.after);
+            WaitFor(m_plan.steps[static_cast<size_t>(index)].after);
+            // A party whose move did not go through stays on the table it
+            // left: its later steps run there, as a waiter would take them.
+            Step step = m_plan.steps[static_cast<size_t>(index)];
+            const int32_t stayed = StayedOn(step.table);
+            if (stayed != step.table) {
+                step.table = stayed;
+                WriteScripts(&step);
+            }
             StepOutcome& outcome = m_result.steps[static_cast<size_t>(index)];
+            outcome.table = step.table;
             // The payment terminal refuses while the step runs (only the
             // cashier's terminal pays by card).
             const bool refused = step.payment == Payment::CardRefused;
@@ -290,7 +303,53 @@ private:
                            e.b == step.savedWithB && e.result == "ok";
                 });
             };
+            // The round's sends the server handled: the order's on its
+            // table, or on the table it moved to.
+            auto sends = [&] {
+                int32_t n = 0;
+                m_log.Seen(stepMark, [&](const LogEntry& e) {
+                    n += e.station == station && e.keyword == "PUTTABLEUNLOCK" &&
+                                 e.result == "ok" &&
+                                 (e.a == key || (step.moveTo != 0 && e.a == TableKey(step.moveTo)))
+                             ? 1
+                             : 0;
+                    return false;
+                });
+                return n;
+            };
+            // The outside party answered the settlement's payment (0: not
+            // asked), and whether its reply was cut in a field (2) or read
+            // whole (1).
+            const char* approval = ApprovalKeyword(step.payment);
+            auto approved = [&] {
+                int32_t how = 0;
+                if (approval != nullptr)
+                    m_log.Seen(stepMark, [&](const LogEntry& e) {
+                        if (e.station == station && e.keyword == approval)
+                            how = std::max(how, e.cutInField ? 2 : 1);
+                        return false;
+                    });
+                return how;
+            };
             for (size_t a = 0; a < kAttempts && (a == 0 || !saved()); ++a) {
+                // A terminal that ended in the middle finishes what its
+                // journal holds when it starts again: the driver starts it
+                // alone first, as a waiter switches the handheld on, then
+                // takes up only what the server still lacks.
+                if (a > 0 && (outcome.attempts.back().end == End::BrokenLink ||
+                              outcome.attempts.back().end == End::KilledByFault)) {
+                    outcome.attempts.push_back(RunOnce(step, ResumeScript(), folder, false));
+                    outcome.attempts.back().resumed = true;
+                    if (step.kind == StepKind::Round && sends() >= step.sends)
+                        break;
+                    // The settlement's closing save sent again let its
+                    // table go settled.
+                    if (step.kind == StepKind::Settle &&
+                        m_log.Seen(stepMark, [&](const LogEntry& e) {
+                            return e.station == station && e.a == key && e.closedTable;
+                        }))
+                        break;
+                }
                 // A settlement whose whole payment the store already holds
                 // is only opened again (it then settles at once).
                 std::vector<int32_t> paid;
@@ -299,9 +358,24 @@ private:
                         paid.insert(paid.end(), e.paidModes.begin(), e.paidModes.end());
                     return false;
                 });
-                const std::string& script = ScriptOfRun(step, paid);
-                outcome.attempts.push_back(RunOnce(step, script, folder, a == 0));
-                outcome.attempts.back().reopened = &script != &step.script;
+                const std::string* script = &ScriptOfRun(step, paid);
+                // A round whose order went out voids its sent line only. A
+                // settlement whose payment the outside party approved while
+                // no save carries it finds it when the bill opens: looked up
+                // with its request id, it is written in silently, and the
+                // rest is paid as when the store holds it; without an id (its
+                // reply cut) or of a kind with no look-up (the room), the
+                // terminal asks whether it was done: OUI, the outside party
+                // holds it.
+                const int32_t how = a > 0 && script == &step.script ? approved() : 0;
+                if (a > 0 && step.kind == StepKind::Round && step.sends > 1 && sends() > 0)
+                    script = &step.voidScript;
+                else if (how == 2 || (how == 1 && step.payment == Payment::Room))
+                    script = &step.answerScript;
+                else if (how == 1)
+                    script = step.wholeMode != 0 ? &step.reopenScript : &step.restScript;
+                outcome.attempts.push_back(RunOnce(step, *script, folder, a == 0));
+                outcome.attempts.back().reopened = script != &step.script;
                 const End end = outcome.attempts.back().end;
                 if (end == End::Crashed || end == End::Hung)
                     Problem("step " + std::to_string(index) + " (terminal " +
@@ -324,6 +398,8 @@ private:
                     break;
             }
             outcome.saved = saved();
+            if (step.moveTo != 0 && !outcome.saved)
+                Stay(step.moveTo, step.table);
             if (refused)
                 m_server.Control("eft_answer off");
             if (tips)
@@ -387,6 +463,9 @@ private:
         size_t struckAt = 0;
         double cpuAtStall = 0;
         Clock::time_point stallStart;
+        // The request after which the server takes no connection (the
+        // approval faults), until what the fault waits for is seen.
+        std::string holdKeyword;
         bool killed = false;
         int status = 0;
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kHangSeconds);
@@ -412,7 +491,10 @@ private:
                 attempt.status = -1;
                 break;
             }
-            if (phase == 0 && tableSeen) {
+            // The approval faults are struck as the run starts, so that they
+            // are in place however fast the cashier pays.
+            const bool atStart = fault == Fault::KilledAfterApproval || fault == Fault::ApprovalCut;
+            if (phase == 0 && (tableSeen || atStart)) {
                 phase = 1;
                 attempt.faulted = true;
                 ++m_faults;
@@ -422,6 +504,7 @@ private:
                     if (!m_server.KillAndRestart())
                         Problem("step " + std::to_string(step.index) +
                                 ": the test server did not start again");
+                    m_serverMark = m_log.Size();
                     phase = 2;
                     break;
                 case Fault::TerminalKilled:
@@ -443,8 +526,38 @@ private:
                 case Fault::DiskFull:
                     m_fill.Strike();
                     break;
+                case Fault::KilledAfterApproval:
+                    // The server takes no connection once it answered the
+                    // approval: the kill strikes then. Only the cashier asks
+                    // for one, so that the count is hers alone.
+                    holdKeyword = ApprovalKeyword(step.payment);
+                    m_server.Control("hold-after " + holdKeyword + " " +
+                                     std::to_string(AnsweredSinceStart(holdKeyword) + 1));
+                    stallStart = Clock::now();
+                    break;
+                case Fault::ApprovalCut:
+                    // Only the approval's reply is cut.
+                    m_server.Control(std::string("close-in-field ") +
+                                     ApprovalKeyword(step.payment));
+                    break;
                 case Fault::None:
                     break;
+                }
+            } else if (phase == 1 && !holdKeyword.empty()) {
+                const bool met = m_log.Seen(struckAt, [&](const LogEntry& e) {
+                    return e.station == station && e.keyword == holdKeyword;
+                });
+                if (met && fault == Fault::KilledAfterApproval) {
+                    kill(pid, SIGKILL);
+                    killed = true;
+                    m_server.Control("hold-after off");
+                    holdKeyword.clear();
+                    phase = 2;
+                } else if (Clock::now() - stallStart > std::chrono::seconds(kHoldSeconds)) {
+                    // The terminal's script did not reach its payment.
+                    Lift(fault);
+                    holdKeyword.clear();
+                    phase = 2;
                 }
             } else if (phase == 1 && LiftWhenMet(fault, struckAt, station, pid, cpuAtStall,
                                                  stallStart, &attempt)) {
@@ -499,7 +612,7 @@ private:
         bool met = false;
         if (fault == Fault::ReplyDropped)
             met = m_log.Seen(from, [](const LogEntry& e) { return e.result == "dropped"; });
-        else if (fault == Fault::CutInField)
+        else if (fault == Fault::CutInField || fault == Fault::ApprovalCut)
             met = m_log.Seen(from, [](const LogEntry& e) { return e.cutInField; });
         else if (fault == Fault::Stall)
             met = m_log.Seen(from, [&](const LogEntry& e) { return e.station == station; });
@@ -524,6 +637,19 @@ private:
             m_server.Control("stall off");
         else if (fault == Fault::CutInField)
             m_server.Control("close-in-field off");
+        else if (fault == Fault::KilledAfterApproval || fault == Fault::ApprovalCut)
+            m_server.Control("hold-after off\nclose-in-field off");
+    }
+
+    // The requests of keyword the server of the moment answered: it holds
+    // after a count of its own.
+    int32_t AnsweredSinceStart(const std::string& keyword) {
+        int32_t n = 0;
+        m_log.Seen(m_serverMark, [&](const LogEntry& e) {
+            n += e.keyword == keyword ? 1 : 0;
+            return false;
+        });
+        return n;
     }
 
     void AskTip(bool on) {
@@ -547,6 +673,15 @@ private:
         }
         m_changed.notify_all();
     }
+    int32_t StayedOn(int32_t table) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        const auto stayed = m_stayed.find(table);
+        return stayed != m_stayed.end() ? stayed->second : table;
+    }
+    void Stay(int32_t movedTo, int32_t left) {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stayed[movedTo] = left;
+    }
     void Problem(const std::string& text) {
         std::lock_guard<std::mutex> hold(m_lock);
         m_result.problems.push_back(text);
@@ -560,10 +695,15 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::vector<bool> m_finished;
+    // The tables of moves that did not go through, and those their parties
+    // stayed on.
+    std::map<int32_t, int32_t> m_stayed;
     // The share's disk can be filled only when it is a disk of its own.
     bool m_ownDisk = ShareIsOwnDisk(m_root);
     CShareFill m_fill{[this] { FillShare(m_root); }, [this] { FreeShare(m_root); }};
     std::atomic<int32_t> m_faults{0};
+    // Where the log of the server of the moment starts.
+    std::atomic<size_t> m_serverMark{0};
     // The settings' stamp the server gives: moved at each change of them.
     std::atomic<int32_t> m_settingsStamp{2};
     RunResult m_result;

@@ -30,6 +30,9 @@ struct Attempt {
     // The run only opened the settlement again: the store held its whole
     // payment already.
     bool reopened = false;
+    // The run only started the terminal, which finished or set aside what
+    // its station's journal held from the run before, and ended it.
+    bool resumed = false;
     // Tables the run opened besides its step's (shown numbers): taps that
     // met a screen the script did not expect.
     std::vector<int32_t> strayTables;
@@ -64,6 +67,9 @@ struct StepOutcome {
     // The step's request (Step::savedBy) was handled by the server (its
     // last run may still have ended on a broken transfer after it).
     bool saved = false;
+    // The table the step ran on: the plan's, or, when a move of its party
+    // did not go through, the table the party stayed on.
+    int32_t table = 0;
     bool Done() const { return !attempts.empty() && attempts.back().end == End::Done; }
 };
 

@@ -1,8 +1,9 @@
 // The driver's choice of script for a new run of a step, its account of
-// the share's disk held full by overlapping faults, and a settlement
-// by room charge whose closing reply is dropped, run with the real programs:
-// its new run only opens the settlement again, which then settles at once,
-// and leaves no table locked.
+// the share's disk held full by overlapping faults, and settlements struck
+// by a fault, run with the real programs: a room charge whose closing save
+// is dropped, finished by the terminal's journal when it starts again, and
+// outside payments whose terminal is killed once they are approved or whose
+// approval's reply is cut, each paid once.
 #include "ServiceRun.h"
 #include "ServiceChecks.h"
 #include "ServicePlan.h"
@@ -13,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,51 @@ TEST(ServiceRerun, ASettlementRunsAgainOnlyWhatTheStoreDoesNotHold) {
     }
 }
 
+// The tables the server holds open from the start are other employees':
+// the floor plan refuses them as a move's target, and no party opens one.
+// Seed 101 once moved a party onto one of them.
+TEST(ServicePlanTables, NoStepIsOnATableHeldFromTheStart) {
+    const std::set<int32_t> held = OpenAtStart();
+    ASSERT_FALSE(held.empty());
+    for (const uint64_t seed : {101ull, 20261217ull, 1ull, 2ull, 77ull}) {
+        const Plan plan = MakePlan(seed, 200, false);
+        int32_t moves = 0;
+        for (const Step& step : plan.steps) {
+            EXPECT_EQ(held.count(step.table), 0u) << "seed " << seed << " step " << step.index;
+            EXPECT_EQ(held.count(step.moveTo), 0u) << "seed " << seed << " step " << step.index;
+            moves += step.moveTo != 0 ? 1 : 0;
+        }
+        EXPECT_GT(moves, 0) << "seed " << seed;
+    }
+}
+
+// A settlement by seat needs its party's first round on the table: that
+// round never runs together with the other waiter's, one of which is
+// refused the table. The faults of a settlement's outside payment strike
+// only a settlement that has one, and only on their own.
+TEST(ServicePlanTables, SettlementsBySeatAndApprovalFaultsFitTheirSteps) {
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        const Plan plan = MakePlan(seed, 200, false);
+        std::map<int32_t, int32_t> firstRoundOf; // by table the party settles on
+        for (const Step& step : plan.steps) {
+            if (step.kind == StepKind::Round) {
+                firstRoundOf.emplace(step.table, step.index);
+                if (step.moveTo != 0)
+                    firstRoundOf.emplace(step.moveTo, firstRoundOf[step.table]);
+            }
+            if (step.fault == Fault::KilledAfterApproval || step.fault == Fault::ApprovalCut) {
+                EXPECT_NE(ApprovalKeyword(step.payment), nullptr)
+                    << "seed " << seed << " step " << step.index;
+            }
+            if (!step.bySeat)
+                continue;
+            const Step& first = plan.steps[static_cast<size_t>(firstRoundOf[step.table])];
+            EXPECT_TRUE(first.seatTwo) << "seed " << seed << " step " << step.index;
+            EXPECT_FALSE(first.contended) << "seed " << seed << " step " << step.index;
+        }
+    }
+}
+
 // Two disk-full faults of different terminals that overlap: the disk stays
 // full until the last is lifted, and a run started meanwhile sees it full.
 TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
@@ -126,9 +176,9 @@ TEST(ServiceRerun, OverlappingDiskFullFaultsHoldTheDiskUntilTheLastIsLifted) {
 }
 
 // One round of two colas on table 40, the cashier's drawer started, the
-// settlement to a room with the closing save's reply dropped, the drawer
-// closed and the end of day.
-Plan RoomSettledWithItsReplyDropped() {
+// settlement paid as given under the fault given, the drawer closed and the
+// end of day.
+Plan SettledUnderAFault(Payment payment, Fault fault) {
     Plan plan;
     plan.byTerminal.resize(kTerminals);
     Step round;
@@ -144,8 +194,8 @@ Plan RoomSettledWithItsReplyDropped() {
     settle.kind = StepKind::Settle;
     settle.table = 40;
     settle.after = {0};
-    settle.payment = Payment::Room;
-    settle.fault = Fault::ReplyDropped;
+    settle.payment = payment;
+    settle.fault = fault;
     Step close;
     close.index = 3;
     close.terminal = 2;
@@ -164,25 +214,76 @@ Plan RoomSettledWithItsReplyDropped() {
     return plan;
 }
 
-TEST(ServiceRerun, RoomSettlementWhoseClosingReplyIsDroppedIsReopenedAndLeavesNoLock) {
+TEST(ServiceRerun, RoomSettlementWhoseClosingSaveIsDroppedIsFinishedByItsJournal) {
     CTempDir dir;
     std::string error;
     ASSERT_TRUE(WriteServiceShare(QUORIN_BUILD_DIR, dir.Path(), false, &error)) << error;
-    const Plan plan = RoomSettledWithItsReplyDropped();
+    const Plan plan = SettledUnderAFault(Payment::Room, Fault::ReplyDropped);
     const RunResult run = RunPlan(plan, QUORIN_BUILD_DIR, dir.Path());
     const CheckResult checked = CheckService(plan, run, dir.Path());
     for (const std::string& failure : checked.failures)
         ADD_FAILURE() << failure;
     for (const std::string& note : checked.notes)
         EXPECT_EQ(note.find("locked"), std::string::npos) << note;
+    // The terminal started again sends the save its journal holds, which
+    // settles the table: the cashier does not open it again.
     const std::vector<Attempt>& settle = run.steps[2].attempts;
-    ASSERT_GE(settle.size(), 2u);
+    ASSERT_EQ(settle.size(), 2u);
     EXPECT_TRUE(settle.front().faulted);
     EXPECT_EQ(settle.front().end, End::BrokenLink);
-    EXPECT_TRUE(settle.back().reopened);
+    EXPECT_TRUE(settle.back().resumed);
     EXPECT_EQ(settle.back().end, End::Done);
     EXPECT_EQ(checked.figures.openTables, 0);
     EXPECT_EQ(checked.figures.invoices, 1);
+}
+
+// A settlement whose terminal is killed once the outside party approved its
+// payment, or whose approval's reply is cut: the terminal's next start
+// finishes it (looked up, or OUI to its question), the rest is paid once,
+// and the checks find every approval on one payment, no table locked.
+TEST(ServiceRerun, SettlementStruckAtItsApprovalIsFinishedOnce) {
+    struct Case {
+        Payment payment;
+        Fault fault;
+    };
+    const Case cases[] = {
+        {Payment::CardApproved, Fault::KilledAfterApproval},
+        {Payment::CardApproved, Fault::ApprovalCut},
+        {Payment::Room, Fault::KilledAfterApproval},
+        {Payment::GiftCard, Fault::ApprovalCut},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(FaultName(c.fault)) + ", payment " +
+                     std::to_string(static_cast<int>(c.payment)));
+        CTempDir dir;
+        std::string error;
+        ASSERT_TRUE(WriteServiceShare(QUORIN_BUILD_DIR, dir.Path(), false, &error)) << error;
+        const Plan plan = SettledUnderAFault(c.payment, c.fault);
+        const RunResult run = RunPlan(plan, QUORIN_BUILD_DIR, dir.Path());
+        const CheckResult checked = CheckService(plan, run, dir.Path());
+        for (const std::string& failure : checked.failures)
+            ADD_FAILURE() << failure;
+        for (const std::string& note : checked.notes)
+            ADD_FAILURE() << "listed: " << note;
+        const std::vector<Attempt>& settle = run.steps[2].attempts;
+        ASSERT_FALSE(settle.empty());
+        EXPECT_TRUE(settle.front().faulted);
+        if (c.fault == Fault::KilledAfterApproval) {
+            ASSERT_GE(settle.size(), 2u);
+            EXPECT_TRUE(settle[1].resumed);
+        } else {
+            // The cut strikes the approval's reply alone; the terminal may
+            // finish the payment in that same run (its look-up or the
+            // cashier's OUI) or at its next start.
+            std::ifstream log(dir.Path() + "/server.log");
+            const std::string text((std::istreambuf_iterator<char>(log)),
+                                   std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("closed_in_field"), std::string::npos);
+            EXPECT_TRUE(settle.back().end == End::Done) << static_cast<int>(settle.back().end);
+        }
+        EXPECT_EQ(checked.figures.invoices, 1);
+        EXPECT_EQ(checked.figures.approvals, 1);
+    }
 }
 
 } // namespace

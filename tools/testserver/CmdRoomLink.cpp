@@ -7,6 +7,7 @@
 // the default, done at once). The answers still polled, the next request id
 // and the charges posted live in the durable store (Store.h), so a poll
 // after a restart goes on where it was.
+#include "RoomCharges.h"
 #include "Commands.h"
 #include "Session.h"
 #include "Store.h"
@@ -57,18 +58,6 @@ FrontDesk& Desk() {
 void KeepPending(int32_t id, const RoomAnswer& a) {
     serverstore::Put("room-pending", id, serverstore::BytesOf(a));
 }
-
-// One posted charge as the journal keeps it.
-struct PostedCharge {
-    char room[17] = {};
-    int16_t guest = 0;
-    int16_t folio = 0;
-    float amount = 0;
-    int32_t bill = 0;
-    int16_t employee = 0;
-    float tip = 0;
-    int32_t id = 0;
-};
 
 void SetName(RoomAnswer& a, int32_t i, const char* name) {
     std::snprintf(a.names + i * kNameSize, kNameSize, "%s", name);

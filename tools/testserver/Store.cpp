@@ -9,6 +9,18 @@ namespace serverstore {
 
 namespace {
 
+// The numbers of the store open now, read from it on first use: a store
+// opened again, or another one, is read afresh (Open forgets them).
+struct NumberCache {
+    Rows rows;
+    bool loaded = false;
+};
+
+NumberCache& Numbers() {
+    static NumberCache cache;
+    return cache;
+}
+
 struct Database {
     sqlite3* db = nullptr;
     sqlite3_stmt* put = nullptr;
@@ -83,6 +95,7 @@ void MarkTopic(const char* topic) {
 
 bool Open(const std::string& path, bool reset) {
     Close();
+    Numbers() = NumberCache();
     Database& d = Db();
     if (reset && path != ":memory:") {
         for (const char* suffix : {"", "-wal", "-shm"})
@@ -129,7 +142,9 @@ void Close() {
     d = Database();
 }
 
-bool Load(const char* topic, Rows* rows) {
+namespace {
+
+bool LoadRows(const char* topic, bool marked, Rows* rows) {
     Database& d = Db();
     rows->clear();
     if (d.db == nullptr)
@@ -137,7 +152,7 @@ bool Load(const char* topic, Rows* rows) {
     sqlite3_bind_text(d.hasTopic, 1, topic, -1, SQLITE_STATIC);
     const bool known = sqlite3_step(d.hasTopic) == SQLITE_ROW;
     sqlite3_reset(d.hasTopic);
-    if (!known)
+    if (marked && !known)
         return false;
     sqlite3_bind_text(d.load, 1, topic, -1, SQLITE_STATIC);
     while (sqlite3_step(d.load) == SQLITE_ROW) {
@@ -147,6 +162,16 @@ bool Load(const char* topic, Rows* rows) {
     }
     sqlite3_reset(d.load);
     return true;
+}
+
+} // namespace
+
+bool Load(const char* topic, Rows* rows) {
+    return LoadRows(topic, true, rows);
+}
+
+bool LoadJournal(const char* topic, Rows* rows) {
+    return LoadRows(topic, false, rows);
 }
 
 void Seed(const char* topic, const Rows& rows) {
@@ -199,13 +224,12 @@ int64_t NameKey(const char* name) {
 }
 
 Rows& NumberRows() {
-    static Rows rows;
-    static bool loaded = false;
-    if (!loaded) {
-        Load("numbers", &rows);
-        loaded = true;
+    NumberCache& cache = Numbers();
+    if (!cache.loaded) {
+        Load("numbers", &cache.rows);
+        cache.loaded = true;
     }
-    return rows;
+    return cache.rows;
 }
 } // namespace
 

@@ -38,6 +38,9 @@ void EraseAll(const char* topic);
 // Adds a row to a journal topic under the next key (1 upward): what was
 // recorded, in order (paid-outs, voided orders ...).
 void Append(const char* topic, const void* bytes, size_t size);
+// The rows a journal topic holds, none when nothing was appended; false
+// when the store cannot be read.
+bool LoadJournal(const char* topic, Rows* rows);
 
 // A number of the "numbers" topic (counters, flags): fallback when unset.
 int64_t Number(const char* name, int64_t fallback);
