@@ -460,18 +460,21 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         // (the terminal said so, and the script went on blind).
         const bool sure = outcome.Done() && !step.contended && !outcome.attempts.back().diskFull &&
                           !outcome.attempts.back().tableRefused;
-        // Each line taken off before the send is a void of the readings: the
-        // terminal's void log, sent before the round's save, carries the
-        // units taken off that were not sent (a sent line voided is a lower
-        // quantity in the save).
+        // Each line taken off is a void of the readings: the terminal's void
+        // log, sent before the round's save, carries the units taken off,
+        // whether the server had them (the sent cola voided, logged with
+        // the save that takes it off) or not.
         // Only the runs of the round's whole script order its lines: not
         // those that only started the terminal again, nor those that voided
-        // the sent line once the order had gone out.
-        int32_t wholeRuns = 0;
-        for (const Attempt& a : outcome.attempts)
+        // the sent line once the order had gone out. The sent line is voided
+        // by both kinds of run.
+        int32_t wholeRuns = 0, voidingRuns = 0;
+        for (const Attempt& a : outcome.attempts) {
             wholeRuns += !a.resumed && !a.reopened ? 1 : 0;
-        mostVoids += step.voided * wholeRuns;
-        leastVoids += sure ? step.voided : 0;
+            voidingRuns += !a.resumed ? 1 : 0;
+        }
+        mostVoids += step.voided * wholeRuns + step.voidedSent * voidingRuns;
+        leastVoids += sure ? step.voided + step.voidedSent : 0;
         std::map<int32_t, int32_t> ordered = step.items;
         if (step.weighedGrams > 0)
             ordered[SampleWeighedItem().id] += step.weighedGrams;

@@ -78,6 +78,9 @@ struct Store {
     // the terminal sends them), and each log recorded that many times.
     int32_t voidLogs = 0;
     int32_t voidRecorded = 1;
+    // Of those colas, the ones voided once sent (the round ordered them
+    // besides its two, sent them and took them off again).
+    int32_t voidsSent = 0;
     // A weighed line the round ordered besides (grams; 0: none), after the
     // colas on the order and the invoice, at the weight stored and the
     // invoice's amount (-1: as ordered, at the price of its weight).
@@ -343,7 +346,8 @@ TEST_P(ServiceChecks, FindsWhatTheStoreShows) {
     }
     Service service = TwoColasSettled(End::Done, "");
     service.plan.steps[0].weighedGrams = store.weighed;
-    service.plan.steps[0].voided = store.voidLogs;
+    service.plan.steps[0].voided = store.voidLogs - store.voidsSent;
+    service.plan.steps[0].voidedSent = store.voidsSent;
     if (store.drawer)
         AddDrawerSteps(&service);
     const CheckResult result = CheckService(service.plan, service.run, dir.Path());
@@ -479,6 +483,26 @@ INSTANTIATE_TEST_SUITE_P(
                                     s.voidRecorded = 2;
                                 },
                                 "the readings count 2 voids, the rounds voided 1"},
+                      CheckCase{"SentLineVoidCountedInTheReadings",
+                                [](Store& s) {
+                                    s.voidLogs = 1;
+                                    s.voidsSent = 1;
+                                },
+                                ""},
+                      CheckCase{"SentLineVoidLogRecordedTwice",
+                                [](Store& s) {
+                                    s.voidLogs = 1;
+                                    s.voidsSent = 1;
+                                    s.voidRecorded = 2;
+                                },
+                                "the readings count 2 voids, the rounds voided 1"},
+                      CheckCase{"SentLineVoidLost",
+                                [](Store& s) {
+                                    s.voidLogs = 1;
+                                    s.voidsSent = 1;
+                                    s.voidRecorded = 0;
+                                },
+                                "the readings count 0 voids, the rounds voided 1"},
                       CheckCase{"DrawerClosedOnItsCash", [](Store& s) { s.drawer = true; }, ""},
                       CheckCase{"DrawerLeftOpen",
                                 [](Store& s) {
