@@ -24,6 +24,7 @@
 #include "staff/EmployeeTable.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -292,7 +293,7 @@ int32_t CRentalTable::InvoiceRental() {
     }
     // A card request that an earlier invoicing left in flight is looked up
     // first, and its outcome saved with the rental.
-    bool resolved = false;
+    std::vector<int32_t> outcomes;
     for (int32_t slot = 0; slot < kSlots; ++slot) {
         CEftContext::PaymentSlot p{r.GetPaymentMode(slot), r.GetPaymentAmount(slot),
                                    r.GetPaymentReference(slot),
@@ -300,11 +301,13 @@ int32_t CRentalTable::InvoiceRental() {
         if (g_eftContext.ResolvePendingSlot(p)) {
             r.SetPayment(slot, p.mode, p.amount, p.reference);
             r.SetPaymentSlotValue(slot, p.transaction);
-            resolved = true;
+            outcomes.push_back(p.outcome);
         }
     }
-    if (resolved)
+    if (!outcomes.empty())
         StoreHeld();
+    for (const int32_t outcome : outcomes)
+        CEftContext::TellPendingOutcome(outcome);
     // The payments of an earlier invoicing are cleared, unless an outside
     // party approved one of them (saved with the rental when it was taken):
     // then they all stay, as an order's bill keeps them when it is settled

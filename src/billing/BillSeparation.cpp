@@ -149,6 +149,8 @@ private:
     float m_savedPrintAmount[kBills] = {};
     int8_t m_savedPriceLevel[kBills] = {};
     float m_savedSplit[kBills][kSlots] = {};
+    // The tip each saved bill's payments carry on top (its adjustment).
+    float m_savedAdjustment[kBills] = {};
     int32_t m_frameTime[kBills] = {};
     float m_frameAmount[kBills] = {};
     uint8_t m_frameFlag[kBills] = {};
@@ -210,6 +212,7 @@ void CSeparation::SaveBills() {
                     R::kBillTextSize);
         m_w.savedMembers[i] = m_d.GetBillInt16(b, R::kMemberNumber);
         m_w.savedTipMarks[i] = static_cast<int8_t>(m_d.GetBillByte(b, R::kLocalByte));
+        m_savedAdjustment[i] = m_d.GetBillFloat(b, R::kAdjustment);
         int32_t used = 0;
         for (int32_t p = 0; p < kSlots; ++p) {
             const uint8_t mode = m_d.GetBillPaymentMode(b, p);
@@ -794,7 +797,8 @@ void CSeparation::RecordRedistribution() {
 
 // A bill made again keeps the payments of the saved bill with its invoice
 // number when an outside party approved one of them: the card, the room or
-// the account was charged for that invoice already.
+// the account was charged for that invoice already, a card's tip on top
+// included.
 void CSeparation::KeepChargedPayments(int32_t bill) {
     const int32_t invoice = m_d.GetBillInt32(bill, R::kInvoiceNumber);
     for (int32_t j = 0; j < m_savedBills && invoice != 0; ++j) {
@@ -816,6 +820,7 @@ void CSeparation::KeepChargedPayments(int32_t bill) {
             m_d.SetBillInt16(bill, R::kPaymentWords + 2 * static_cast<size_t>(p),
                              held ? m_w.savedPayIds[j][p] : 0);
         }
+        m_d.SetBillFloat(bill, R::kAdjustment, m_savedAdjustment[j]);
         return;
     }
 }

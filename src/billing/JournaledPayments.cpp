@@ -2,6 +2,7 @@
 
 #include "base/Numbers.h"
 #include "base/Text.h"
+#include "billing/Bill.h"
 #include "billing/PaymentModeTable.h"
 #include "data/StationJournal.h"
 #include "display/MessageBox.h"
@@ -93,6 +94,20 @@ bool AskCashier(const J::Entry& e) {
 
 } // namespace
 
+double OwedOnBill(COrderDocument& order, int32_t b) {
+    const CBill* bill = order.BuildBill(0, b);
+    return bill != nullptr ? bill->GetBalanceDue(0, -1) : 0;
+}
+
+void KeepCardTip(COrderDocument& order, int32_t b, int32_t mode, double owed, double charged) {
+    const double tip = RoundMoney(charged - owed);
+    if (!g_paymentModes.IsEftMode(mode) || owed <= 0 || tip < 0.005)
+        return;
+    OrderDataRecord& d = order.LiveData();
+    d.SetBillFloat(b, R::kAdjustment,
+                   static_cast<float>(RoundMoney(d.GetBillFloat(b, R::kAdjustment) + tip)));
+}
+
 bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
     OrderDataRecord& d = order.LiveData();
     const int32_t number = d.GetOrderNumber();
@@ -106,8 +121,12 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
              !order.IsBillUsed(e.bill, 1)))
             left.push_back(e);
     bool changed = false;
+    std::vector<int32_t> outcomes;
     for (const J::Entry& e : left) {
-        if (e.state == J::State::Asked && e.requestId != 0 && HoldsMarker(d, b, e)) {
+        // The saved order's slot holds the request: the bill's own look-up
+        // takes it, whatever this entry says of it, so that the approval
+        // goes on one payment only.
+        if (e.requestId != 0 && HoldsMarker(d, b, e)) {
             g_stationJournal.Finish(e.id);
             continue;
         }
@@ -115,12 +134,17 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
         int16_t transaction = e.transaction;
         bool paid = e.state != J::State::Asked;
         if (!paid && e.requestId != 0 && e.amount > 0 &&
-            (e.kind == J::Kind::Card || e.kind == J::Kind::SmartCard))
-            paid = g_eftContext.LookUpPendingRequest(e.mode, e.requestId, &amount, &transaction) ==
-                   CEftContext::kPendingApproved;
-        else if (!paid)
+            (e.kind == J::Kind::Card || e.kind == J::Kind::SmartCard)) {
+            const int32_t outcome =
+                g_eftContext.LookUpPendingRequest(e.mode, e.requestId, &amount, &transaction);
+            outcomes.push_back(outcome);
+            paid = outcome == CEftContext::kPendingApproved;
+        } else if (!paid) {
             paid = AskCashier(e);
+        }
+        const double owed = paid && amount > 0 ? OwedOnBill(order, b) : 0;
         if (paid && ApplyPayment(d, b, e, amount, transaction)) {
+            KeepCardTip(order, b, e.mode, owed, amount);
             g_stationJournal.SetConfirmed(e.id);
             changed = true;
         } else {
@@ -128,8 +152,11 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
         }
     }
     // A save that fails leaves the confirmed entries in the journal: the next
-    // save of the order, or the next start, carries them.
+    // save of the order, or the next start, carries them. The cashier is told
+    // what the look-ups found once it is saved.
     if (changed)
         static_cast<void>(order.PutTableNoCommand(0, 0));
+    for (const int32_t outcome : outcomes)
+        CEftContext::TellPendingOutcome(outcome);
     return changed;
 }

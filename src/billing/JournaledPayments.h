@@ -12,3 +12,11 @@ class COrderDocument;
 // room, and her OUI records it as paid in its mode. The order is saved when a
 // slot changed. True when a slot changed.
 bool ResolveJournaledPayments(COrderDocument& order, int32_t b);
+
+// What bill record b of the order still owes, as built from the order.
+double OwedOnBill(COrderDocument& order, int32_t b);
+// A card approved for more than the bill owed before it was charged its tip
+// on top, as the tender asks it: the bill keeps the excess as its payment
+// adjustment (the tip), as the tender does, so that it is neither lost nor
+// taken for change.
+void KeepCardTip(COrderDocument& order, int32_t b, int32_t mode, double owed, double charged);

@@ -129,7 +129,7 @@ bool TakeHeldRefunds(const COrderDocument& order, OrderDataRecord& d) {
 // saved with the outcome. True when a slot changed.
 bool ResolvePendingCards(COrderDocument& order, int32_t b) {
     OrderDataRecord& d = order.LiveData();
-    bool changed = false;
+    std::vector<int32_t> outcomes;
     for (int32_t p = 0; p < R::kPayments; ++p) {
         const size_t at = static_cast<size_t>(p);
         CEftContext::PaymentSlot slot{d.GetBillPaymentMode(b, p), d.GetBillPaymentAmount(b, p),
@@ -137,17 +137,22 @@ bool ResolvePendingCards(COrderDocument& order, int32_t b) {
                                       d.GetBillInt16(b, R::kPaymentWords + 2 * at)};
         if (!g_eftContext.ResolvePendingSlot(slot))
             continue;
+        const double owed = slot.amount > 0.0f ? OwedOnBill(order, b) : 0;
         d.SetBillByte(b, R::kPaymentModes + at, static_cast<uint8_t>(slot.mode));
         d.SetBillFloat(b, R::kPaymentAmounts + 4 * at, slot.amount);
         d.SetBillInt32(b, R::kPaymentRefs + 4 * at, slot.reference);
         d.SetBillInt16(b, R::kPaymentWords + 2 * at, slot.transaction);
-        changed = true;
+        KeepCardTip(order, b, slot.mode, owed, slot.amount);
+        outcomes.push_back(slot.outcome);
     }
     // Unsaved, the resolved slots stay in the order and go with its next
-    // save; the bill is built again from them either way.
-    if (changed)
+    // save; the bill is built again from them either way. The cashier is
+    // told the outcomes once they are saved.
+    if (!outcomes.empty())
         static_cast<void>(order.PutTableNoCommand(0, 0));
-    return changed;
+    for (const int32_t outcome : outcomes)
+        CEftContext::TellPendingOutcome(outcome);
+    return !outcomes.empty();
 }
 
 } // namespace

@@ -117,22 +117,28 @@ public:
     // card mode, the request's id as reference, no amount), it is looked up
     // (LookUpPendingRequest): approved, it takes the amount and the
     // transaction id; otherwise it is emptied; its reference is cleared.
-    // False, and nothing asked, when the slot holds no such request.
+    // False, and nothing asked, when the slot holds no such request. The
+    // look-up's outcome is kept for the caller to tell once it has saved the
+    // slot (TellPendingOutcome).
     struct PaymentSlot {
         int32_t mode;
         float amount;
         int32_t reference;
         int16_t transaction;
+        int32_t outcome = 0;
     };
     bool ResolvePendingSlot(PaymentSlot& slot);
     // A card or smart-card request of the payment mode that a reopened bill
     // holds in flight: the stored transactions ("GETEFTTRX",
     // "GETSMARTCARDCHARGETRX"), else its polls ("GETEFTRESULT",
-    // "GETSMARTCARDCHARGERESULT") until it is finished. The cashier is told
-    // the outcome; approved gives the amount and the transaction id.
+    // "GETSMARTCARDCHARGERESULT") until it is finished. Approved gives the
+    // amount and the transaction id. The cashier is told the outcome only
+    // once the caller saved it (TellPendingOutcome): a message waits for her
+    // key, and an approval found must not wait on it unsaved.
     enum PendingOutcome { kPendingApproved = 1, kPendingRefused = 2, kPendingUnknown = 3 };
     int32_t LookUpPendingRequest(int32_t mode, int32_t requestId, double* amount,
                                  int16_t* transactionId);
+    static void TellPendingOutcome(int32_t outcome);
 
     // Card fields of the last parse; valid until the next one.
     const char* GetCardText() const { return m_cardText; }

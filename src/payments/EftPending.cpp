@@ -110,8 +110,9 @@ bool CEftContext::ResolvePendingSlot(PaymentSlot& slot) {
         return false;
     double amount = 0;
     int16_t transaction = 0;
-    const bool approved =
-        LookUpPendingRequest(slot.mode, slot.reference, &amount, &transaction) == kPendingApproved;
+    const int32_t outcome = LookUpPendingRequest(slot.mode, slot.reference, &amount, &transaction);
+    const bool approved = outcome == kPendingApproved;
+    slot.outcome = outcome;
     slot.mode = approved ? slot.mode : 0;
     slot.amount = approved ? static_cast<float>(amount) : 0.0f;
     slot.reference = 0;
@@ -121,14 +122,18 @@ bool CEftContext::ResolvePendingSlot(PaymentSlot& slot) {
 
 int32_t CEftContext::LookUpPendingRequest(int32_t mode, int32_t requestId, double* amount,
                                           int16_t* transactionId) {
-    const int32_t outcome = g_paymentModes.IsEftKind12Or15Or16(mode)
-                                ? LookUpPendingSmartCard(requestId, amount, transactionId)
-                                : LookUpPendingEft(requestId, amount, transactionId);
+    return g_paymentModes.IsEftKind12Or15Or16(mode)
+               ? LookUpPendingSmartCard(requestId, amount, transactionId)
+               : LookUpPendingEft(requestId, amount, transactionId);
+}
+
+void CEftContext::TellPendingOutcome(int32_t outcome) {
+    if (outcome != kPendingApproved && outcome != kPendingRefused && outcome != kPendingUnknown)
+        return;
     ShowMessageRes(outcome == kPendingApproved  ? kResPendingApproved
                    : outcome == kPendingRefused ? kResPendingRefused
                                                 : kResPendingUnknown,
                    0);
-    return outcome;
 }
 
 int32_t CEftContext::LookUpPendingEft(int32_t requestId, double* amount, int16_t* transactionId) {

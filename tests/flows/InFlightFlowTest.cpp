@@ -249,3 +249,65 @@ TEST_F(InFlightSaveFlow, DroppedSendOfATableHeldElsewhereSinceIsNotSentAndSaid) 
 }
 
 } // namespace
+
+namespace {
+
+// Credit, the test card typed with its expiry, 3.65 typed on the 3.15 bill
+// (0.50 of it the tip) and Yes to the charge.
+const std::string kTypedCardWithTipTender =
+    "tap 205 215\nwait 300\ntap 60 159\nwait 500\n"
+    "type 4111111111111111\nkey ENTER\nwait 300\ntype 1228\nkey ENTER\nwait 300\n"
+    "type 365\nkey ENTER\nwait 500\nshot tip_confirm\ntap 182 185\nwait 3000\n";
+
+} // namespace
+
+class InFlightTipFlow : public LaunchedTerminalFlow {};
+
+// The whole bill paid by card with a tip, and the terminal killed once the
+// card approved the 3.65, before any save carried it. After the restart the
+// cashier opens the bill: the look-up finds the approval, and the bill is
+// saved with it before she is told (a terminal switched off while the
+// message waits for her keeps it). Opened once more, the bill settles on
+// the one card payment, its tip kept apart: no cash is given back, and the
+// card was asked once.
+TEST_F(InFlightTipFlow, ApprovalFoundAfterAKillIsSavedOnceWithItsTipBeforeItIsSaid) {
+    const std::string held = "hold-after EFTQUERY 1\n";
+    WriteControl(held);
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    Launch(kCashierTableSettlement + kTypedCardWithTipTender);
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), "EFTQUERY").size() >= 1; }, 60000))
+        << m_dir.ReadFile("terminal.err");
+    ASSERT_TRUE(WaitUntil([&] { return IsRequestOpen(); }, 20000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+    WriteControl(held + "hold-after off\n");
+    const std::string charged = RequestsOf(LogPath(), "EFTQUERY")[0].note;
+    ASSERT_NE(charged.find("amount 3.65 "), std::string::npos) << charged;
+
+    // The bill opened again, its look-up's message left unanswered.
+    auto savedWithTheCard = [&] {
+        for (const LoggedRequest& r : RequestsOf(LogPath(), "PUTTABLENOCOMMAND"))
+            if (r.note.find("paid 0{7:3.65}(tip 0.50) ") != std::string::npos)
+                return true;
+        return false;
+    };
+    Launch(kReopenAndSettle + "wait 5000\n");
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), "GETEFTTRX").size() >= 1; }, 60000))
+        << m_dir.ReadFile("terminal.err");
+    EXPECT_TRUE(WaitUntil(savedWithTheCard, 5000));
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+
+    const TerminalRun third =
+        RunTerminal(kReopenAndSettle + "shot in_flight\nkey ENTER\nwait 500\n" + kRestInCash, 90);
+    m_server.Stop();
+    size_t asked = 0;
+    for (const LoggedRequest& r : ParseLog(LogPath()))
+        asked += r.keyword == "EFTQUERY" ? 1 : 0;
+    EXPECT_EQ(asked, 1u);
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u) << third.errors;
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0{7:3.65}(tip 0.50) end"), std::string::npos)
+        << settled[0].note;
+}

@@ -375,6 +375,15 @@ std::string Describe(const std::vector<uint8_t>& bytes, int32_t headerSize) {
                           static_cast<double>(amount));
             slots += text;
         }
+        // The bill's tip on top of its payments (its payment adjustment,
+        // after the entries).
+        float tip = 0;
+        std::memcpy(&tip, bytes.data() + p + 1 + 93 + 2 * c, sizeof tip);
+        if (tip != 0) {
+            char text[32];
+            std::snprintf(text, sizeof text, "(tip %.2f)", static_cast<double>(tip));
+            slots += text;
+        }
         if (!slots.empty())
             paid += " " + std::to_string(bill) + slots;
         p += 1 + orderwire::BillSectionSize(c);
