@@ -123,10 +123,7 @@ bool ResolveJournaledPayments(COrderDocument& order, int32_t b) {
     bool changed = false;
     std::vector<int32_t> outcomes;
     for (const J::Entry& e : left) {
-        // The saved order's slot holds the request: the bill's own look-up
-        // takes it, whatever this entry says of it, so that the approval
-        // goes on one payment only.
-        if (e.requestId != 0 && HoldsMarker(d, b, e)) {
+        if (e.state == J::State::Asked && e.requestId != 0 && HoldsMarker(d, b, e)) {
             g_stationJournal.Finish(e.id);
             continue;
         }

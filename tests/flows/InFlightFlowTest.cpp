@@ -144,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InFlightCase{"CardKilled", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "",
                      "EFTQUERY 1", Fault::Killed, Road::LookedUp},
+        // Killed once the order was saved with the request and the card
+        // approved it, before the save of the payment: the bill's own
+        // look-up takes it, and the journal's approval is not paid besides.
+        InFlightCase{"CardKilledAfterItsRequestWasSaved", &kTypedCardTender, "EFTQUERY",
+                     "{7:3.00}{0:0.15}", "", "PUTTABLENOCOMMAND 1", Fault::Killed, Road::LookedUp},
         InFlightCase{"CardSaveDropped", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "", "",
                      Fault::SaveDropped, Road::LookedUp},
         InFlightCase{"CardReplyCut", &kTypedCardTender, "EFTQUERY", "{7:3.00}{0:0.15}", "", "",
