@@ -316,3 +316,25 @@ TEST_F(InFlightTipFlow, ApprovalFoundAfterAKillIsSavedOnceWithItsTipBeforeItIsSa
     EXPECT_NE(settled[0].note.find("bills [3001] paid 0{7:3.65}(tip 0.50) end"), std::string::npos)
         << settled[0].note;
 }
+
+// The same charge with its reply cut in a field: the terminal ends on the
+// broken transfer without the request's id. Reopened, the bill asks the
+// cashier whether the card took the 3.65; her Yes puts it on the bill once,
+// its 0.50 of tip kept apart, and the bill settles on it.
+TEST_F(InFlightTipFlow, CutApprovalSaidDoneIsOnTheBillOnceWithItsTip) {
+    WriteControl("close-in-field EFTQUERY\n");
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    const TerminalRun first = RunTerminal(kCashierTableSettlement + kTypedCardWithTipTender, 90);
+    EXPECT_NE(first.status, 0) << first.errors;
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), "EFTQUERY").size() >= 1; }, 10000));
+    WriteControl("");
+    const TerminalRun second =
+        RunTerminal(kReopenAndSettle + "shot in_flight\nkey ENTER\nwait 500\n" + kRestInCash, 90);
+    m_server.Stop();
+    EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/in_flight.png", "$3.65"));
+    EXPECT_EQ(RequestsOf(LogPath(), "EFTQUERY").size(), 1u);
+    const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(settled.size(), 1u) << second.errors;
+    EXPECT_NE(settled[0].note.find("bills [3001] paid 0{7:3.65}(tip 0.50) end"), std::string::npos)
+        << settled[0].note;
+}
