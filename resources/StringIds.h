@@ -1259,3 +1259,5 @@ inline constexpr uint32_t kResStreetNumberRow = 1761;
 inline constexpr uint32_t kResAppartmentRow = 1762;
 inline constexpr uint32_t kResPostalCodeRow = 1763;
 inline constexpr uint32_t kResBirthDateRow = 1764;
+// The purchase screen's difference line, beside its amount.
+inline constexpr uint32_t kResDifferenceShort = 1765;
