@@ -1252,3 +1252,12 @@ inline constexpr uint32_t kResConfirmWeight = 1704;
 // The main menu's list of running bills answered an entry that is no
 // running bill.
 inline constexpr uint32_t kResNotARunningBill = 1750;
+// The short wordings of the form rows whose label is cut to eight
+// characters (the entry boxes keep the whole wording as their title).
+inline constexpr uint32_t kResTelephoneRow = 1760;
+inline constexpr uint32_t kResStreetNumberRow = 1761;
+inline constexpr uint32_t kResAppartmentRow = 1762;
+inline constexpr uint32_t kResPostalCodeRow = 1763;
+inline constexpr uint32_t kResBirthDateRow = 1764;
+// The purchase screen's difference line, beside its amount.
+inline constexpr uint32_t kResDifferenceShort = 1765;

@@ -140,6 +140,11 @@ constexpr ResourceString kStrings[] = {
     {kResCommunicationErrorFatal, "Erreur de communication!\nCommunication error!"},
     {kResReachingServer, "Connexion... attendez svp\nConnecting... please wait"},
     {kResNotARunningBill, "Pas une facture\rouverte: table %ld\nNot a running\rbill: table %ld"},
+    {kResTelephoneRow, "T\xE9l.\nPhone"},
+    {kResStreetNumberRow, "Num\xE9ro\nNumber"},
+    {kResAppartmentRow, "App.\nApt."},
+    {kResPostalCodeRow, "Code p.\nPostal"},
+    {kResBirthDateRow, "Naiss.\nBorn"},
 };
 
 static_assert(IsSortedById(kStrings), "the string table must stay sorted by id");

@@ -87,6 +87,7 @@ constexpr ResourceString kStrings[] = {
            "es\nComparaison\nPoured quantity\nComparison"},
     {kResAlreadyInBalance, "D\xE9j\xE0 en \xE9quilibre\nAlready in balance"},
     {kResBalanceSection, "\xC9quilibrer la section#%ld\nBalance section#%ld"},
+    {kResDifferenceShort, "\xC9" "cart\nDiff."},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "base/Numbers.h"
 #include "base/Text.h"
 #include "display/Colours.h"
+#include "display/Font.h"
 #include "display/InputState.h"
 #include "printing/PrintJob.h"
 #include "printing/PrintMarkup.h"
@@ -80,7 +81,8 @@ protected:
         char line[200];
         std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate1116),
                       FormatDate(m_day, 1, 1, 1, 0));
-        window.DrawText(5, y, 5, colour, line, -1, 0, 0);
+        // A line wider than the form (to x 236) is drawn smaller.
+        window.DrawText(5, y, FitTextSize(line, 5, 231, 1), colour, line, -1, 0, 0);
         const int32_t place = m_record.GetPlace();
         if (m_config.GetCourseCount() < 2)
             std::snprintf(line, sizeof line, "%s: %s%s", GetResText(kResStart1117),
@@ -89,7 +91,7 @@ protected:
             std::snprintf(line, sizeof line, "%s: %s - %s%s", GetResText(kResStart1117),
                           m_config.GetCourseName(m_record.GetCourse()),
                           m_config.GetStartLetter(place), m_config.FormatStartTime(place));
-        window.DrawText(5, y + rowHeight, 5, colour, line, -1, 0, 0);
+        window.DrawText(5, y + rowHeight, FitTextSize(line, 5, 231, 1), colour, line, -1, 0, 0);
     }
 
     void AddRows() override {

@@ -248,7 +248,7 @@ const char* CReservationForm::RowLabel(const Row& row) const {
     else if (row.wholeLabel)
         std::snprintf(out, kScratchBufferSize, "%s:", GetResText(row.labelRes));
     else
-        std::snprintf(out, kScratchBufferSize, "%.8s:", GetResText(row.labelRes));
+        std::snprintf(out, kScratchBufferSize, "%.8s:", GetFormRowLabel(row.labelRes));
     return out;
 }
 

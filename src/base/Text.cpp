@@ -1,6 +1,7 @@
 #include "base/Text.h"
 
 #include "base/Numbers.h"
+#include "resources/StringIds.h"
 #include "resources/Strings.h"
 
 #include <cstdio>
@@ -125,6 +126,23 @@ const char* GetStationResText(uint32_t id) {
 
 const char16_t* GetResTextW(uint32_t id) {
     return NarrowToWide(GetResText(id));
+}
+
+const char* GetFormRowLabel(uint32_t id) {
+    // Each wording longer than a form row shows, with its short wording.
+    static constexpr struct {
+        uint32_t whole;
+        uint32_t row;
+    } kShort[] = {
+        {kResTelephone, kResTelephoneRow},   {kResStreetNumber, kResStreetNumberRow},
+        {kResAppartment, kResAppartmentRow}, {kResPostalCode477, kResPostalCodeRow},
+        {kResBirthDate, kResBirthDateRow},
+    };
+    for (const auto& s : kShort) {
+        if (s.whole == id)
+            return GetResText(s.row);
+    }
+    return GetResText(id);
 }
 
 const char* GetResListItemLang(uint32_t id, int32_t item, int32_t language) {

@@ -31,6 +31,9 @@ const char* GetResTextPart(uint32_t id, int32_t part);
 const char* GetResText(uint32_t id);
 const char* GetStationResText(uint32_t id);
 const char16_t* GetResTextW(uint32_t id);
+// The label of a form row whose label is cut to eight characters: the short
+// wording the string table holds for id, else the text of id.
+const char* GetFormRowLabel(uint32_t id);
 
 // Resource lists: 2N parts, the N French items first, then the N English ones.
 const char* GetResListItemLang(uint32_t id, int32_t item, int32_t language);

@@ -130,6 +130,13 @@ const char* LabelOf(int32_t f) {
     return GetResText(kFields[f].label);
 }
 
+// The label of f's row: the short wording of a long one.
+const char* RowLabelOf(int32_t f) {
+    if (IsInfoRow(f) || kFields[f].label == 0)
+        return LabelOf(f);
+    return GetFormRowLabel(kFields[f].label);
+}
+
 bool IsVariableFee(double fee) {
     return RoundMoney(fee) == RoundMoney(-0.01);
 }
@@ -356,7 +363,7 @@ void CClientForm::BuildFileTab() {
         if (current)
             window->FillRect(0, y, 239, y + slot - 1, GetUiColor(kHighlightFill), -1);
         char label[16];
-        std::snprintf(label, sizeof label, "%.8s:", LabelOf(f));
+        std::snprintf(label, sizeof label, "%.8s:", RowLabelOf(f));
         if (f == kSpecial2)
             label[0] = 0;
         window->DrawText(2, y + 1, 2, ink, label, -1, 0, 0);

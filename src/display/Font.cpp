@@ -378,6 +378,14 @@ int32_t GetTextWidth(const char* text, int32_t size) {
     return width > INT32_MAX ? INT32_MAX : static_cast<int32_t>(width);
 }
 
+int32_t FitTextSize(const char* text, int32_t size, int32_t width, int32_t smallest) {
+    for (int32_t drawn = size; drawn >= smallest; --drawn) {
+        if (GetTextWidth(text, drawn) <= width)
+            return drawn;
+    }
+    return size;
+}
+
 TextInk GetTextInk(const char* text, int32_t size) {
     TextInk ink{-1, -1};
     if (text == nullptr) {

@@ -46,6 +46,9 @@ int32_t DrawTextCentered(const char* text, int32_t centreX, int32_t centreY, int
                          int32_t background, int32_t size);
 // Every byte counts, line breaks included.
 int32_t GetTextWidth(const char* text, int32_t size);
+// The largest size from size down to smallest at which text is at most
+// width columns wide (GetTextWidth); size when none is.
+int32_t FitTextSize(const char* text, int32_t size, int32_t width, int32_t smallest);
 // The columns, counted from the pen start, of the leftmost and the rightmost
 // pixel a one-line horizontal text sets at size, sampled as it is drawn;
 // both -1 when it sets none. The line ends at a line break. GetTextWidth

@@ -8,6 +8,7 @@
 #include "data/CommerceSetup.h"
 #include "display/Colours.h"
 #include "display/DialogResult.h"
+#include "display/Font.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "inventory/InventoryGroupTable.h"
@@ -282,11 +283,15 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
             b->Draw();
         window.DrawText(3, rowY[0], 3, ink, heading.c_str(), -1, 0, 0);
         window.DrawText(3, rowY[1], 3, ink, suppliers->GetNameAt(supplier), -1, 0, 0);
-        const uint32_t labels[3] = {kResTotal, kResTarget, kResDifference};
+        const uint32_t labels[3] = {kResTotal, kResTarget, kResDifferenceShort};
         const double amounts[3] = {totals.total, target, totals.total - target};
         for (int32_t k = 0; k < 3; ++k) {
-            window.DrawText(3, rowY[2 + k], 3, ink, GetResText(labels[k]), -1, 0, 0);
-            window.DrawTextRight(80, rowY[2 + k], 3, ink, FormatMoney(amounts[k], 0, -1), -1, 0, 0);
+            // A label that would run into its amount is drawn smaller.
+            const std::string amount = FormatMoney(amounts[k], 0, -1);
+            const char* label = GetResText(labels[k]);
+            const int32_t room = 80 - GetTextWidth(amount.c_str(), 3) - 3;
+            window.DrawText(3, rowY[2 + k], FitTextSize(label, 3, room, 1), ink, label, -1, 0, 0);
+            window.DrawTextRight(80, rowY[2 + k], 3, ink, amount.c_str(), -1, 0, 0);
         }
         WaitForInput(1, 0);
 

@@ -44,14 +44,9 @@ int32_t StatusTextSize(const StatusLine& line, bool right, int32_t size) {
     // labels (x 124) or the panel's inner edge, less a blank column.
     const int32_t left = right ? 119 : 3;
     const int32_t limit = right ? 231 : 122;
-    for (int32_t drawn = size; drawn >= 1; --drawn) {
-        const int32_t width = GetTextWidth(line.text.c_str(), drawn);
-        const bool fits = line.rightAligned ? (right ? 226 : 109) - width >= left
-                                            : (right ? 124 : 8) + width <= limit;
-        if (fits)
-            return drawn;
-    }
-    return size;
+    const int32_t width =
+        line.rightAligned ? (right ? 226 : 109) - left : limit - (right ? 124 : 8);
+    return FitTextSize(line.text.c_str(), size, width, 1);
 }
 
 StatusLine FormatStatusLine(int32_t i, const char* label, const StatusScreenLayout& layout,

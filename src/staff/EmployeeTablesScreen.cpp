@@ -20,6 +20,7 @@
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "display/Colours.h"
+#include "display/Font.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -448,7 +449,9 @@ int32_t CEmployeeTablesScreen::RunGrid(int32_t* autoExit, int32_t takeOut) {
             std::snprintf(header, sizeof header, "%-14.14s",
                           g_numberRanges.FormatListLine(m_currentSection, 0, 0, 0));
         DrawText(1, 8, 5, GetUiColor(40), header, -1, 0, 0);
-        DrawText(117, 8, 5, GetUiColor(40), m_title, -1, 0, 0);
+        // A title that would run past the window's edge (x 236) is drawn
+        // smaller.
+        DrawText(117, 8, FitTextSize(m_title, 5, 236 - 117, 1), GetUiColor(40), m_title, -1, 0, 0);
 
         const bool sections = g_employeeTable.SeesAllSections(v);
         auto previous = MakeButton(this, 3, 264, 61, 290, 214, "< <", 215, sections);

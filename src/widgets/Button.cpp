@@ -364,6 +364,10 @@ int32_t CButton::DrawnSize(int32_t iw, int32_t ih) const {
         if (LabelFits(iw, ih, size))
             return size;
     }
+    // A label that only the smallest size of the set shows whole is drawn
+    // at it rather than cut.
+    if (fontSize > kSmallestWholeSize && LabelFits(iw, ih, kSmallestWholeSize))
+        return kSmallestWholeSize;
     return fontSize;
 }
 

@@ -40,6 +40,9 @@ public:
     // changing the size set here.
     int32_t FitFontSize(int32_t smallest);
     static constexpr int32_t kSmallestDrawnSize = 2;
+    // The size a label that does not fit at kSmallestDrawnSize is drawn at
+    // when it fits there.
+    static constexpr int32_t kSmallestWholeSize = 1;
     // A label of three lines or more (its own line breaks) is drawn with
     // this many lines at most, spread over the label area.
     static constexpr int32_t kMaxLabelLines = 4;

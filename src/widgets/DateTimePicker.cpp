@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "display/Colours.h"
 #include "display/DialogResult.h"
+#include "display/Font.h"
 #include "display/InputWait.h"
 #include "resources/StringIds.h"
 #include "widgets/Button.h"
@@ -133,7 +134,10 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
 
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        window.DrawTextCentred(119, 10, 5, GetUiColor(169), m_title, -1, 0);
+        // A title wider than the room between the two arrows (x 62 to 176)
+        // is drawn smaller, so that the arrows do not hide its ends.
+        window.DrawTextCentred(119, 10, FitTextSize(m_title, 5, 114, 1), GetUiColor(169), m_title,
+                               -1, 0);
 
         std::vector<std::unique_ptr<CButton>> choices;
         for (int32_t i = 0; i < m_choiceCount; ++i) {

@@ -12,6 +12,7 @@
 
 #include "StaffScreensTestSupport.h"
 #include "delivery/DeliverySettings.h"
+#include "resources/StringIds.h"
 #include "staff/EmployeeTablesScreen.h"
 
 namespace {
@@ -282,6 +283,17 @@ TEST_F(EmployeeTables, GridChoosesTablesAndFreeNumbers) {
     const std::vector<std::string> notes = NotesOf("GETEMPLOYETABLES");
     ASSERT_EQ(notes.size(), 4u);
     EXPECT_EQ(notes[0], "kind 0 who 998 entries 9");
+}
+
+// A title too wide for the room right of the section text (the table
+// transfer's "Table de départ") is drawn smaller, whole.
+TEST_F(EmployeeTables, WideTitleIsDrawnWhole) {
+    StartServer("", LocalTime(2026, 12, 15, 12, 0));
+    g_employeeTable.SetCurrent(kSampleManager);
+    CEmployeeTablesScreen screen(GetResTextPart(kResStartTable, 0), kSampleManager);
+    screen.SetSection(-1);
+    EXPECT_EQ(RunView(screen, 0, "shot tables_start_title\n" + kGridExit), -1);
+    ExpectShotIn("staff", "tables_start_title");
 }
 
 TEST_F(EmployeeTables, TakeOutGridAsksANewOrderNumber) {

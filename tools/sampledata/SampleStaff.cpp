@@ -71,7 +71,7 @@ void BuildSampleStatusLayout(JobProfileRecord& profile) {
         uint8_t colour;
         uint8_t flags;
     } lines[] = {
-        {0, 8, "Tables ouvertes", 0, 0},
+        {0, 8, "Tables ouv.", 0, 0},
         {1, 1, "1", 0, 0},
         {2, 8, "Ventes", 0, 0x01},
         {3, 3, "2", 3, 0},
