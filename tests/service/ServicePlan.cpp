@@ -537,6 +537,7 @@ void WriteScripts(Step* step) {
     step->partMode = 0;
     step->restScript.clear();
     step->answerScript.clear();
+    step->deniedScript.clear();
     step->voidScript.clear();
     step->sends = 1;
     step->savedBy.clear();
@@ -580,6 +581,13 @@ void WriteScripts(Step* step) {
             step->answerScript = answered + kCashGiven + Shot(4, "paid") + kExit;
         else if (step->payment == Payment::Room || step->payment == Payment::CardTip)
             step->answerScript = answered + Shot(4, "paid") + kExit;
+        // NON to the question, then the rest of the whole script after its
+        // opening.
+        if (step->payment != Payment::Cash && !step->bySeat) {
+            const std::string opening = SettleOpening(login, *step);
+            step->deniedScript = opening + Shot(2, "asked") + Tap(60, 185, 1000) +
+                                 step->script.substr(opening.size());
+        }
         if (step->payment == Payment::Room) {
             step->wholeMode = CPaymentModeTable::kRoomChargeMode;
             step->reopenScript = SettleOpening(login, *step) + kExit;

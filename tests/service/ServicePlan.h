@@ -114,6 +114,13 @@ struct Step {
     // (the outside party holds it), then the rest as restScript does, or
     // nothing when it covered the bill.
     std::string answerScript;
+    // Settlements with an outside payment: the script of a run after one
+    // whose payment request the outside party never answered (no reply of
+    // it is in the server's log) while the station's journal holds it asked:
+    // the same opening, NON to the terminal's question (the payment
+    // terminal shows nothing done), then the payment taken again as the
+    // whole script takes it.
+    std::string deniedScript;
     // Rounds: the sends ("PUTTABLEUNLOCK") the script makes (the order, and
     // the void of a sent line), and the script of a run after the first
     // went through: the void of the sent line only.

@@ -2,6 +2,7 @@
 
 #include "ServiceShare.h"
 #include "data/ReferenceData.h"
+#include "data/StationJournal.h"
 #include "testserver/ServerProcess.h"
 
 #include <dirent.h>
@@ -366,7 +367,10 @@ private:
                 // rest is paid as when the store holds it; without an id (its
                 // reply cut) or of a kind with no look-up (the room), the
                 // terminal asks whether it was done: OUI, the outside party
-                // holds it.
+                // holds it. One whose request the outside party never
+                // answered, while the station's journal holds it asked, is
+                // put to the cashier too: NON, the payment terminal shows
+                // nothing done, and she takes the payment again.
                 const int32_t how = a > 0 && script == &step.script ? approved() : 0;
                 if (a > 0 && step.kind == StepKind::Round && step.sends > 1 && sends() > 0)
                     script = &step.voidScript;
@@ -374,6 +378,9 @@ private:
                     script = &step.answerScript;
                 else if (how == 1)
                     script = step.wholeMode != 0 ? &step.reopenScript : &step.restScript;
+                else if (a > 0 && script == &step.script && !step.deniedScript.empty() &&
+                         JournalAsksPayment(m_root, step.terminal, key))
+                    script = &step.deniedScript;
                 outcome.attempts.push_back(RunOnce(step, *script, folder, a == 0));
                 outcome.attempts.back().reopened = script != &step.script;
                 const End end = outcome.attempts.back().end;
@@ -713,6 +720,25 @@ public:
 };
 
 } // namespace
+
+bool JournalAsksPayment(const std::string& root, int32_t terminal, int32_t key) {
+    using J = CStationJournal;
+    const std::string text =
+        ReadFile(root + "/share/" + StationFolderName(terminal) + "/" + J::kFileName);
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    std::vector<J::Entry> entries;
+    uint32_t nextId = 0;
+    if (bytes.empty() || !J::Decode(bytes, &entries, &nextId))
+        return false;
+    for (const J::Entry& e : entries) {
+        const bool lookedUp = e.requestId != 0 && e.amount > 0 &&
+                              (e.kind == J::Kind::Card || e.kind == J::Kind::SmartCard);
+        if (e.kind != J::Kind::Save && e.kind != J::Kind::GiftLoad && e.order == key &&
+            e.state == J::State::Asked && !lookedUp)
+            return true;
+    }
+    return false;
+}
 
 std::vector<int32_t> PaidModesOf(const std::string& note) {
     // The message after the end tag is the waiter's text, not the order's.

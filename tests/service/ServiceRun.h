@@ -86,6 +86,11 @@ struct RunResult {
 // build; the server is stopped when it returns.
 RunResult RunPlan(const Plan& plan, const std::string& build, const std::string& root);
 
+// The station's journal of the terminal holds an outside payment of the
+// table (its key) asked with no answer it can look up: the terminal puts it
+// to the cashier when the bill opens.
+bool JournalAsksPayment(const std::string& root, int32_t terminal, int32_t key);
+
 // The payment modes of the bills in a save's log note ("... paid 0{35:47.34}
 // 1{7:1.00}{0:9.00} end ..."), in their order.
 std::vector<int32_t> PaidModesOf(const std::string& note);

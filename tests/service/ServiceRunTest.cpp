@@ -10,10 +10,12 @@
 #include "ServiceShare.h"
 
 #include "billing/PaymentModeTable.h"
+#include "data/StationJournal.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -284,6 +286,82 @@ TEST(ServiceRerun, SettlementStruckAtItsApprovalIsFinishedOnce) {
         EXPECT_EQ(checked.figures.invoices, 1);
         EXPECT_EQ(checked.figures.approvals, 1);
     }
+}
+
+// A settlement run again after its payment request went unanswered (the
+// server killed before it handled it): the terminal's journal holds the
+// payment asked, so the terminal asks the cashier about it. The driver
+// answers NON, as the payment terminal shows nothing done, and the payment
+// is taken again; a run whose journal holds no such payment, or one it looks
+// up silently, runs the whole script.
+TEST(ServiceRerun, AnUnansweredPaymentRequestIsDeniedToTheTerminalsQuestion) {
+    using J = CStationJournal;
+    constexpr int32_t kKey = 175;
+    J::Entry asked;
+    asked.id = 1;
+    asked.kind = J::Kind::Card;
+    asked.order = kKey;
+    asked.mode = 7;
+    asked.amount = 73.57;
+    struct Case {
+        const char* what;
+        J::Entry entry;
+        bool asks;
+    };
+    J::Entry other = asked;
+    other.order = kKey + 1;
+    J::Entry approved = asked;
+    approved.state = J::State::Approved;
+    J::Entry withId = asked;
+    withId.requestId = 9;
+    J::Entry room = withId;
+    room.kind = J::Kind::RoomCharge;
+    J::Entry save = asked;
+    save.kind = J::Kind::Save;
+    const Case cases[] = {
+        {"asked with no request id", asked, true},
+        {"on another table", other, false},
+        {"approved, written in silently", approved, false},
+        {"looked up by its request id", withId, false},
+        {"a room charge, always asked", room, true},
+        {"a save", save, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTempDir dir;
+        std::filesystem::create_directories(dir.Path() + "/share/" + StationFolderName(2));
+        const std::vector<uint8_t> bytes = J::Encode({c.entry}, 2);
+        std::ofstream(dir.Path() + "/share/" + StationFolderName(2) + "/" + J::kFileName,
+                      std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        EXPECT_EQ(JournalAsksPayment(dir.Path(), 2, kKey), c.asks);
+        EXPECT_FALSE(JournalAsksPayment(dir.Path(), 1, kKey));
+    }
+
+    // The denied script taps NON where the question shows its buttons, then
+    // goes on as the whole script does after the opening.
+    for (const Payment payment : {Payment::CardApproved, Payment::CardTip, Payment::CardRefused,
+                                  Payment::GiftCard, Payment::Room}) {
+        Step step;
+        step.terminal = 2;
+        step.kind = StepKind::Settle;
+        step.table = 75;
+        step.payment = payment;
+        WriteScripts(&step);
+        const std::string non = "shot 2-asked\ntap 60 185\nwait 1000\n";
+        const size_t at = step.deniedScript.find(non);
+        ASSERT_NE(at, std::string::npos) << step.deniedScript;
+        EXPECT_EQ(step.deniedScript.substr(0, at), step.script.substr(0, at));
+        EXPECT_EQ(step.deniedScript.substr(at + non.size()), step.script.substr(at));
+    }
+    Step cash;
+    cash.terminal = 2;
+    cash.kind = StepKind::Settle;
+    cash.table = 75;
+    cash.payment = Payment::Cash;
+    WriteScripts(&cash);
+    EXPECT_TRUE(cash.deniedScript.empty());
 }
 
 } // namespace
