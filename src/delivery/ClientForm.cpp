@@ -386,9 +386,15 @@ void CClientForm::BuildStatsTab() {
     constexpr int32_t kLine = (kButtonTop - kTabBottom) / 12;
     int32_t y = kTabBottom + 2;
     char text[200];
+    // A value ends two pixels inside the window's inner edge, as a label
+    // starts two inside its left one: at the screen's edge its last glyph
+    // would be clipped.
+    const int32_t rightEdge = window->GetInnerX() + window->GetInnerWidth() - 2 -
+                              (window->GetUseInnerCoords() != 0 ? window->GetInnerX()
+                                                                : window->GetX());
     auto line = [&](const char* t, bool right) {
         if (right)
-            window->DrawTextRight(236, y, 2, ink, t, -1, 0, 0);
+            window->DrawTextRight(rightEdge, y, 2, ink, t, -1, 0, 0);
         else
             window->DrawText(2, y, 2, ink, t, -1, 0, 0);
         y += kLine;
