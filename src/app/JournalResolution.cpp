@@ -61,11 +61,14 @@ void SayPayment(const J::Entry& e) {
 } // namespace
 
 void ResolveStationJournal() {
-    // The saves first, in the order they were made: a paid-in sent again
+    // The saves that went whole with no reply are checked against the
+    // tables' locks; those the list could not check wait for the next start.
+    g_stationJournal.CheckSentSaves(0);
+    // The other saves, in the order they were made: a paid-in sent again
     // finishes the gift-card loads it records.
     std::vector<J::Entry> saves;
     for (const J::Entry& e : g_stationJournal.Entries())
-        if (e.kind == J::Kind::Save)
+        if (e.kind == J::Kind::Save && e.state != J::State::Sent)
             saves.push_back(e);
     for (const J::Entry& e : saves) {
         if (IsOrderSave(e))

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 CStationJournal g_stationJournal;
 
@@ -119,7 +120,7 @@ bool CStationJournal::Decode(const std::vector<uint8_t>& bytes, std::vector<Entr
             !r.Get(&e.operation) || !r.Get(&e.mode) || !r.Get(&e.amount) || !r.Get(&e.requestId) ||
             !r.Get(&e.transaction) || !r.GetBytes(e.tag, sizeof e.tag) ||
             !r.GetBytes(e.keyword, sizeof e.keyword) || !r.Get(&e.a) || !r.Get(&e.b) ||
-            !r.Get(&fields) || !IsKnownKind(kind) || state > 2 || reply > 2 || fields > kMaxFields)
+            !r.Get(&fields) || !IsKnownKind(kind) || state > 3 || reply > 2 || fields > kMaxFields)
             return false;
         e.kind = static_cast<Kind>(kind);
         e.state = static_cast<State>(state);
@@ -193,11 +194,13 @@ uint32_t CStationJournal::BeginSave(const char* keyword, int16_t a, int16_t b, i
         const auto* p = static_cast<const uint8_t*>(f.bytes);
         e.fields.emplace_back(p, p + (f.size > 0 ? f.size : 0));
     }
-    // A save of the order supersedes the earlier one still open: the server
-    // takes only the last as the order's state.
+    // A save of the order supersedes the earlier one still open, and any
+    // earlier one sent whole: the server takes only the last as the order's
+    // state.
     for (size_t i = 0; i < m_entries.size();)
         if (m_entries[i].kind == Kind::Save && m_entries[i].order == order && order != 0 &&
-            std::strcmp(m_entries[i].keyword, e.keyword) == 0)
+            (m_entries[i].state == State::Sent ||
+             std::strcmp(m_entries[i].keyword, e.keyword) == 0))
             m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(i));
         else
             ++i;
@@ -279,6 +282,14 @@ void CStationJournal::SetConfirmed(uint32_t id) {
     Store();
 }
 
+void CStationJournal::SetSent(uint32_t id) {
+    Entry* e = FindEntry(id);
+    if (e == nullptr)
+        return;
+    e->state = State::Sent;
+    Store();
+}
+
 void CStationJournal::Finish(uint32_t id) {
     for (size_t i = 0; i < m_entries.size(); ++i)
         if (m_entries[i].id == id) {
@@ -316,6 +327,63 @@ void CStationJournal::FinishGiftLoads() {
     }
     if (changed)
         Store();
+}
+
+namespace {
+
+// The open tables' list as "GETEMPLOYETABLES" (kind 0, every employee's)
+// answers it: an int16 count, then count entries of 11 bytes laid out by
+// column, the table keys (int16) from byte 2 x count and the stations (one
+// byte each) from byte 6 x count. The station holding each table; false
+// when the list could not be asked.
+bool AskTableHolders(std::vector<std::pair<int32_t, int32_t>>* holders) {
+    constexpr int16_t kEveryEmployee = 998;
+    constexpr size_t kEntrySize = 11;
+    if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, kEveryEmployee) == 0)
+        return false;
+    int16_t count = 0;
+    g_serverLink->ReceiveBlock(&count, sizeof count);
+    if (count > 0) {
+        const size_t n = static_cast<size_t>(count);
+        std::vector<uint8_t> block(n * kEntrySize);
+        g_serverLink->ReceiveBlock(block.data(), static_cast<int32_t>(block.size()));
+        for (size_t i = 0; i < n; ++i) {
+            int16_t table = 0;
+            std::memcpy(&table, block.data() + 2 * n + 2 * i, sizeof table);
+            holders->emplace_back(table, block[6 * n + i]);
+        }
+    }
+    g_serverLink->CloseRequest();
+    return true;
+}
+
+} // namespace
+
+int32_t CStationJournal::CheckSentSaves(int32_t order, bool letGoOnly) {
+    std::vector<uint32_t> sent;
+    for (const Entry& e : m_entries)
+        if (e.kind == Kind::Save && e.state == State::Sent && (order == 0 || e.order == order) &&
+            (!letGoOnly || std::strstr(e.keyword, "UNLOCK") != nullptr))
+            sent.push_back(e.id);
+    if (sent.empty())
+        return 1;
+    std::vector<std::pair<int32_t, int32_t>> holders;
+    if (!AskTableHolders(&holders))
+        return 0;
+    const int32_t station = g_serverLink->GetStationNumber() & 0xFF;
+    for (uint32_t id : sent) {
+        const Entry* e = Find(id);
+        if (e == nullptr)
+            continue;
+        bool heldHere = false;
+        for (const auto& [table, holder] : holders)
+            heldHere = heldHere || (table == e->order && holder == station);
+        if (heldHere)
+            SendSaveAgain(id);
+        else
+            Finish(id);
+    }
+    return 1;
 }
 
 int32_t CStationJournal::SendSaveAgain(uint32_t id) {

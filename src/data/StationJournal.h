@@ -27,7 +27,11 @@ public:
     enum class State : uint8_t {
         Asked = 0,    // sent, no final reply read
         Approved = 1, // the outside party approved; its save is still to come
-        Confirmed = 2 // the cashier said the payment was done; its save is to come
+        Confirmed = 2, // the cashier said the payment was done; its save is to come
+        // A save that gets no reply went whole: the server may still have
+        // lost it (stopped before it kept it). Its table's lock tells: a
+        // table still held by this station did not get it.
+        Sent = 3
     };
     // What a save expects back after its fields: nothing, or an int32 length
     // followed by that many bytes (the update form's received order).
@@ -112,6 +116,9 @@ public:
     void SetConfirmed(uint32_t id);
     // The entry's reply was read: it goes.
     void Finish(uint32_t id);
+    // A save with no reply went whole: it stays as Sent until its table's
+    // lock shows whether the server kept it.
+    void SetSent(uint32_t id);
     // A save of the order was done: its approved payments are on the server.
     void FinishCarriedBy(int32_t order);
     // A paid-in was recorded: the gift-card loads waiting for it go.
@@ -122,6 +129,14 @@ public:
     // opened (the entry stays). A broken transfer ends the program, as
     // every request's does, and leaves the entry for the next start.
     int32_t SendSaveAgain(uint32_t id);
+
+    // Checks the saves left as Sent (of one order, or of every order when
+    // order is 0; only those that let their table go when letGoOnly) against
+    // the open tables the server lists: a table still held by this station
+    // did not get its save, which goes again as it was; any other table got
+    // it. Nothing is asked when no such save is open; 0 when the list could
+    // not be asked (the saves stay).
+    int32_t CheckSentSaves(int32_t order, bool letGoOnly = false);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     const Entry* Find(uint32_t id) const;

@@ -37,6 +37,8 @@ public:
     // Hides the status banner and closes an open request; 0 when closing the
     // socket fails.
     int32_t CloseRequest();
+    // The station number the server knows this terminal by.
+    int32_t GetStationNumber() const { return m_stationNumber; }
     // The idle test: the server share can still be reached.
     void CheckServerConnection();
     // While a text is set, a transfer that breaks shows it instead of

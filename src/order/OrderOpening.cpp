@@ -4,6 +4,8 @@
 // OrderPrompts.cpp.
 #include "order/OrderDocument.h"
 
+#include "data/StationJournal.h"
+
 #include "base/Numbers.h"
 #include "base/Shutdown.h"
 #include "base/Text.h"
@@ -11,6 +13,7 @@
 #include "catalogue/PriceModeTable.h"
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
+#include "data/StationJournal.h"
 #include "data/StationOptions.h"
 #include "delivery/Client.h"
 #include "delivery/DeliverySettings.h"
@@ -215,6 +218,11 @@ int32_t COrderDocument::OpenTable(int32_t table, int32_t employee, int32_t openK
         if (relay != 0 && g_stationOptions.HasMultipleRegions() && !newDelivery &&
             LockAtRegion(table) == 0)
             return 0;
+        // The table's last save from here let it go with no reply: before
+        // the table is read back, its lock shows whether the server kept the
+        // save, which goes again when not.
+        if (openRequest != 0 && !newDelivery)
+            g_stationJournal.CheckSentSaves(table, true);
         const int32_t got =
             OpenFromServer(table, employee, openKind, openRequest, closedBill, silent);
         if (got == 2)

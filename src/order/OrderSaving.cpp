@@ -76,6 +76,17 @@ public:
         g_stationJournal.Finish(m_entry);
         g_stationJournal.FinishCarriedBy(m_order);
     }
+    // The fields of a save that gets no reply went whole. A table's save
+    // stays as Sent, carrying its payments, until the table's lock shows
+    // that the server kept it; a delivery's has no lock to show it.
+    void Sent() const {
+        if (m_order <= 0) {
+            Done();
+            return;
+        }
+        g_stationJournal.SetSent(m_entry);
+        g_stationJournal.FinishCarriedBy(m_order);
+    }
     // The request was never opened: nothing went, nothing is kept.
     void NotSent() const { g_stationJournal.Finish(m_entry); }
 
@@ -154,7 +165,7 @@ int32_t COrderDocument::PutTable(int32_t unlock, int32_t log) {
     g_serverLink->CloseRequest();
     if (sent == 0)
         return 0;
-    save.Done();
+    save.Sent();
     MarkChangedBills();
     g_countdownTable.ClearConsumed();
     return 1;
@@ -186,7 +197,10 @@ int32_t COrderDocument::PutTableNoCommand(int32_t unlock, int32_t update) {
     if (update != 0)
         ReceiveOrder(1);
     g_serverLink->CloseRequest();
-    save.Done();
+    if (update != 0)
+        save.Done();
+    else
+        save.Sent();
     g_countdownTable.ClearConsumed();
     return 1;
 }

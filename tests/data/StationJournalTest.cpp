@@ -112,6 +112,19 @@ TEST_F(DataFolderTest, StationJournalDoneEntriesGo) {
     const uint32_t last =
         journal.BeginSave("PUTTABLENOCOMMAND", 101, 1, 101, J::SaveReply::None, {{second, 6}});
     EXPECT_EQ(IdsOnDisk(), (std::vector<uint32_t>{last}));
+    // A save sent whole with no reply stays, Sent, until a later save of the
+    // order stands for it, whatever its keyword; another order's does not.
+    journal.SetSent(last);
+    const uint32_t other =
+        journal.BeginSave("PUTTABLEUNLOCK", 102, 1, 102, J::SaveReply::None, {{first, 5}});
+    EXPECT_EQ(IdsOnDisk(), (std::vector<uint32_t>{last, other}));
+    CStationJournal reread;
+    reread.Load();
+    ASSERT_NE(reread.Find(last), nullptr);
+    EXPECT_EQ(reread.Find(last)->state, J::State::Sent);
+    const uint32_t unlock =
+        journal.BeginSave("PUTTABLEUNLOCK", 101, 1, 101, J::SaveReply::None, {{second, 6}});
+    EXPECT_EQ(IdsOnDisk(), (std::vector<uint32_t>{other, unlock}));
 }
 
 // The card's text as each kind of entry gets it: only its last four digits

@@ -249,10 +249,13 @@ TEST_F(VoidedPaymentFlow, CardPaymentVoidedBeforeTheProgramEndsIsNotKept) {
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[1].note.rfind("op 14 ", 0), 0u) << cards[1].note;
     const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLENOCOMMAND");
-    // The request, its approval, its void.
-    ASSERT_EQ(saves.size(), 3u);
+    // The request, its approval, its void; and the void's save once more at
+    // the next start, which finds the table still held here (a save with no
+    // reply cannot tell whether the server kept it).
+    ASSERT_EQ(saves.size(), 4u);
     EXPECT_NE(saves[1].note.find("paid 0{7:3.00} "), std::string::npos) << saves[1].note;
     EXPECT_EQ(saves[2].note.find("paid"), std::string::npos) << saves[2].note;
+    EXPECT_EQ(saves[3].note, saves[2].note);
     const std::vector<LoggedRequest> settled = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
     ASSERT_EQ(settled.size(), 1u);
     EXPECT_NE(settled[0].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)

@@ -15,6 +15,7 @@
 #include "CashierSettlement.h"
 #include "DrawnText.h"
 #include "LaunchedTerminal.h"
+#include "data/StationJournal.h"
 
 #include <chrono>
 #include <fstream>
@@ -28,6 +29,19 @@ namespace {
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The journal holds nothing but saves that went whole with no reply.
+bool OnlySavesSentWhole(const std::string& bytes) {
+    using J = CStationJournal;
+    std::vector<J::Entry> entries;
+    uint32_t next = 0;
+    if (!J::Decode(std::vector<uint8_t>(bytes.begin(), bytes.end()), &entries, &next))
+        return false;
+    for (const J::Entry& e : entries)
+        if (e.kind != J::Kind::Save || e.state != J::State::Sent)
+            return false;
+    return true;
 }
 
 // All cash for the rest of the bill, No to the receipt.
@@ -131,9 +145,9 @@ TEST_P(InFlightPaymentFlow, ReopenedBillHoldsTheApprovalOnceAndAsksOnlyForTheRes
     if (c.road == Road::Asked) {
         EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/in_flight.png", "$3.00"));
     }
-    // Nothing is left in the station's journal.
-    const std::string journal = ReadWhole(Station("journal.dat"));
-    EXPECT_EQ(journal.size(), 12u);
+    // Nothing is left in flight: the station's journal keeps only the
+    // closing save, sent whole, until a start checks its table's lock.
+    EXPECT_TRUE(OnlySavesSentWhole(ReadWhole(Station("journal.dat"))));
 }
 
 const char* const kRoom = "room-link-on 1\nroom_polls 1\n";
@@ -250,6 +264,50 @@ TEST_F(InFlightSaveFlow, DroppedSendOfATableHeldElsewhereSinceIsNotSentAndSaid) 
     EXPECT_EQ(second.status, 3) << second.errors;
     EXPECT_TRUE(ShotShowsText(ShotsFolder() + "/not_sent.png", "Table#1"));
     EXPECT_EQ(RequestsOf(LogPath(), "PUTTABLEUNLOCK").size(), 1u);
+    EXPECT_EQ(ReadWhole(Station("journal.dat")).size(), 12u);
+}
+
+// The waiter's send reaches the server, which stops before it keeps it (its
+// store takes no write): a save with no reply cannot tell the terminal. The
+// table is still held by this station when the terminal starts again, so
+// the save goes again, once, and the cashier settles the cola. Once the
+// table is closed, a further start finds it let go and sends nothing.
+TEST_F(InFlightSaveFlow, SendTheServerNeverKeptGoesAgainWhileItsTableIsHeldHere) {
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    Launch(kWaiterLogin + "wait 300\ntap 185 107\nwait 500\ntap 45 53\nwait 500\n"
+                          "type 401\nkey ENTER\nwait 2500\ntap 90 304\nwait 500\n");
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(LogPath(), "GETTABLE").size() >= 1; }, 30000))
+        << m_dir.ReadFile("terminal.err");
+    WriteControl("store-readonly 1\n");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+            return !saves.empty() && saves[0].result == "store_failed";
+        },
+        30000))
+        << m_dir.ReadFile("terminal.err");
+    // The terminal looks for the stopped server until it is switched off.
+    kill(m_terminal, SIGKILL);
+    AwaitEnd(10000);
+    m_server.Kill();
+    WriteControl("");
+    m_server.keepStore = true;
+    ASSERT_TRUE(StartServer({"--server-time", Noon()}));
+    m_server.keepStore = false;
+
+    const TerminalRun second = RunTerminal(kReopenAndSettle + kRestInCash, 90);
+    EXPECT_EQ(second.status, 3) << second.errors;
+    std::vector<LoggedRequest> saves = RequestsOf(LogPath(), "PUTTABLEUNLOCK");
+    ASSERT_EQ(saves.size(), 3u);
+    EXPECT_EQ(saves[0].result, "store_failed");
+    EXPECT_EQ(saves[1].result, "ok");
+    EXPECT_NE(saves[2].note.find("bills [3001] paid 0{0:3.15} "), std::string::npos)
+        << saves[2].note;
+
+    const TerminalRun third = RunTerminal("", 90);
+    m_server.Stop();
+    EXPECT_EQ(third.status, 3) << third.errors;
+    EXPECT_EQ(RequestsOf(LogPath(), "PUTTABLEUNLOCK").size(), 3u);
     EXPECT_EQ(ReadWhole(Station("journal.dat")).size(), 12u);
 }
 

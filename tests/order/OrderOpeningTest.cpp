@@ -15,6 +15,7 @@
 #include "sampledata/SampleTaxes.h"
 #include "widgets/KeypadBox.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -74,12 +75,19 @@ TEST_F(OrderOpening, EachResultOfTheOrderScreen) {
     };
     Start();
     size_t logged = 0;
+    bool letGo = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.results));
         ASSERT_EQ(Open(115), 1);
         // The opening's GETTABLE is logged once its connection has ended.
-        const size_t before = ++logged;
-        ASSERT_EQ(KeywordsFrom(before - 1, 1), Lines({"GETTABLE"}));
+        // After a save that let the table go with no reply, the open tables'
+        // list is asked first: the server kept that save, the table is not
+        // held here.
+        const Lines opening = letGo ? Lines({"GETEMPLOYETABLES", "GETTABLE"}) : Lines({"GETTABLE"});
+        logged += opening.size();
+        const size_t before = logged;
+        ASSERT_EQ(KeywordsFrom(before - opening.size(), opening.size()), opening);
+        letGo = std::find(c.requests.begin(), c.requests.end(), "PUTTABLEUNLOCK") != c.requests.end();
         m_session = SessionState{};
         m_pass.stay = 0;
         std::vector<int32_t> bills;

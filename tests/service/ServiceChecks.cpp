@@ -453,7 +453,9 @@ CheckResult CheckService(const Plan& plan, const RunResult& run, const std::stri
         // may find it held and be refused: it counts only at most. One that
         // ran through while the server was killed counts whole: a save is
         // done once its reply is read, and the station's journal sends it
-        // again at the next start when it is not. One that ran while the
+        // again at the next start when it is not; one that gets no reply is
+        // checked at a start against its table's lock, and the service ends
+        // with a start of every terminal. One that ran while the
         // share's disk was full met the terminal's
         // message that it could not write its files, and went on blind: it
         // counts only at most, as does one whose table another station held

@@ -413,6 +413,18 @@ private:
                 AskTip(false);
             Finish(index);
         }
+        // At the end of the service each handheld is switched on once more:
+        // a save that went with no reply and that the server lost (stopped
+        // before it kept it) is found by the journal at a start, when its
+        // table is still held by this station, and goes again.
+        const std::vector<int32_t>& own = m_plan.byTerminal[static_cast<size_t>(terminal)];
+        if (own.empty())
+            return;
+        const Attempt start =
+            RunOnce(m_plan.steps[static_cast<size_t>(own.back())], ResumeScript(), folder, false);
+        if (start.end == End::Crashed || start.end == End::Hung)
+            Problem("the last start of terminal " + std::to_string(terminal + 1) + ": the terminal " +
+                    EndName(start.end) + ", status " + std::to_string(start.status));
     }
 
     Attempt RunOnce(const Step& step, const std::string& text, const std::string& folder,

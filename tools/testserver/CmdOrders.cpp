@@ -606,6 +606,18 @@ SampleTableRows OpenTablesOnServer() {
         if (held != store.locks.end())
             out.rows.back().station = static_cast<uint8_t>(held->second.station);
     }
+    // A table a station holds open before its first save is open on that
+    // station too.
+    for (const auto& [key, lock] : store.locks) {
+        if (key <= 0 || store.open.count(key) != 0)
+            continue;
+        SampleTableRows::Row row;
+        row.key = static_cast<int16_t>(key);
+        row.employee = static_cast<int16_t>(lock.employee);
+        row.status = 1;
+        row.station = static_cast<uint8_t>(lock.station);
+        out.rows.push_back(row);
+    }
     return out;
 }
 
