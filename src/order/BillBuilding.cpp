@@ -340,276 +340,122 @@ int32_t LeadingNumber(const uint8_t* text, size_t size) {
     return n;
 }
 
-} // namespace
+// Where a seat's run of bill lines stands: its remark ladder and the free
+// units of its last main line, which the lines attached to it may take.
+struct SeatRun {
+    int32_t ladder = 0;
+    int32_t step = 0;
+    float lastFree = 0.0f;
+};
 
-CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
-    BuildWork& w = Work();
-    // The bill is built in place in the document's bill, emptied first: the
-    // same as building a block apart and loading it, without the copy.
-    m_builtBill.Clear();
-    BillDataBlock& out = m_builtBill.Data();
-    OrderDataRecord& d = Live();
-    const int32_t b = Bill(bill);
-    if (mode < 0 || mode > 2)
-        mode = 0;
-
-    // Preparation. The bill object is emptied above, and the line amounts the
-    // document keeps are all written below.
-    m_billFirstLine = 0;
-    const TaxInfo taxes;
-    int32_t level = GetPriceLevel();
-    if (mode != 2) {
-        const int32_t byte = static_cast<int8_t>(d.GetBillByte(b, OrderBillRecord::kPriceLevel));
-        if (byte >= 1 && byte <= g_settings.GetPriceLevelCount())
-            level = byte - 1;
-    }
-    w.level = level;
-
-    // Entries.
-    int32_t entryCount = 0;
-    if (mode == 0 && d.GetOrderNumber() != 50) {
-        for (int32_t i = 0; i < 100; ++i) {
-            const int32_t v = d.GetBillEntry(b, i);
-            if (v > 0) {
-                w.entries[i] = v;
-                ++entryCount;
-            }
-        }
-    } else if (mode == 2) {
-        if (HasBillLines(b)) {
-            w.entries[0] = b + 1;
-            entryCount = 1;
-        }
-    } else {
-        for (int32_t block = 0; block < kBlocks && entryCount < 100; ++block)
-            if (HasBillLines(block))
-                w.entries[entryCount++] = block + 1;
-    }
-    out.SetGuestCount(static_cast<int16_t>(entryCount));
-
-    const bool option155Clear = g_settings.IsOption155Clear();
-    const bool option194 = g_settings.IsOption194();
-    // The seat of an entry, -1 for one that brings no lines.
-    const auto entryBlock = [&](int32_t i) {
-        const int32_t e = w.entries[i];
-        if (e <= 0 || e == OrderBillRecord::kEntryWithoutLines || e % 1000 == 0)
-            return -1;
-        return e % 1000 - 1;
-    };
-    // The line's item, nullptr when none is loaded: a popup choice is the
-    // plain pseudo item in the first pass and the one made from its popup in
-    // the second.
-    CSaleItem choice;
-    ItemFacts choiceFacts;
-    ItemFacts pseudoFacts;
-    choice.ResetAsPseudoItem();
-    pseudoFacts.Take(choice, level);
-    const auto loadItem = [&](int32_t block, int32_t l, uint16_t code, uint8_t flags,
-                              bool asChoice) -> const ItemFacts* {
-        if ((flags & 64) != 0) {
-            if (!asChoice)
-                return &pseudoFacts;
-            choice.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
-                                      CPopupTable::GetQualifierOfCode(code),
-                                      CPopupTable::GetChoiceOfCode(code) - 1);
-            choiceFacts.Take(choice, level);
-            return choiceFacts.loaded ? &choiceFacts : nullptr;
-        }
-        const ItemFacts& item = w.Item(code);
-        return item.loaded ? &item : nullptr;
-    };
-    // Popup amounts are read only at popup-choice lines with a quantity, so
-    // a seat without any needs none worked out; a seat whose amounts are
-    // held, or that was found without any, is not looked at again (a build
-    // changes no popup line and no quantity).
-    const auto popupAmountsOf = [&](int32_t block) {
-        if (w.popupBlock == block || w.popupFreeBlock == block)
-            return;
-        if (HasPopupChoice(d.Bytes() + OrderDataRecord::BlockAt(block))) {
-            EvaluateBillPopups(level, block, w.popupAmounts);
-            w.popupBlock = block;
-        } else {
-            w.popupFreeBlock = block;
-        }
-    };
-    const auto mayMerge = [&](int32_t block, int32_t l, uint8_t flags, uint8_t packed,
-                              const ItemFacts& item) {
-        return mode != 2 && option155Clear && item.mergeable && (flags & (32 | 64)) == 0 &&
-               (packed & OrderLineBlock::kPackedPercent) == 0 && !IsFollowedByRemark(block, l);
-    };
-
-    // First pass: entry lines, the merge index and the two-for-one coupons.
-    for (int32_t i = 0; i < 100; ++i) {
-        const int32_t raw = entryBlock(i);
-        if (raw < 0)
+// The first line of a seat that can be a two-for-one coupon: a whole unit of
+// a two-for-one item with remark pages, not attached; -1 for none.
+int32_t FindCoupon(BuildWork& w) {
+    int32_t coupon = -1;
+    for (int32_t k = 0; k < w.lineCount && coupon < 0; ++k) {
+        const EntryLine& e = w.lines[k];
+        if ((e.quantity < 0.999f && e.quantity > -0.999f) ||
+            (e.flags & (kBillModifier | kBillPopup)) != 0)
             continue;
-        const int32_t block = Block(raw);
-        w.lineCount = 0;
-        popupAmountsOf(block);
-        // Whether a line may be a coupon: without one the coupon pass finds
-        // nothing.
-        bool couponLine = false;
-        for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
-            // The line's fields, each read once.
-            const float quantity = d.GetLineQuantity(block, l);
-            if (!(quantity != 0.0f))
-                continue;
-            const uint16_t id = d.GetLineItem(block, l);
-            const uint8_t lineFlags = d.GetLineFlags(block, l);
-            const ItemFacts* loaded = loadItem(block, l, id, lineFlags, false);
-            if (loaded == nullptr)
-                continue;
-            const ItemFacts& item = *loaded;
-            const float taxQuantity = item.taxQuantity * quantity;
-            const bool taxQuantityActive = item.taxQuantityActive;
-            if (item.exemptMask != 0)
-                for (int32_t t = 0; t < CTaxTable::kCount; ++t)
-                    if ((item.exemptMask >> t) & 1)
-                        w.exemptQuantity[t] += taxQuantity;
-            if (taxQuantityActive)
-                for (bool& active : w.taxQuantityActive)
-                    active = true;
-            const uint8_t packed = d.GetLinePacked(block, l);
-            const int32_t lineMode = LinePriceMode(packed);
-            const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
-            const bool attached = (lineFlags & (32 | 64)) != 0;
-            const uint8_t name = d.GetLineName(block, l);
-            int32_t match = -1;
-            if (mayMerge(block, l, lineFlags, packed, item))
-                for (int32_t m = 0; m < w.mergedCount && match < 0; ++m)
-                    if (w.merged[m].item == id && w.merged[m].name == name &&
-                        w.merged[m].nibble == lineMode)
-                        match = m;
-            if ((lineFlags & 16) == 0 && !percent && !attached)
-                w.divisions[item.division].quantity += quantity;
-            if (match < 0) {
-                w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
-                match = w.mergedCount++;
-            }
-            // The line's merge index and place; the rest of what the coupons
-            // read of it is filled in below, only for a seat that may hold one.
-            EntryLine& e = w.lines[w.lineCount++];
-            e.merged = match;
-            e.line = l;
-            if (item.couponPages && (lineFlags & (32 | 64)) == 0)
-                couponLine = true;
-        }
-        // The seat's entry lines for the coupons, in line order: an attached
-        // line's price goes to the line it follows when option 194 is set.
-        if (couponLine) {
-            int32_t priced = 0;
-            for (int32_t k = 0; k < w.lineCount; ++k) {
-                EntryLine& e = w.lines[k];
-                const int32_t l = e.line;
-                const uint16_t id = d.GetLineItem(block, l);
-                const uint8_t lineFlags = d.GetLineFlags(block, l);
-                const ItemFacts* loaded = loadItem(block, l, id, lineFlags, false);
-                if (loaded == nullptr)
-                    continue;
-                const uint8_t packed = d.GetLinePacked(block, l);
-                const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
-                const bool attached = (lineFlags & (32 | 64)) != 0;
-                if (!(option194 && attached))
-                    priced = k;
-                e.amount = 0.0f;
-                e.quantity = d.GetLineQuantity(block, l);
-                e.item = id;
-                e.name = d.GetLineName(block, l);
-                e.flags = static_cast<uint8_t>(packed % 16);
-                if ((lineFlags & 32) != 0)
-                    e.flags |= kBillModifier;
-                if ((lineFlags & 64) != 0)
-                    e.flags |= kBillPopup;
-                if ((d.GetLineFlags2(block, l) & 0x01) != 0)
-                    e.flags |= kBillMarked;
-                const float price = (lineFlags & 64) != 0 ? static_cast<float>(w.popupAmounts[l])
-                                                          : loaded->Price(LinePriceMode(packed));
-                if (!percent)
-                    w.lines[priced].amount += price;
-            }
-        }
-
-        // Two-for-one coupons, in cycles until one changes nothing.
-        for (int32_t cycle = 0; couponLine && cycle < kMaxCouponCycles; ++cycle) {
-            int32_t coupon = -1;
-            for (int32_t k = 0; k < w.lineCount && coupon < 0; ++k) {
-                const EntryLine& e = w.lines[k];
-                if ((e.quantity < 0.999f && e.quantity > -0.999f) ||
-                    (e.flags & (kBillModifier | kBillPopup)) != 0)
-                    continue;
-                const ItemFacts& facts = w.Item(e.item);
-                if (facts.loaded &&
-                    (facts.type == kItemTypeTwoForOneCoupon ||
-                     facts.type == kItemTypeTwoForOneItem) &&
-                    facts.couponPages)
-                    coupon = k;
-            }
-            if (coupon < 0)
-                break;
-            CSaleItem couponItem;
-            g_itemTable.GetItem(w.lines[coupon].item, couponItem);
-            int32_t keys[ItemRecord::kRemarkPageCount];
-            for (int32_t p = 0; p < static_cast<int32_t>(ItemRecord::kRemarkPageCount); ++p)
-                keys[p] = couponItem.GetRemarkPage(p) > 0 ? couponItem.GetRemarkPage(p) - 1 : -1;
-            const bool positive = w.lines[coupon].quantity >= 0.999f;
-            const float unit = positive ? 1.0f : -1.0f;
-            if (couponItem.GetType() == kItemTypeTwoForOneCoupon)
-                w.lines[coupon].quantity -= unit;
-            int32_t cheapest = -1;
-            int32_t dearest = -1;
-            for (int32_t k = 0; k < w.lineCount; ++k) {
-                const EntryLine& e = w.lines[k];
-                if ((e.flags & (kBillModifier | kBillPopup)) != 0)
-                    continue;
-                const int32_t position = g_itemTable.FindPosition(e.item, -1, -1);
-                if (position < 0)
-                    continue;
-                const int32_t key = position / 40;
-                bool onPage = false;
-                for (int32_t key0 : keys)
-                    onPage = onPage || (key0 >= 0 && key0 == key);
-                if (!onPage || (positive ? e.quantity < 0.999f : e.quantity > -0.999f))
-                    continue;
-                const ItemFacts& candidate = w.Item(e.item);
-                if (!candidate.loaded || (candidate.type != kItemTypeRegular &&
-                                          candidate.type != kItemTypeTwoForOneItem))
-                    continue;
-                if (cheapest < 0) {
-                    cheapest = dearest = k;
-                    continue;
-                }
-                if (e.amount < w.lines[cheapest].amount)
-                    cheapest = k;
-                if (e.amount >= w.lines[dearest].amount && w.lines[dearest].quantity != 0.0f)
-                    dearest = k;
-            }
-            bool changed = false;
-            if (cheapest >= 0 && cheapest == dearest) {
-                EntryLine& e = w.lines[cheapest];
-                if (positive ? e.quantity >= 2.0f : e.quantity <= -2.0f) {
-                    w.freeUnits[e.merged] += unit;
-                    e.quantity -= 2.0f * unit;
-                    changed = true;
-                }
-            } else if (cheapest >= 0) {
-                w.freeUnits[w.lines[cheapest].merged] += unit;
-                w.lines[cheapest].quantity -= unit;
-                w.lines[dearest].quantity -= unit;
-                changed = true;
-            }
-            if (!changed)
-                break;
-        }
+        const ItemFacts& facts = w.Item(e.item);
+        if (facts.loaded &&
+            (facts.type == kItemTypeTwoForOneCoupon || facts.type == kItemTypeTwoForOneItem) &&
+            facts.couponPages)
+            coupon = k;
     }
+    return coupon;
+}
 
-    // Tax-quantity exemption: bit t when tax t's exemption is in force.
+// The cheapest and the dearest line a coupon may free: a regular or
+// two-for-one item on one of the coupon's pages with a whole unit of the
+// coupon's sign; both -1 for none.
+void FindCouponPair(BuildWork& w, const int32_t (&keys)[ItemRecord::kRemarkPageCount],
+                    bool positive, int32_t& cheapest, int32_t& dearest) {
+    cheapest = -1;
+    dearest = -1;
+    for (int32_t k = 0; k < w.lineCount; ++k) {
+        const EntryLine& e = w.lines[k];
+        if ((e.flags & (kBillModifier | kBillPopup)) != 0)
+            continue;
+        const int32_t position = g_itemTable.FindPosition(e.item, -1, -1);
+        if (position < 0)
+            continue;
+        const int32_t key = position / 40;
+        bool onPage = false;
+        for (int32_t key0 : keys)
+            onPage = onPage || (key0 >= 0 && key0 == key);
+        if (!onPage || (positive ? e.quantity < 0.999f : e.quantity > -0.999f))
+            continue;
+        const ItemFacts& candidate = w.Item(e.item);
+        if (!candidate.loaded ||
+            (candidate.type != kItemTypeRegular && candidate.type != kItemTypeTwoForOneItem))
+            continue;
+        if (cheapest < 0) {
+            cheapest = dearest = k;
+            continue;
+        }
+        if (e.amount < w.lines[cheapest].amount)
+            cheapest = k;
+        if (e.amount >= w.lines[dearest].amount && w.lines[dearest].quantity != 0.0f)
+            dearest = k;
+    }
+}
+
+// One cycle of a coupon: a coupon item uses up a unit of itself, then a unit
+// of the cheapest line on its pages is free and the dearest pays, or two
+// units of one line when it is both. Whether a unit was freed.
+bool RunCouponCycle(BuildWork& w, int32_t coupon) {
+    CSaleItem couponItem;
+    g_itemTable.GetItem(w.lines[coupon].item, couponItem);
+    int32_t keys[ItemRecord::kRemarkPageCount];
+    for (int32_t p = 0; p < static_cast<int32_t>(ItemRecord::kRemarkPageCount); ++p)
+        keys[p] = couponItem.GetRemarkPage(p) > 0 ? couponItem.GetRemarkPage(p) - 1 : -1;
+    const bool positive = w.lines[coupon].quantity >= 0.999f;
+    const float unit = positive ? 1.0f : -1.0f;
+    if (couponItem.GetType() == kItemTypeTwoForOneCoupon)
+        w.lines[coupon].quantity -= unit;
+    int32_t cheapest;
+    int32_t dearest;
+    FindCouponPair(w, keys, positive, cheapest, dearest);
+    if (cheapest >= 0 && cheapest == dearest) {
+        EntryLine& e = w.lines[cheapest];
+        if (positive ? e.quantity >= 2.0f : e.quantity <= -2.0f) {
+            w.freeUnits[e.merged] += unit;
+            e.quantity -= 2.0f * unit;
+            return true;
+        }
+        return false;
+    }
+    if (cheapest >= 0) {
+        w.freeUnits[w.lines[cheapest].merged] += unit;
+        w.lines[cheapest].quantity -= unit;
+        w.lines[dearest].quantity -= unit;
+        return true;
+    }
+    return false;
+}
+
+// Two-for-one coupons of a seat, in cycles until one changes nothing.
+void ApplyCoupons(BuildWork& w) {
+    for (int32_t cycle = 0; cycle < kMaxCouponCycles; ++cycle) {
+        const int32_t coupon = FindCoupon(w);
+        if (coupon < 0 || !RunCouponCycle(w, coupon))
+            break;
+    }
+}
+
+// Tax-quantity exemption: bit t when tax t's exemption is in force.
+uint8_t ExemptionsInForce(const BuildWork& w) {
     uint8_t exemptionMask = 0;
     for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         if (w.taxQuantityActive[t] &&
             std::fabs(static_cast<double>(w.exemptQuantity[t])) > g_taxTable.GetByte69(t))
             exemptionMask |= static_cast<uint8_t>(1 << t);
+    return exemptionMask;
+}
 
-    // Division quantity price levels: the last level reached wins.
+// Division quantity price levels: the last level reached wins.
+void PriceDivisionLevels(BuildWork& w) {
     for (int32_t division = 0; division < CDivisionTable::kCount; ++division) {
         DivisionWork& dw = w.divisions[division];
         const double n = std::trunc(std::fabs(dw.quantity));
@@ -632,27 +478,386 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             }
         }
     }
+}
 
-    // Header.
-    const int32_t owner = GetOwnerEmployee();
+// The part of a line's amount its division's level price pays, for the
+// whole units of q the level still covers; q keeps the units it does not.
+double TakeDivisionLevel(DivisionWork& dw, double& q) {
+    const double n =
+        q > 0 ? std::fabs(std::trunc(q + 0.00001)) : std::fabs(std::trunc(q - 0.00001));
+    const double whole = std::trunc(std::fabs(q));
+    double a;
+    double used;
+    if (whole < dw.levelCount) {
+        const double unitPrice = RoundMoney(dw.levelPrice / dw.levelCount);
+        a = RoundMoney(n * unitPrice);
+        dw.levelPrice -= a;
+        used = n;
+    } else {
+        used = std::trunc(dw.levelCount);
+        a = dw.levelPrice;
+    }
+    if (q < 0)
+        a = -a;
+    dw.levelCount -= used;
+    q = q > 0 ? q - used : q + used;
+    return a;
+}
+
+// A bill line's flags: its price mode and what its order line is.
+uint8_t BillLineFlags(int32_t lineMode, bool percent, bool marked, uint8_t lineFlags,
+                      bool attached) {
+    uint8_t flags = static_cast<uint8_t>(lineMode);
+    if (percent)
+        flags |= kBillPercent;
+    if (marked)
+        flags |= kBillMarked;
+    if ((lineFlags & 64) != 0)
+        flags |= kBillPopup;
+    if (attached)
+        flags |= kBillModifier;
+    return flags;
+}
+
+// A discount's rate as the bill takes it: a kind-three discount takes its
+// rate of the taxes too, and no discount takes more than the subtotal (with
+// the taxes, unless its amount is capped).
+float LimitDiscountRate(int32_t discount, bool capped, float subtotal, float rate,
+                        const double (&tax)[CTaxTable::kCount]) {
+    if (g_discountTable.IsKindThree(discount - 1)) {
+        double onTaxes = 0.0;
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+            onTaxes += rate * tax[t];
+        rate = static_cast<float>(RoundMoney(subtotal * rate + onTaxes) / subtotal);
+    }
+    double cap = subtotal;
+    if (!capped)
+        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+            cap += tax[t];
+    const double taken = static_cast<double>(subtotal) * rate;
+    if ((cap > 0 && taken > cap) || (cap < 0 && taken < cap)) {
+        double r = cap / subtotal;
+        r = RoundMoney(r * subtotal) / subtotal;
+        rate = static_cast<float>(r);
+    }
+    return rate;
+}
+
+// The part of tax t that falls on the taxed tip, which a capped discount
+// leaves whole.
+double TipTaxShare(int32_t t, uint8_t tipLine, double taxedTip) {
+    double share = 0.0;
+    if (tipLine != 0 && !g_settings.GetTaxFlag65(tipLine - 1) && g_taxTable.IsFlag04Clear(t)) {
+        share = g_taxTable.ComputeTax(t, taxedTip, 0, 1);
+        if (g_taxTable.IsFlag01Clear(t)) {
+            double acc = 0.0;
+            for (int32_t u = 0; u < t; ++u) {
+                if (!g_taxTable.IsDefined(u) || !g_taxTable.IsFlag04Clear(u))
+                    continue;
+                acc += g_taxTable.IsFlag01Clear(u) ? g_taxTable.ComputeTax(u, taxedTip + acc, 0, 1)
+                                                   : g_taxTable.ComputeTax(u, taxedTip, 0, 1);
+            }
+            share += g_taxTable.ComputeTax(t, acc, 0, 1);
+        }
+    }
+    return share;
+}
+
+} // namespace
+
+// One build of a bill: the state its steps share, from the entries to the
+// loading into the document's bill.
+struct COrderDocument::BillBuild {
+    BillBuild(COrderDocument& document, BuildWork& work, int32_t buildMode, int32_t bill);
+
+    // The steps, in the order BuildBill runs them.
+    void PickEntries();
+    void FirstPass();
+    void WriteHeader();
+    void SecondPass();
+    void PairTaxesAndGross();
+    void NetLineAmounts();
+    void AddTip();
+    void ExemptAndAddTaxesOnTaxes();
+    void ComputeTaxes();
+    void ApplyDiscount();
+    void CopyPayments();
+    void Load();
+
+    int32_t EntryBlock(int32_t i) const;
+    const ItemFacts* LoadItem(int32_t block, int32_t l, uint16_t code, uint8_t flags,
+                              bool asChoice);
+    void PopupAmountsOf(int32_t block);
+    bool MayMerge(int32_t block, int32_t l, uint8_t flags, uint8_t packed,
+                  const ItemFacts& item) const;
+    bool IndexSeatLines(int32_t block);
+    void PriceCouponLines(int32_t block);
+    void AddTransfer(int32_t raw);
+    void AddBillLine(int32_t block, int32_t l, SeatRun& run);
+    int32_t MergeTarget(uint16_t id, uint8_t name, int32_t lineMode) const;
+    void ApplyRemarkLadder(int32_t block, int32_t l, const ItemFacts& item, bool attached,
+                           int32_t lineMode, SeatRun& run, uint8_t& lineFlags, float& linePrice);
+    float LineAmount(const ItemFacts& item, int32_t l, uint8_t lineFlags, int32_t lineMode,
+                     bool attached, float lineQuantity, float linePrice, float f);
+    void AddToTaxBases(int32_t target, const ItemFacts& item, float amount);
+    void AdjustLastIncludedLine(const double (&taxWithout)[CTaxTable::kCount]);
+    int32_t CountBills(int32_t& billIndex) const;
+    void CopyRoomCharge();
+
+    COrderDocument& doc;
+    BuildWork& w;
+    BillDataBlock& out;
+    OrderDataRecord& d;
+    const int32_t b;
+    const int32_t mode;
+    const TaxInfo taxes;
+    int32_t level = 0;
+    bool option155Clear = false;
+    bool option194 = false;
+    // The line's item of a popup choice: the plain pseudo item in the first
+    // pass and the one made from its popup in the second.
+    CSaleItem choice;
+    ItemFacts choiceFacts;
+    ItemFacts pseudoFacts;
+
+    uint8_t exemptionMask = 0;
+    int32_t discount = 0;
+    int32_t serviceKind = 0;
+    bool savingsKind = false;
+    float savings = 0.0f;
+    bool showSavings = false;
+    float grossBeforeDiscountItems = 0.0f;
+    int32_t billLines = 0;
+    uint8_t* lineAmounts = nullptr;
+    double pairTax[CTaxTable::kCount][CTaxTable::kCount] = {};
+    double grossSum = 0.0;
+    int32_t lastIncluded = -1;
+    uint8_t tipLine = 0;
+    double taxedTip = 0.0;
+    double baseWithout[CTaxTable::kCount] = {};
+    bool exempted[CTaxTable::kCount] = {};
+    bool fixedTaxes = false;
+    double tax[CTaxTable::kCount] = {};
+    float subtotal = 0.0f;
+    float rate = 0.0f;
+    double discountValue = 0.0;
+    bool roomCharge = false;
+};
+
+// Preparation: the bill's price level, the order's when the bill has none.
+COrderDocument::BillBuild::BillBuild(COrderDocument& document, BuildWork& work, int32_t buildMode,
+                                     int32_t bill)
+    : doc(document), w(work), out(document.m_builtBill.Data()), d(document.Live()), b(Bill(bill)),
+      mode(buildMode < 0 || buildMode > 2 ? 0 : buildMode) {
+    level = doc.GetPriceLevel();
+    if (mode != 2) {
+        const int32_t byte = static_cast<int8_t>(d.GetBillByte(b, OrderBillRecord::kPriceLevel));
+        if (byte >= 1 && byte <= g_settings.GetPriceLevelCount())
+            level = byte - 1;
+    }
+    w.level = level;
+    option155Clear = g_settings.IsOption155Clear();
+    option194 = g_settings.IsOption194();
+    choice.ResetAsPseudoItem();
+    pseudoFacts.Take(choice, level);
+}
+
+// Entries: the seats the bill takes its lines from.
+void COrderDocument::BillBuild::PickEntries() {
+    int32_t entryCount = 0;
+    if (mode == 0 && d.GetOrderNumber() != 50) {
+        for (int32_t i = 0; i < 100; ++i) {
+            const int32_t v = d.GetBillEntry(b, i);
+            if (v > 0) {
+                w.entries[i] = v;
+                ++entryCount;
+            }
+        }
+    } else if (mode == 2) {
+        if (doc.HasBillLines(b)) {
+            w.entries[0] = b + 1;
+            entryCount = 1;
+        }
+    } else {
+        for (int32_t block = 0; block < kBlocks && entryCount < 100; ++block)
+            if (doc.HasBillLines(block))
+                w.entries[entryCount++] = block + 1;
+    }
+    out.SetGuestCount(static_cast<int16_t>(entryCount));
+}
+
+// The seat of an entry, -1 for one that brings no lines.
+int32_t COrderDocument::BillBuild::EntryBlock(int32_t i) const {
+    const int32_t e = w.entries[i];
+    if (e <= 0 || e == OrderBillRecord::kEntryWithoutLines || e % 1000 == 0)
+        return -1;
+    return e % 1000 - 1;
+}
+
+// The line's item, nullptr when none is loaded: a popup choice is the
+// plain pseudo item in the first pass and the one made from its popup in
+// the second.
+const ItemFacts* COrderDocument::BillBuild::LoadItem(int32_t block, int32_t l, uint16_t code,
+                                                     uint8_t flags, bool asChoice) {
+    if ((flags & 64) != 0) {
+        if (!asChoice)
+            return &pseudoFacts;
+        choice.SetFromPopupChoice(&g_popupTable, d.GetLineName(block, l),
+                                  CPopupTable::GetQualifierOfCode(code),
+                                  CPopupTable::GetChoiceOfCode(code) - 1);
+        choiceFacts.Take(choice, level);
+        return choiceFacts.loaded ? &choiceFacts : nullptr;
+    }
+    const ItemFacts& item = w.Item(code);
+    return item.loaded ? &item : nullptr;
+}
+
+// Popup amounts are read only at popup-choice lines with a quantity, so
+// a seat without any needs none worked out; a seat whose amounts are
+// held, or that was found without any, is not looked at again (a build
+// changes no popup line and no quantity).
+void COrderDocument::BillBuild::PopupAmountsOf(int32_t block) {
+    if (w.popupBlock == block || w.popupFreeBlock == block)
+        return;
+    if (HasPopupChoice(d.Bytes() + OrderDataRecord::BlockAt(block))) {
+        doc.EvaluateBillPopups(level, block, w.popupAmounts);
+        w.popupBlock = block;
+    } else {
+        w.popupFreeBlock = block;
+    }
+}
+
+bool COrderDocument::BillBuild::MayMerge(int32_t block, int32_t l, uint8_t flags, uint8_t packed,
+                                         const ItemFacts& item) const {
+    return mode != 2 && option155Clear && item.mergeable && (flags & (32 | 64)) == 0 &&
+           (packed & OrderLineBlock::kPackedPercent) == 0 && !doc.IsFollowedByRemark(block, l);
+}
+
+// First pass: entry lines, the merge index and the two-for-one coupons.
+void COrderDocument::BillBuild::FirstPass() {
+    for (int32_t i = 0; i < 100; ++i) {
+        const int32_t raw = EntryBlock(i);
+        if (raw < 0)
+            continue;
+        const int32_t block = Block(raw);
+        w.lineCount = 0;
+        PopupAmountsOf(block);
+        // Without a line that may be a coupon the coupon pass finds nothing.
+        if (IndexSeatLines(block)) {
+            PriceCouponLines(block);
+            ApplyCoupons(w);
+        }
+    }
+}
+
+// A seat's lines into the work tables: the taxes' exempt quantities, the
+// divisions' quantities and the merge index. Whether a line may be a
+// coupon.
+bool COrderDocument::BillBuild::IndexSeatLines(int32_t block) {
+    bool couponLine = false;
+    for (int32_t l = 0; l < kLines && w.mergedCount < kMaxBillLines; ++l) {
+        // The line's fields, each read once.
+        const float quantity = d.GetLineQuantity(block, l);
+        if (!(quantity != 0.0f))
+            continue;
+        const uint16_t id = d.GetLineItem(block, l);
+        const uint8_t lineFlags = d.GetLineFlags(block, l);
+        const ItemFacts* loaded = LoadItem(block, l, id, lineFlags, false);
+        if (loaded == nullptr)
+            continue;
+        const ItemFacts& item = *loaded;
+        const float taxQuantity = item.taxQuantity * quantity;
+        const bool taxQuantityActive = item.taxQuantityActive;
+        if (item.exemptMask != 0)
+            for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+                if ((item.exemptMask >> t) & 1)
+                    w.exemptQuantity[t] += taxQuantity;
+        if (taxQuantityActive)
+            for (bool& active : w.taxQuantityActive)
+                active = true;
+        const uint8_t packed = d.GetLinePacked(block, l);
+        const int32_t lineMode = LinePriceMode(packed);
+        const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+        const bool attached = (lineFlags & (32 | 64)) != 0;
+        const uint8_t name = d.GetLineName(block, l);
+        int32_t match = -1;
+        if (MayMerge(block, l, lineFlags, packed, item))
+            for (int32_t m = 0; m < w.mergedCount && match < 0; ++m)
+                if (w.merged[m].item == id && w.merged[m].name == name &&
+                    w.merged[m].nibble == lineMode)
+                    match = m;
+        if ((lineFlags & 16) == 0 && !percent && !attached)
+            w.divisions[item.division].quantity += quantity;
+        if (match < 0) {
+            w.merged[w.mergedCount] = {id, static_cast<uint8_t>(packed % 16), name};
+            match = w.mergedCount++;
+        }
+        // The line's merge index and place; the rest of what the coupons
+        // read of it is filled in below, only for a seat that may hold one.
+        EntryLine& e = w.lines[w.lineCount++];
+        e.merged = match;
+        e.line = l;
+        if (item.couponPages && (lineFlags & (32 | 64)) == 0)
+            couponLine = true;
+    }
+    return couponLine;
+}
+
+// The seat's entry lines for the coupons, in line order: an attached
+// line's price goes to the line it follows when option 194 is set.
+void COrderDocument::BillBuild::PriceCouponLines(int32_t block) {
+    int32_t priced = 0;
+    for (int32_t k = 0; k < w.lineCount; ++k) {
+        EntryLine& e = w.lines[k];
+        const int32_t l = e.line;
+        const uint16_t id = d.GetLineItem(block, l);
+        const uint8_t lineFlags = d.GetLineFlags(block, l);
+        const ItemFacts* loaded = LoadItem(block, l, id, lineFlags, false);
+        if (loaded == nullptr)
+            continue;
+        const uint8_t packed = d.GetLinePacked(block, l);
+        const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+        const bool attached = (lineFlags & (32 | 64)) != 0;
+        if (!(option194 && attached))
+            priced = k;
+        e.amount = 0.0f;
+        e.quantity = d.GetLineQuantity(block, l);
+        e.item = id;
+        e.name = d.GetLineName(block, l);
+        e.flags = static_cast<uint8_t>(packed % 16);
+        if ((lineFlags & 32) != 0)
+            e.flags |= kBillModifier;
+        if ((lineFlags & 64) != 0)
+            e.flags |= kBillPopup;
+        if ((d.GetLineFlags2(block, l) & 0x01) != 0)
+            e.flags |= kBillMarked;
+        const float price = (lineFlags & 64) != 0 ? static_cast<float>(w.popupAmounts[l])
+                                                  : loaded->Price(LinePriceMode(packed));
+        if (!percent)
+            w.lines[priced].amount += price;
+    }
+}
+
+// Header: who, where and when, from the order and its bill record.
+void COrderDocument::BillBuild::WriteHeader() {
+    const int32_t owner = doc.GetOwnerEmployee();
     out.SetPriceLevel(static_cast<uint8_t>(level));
     out.SetEmployee(static_cast<int16_t>(owner));
-    out.SetByEmployee(static_cast<int16_t>(GetLastEmployee()));
+    out.SetByEmployee(static_cast<int16_t>(doc.GetLastEmployee()));
     out.SetTrainingFlag(g_employeeTable.IsTrainee(owner) ? 1 : 0);
     out.SetDepartment(static_cast<uint8_t>(g_employeeTable.HasNoDepartment(CEmployeeTable::kCurrent)
                                                ? g_commerceSetup.GetDefaultDepartment()
                                                : g_employeeTable.GetDepartment(owner)));
     out.SetTableNumber(d.GetOrderNumber());
-    const int32_t serviceKind = GetServiceKind(0);
+    serviceKind = doc.GetServiceKind(0);
     out.SetKind(static_cast<uint8_t>(serviceKind));
-    if (IsDelivery()) {
+    if (doc.IsDelivery()) {
         out.SetClientNumber(d.GetOrderState());
-        out.SetZoneNumber(static_cast<int16_t>(m_clientNumber));
+        out.SetZoneNumber(static_cast<int16_t>(doc.m_clientNumber));
     }
-    if (IsQuickServiceMode5())
+    if (doc.IsQuickServiceMode5())
         out.SetSubKind(5);
     const int32_t invoice = d.GetBillInt32(b, OrderBillRecord::kInvoiceNumber);
-    int32_t discount = 0;
     if (mode == 0) {
         out.SetStationNumber(static_cast<uint8_t>(g_idStore.GetStationNumber()));
         discount = d.GetBillByte(b, OrderBillRecord::kDiscountNumber);
@@ -663,15 +868,15 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         out.SetMemberNumber(
             static_cast<uint16_t>(d.GetBillInt16(b, OrderBillRecord::kMemberNumber)));
         if (g_settings.IsOption31Set() &&
-            (IsQuickService() || IsQuickServiceMode5() || IsQuickServiceMode6()))
+            (doc.IsQuickService() || doc.IsQuickServiceMode5() || doc.IsQuickServiceMode6()))
             out.SetTicketNumber(static_cast<uint8_t>(
                 g_settings.IsOption31TwoOrThree() ? d.GetBillByte(b, OrderBillRecord::kCallNumber)
                                                   : invoice % 100));
     }
     int32_t time;
-    if (g_settings.IsOption559() &&
-        (IsDelivery() || IsExistingTableOrder() || IsNewTableOrder() || IsExistingRunningBill()))
-        time = GetOpeningTime();
+    if (g_settings.IsOption559() && (doc.IsDelivery() || doc.IsExistingTableOrder() ||
+                                     doc.IsNewTableOrder() || doc.IsExistingRunningBill()))
+        time = doc.GetOpeningTime();
     else if (mode == 0)
         time = d.GetBillInt32(b, OrderBillRecord::kTime);
     else
@@ -679,183 +884,188 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     if (IsValidTime(time) == 0)
         time = GetNowSeconds();
     out.SetTime(time);
+}
 
-    // Second pass: the bill lines.
-    const bool savingsKind = g_commerceSetup.IsModeBit64(serviceKind);
-    float savings = 0.0f;
-    bool showSavings = false;
-    float grossBeforeDiscountItems = 0.0f;
-    int32_t billLines = 0;
+// Second pass: the bill lines.
+void COrderDocument::BillBuild::SecondPass() {
+    savingsKind = g_commerceSetup.IsModeBit64(serviceKind);
     int32_t seats = 0;
     for (int32_t i = 0; i < 100; ++i) {
-        const int32_t raw = entryBlock(i);
+        const int32_t raw = EntryBlock(i);
         if (raw < 0)
             continue;
         const int32_t block = Block(raw);
-        if (raw <= 99 && d.GetBlockPairAmount(raw) != 0.0f) {
-            for (int32_t slot = 0; slot < BillDataBlock::kTransfers; ++slot) {
-                if (out.GetTransferAmount(slot) == 0.0f) {
-                    out.SetTransfer(slot, d.GetBlockPairValue(raw), d.GetBlockPairAmount(raw));
-                    break;
-                }
-            }
-        }
+        AddTransfer(raw);
         if (seats < BillDataBlock::kSeats)
             out.SetSeat(seats++, static_cast<uint8_t>(raw + 1));
-        popupAmountsOf(block);
+        PopupAmountsOf(block);
         if (raw == b)
-            m_billFirstLine = billLines;
-        int32_t ladder = 0;
-        int32_t step = 0;
-        float lastFree = 0.0f;
-        for (int32_t l = 0; l < kLines && billLines < kMaxBillLines; ++l) {
-            // The line's fields, each read once; a ladder below changes the
-            // flags and the price in the order and here.
-            const float lineQuantity = d.GetLineQuantity(block, l);
-            if (!(lineQuantity != 0.0f))
-                continue;
-            uint8_t lineFlags = d.GetLineFlags(block, l);
-            const bool attached = (lineFlags & (32 | 64)) != 0;
-            if (!attached)
-                lastFree = 0.0f;
-            const uint16_t id = d.GetLineItem(block, l);
-            const ItemFacts* loaded = loadItem(block, l, id, lineFlags, true);
-            if (loaded == nullptr)
-                continue;
-            const ItemFacts& item = *loaded;
-            const uint8_t name = d.GetLineName(block, l);
-            const uint8_t packed = d.GetLinePacked(block, l);
-            const int32_t lineMode = LinePriceMode(packed);
-            const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
-            float linePrice = d.GetLinePrice(block, l);
-            int32_t target = billLines;
-            if (mayMerge(block, l, lineFlags, packed, item))
-                for (int32_t m = 0; m < billLines; ++m)
-                    if (out.GetLineItemId(m) == id && out.GetLinePopupNumber(m) == name &&
-                        out.GetLineFlags(m) % 16 == lineMode) {
-                        target = m;
-                        break;
-                    }
+            doc.m_billFirstLine = billLines;
+        SeatRun run;
+        for (int32_t l = 0; l < kLines && billLines < kMaxBillLines; ++l)
+            AddBillLine(block, l, run);
+    }
+}
 
-            // Remark ladders of a seat's bill: the prices become the lines' own.
-            if (mode == 2) {
-                if (item.mergeable && !attached) {
-                    ladder = item.levelValue;
-                    step = 0;
-                } else if (ladder >= 1 && item.remarkByQuantity) {
-                    if (g_remarkQuantityTable.GetEntryByte(ladder - 1, step) != 0) {
-                        const double value =
-                            item.Price(lineMode) == 0.0f
-                                ? 0.0
-                                : g_remarkQuantityTable.GetEntryValue(ladder - 1, step, lineMode);
-                        lineFlags |= OrderLineBlock::kFlagOwnPrice;
-                        linePrice = static_cast<float>(value);
-                        d.SetLineFlags(block, l, lineFlags);
-                        d.SetLinePrice(block, l, linePrice);
-                    }
-                    ++step;
-                }
-            }
-            if (out.GetKeyPageRef() == 0 && d.GetBlockInvoicePage(block) != 0)
-                out.SetKeyPageRef(static_cast<uint16_t>(d.GetBlockInvoicePage(block)));
-            if (item.billMark)
-                out.SetItemFlag163(1);
-
-            float f = w.freeUnits[target];
-            if (!attached || f != 0.0f)
-                lastFree = f;
-            else if (option194)
-                f = lastFree;
-
-            const double quantity = lineQuantity;
-            float amount;
-            if ((lineFlags & 16) == 0) {
-                double q = quantity;
-                DivisionWork& dw = w.divisions[item.division];
-                double a = 0.0;
-                if (!(dw.levelCount > 0.0) || attached) {
-                    if (f != 0.0f)
-                        q -= f;
-                } else {
-                    const double n = q > 0 ? std::fabs(std::trunc(q + 0.00001))
-                                           : std::fabs(std::trunc(q - 0.00001));
-                    const double whole = std::trunc(std::fabs(q));
-                    double used;
-                    if (whole < dw.levelCount) {
-                        const double unitPrice = RoundMoney(dw.levelPrice / dw.levelCount);
-                        a = RoundMoney(n * unitPrice);
-                        dw.levelPrice -= a;
-                        used = n;
-                    } else {
-                        used = std::trunc(dw.levelCount);
-                        a = dw.levelPrice;
-                    }
-                    if (q < 0)
-                        a = -a;
-                    dw.levelCount -= used;
-                    q = q > 0 ? q - used : q + used;
-                }
-                amount = static_cast<float>(a);
-                amount += static_cast<float>(q * item.Price(lineMode));
-                if ((lineFlags & 64) != 0)
-                    amount += static_cast<float>(q * w.popupAmounts[l]);
-                if (savingsKind) {
-                    savings += static_cast<float>(q * item.regularPrice - amount);
-                    showSavings = true;
-                }
-            } else {
-                amount = static_cast<float>((quantity - f) * linePrice);
-            }
-            if (item.discountItem)
-                grossBeforeDiscountItems -= linePrice;
-
-            uint8_t flags = static_cast<uint8_t>(lineMode);
-            if (percent)
-                flags |= kBillPercent;
-            if ((d.GetLineFlags2(block, l) & 0x01) != 0)
-                flags |= kBillMarked;
-            if ((lineFlags & 64) != 0)
-                flags |= kBillPopup;
-            if (attached)
-                flags |= kBillModifier;
-            out.SetLineFlags(target, flags);
-            if (percent) {
-                const int32_t pct = static_cast<int32_t>(linePrice);
-                amount = static_cast<float>(amount * (100 - pct) / 100.0);
-            }
-            out.SetLineAmount(target, out.GetLineAmount(target) + amount);
-            out.SetLineQuantity(target, out.GetLineQuantity(target) + static_cast<float>(quantity));
-            out.SetLineItemId(target, id);
-            out.SetLinePopupNumber(target, name);
-            if (item.messageLike)
-                out.SetLineRemarkIndex(target, static_cast<uint8_t>(name + 1));
-            if (target == billLines)
-                ++billLines;
-            w.freeUnits[target] = 0.0f;
-
-            // The line's amount net of the taxes included in its price feeds
-            // the division and the tax bases.
-            // Only the defined taxes count.
-            const uint8_t taxedBy = item.TaxedMask(exemptionMask) & taxes.definedMask;
-            const TaxSet& set = w.Taxes(taxedBy, taxes);
-            const TaxFactor factor = set.factor;
-            w.lineFactor[target] = factor;
-            float net = amount;
-            if (factor.included)
-                net = amount / static_cast<float>(factor.factor);
-            w.divisions[item.division].net += net;
-            for (int32_t k = 0; k < set.baseCount; ++k)
-                *set.bases[k] += net;
+// A seat's pair amount into the first free transfer slot.
+void COrderDocument::BillBuild::AddTransfer(int32_t raw) {
+    if (raw > 99 || d.GetBlockPairAmount(raw) == 0.0f)
+        return;
+    for (int32_t slot = 0; slot < BillDataBlock::kTransfers; ++slot) {
+        if (out.GetTransferAmount(slot) == 0.0f) {
+            out.SetTransfer(slot, d.GetBlockPairValue(raw), d.GetBlockPairAmount(raw));
+            break;
         }
     }
+}
 
-    // Pair taxes and gross amounts; the lines beyond the bill's are zero.
-    // The line amounts are rounded in bulk (RoundMoney narrowed to a float,
-    // value by value); no line amount is ever -0, the one value the bulk
-    // rounding keeps where RoundMoney gives +0.
-    uint8_t* lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
+// One order line into the bill: added to an equal bill line or to a new
+// one, priced and flagged; its net amount feeds the division and the tax
+// bases.
+void COrderDocument::BillBuild::AddBillLine(int32_t block, int32_t l, SeatRun& run) {
+    // The line's fields, each read once; a ladder below changes the
+    // flags and the price in the order and here.
+    const float lineQuantity = d.GetLineQuantity(block, l);
+    if (!(lineQuantity != 0.0f))
+        return;
+    uint8_t lineFlags = d.GetLineFlags(block, l);
+    const bool attached = (lineFlags & (32 | 64)) != 0;
+    if (!attached)
+        run.lastFree = 0.0f;
+    const uint16_t id = d.GetLineItem(block, l);
+    const ItemFacts* loaded = LoadItem(block, l, id, lineFlags, true);
+    if (loaded == nullptr)
+        return;
+    const ItemFacts& item = *loaded;
+    const uint8_t name = d.GetLineName(block, l);
+    const uint8_t packed = d.GetLinePacked(block, l);
+    const int32_t lineMode = LinePriceMode(packed);
+    const bool percent = (packed & OrderLineBlock::kPackedPercent) != 0;
+    float linePrice = d.GetLinePrice(block, l);
+    const int32_t target =
+        MayMerge(block, l, lineFlags, packed, item) ? MergeTarget(id, name, lineMode) : billLines;
+
+    if (mode == 2)
+        ApplyRemarkLadder(block, l, item, attached, lineMode, run, lineFlags, linePrice);
+    if (out.GetKeyPageRef() == 0 && d.GetBlockInvoicePage(block) != 0)
+        out.SetKeyPageRef(static_cast<uint16_t>(d.GetBlockInvoicePage(block)));
+    if (item.billMark)
+        out.SetItemFlag163(1);
+
+    float f = w.freeUnits[target];
+    if (!attached || f != 0.0f)
+        run.lastFree = f;
+    else if (option194)
+        f = run.lastFree;
+    float amount = LineAmount(item, l, lineFlags, lineMode, attached, lineQuantity, linePrice, f);
+    if (item.discountItem)
+        grossBeforeDiscountItems -= linePrice;
+
+    out.SetLineFlags(target,
+                     BillLineFlags(lineMode, percent, (d.GetLineFlags2(block, l) & 0x01) != 0,
+                                   lineFlags, attached));
+    if (percent) {
+        const int32_t pct = static_cast<int32_t>(linePrice);
+        amount = static_cast<float>(amount * (100 - pct) / 100.0);
+    }
+    const double quantity = lineQuantity;
+    out.SetLineAmount(target, out.GetLineAmount(target) + amount);
+    out.SetLineQuantity(target, out.GetLineQuantity(target) + static_cast<float>(quantity));
+    out.SetLineItemId(target, id);
+    out.SetLinePopupNumber(target, name);
+    if (item.messageLike)
+        out.SetLineRemarkIndex(target, static_cast<uint8_t>(name + 1));
+    if (target == billLines)
+        ++billLines;
+    w.freeUnits[target] = 0.0f;
+    AddToTaxBases(target, item, amount);
+}
+
+// The bill line an order line is added to: the first with its item, popup
+// number and price mode, else a new one.
+int32_t COrderDocument::BillBuild::MergeTarget(uint16_t id, uint8_t name, int32_t lineMode) const {
+    for (int32_t m = 0; m < billLines; ++m)
+        if (out.GetLineItemId(m) == id && out.GetLinePopupNumber(m) == name &&
+            out.GetLineFlags(m) % 16 == lineMode)
+            return m;
+    return billLines;
+}
+
+// Remark ladders of a seat's bill: the prices become the lines' own.
+void COrderDocument::BillBuild::ApplyRemarkLadder(int32_t block, int32_t l, const ItemFacts& item,
+                                                  bool attached, int32_t lineMode, SeatRun& run,
+                                                  uint8_t& lineFlags, float& linePrice) {
+    if (item.mergeable && !attached) {
+        run.ladder = item.levelValue;
+        run.step = 0;
+    } else if (run.ladder >= 1 && item.remarkByQuantity) {
+        if (g_remarkQuantityTable.GetEntryByte(run.ladder - 1, run.step) != 0) {
+            const double value =
+                item.Price(lineMode) == 0.0f
+                    ? 0.0
+                    : g_remarkQuantityTable.GetEntryValue(run.ladder - 1, run.step, lineMode);
+            lineFlags |= OrderLineBlock::kFlagOwnPrice;
+            linePrice = static_cast<float>(value);
+            d.SetLineFlags(block, l, lineFlags);
+            d.SetLinePrice(block, l, linePrice);
+        }
+        ++run.step;
+    }
+}
+
+// A line's amount before its percent: a line at its own price pays it for
+// the units that are not free; another pays its division's level price for
+// the units the level covers and its item's price (with its popup's) for
+// the rest, less the free units when no level applies.
+float COrderDocument::BillBuild::LineAmount(const ItemFacts& item, int32_t l, uint8_t lineFlags,
+                                            int32_t lineMode, bool attached, float lineQuantity,
+                                            float linePrice, float f) {
+    const double quantity = lineQuantity;
+    if ((lineFlags & 16) != 0)
+        return static_cast<float>((quantity - f) * linePrice);
+    double q = quantity;
+    DivisionWork& dw = w.divisions[item.division];
+    double a = 0.0;
+    if (!(dw.levelCount > 0.0) || attached) {
+        if (f != 0.0f)
+            q -= f;
+    } else {
+        a = TakeDivisionLevel(dw, q);
+    }
+    float amount = static_cast<float>(a);
+    amount += static_cast<float>(q * item.Price(lineMode));
+    if ((lineFlags & 64) != 0)
+        amount += static_cast<float>(q * w.popupAmounts[l]);
+    if (savingsKind) {
+        savings += static_cast<float>(q * item.regularPrice - amount);
+        showSavings = true;
+    }
+    return amount;
+}
+
+// The line's amount net of the taxes included in its price feeds
+// the division and the tax bases.
+void COrderDocument::BillBuild::AddToTaxBases(int32_t target, const ItemFacts& item, float amount) {
+    // Only the defined taxes count.
+    const uint8_t taxedBy = item.TaxedMask(exemptionMask) & taxes.definedMask;
+    const TaxSet& set = w.Taxes(taxedBy, taxes);
+    const TaxFactor factor = set.factor;
+    w.lineFactor[target] = factor;
+    float net = amount;
+    if (factor.included)
+        net = amount / static_cast<float>(factor.factor);
+    w.divisions[item.division].net += net;
+    for (int32_t k = 0; k < set.baseCount; ++k)
+        *set.bases[k] += net;
+}
+
+// Pair taxes and gross amounts; the lines beyond the bill's are zero.
+// The line amounts are rounded in bulk (RoundMoney narrowed to a float,
+// value by value); no line amount is ever -0, the one value the bulk
+// rounding keeps where RoundMoney gives +0.
+void COrderDocument::BillBuild::PairTaxesAndGross() {
+    lineAmounts = out.Bytes() + BillDataBlock::kLineAmount;
     RoundStoredFloatsToCents(lineAmounts, w.rounded, billLines);
-    double pairTax[CTaxTable::kCount][CTaxTable::kCount] = {};
     for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
         if (!taxes.defined[t])
             continue;
@@ -872,22 +1082,24 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         for (int32_t u = 0; u < t; ++u)
             out.SetTaxOnTax(t, u, static_cast<float>(pairTax[t][u]));
     }
-    double grossSum = CopyGrossAmounts(lineAmounts, w.rounded, &grossBeforeDiscountItems,
-                                       m_store->billLineNet, m_store->billLineGross,
-                                       out.Bytes() + BillDataBlock::kLineSecondAmount, billLines);
-    for (int32_t line = billLines; line < m_store->billLinesWritten; ++line) {
-        m_store->billLineNet[line] = 0.0;
-        m_store->billLineGross[line] = 0.0;
+    Store& store = *doc.m_store;
+    grossSum = CopyGrossAmounts(lineAmounts, w.rounded, &grossBeforeDiscountItems,
+                                store.billLineNet, store.billLineGross,
+                                out.Bytes() + BillDataBlock::kLineSecondAmount, billLines);
+    for (int32_t line = billLines; line < store.billLinesWritten; ++line) {
+        store.billLineNet[line] = 0.0;
+        store.billLineGross[line] = 0.0;
     }
-    m_store->billLinesWritten = billLines;
+    store.billLinesWritten = billLines;
     std::memcpy(out.Bytes() + BillDataBlock::kRemarkLineText, d.Bytes() + OrderDataRecord::kNames0,
                 static_cast<size_t>(OrderDataRecord::kNames * OrderDataRecord::kNameSize));
+}
 
-    // Net line amounts. A bill line's item, and so its factor, is the one
-    // the second pass found for it.
-    // Every non-zero amount is then rounded; one that the division took to
-    // zero is rounded to +0 as RoundMoney gives it.
-    int32_t lastIncluded = -1;
+// Net line amounts. A bill line's item, and so its factor, is the one
+// the second pass found for it.
+// Every non-zero amount is then rounded; one that the division took to
+// zero is rounded to +0 as RoundMoney gives it.
+void COrderDocument::BillBuild::NetLineAmounts() {
     for (int32_t line = 0; line < billLines; ++line) {
         float amount = out.GetLineAmount(line);
         if (amount == 0.0f)
@@ -900,12 +1112,13 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
     }
     RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
+}
 
-    // Tip.
-    const uint8_t tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
+// Tip: a taxed tip line adds the tip to the bases of the taxes on tips.
+void COrderDocument::BillBuild::AddTip() {
+    tipLine = d.GetBillByte(b, OrderBillRecord::kTipLine);
     out.SetTipLine(tipLine);
-    const float tip = static_cast<float>(m_builtBill.ComputeTipAmount(0, 0, &out));
-    double taxedTip = 0.0;
+    const float tip = static_cast<float>(doc.m_builtBill.ComputeTipAmount(0, 0, &out));
     if (tipLine != 0 && g_settings.GetTaxFlag60(tipLine - 1)) {
         for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
             if (!taxes.onTips[t])
@@ -917,10 +1130,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         }
         taxedTip = tip;
     }
+}
 
-    // Discount tax exemption and taxes on taxes.
-    double baseWithout[CTaxTable::kCount];
-    bool exempted[CTaxTable::kCount] = {};
+// Discount tax exemption and taxes on taxes.
+void COrderDocument::BillBuild::ExemptAndAddTaxesOnTaxes() {
     for (int32_t t = 0; t < CTaxTable::kCount; ++t)
         baseWithout[t] = w.taxBase[t];
     if (discount >= 1 && discount <= 29 && g_discountTable.HasTaxException(discount - 1)) {
@@ -940,54 +1153,67 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         w.taxBase[t] += sum;
         baseWithout[t] += sum;
     }
+}
 
-    // Taxes of the bill.
-    const bool fixedTaxes =
+// Taxes of the bill: the bill's fixed taxes, or those of its bases; with
+// taxes included in the prices, the last line that has some takes what the
+// rounding of the net amounts left over.
+void COrderDocument::BillBuild::ComputeTaxes() {
+    fixedTaxes =
         (d.GetBillByte(b, OrderBillRecord::kFlags) & OrderBillRecord::kFlagFixedTaxes) != 0;
-    double tax[CTaxTable::kCount] = {};
     if (fixedTaxes) {
         for (int32_t t = 0; t < CTaxTable::kCount; ++t)
             tax[t] = d.GetBillFixedTax(b, t);
-    } else {
-        g_taxTable.GroupTaxes(w.taxBase, 0);
-        g_taxTable.GroupTaxes(baseWithout, 0);
-        double taxWithout[CTaxTable::kCount] = {};
-        for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
-            if (!g_taxTable.IsDefined(t))
-                continue;
-            if (g_taxTable.ComputeTax(t, w.taxBase[t], 1, 0) != 0.0 && !exempted[t])
-                tax[t] = g_taxTable.ComputeTax(t, w.taxBase[t], 0, 0);
-            taxWithout[t] = g_taxTable.ComputeTax(t, baseWithout[t], 1, 1);
-        }
-        if (lastIncluded >= 0) {
-            const double netSum = SumAsDoubles(lineAmounts, billLines);
-            if (taxedTip != 0.0) {
-                const TaxFactor tipFactor =
-                    IncludedFactor(taxes, [&](int32_t t) { return taxes.onTips[t]; });
-                if (tipFactor.included)
-                    grossSum += RoundMoney((tipFactor.factor - 1.0) * taxedTip);
-            }
-            for (int32_t t = 0; t < CTaxTable::kCount; ++t)
-                if (g_taxTable.IsDefined(t) && g_taxTable.IsFlag02Set(t))
-                    grossSum -= taxWithout[t];
-            const float difference = static_cast<float>(grossSum - netSum);
-            out.SetLineAmount(lastIncluded, static_cast<float>(RoundMoney(
-                                                out.GetLineAmount(lastIncluded) + difference)));
-        }
+        return;
     }
+    g_taxTable.GroupTaxes(w.taxBase, 0);
+    g_taxTable.GroupTaxes(baseWithout, 0);
+    double taxWithout[CTaxTable::kCount] = {};
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
+        if (!g_taxTable.IsDefined(t))
+            continue;
+        if (g_taxTable.ComputeTax(t, w.taxBase[t], 1, 0) != 0.0 && !exempted[t])
+            tax[t] = g_taxTable.ComputeTax(t, w.taxBase[t], 0, 0);
+        taxWithout[t] = g_taxTable.ComputeTax(t, baseWithout[t], 1, 1);
+    }
+    if (lastIncluded >= 0)
+        AdjustLastIncludedLine(taxWithout);
+}
 
-    // Subtotal and discount.
+// The gross sum less the included taxes, against the net lines' sum: the
+// difference goes to the last line with included taxes.
+void COrderDocument::BillBuild::AdjustLastIncludedLine(
+    const double (&taxWithout)[CTaxTable::kCount]) {
+    const double netSum = SumAsDoubles(lineAmounts, billLines);
+    if (taxedTip != 0.0) {
+        const TaxFactor tipFactor =
+            IncludedFactor(taxes, [&](int32_t t) { return taxes.onTips[t]; });
+        if (tipFactor.included)
+            grossSum += RoundMoney((tipFactor.factor - 1.0) * taxedTip);
+    }
+    for (int32_t t = 0; t < CTaxTable::kCount; ++t)
+        if (g_taxTable.IsDefined(t) && g_taxTable.IsFlag02Set(t))
+            grossSum -= taxWithout[t];
+    const float difference = static_cast<float>(grossSum - netSum);
+    out.SetLineAmount(lastIncluded,
+                      static_cast<float>(RoundMoney(out.GetLineAmount(lastIncluded) + difference)));
+}
+
+// Subtotal and discount: the rate within its caps, and the taxes a capped
+// discount reduces.
+void COrderDocument::BillBuild::ApplyDiscount() {
+    Store& store = *doc.m_store;
     if (!g_settings.IsOption446())
         for (int32_t line = 0; line < billLines; ++line)
-            m_store->billLineNet[line] = out.GetLineAmount(line);
+            store.billLineNet[line] = out.GetLineAmount(line);
     RoundStoredFloatsToCents(lineAmounts, lineAmounts, billLines);
-    const float subtotal = AddFloats(0.0f, lineAmounts, billLines);
+    subtotal = AddFloats(0.0f, lineAmounts, billLines);
     out.SetDiscountNumber(static_cast<uint8_t>(discount));
     double divisionNet[CDivisionTable::kCount];
     for (int32_t division = 0; division < CDivisionTable::kCount; ++division)
         divisionNet[division] = w.divisions[division].net;
-    const double discountValue = d.GetBillFloat(b, OrderBillRecord::kDiscountValue);
-    float rate = static_cast<float>(
+    discountValue = d.GetBillFloat(b, OrderBillRecord::kDiscountValue);
+    rate = static_cast<float>(
         g_discountTable.ComputeRate(discount, subtotal, discountValue, divisionNet));
     const bool discounted = discount >= 1 && discount <= 29;
     const bool capped = discounted && g_discountTable.IsAmountCapped(discount - 1);
@@ -995,42 +1221,11 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         for (int32_t t = 0; t < CTaxTable::kCount; ++t)
             if (g_taxTable.ComputeTax(t, RoundMoney(w.taxBase[t] * (1.0 - rate)), 1, 0) == 0.0)
                 tax[t] = 0.0;
-    if (discounted && subtotal != 0.0f && g_discountTable.IsKindThree(discount - 1)) {
-        double onTaxes = 0.0;
-        for (int32_t t = 0; t < CTaxTable::kCount; ++t)
-            onTaxes += rate * tax[t];
-        rate = static_cast<float>(RoundMoney(subtotal * rate + onTaxes) / subtotal);
-    }
-    if (discounted && subtotal != 0.0f) {
-        double cap = subtotal;
-        if (!capped)
-            for (int32_t t = 0; t < CTaxTable::kCount; ++t)
-                cap += tax[t];
-        const double taken = static_cast<double>(subtotal) * rate;
-        if ((cap > 0 && taken > cap) || (cap < 0 && taken < cap)) {
-            double r = cap / subtotal;
-            r = RoundMoney(r * subtotal) / subtotal;
-            rate = static_cast<float>(r);
-        }
-    }
+    if (discounted && subtotal != 0.0f)
+        rate = LimitDiscountRate(discount, capped, subtotal, rate, tax);
     if (!fixedTaxes && capped) {
         for (int32_t t = 0; t < CTaxTable::kCount; ++t) {
-            double share = 0.0;
-            if (tipLine != 0 && !g_settings.GetTaxFlag65(tipLine - 1) &&
-                g_taxTable.IsFlag04Clear(t)) {
-                share = g_taxTable.ComputeTax(t, taxedTip, 0, 1);
-                if (g_taxTable.IsFlag01Clear(t)) {
-                    double acc = 0.0;
-                    for (int32_t u = 0; u < t; ++u) {
-                        if (!g_taxTable.IsDefined(u) || !g_taxTable.IsFlag04Clear(u))
-                            continue;
-                        acc += g_taxTable.IsFlag01Clear(u)
-                                   ? g_taxTable.ComputeTax(u, taxedTip + acc, 0, 1)
-                                   : g_taxTable.ComputeTax(u, taxedTip, 0, 1);
-                    }
-                    share += g_taxTable.ComputeTax(t, acc, 0, 1);
-                }
-            }
+            const double share = TipTaxShare(t, tipLine, taxedTip);
             tax[t] = tax[t] - static_cast<float>((tax[t] - share) * rate);
             tax[t] = static_cast<float>(RoundMoney(tax[t]));
         }
@@ -1039,12 +1234,14 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         out.SetTaxAmount(t, static_cast<float>(RoundMoney(tax[t])));
     out.SetDiscountRate(rate);
     out.SetSubtotal(subtotal);
+}
 
-    // Payments, bill index, room charge and loading.
+// Payments: the discount reference and the payments of the bill record;
+// whether one is a room charge.
+void COrderDocument::BillBuild::CopyPayments() {
     std::memcpy(out.Bytes() + BillDataBlock::kDiscountReference,
                 d.Bytes() + OrderDataRecord::BillAt(b) + OrderBillRecord::kDiscountRef,
                 OrderBillRecord::kDiscountRefSize);
-    bool roomCharge = false;
     for (int32_t p = 0; p < OrderBillRecord::kPayments; ++p) {
         out.SetPaymentReference(p, d.GetBillPaymentRef(b, p));
         out.SetPaymentMode(p, d.GetBillPaymentMode(b, p));
@@ -1054,17 +1251,22 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
             d.GetBillPaymentMode(b, p) == CPaymentModeTable::kRoomChargeMode)
             roomCharge = true;
     }
-    const bool deliveryMode3 = IsDeliveryMode3(1);
-    int32_t billIndex = deliveryMode3 ? -1 : b;
+}
+
+// The order's used bills and this bill's index among them; a delivery in
+// mode 3 counts only the bills with lines.
+int32_t COrderDocument::BillBuild::CountBills(int32_t& billIndex) const {
+    const bool deliveryMode3 = doc.IsDeliveryMode3(1);
+    billIndex = deliveryMode3 ? -1 : b;
     int32_t billCount = 0;
     for (int32_t other = 0; other < kBills; ++other) {
-        if (!IsBillUsed(other, 0))
+        if (!doc.IsBillUsed(other, 0))
             continue;
         bool counts = !deliveryMode3;
         for (int32_t e = 0; e < OrderBillRecord::kEntries && !counts; ++e) {
             const int32_t ref = d.GetBillEntry(other, e);
             if (ref > 0 && ref != OrderBillRecord::kEntryWithoutLines && ref % 1000 != 0 &&
-                HasBillLines(ref % 1000 - 1))
+                doc.HasBillLines(ref % 1000 - 1))
                 counts = true;
         }
         if (!counts)
@@ -1073,6 +1275,28 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
         if (deliveryMode3 && other <= b)
             ++billIndex;
     }
+    return billCount;
+}
+
+// Room charge: the room, guest and folio of the bill record.
+void COrderDocument::BillBuild::CopyRoomCharge() {
+    const uint8_t* record = d.Bytes() + OrderDataRecord::BillAt(b);
+    char room[OrderBillRecord::kRoomTextSize + 1] = {};
+    std::memcpy(room, record + OrderBillRecord::kRoomNumber, OrderBillRecord::kRoomTextSize);
+    out.SetRoomNumber(room);
+    out.SetGuestNumber(static_cast<int16_t>(LeadingNumber(
+        record + OrderBillRecord::kGuestNumberText, OrderBillRecord::kGuestNumberSize)));
+    out.SetFolioNumber(static_cast<int16_t>(
+        LeadingNumber(record + OrderBillRecord::kFolioText, OrderBillRecord::kFolioSize)));
+    char guest[OrderBillRecord::kRoomTextSize + 1] = {};
+    std::memcpy(guest, record + OrderBillRecord::kGuestName, OrderBillRecord::kRoomTextSize);
+    out.SetRoomGuestName(guest);
+}
+
+// Bill index, savings, room charge and loading into the document's bill.
+void COrderDocument::BillBuild::Load() {
+    int32_t billIndex;
+    const int32_t billCount = CountBills(billIndex);
     if (savingsKind) {
         savings += static_cast<float>(rate * subtotal);
         showSavings = true;
@@ -1080,20 +1304,10 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     out.SetSavedAmount(savings);
     out.SetShowSavings(showSavings ? 1 : 0);
     out.SetDiscountableAmount(grossBeforeDiscountItems);
-    if (roomCharge) {
-        const uint8_t* record = d.Bytes() + OrderDataRecord::BillAt(b);
-        char room[OrderBillRecord::kRoomTextSize + 1] = {};
-        std::memcpy(room, record + OrderBillRecord::kRoomNumber, OrderBillRecord::kRoomTextSize);
-        out.SetRoomNumber(room);
-        out.SetGuestNumber(static_cast<int16_t>(LeadingNumber(
-            record + OrderBillRecord::kGuestNumberText, OrderBillRecord::kGuestNumberSize)));
-        out.SetFolioNumber(static_cast<int16_t>(
-            LeadingNumber(record + OrderBillRecord::kFolioText, OrderBillRecord::kFolioSize)));
-        char guest[OrderBillRecord::kRoomTextSize + 1] = {};
-        std::memcpy(guest, record + OrderBillRecord::kGuestName, OrderBillRecord::kRoomTextSize);
-        out.SetRoomGuestName(guest);
-    }
-    out.SetTipAmount(static_cast<float>(m_builtBill.ComputeTipAmount(0, 1, &out)));
+    if (roomCharge)
+        CopyRoomCharge();
+    CBill& built = doc.m_builtBill;
+    out.SetTipAmount(static_cast<float>(built.ComputeTipAmount(0, 1, &out)));
     char name[OrderDataRecord::kOrderNameSize] = {};
     d.CopyText(OrderDataRecord::kOrderName, OrderDataRecord::kOrderNameSize, name, sizeof name);
     out.SetRunningBillName(name);
@@ -1101,10 +1315,34 @@ CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
     out.SetRecorderAmount(d.GetBillFloat(b, OrderBillRecord::kAmount357));
 
     // The lines from billLines on are as the emptied bill left them.
-    m_builtBill.NormalizeUsedLines(billLines);
-    m_builtBill.RefreshCounts(billLines);
-    m_builtBill.SetBillIndex(billIndex);
-    m_builtBill.SetBillCount(billCount);
-    m_builtBill.SetDiscountAmount(discountValue);
+    built.NormalizeUsedLines(billLines);
+    built.RefreshCounts(billLines);
+    built.SetBillIndex(billIndex);
+    built.SetBillCount(billCount);
+    built.SetDiscountAmount(discountValue);
+}
+
+CBill* COrderDocument::BuildBill(int32_t mode, int32_t bill) {
+    BuildWork& w = Work();
+    // The bill is built in place in the document's bill, emptied first: the
+    // same as building a block apart and loading it, without the copy. The
+    // line amounts the document keeps are all written below.
+    m_builtBill.Clear();
+    m_billFirstLine = 0;
+    BillBuild build(*this, w, mode, bill);
+    build.PickEntries();
+    build.FirstPass();
+    build.exemptionMask = ExemptionsInForce(w);
+    PriceDivisionLevels(w);
+    build.WriteHeader();
+    build.SecondPass();
+    build.PairTaxesAndGross();
+    build.NetLineAmounts();
+    build.AddTip();
+    build.ExemptAndAddTaxesOnTaxes();
+    build.ComputeTaxes();
+    build.ApplyDiscount();
+    build.CopyPayments();
+    build.Load();
     return &m_builtBill;
 }

@@ -501,6 +501,8 @@ private:
     // The release after a refused transfer: only the target when the
     // caller loads a table afterwards, else both (TableTransfer.cpp).
     void ReleaseForOpenAfter(int32_t source, int32_t target, int32_t openAfter);
+    // One build of a bill, the state its steps share (BillBuilding.cpp).
+    struct BillBuild;
 
     std::unique_ptr<Store> m_store;
     char* m_phoneBuffer = nullptr;
