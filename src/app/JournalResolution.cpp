@@ -63,7 +63,7 @@ void SayPayment(const J::Entry& e) {
 void ResolveStationJournal() {
     // The saves that went whole with no reply are checked against the
     // tables' locks; those the list could not check wait for the next start.
-    g_stationJournal.CheckSentSaves(0);
+    g_stationJournal.CheckSentSaves();
     // The other saves, in the order they were made: a paid-in sent again
     // finishes the gift-card loads it records.
     std::vector<J::Entry> saves;

@@ -359,11 +359,10 @@ bool AskTableHolders(std::vector<std::pair<int32_t, int32_t>>* holders) {
 
 } // namespace
 
-int32_t CStationJournal::CheckSentSaves(int32_t order, bool letGoOnly) {
+template <typename Which> int32_t CStationJournal::CheckSent(Which which) {
     std::vector<uint32_t> sent;
     for (const Entry& e : m_entries)
-        if (e.kind == Kind::Save && e.state == State::Sent && (order == 0 || e.order == order) &&
-            (!letGoOnly || std::strstr(e.keyword, "UNLOCK") != nullptr))
+        if (e.kind == Kind::Save && e.state == State::Sent && which(e))
             sent.push_back(e.id);
     if (sent.empty())
         return 1;
@@ -384,6 +383,21 @@ int32_t CStationJournal::CheckSentSaves(int32_t order, bool letGoOnly) {
             Finish(id);
     }
     return 1;
+}
+
+int32_t CStationJournal::CheckSentSaves() {
+    return CheckSent([](const Entry&) { return true; });
+}
+
+int32_t CStationJournal::CheckBeforeOpening(int32_t table) {
+    return CheckSent([table](const Entry& e) {
+        return e.order == table && std::strstr(e.keyword, "UNLOCK") != nullptr;
+    });
+}
+
+int32_t CStationJournal::CheckBeforeTransfer(int32_t first, int32_t second) {
+    return CheckSent(
+        [first, second](const Entry& e) { return e.order == first || (second != 0 && e.order == second); });
 }
 
 int32_t CStationJournal::SendSaveAgain(uint32_t id) {

@@ -130,13 +130,17 @@ public:
     // every request's does, and leaves the entry for the next start.
     int32_t SendSaveAgain(uint32_t id);
 
-    // Checks the saves left as Sent (of one order, or of every order when
-    // order is 0; only those that let their table go when letGoOnly) against
-    // the open tables the server lists: a table still held by this station
-    // did not get its save, which goes again as it was; any other table got
-    // it. Nothing is asked when no such save is open; 0 when the list could
-    // not be asked (the saves stay).
-    int32_t CheckSentSaves(int32_t order, bool letGoOnly = false);
+    // Checks the saves left as Sent against the open tables the server
+    // lists: a table still held by this station did not get its save, which
+    // goes again as it was; any other table got it. Nothing is asked when no
+    // such save is open; 0 when the list could not be asked (the saves stay).
+    int32_t CheckSentSaves();
+    // The same for the saves that let a table go, before this station opens
+    // it again: once it holds the table again, its lock no longer tells.
+    int32_t CheckBeforeOpening(int32_t table);
+    // The same for every save of one or two tables (second 0: one) before a
+    // transfer moves what the server holds of them.
+    int32_t CheckBeforeTransfer(int32_t first, int32_t second);
 
     const std::vector<Entry>& Entries() const { return m_entries; }
     const Entry* Find(uint32_t id) const;
@@ -151,6 +155,7 @@ public:
     static std::string LastFourDigits(const char* cardText);
 
 private:
+    template <typename Which> int32_t CheckSent(Which which);
     Entry* FindEntry(uint32_t id);
     uint32_t Add(Entry entry);
     void Store();

@@ -222,7 +222,7 @@ int32_t COrderDocument::OpenTable(int32_t table, int32_t employee, int32_t openK
         // the table is read back, its lock shows whether the server kept the
         // save, which goes again when not.
         if (openRequest != 0 && !newDelivery)
-            g_stationJournal.CheckSentSaves(table, true);
+            g_stationJournal.CheckBeforeOpening(table);
         const int32_t got =
             OpenFromServer(table, employee, openKind, openRequest, closedBill, silent);
         if (got == 2)

@@ -9,6 +9,7 @@
 #include "data/CommerceSetup.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
+#include "data/StationJournal.h"
 #include "display/DialogResult.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
@@ -168,6 +169,7 @@ int32_t COrderDocument::TransferTable(int32_t source, int32_t target, int32_t op
                                       int32_t employee) {
     if (!ConfirmTablePair(source, target, kResConfirmTransfer))
         return 0;
+    g_stationJournal.CheckBeforeTransfer(source, target);
     if (g_serverLink == nullptr ||
         g_serverLink->OpenRequest("TRANSFERTABLELOCK", static_cast<int16_t>(source),
                                   static_cast<int16_t>(target)) == 0)

@@ -3,6 +3,7 @@
 // work. Running bills (10,000 and up) are locked and released like tables.
 #include "order/OrderDocument.h"
 
+#include "data/StationJournal.h"
 #include "display/MessageBox.h"
 #include "link/ServerLink.h"
 #include "resources/StringIds.h"
@@ -33,6 +34,7 @@ int32_t COrderDocument::LockTransferTables(int32_t from, int32_t to) {
         ShowMessageRes(kResIllegalData, -1);
         return 0;
     }
+    g_stationJournal.CheckBeforeTransfer(from, to);
     if (g_serverLink == nullptr ||
         g_serverLink->OpenRequest("TRANSFERTABLELOCK", static_cast<int16_t>(from),
                                   static_cast<int16_t>(to)) == 0)
