@@ -42,7 +42,6 @@
 namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-constexpr int32_t kClosedBillMode = 6;
 constexpr int32_t kSettlementVoid = 4;
 
 long TextValue(const std::string& text) {
@@ -100,7 +99,7 @@ int32_t ReadInvoiceEntry(MenuPass& pass) {
         if (owner == employee || g_employeeTable.IsRole4Or9(kMe) ||
             g_employeeTable.IsRole5Or9(kMe) || g_employeeTable.IsRole3(kMe)) {
             bill.MarkRecalled();
-            const int32_t settled = RunSettlementScreen(bill, kClosedBillMode, 0, 0, 0);
+            const int32_t settled = RunSettlementScreen(bill, SettlementMode::ClosedBill, 0, 0, 0);
             if (settled == kSettlementVoid && bill.GetBillNumber() >= 1000) {
                 pass.invoiceToVoid = bill.GetBillNumber();
                 pass.typedService = 1;

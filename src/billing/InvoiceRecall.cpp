@@ -93,7 +93,9 @@ int32_t RecallLoop(CBill& bill, int32_t employee, int32_t* resultFlag, bool queu
         }
         if (resultFlag != nullptr)
             bill.MarkRecalled();
-        const int32_t result = RunSettlementScreen(bill, queueLane ? 8 : 7, 0, 0, 1000000000.0);
+        const int32_t result = RunSettlementScreen(
+            bill, queueLane ? SettlementMode::RecalledQueueLane : SettlementMode::RecalledInvoice,
+            0, 0, kNoPresetAmount);
         if (result == kSettleExit || (queueLane && result == kSettleDone))
             return 1;
         if (result == kSettleVoid) {
@@ -182,7 +184,8 @@ int32_t BrowseClosedBills(CBill& bill, int32_t employee, int32_t invoiceNumber) 
         previous = position;
         lastTable = bill.GetTableNumber();
         shown = true;
-        const int32_t result = RunSettlementScreen(bill, 9, 0, 0, 1000000000.0);
+        const int32_t result =
+            RunSettlementScreen(bill, SettlementMode::BrowsedInvoice, 0, 0, kNoPresetAmount);
         if (result == kSettleExit)
             return 1;
         if (result == kSettleSkip) {

@@ -47,16 +47,11 @@
 
 namespace {
 
-constexpr double kNoPresetAmount = 1000000000.0;
 constexpr int32_t kLastGridMode = 26;
 constexpr int32_t kGridPageSize = 6;
 
 int32_t Colour(int32_t id) {
     return GetUiColor(id);
-}
-
-bool IsSettledMode(int32_t mode) {
-    return mode == 0 || mode == 1 || mode == 6;
 }
 
 bool IsQuickServiceOrder() {
@@ -78,24 +73,24 @@ void BuildHeader(const SettlementState& s, char* out, size_t size, bool* numbere
     *numbered = false;
     out[0] = 0;
     switch (s.mode) {
-    case 2:
+    case SettlementMode::PaidIn:
         std::snprintf(out, size, "%s", GetResText(kResPaidIn));
         return;
-    case 3:
+    case SettlementMode::Deposit:
         std::snprintf(out, size, "%s", GetResText(kResReservationDeposit));
         return;
-    case 4:
+    case SettlementMode::MemberAccount:
         std::snprintf(out, size, "%s", GetResText(kResMemberAccount));
         return;
-    case 10:
+    case SettlementMode::MemberPrepaid:
         std::snprintf(out, size, "%s", GetResText(kResMemberPrepaid));
         return;
-    case 13:
-    case 14:
+    case SettlementMode::SmartCardSale:
+    case SettlementMode::GiftCardActivation:
         std::snprintf(out, size, "%s", GetResText(kResGiftCard));
         return;
-    case 0:
-    case 6:
+    case SettlementMode::OpenBill:
+    case SettlementMode::ClosedBill:
         break;
     default:
         return;
@@ -116,7 +111,7 @@ void BuildHeader(const SettlementState& s, char* out, size_t size, bool* numbere
     } else if (bill.IsQuickServiceBill()) {
         int32_t used = std::snprintf(out, size, "%s", GetResText(kResQuickService));
         if (bill.GetTicketNumber() != 0 && g_settings.IsOption31TwoOrThree() &&
-            (s.mode != 0 || !g_orderDoc.IsQuickServiceMode6()))
+            (s.mode != SettlementMode::OpenBill || !g_orderDoc.IsQuickServiceMode6()))
             std::snprintf(out + used, size - static_cast<size_t>(used), "#%d",
                           static_cast<int>(bill.GetTicketNumber()));
     } else if (bill.IsDeliveryBill()) {
@@ -130,7 +125,7 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
     CBill& bill = *s.bill;
     bill.ClearPendingMessage();
     g_clubMember.Detach();
-    if (s.mode == 0) {
+    if (s.mode == SettlementMode::OpenBill) {
         for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
             if (bill.GetPaymentAmount(slot) != 0 &&
                 bill.GetPaymentMode(slot) == CPaymentModeTable::kTransferMode) {
@@ -141,7 +136,8 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
             }
         }
     }
-    if (s.mode == 8 && bill.GetPaymentMode(0) == CPaymentModeTable::kQueueLaneMode) {
+    if (s.mode == SettlementMode::RecalledQueueLane &&
+        bill.GetPaymentMode(0) == CPaymentModeTable::kQueueLaneMode) {
         s.placeholderSetAside = true;
         s.placeholderAmount = bill.GetPaymentAmount(0);
         bool used = false;
@@ -163,9 +159,9 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
             if (bill.GetPaymentAmount(slot) != 0 || bill.GetPaymentMode(slot) != 0)
                 s.hadPayments = true;
     }
-    if (s.mode == 7 || s.mode == 8 || s.mode == 9)
-        s.mode = 6;
-    if (s.mode == 6) {
+    if (IsRecalledMode(s.mode))
+        s.mode = SettlementMode::ClosedBill;
+    if (s.mode == SettlementMode::ClosedBill) {
         if (bill.IsDeliveryBill())
             g_client.Fetch(bill.GetClientNumber() - 1);
         for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot)
@@ -174,7 +170,7 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
     }
     s.gridPage = 0;
     bool transfers = false;
-    if (s.mode == 0) {
+    if (s.mode == SettlementMode::OpenBill) {
         double sum = 0;
         for (int32_t i = 0; i < BillDataBlock::kTransfers; ++i)
             sum += bill.Data().GetTransferAmount(i);
@@ -190,7 +186,7 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
     }
     if (!transfers && g_idStore.GetPendingPaymentValue() != 0 &&
         g_idStore.GetPendingPaymentAmount() != 0 && !(presetMode != 0 && presetAmount == 0) &&
-        s.mode == 0) {
+        s.mode == SettlementMode::OpenBill) {
         bill.Data().SetPaymentMode(4, CPaymentModeTable::kTransferMode);
         bill.Data().SetPaymentAmount(4, static_cast<float>(-g_idStore.GetPendingPaymentAmount()));
         bill.Data().SetPaymentReference(4, g_idStore.GetPendingPaymentValue());
@@ -198,14 +194,15 @@ void EnterScreen(SettlementState& s, int32_t presetMode, double presetAmount) {
         SavePaymentLines(bill, s.mode, s.billIndex);
         s.transferReceived = true;
     }
-    if (s.mode == 0 && (g_orderDoc.IsDispatchedDelivery() ||
-                        (g_orderDoc.IsQuickService() && g_settings.IsOption6Bit4())))
+    if (s.mode == SettlementMode::OpenBill &&
+        (g_orderDoc.IsDispatchedDelivery() ||
+         (g_orderDoc.IsQuickService() && g_settings.IsOption6Bit4())))
         s.noSkip = true;
-    g_clubMember.SnapshotBillTotals(bill, s.mode == 6 ? 0 : 1);
+    g_clubMember.SnapshotBillTotals(bill, s.mode == SettlementMode::ClosedBill ? 0 : 1);
     g_eftContext.ResetForOperation(0);
-    if (s.mode == 0 && bill.IsQuickServiceBill() && g_eftContext.IsKind5WithOption1() != 0 &&
-        !bill.HasItemWithFlag176Bit16() && g_settings.IsOption258Clear() &&
-        g_orderDoc.GetPendingCount() == 0)
+    if (s.mode == SettlementMode::OpenBill && bill.IsQuickServiceBill() &&
+        g_eftContext.IsKind5WithOption1() != 0 && !bill.HasItemWithFlag176Bit16() &&
+        g_settings.IsOption258Clear() && g_orderDoc.GetPendingCount() == 0)
         g_eftContext.ResetForOperation(1);
 }
 
@@ -327,7 +324,7 @@ void ShowChange(SettlementState& s) {
     char text[kScratchBufferSize];
     std::snprintf(text, sizeof text, GetResText(kResAmountPaidChange),
                   FormatMoney(bill.GetPaidAmount(), 0, -1), FormatMoney(change, 0, -1));
-    if (s.mode == 0 && IsQuickServiceOrder())
+    if (s.mode == SettlementMode::OpenBill && IsQuickServiceOrder())
         bill.SetPendingMessage(text);
     else
         ShowMessage(text, 0);
@@ -339,7 +336,7 @@ int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
     bool openDrawer = true;
     if (bill.GetSubtotal(0, 0) == 0)
         openDrawer = false;
-    if (s.mode == 0) {
+    if (s.mode == SettlementMode::OpenBill) {
         if (g_orderDoc.IsDelivery() && g_deliverySettings.IsByte14Clear() == 0)
             openDrawer = false;
         if (g_orderDoc.IsQuickServiceMode5() || g_orderDoc.IsQuickServiceMode6() ||
@@ -349,7 +346,7 @@ int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
     if (openDrawer)
         OpenSettlementDrawer(bill);
     bill.Data().SetClosedMarker(1);
-    if (s.mode == 6 && !s.hadPayments) {
+    if (s.mode == SettlementMode::ClosedBill && !s.hadPayments) {
         OpenSettlementDrawer(bill);
         int32_t first = 0;
         if (bill.IsQueueLaneBill()) {
@@ -365,12 +362,14 @@ int32_t CompleteBill(SettlementState& s, const SettlementSlots& slots) {
                 (g_settings.IsOption258Clear() ||
                  (slots.hasMemberCharge && g_clubMember.TestOptionByte52Bit1() != 0) ||
                  g_settings.HasSalesRecorder()))
-                PrintBill(bill, s.billIndex, s.placeholderSetAside ? 8 : s.mode,
+                PrintBill(bill, s.billIndex,
+                          s.placeholderSetAside ? kBillSourceClosedTrusted
+                                                : BillPrintSource(s.mode),
                           kBillPrintRecordedReprint, 0, 0, nullptr, nullptr, nullptr);
         }
         ReprintPaymentReceipts(bill, s.mode, s.billIndex, nullptr, first);
         SendBill(bill, s.recalledFrom);
-    } else if (s.mode == 6) {
+    } else if (s.mode == SettlementMode::ClosedBill) {
         ReprintPaymentReceipts(bill, s.mode, s.billIndex, nullptr, 0);
         SendBill(bill, s.recalledFrom);
     }
@@ -429,26 +428,32 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
         double preset = s.presetAmount;
         if (g_paymentModes.HasDefaultAmount(paymentMode))
             preset = g_paymentModes.GetDefaultAmount(paymentMode);
-        const int32_t refund = (s.mode != 4 && s.mode != 10 && bill.GetSubtotal(1, 1) < 0) ? 1 : 0;
+        const int32_t refund =
+            (s.mode != SettlementMode::MemberAccount && s.mode != SettlementMode::MemberPrepaid &&
+             bill.GetSubtotal(1, 1) < 0)
+                ? 1
+                : 0;
         int32_t reference = 0;
         double amount = 0;
         double tip = 0;
         // A card request of this tender is recorded in its slot of the order.
         const bool records = s.adjustedSlot < 0 && !bill.IsTrainingBill();
-        g_eftContext.SetPendingSlot(records && s.mode == 0 ? s.billIndex : -1, slot);
-        if (records && s.mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
+        g_eftContext.SetPendingSlot(
+            records && s.mode == SettlementMode::OpenBill ? s.billIndex : -1, slot);
+        if (records && s.mode == SettlementMode::Rental &&
+            g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
             g_eftContext.SetPendingRentalSlot(slot);
         // The station's journal ties what this tender asks outside to the
         // order's bill, whose next save carries it.
-        if (records && s.mode == 0)
+        if (records && s.mode == SettlementMode::OpenBill)
             g_stationJournal.SetTender(
                 {g_orderDoc.LiveData().GetOrderNumber(), s.billIndex, slot, paymentMode});
-        else if (records && s.mode == 1)
+        else if (records && s.mode == SettlementMode::Rental)
             g_stationJournal.SetTender({0, CStationJournal::kRentalBill, slot, paymentMode});
         const int32_t result = RunTenderEntry(
             bill, s.mode, title, &paymentMode, preset, s.minimumAmount, &reference, cardNumber.text,
             cardExpiry.text, &amount, 1, &tip, bill.GetBalanceDue(s.mode, slot), &trx, mustBalance,
-            refund, swipedMode, slot, IsSettledMode(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
+            refund, swipedMode, slot, IsBillSettlement(s.mode) ? 1 : 0, s.memberAutoCharge ? 1 : 0);
         g_eftContext.SetPendingSlot(-1, 0);
         g_stationJournal.ClearTender();
         if (result == 0) {
@@ -507,14 +512,15 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
                 return n;
             }();
             const bool slotPaid = bill.GetPaymentAmount(slot) != 0;
-            if ((s.mode == 2 && used >= 4) || (s.mode == 3 && used >= 1) ||
-                ((s.mode == 4 || s.mode == 10 || s.mode == 13 || s.mode == 14) && slotPaid)) {
+            if ((s.mode == SettlementMode::PaidIn && used >= 4) ||
+                (s.mode == SettlementMode::Deposit && used >= 1) ||
+                ((PaysMemberAccount(s.mode) || SellsGiftCard(s.mode)) && slotPaid)) {
                 OpenSettlementDrawer(bill);
                 return kSettleDone;
             }
         }
         const SettlementSlots slots = ReadSettlementSlots(s);
-        if (s.mode == 0 || s.mode == 1) {
+        if (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::Rental) {
             if (!slots.hasMemberCharge)
                 g_clubMember.SyncBillCharge(bill);
             int32_t assigned = 0;
@@ -527,7 +533,7 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
                 s.changed = true;
             }
         }
-        if (IsSettledMode(s.mode)) {
+        if (IsBillSettlement(s.mode)) {
             if (s.transferReceived)
                 g_idStore.SavePendingPayment(0, 0);
             if (!wasAdjusting)
@@ -546,7 +552,7 @@ int32_t TakePayment(SettlementState& s, const char* title, int32_t swipedMode,
 
 } // namespace
 
-int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_t presetMode,
+int32_t RunSettlementScreen(CBill& bill, SettlementMode mode, int32_t billIndex, int32_t presetMode,
                             double presetAmount) {
     SettlementState s;
     s.bill = &bill;
@@ -559,7 +565,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
 
     for (;;) {
         const int32_t current = g_employeeTable.GetCurrent();
-        if (s.mode == 0 || s.mode == 6) {
+        if (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::ClosedBill) {
             bill.Data().SetTipAmount(
                 static_cast<float>(bill.ComputeTipAmount(bill.GetEmployeeIndex(), 1, nullptr)));
             bill.ClearTipShareCache();
@@ -570,22 +576,23 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
         const double subtotal = bill.GetSubtotal(1, 1);
         bool payable = !bill.IsRedistributed() && !bill.IsCancelled();
         bool editable = payable;
-        if (s.mode == 6) {
+        if (s.mode == SettlementMode::ClosedBill) {
             if ((balance <= 0 && subtotal > 0) || (balance >= 0 && subtotal < 0))
                 payable = false;
-            editable = editable && s.recalledFrom != 9 &&
+            editable = editable && s.recalledFrom != SettlementMode::BrowsedInvoice &&
                        (bill.GetServerFlag() == 0 || g_employeeTable.HasRight148Bit1(current)) &&
                        bill.HasValidBillNumber() &&
                        bill.GetPaymentMode(0) != CPaymentModeTable::kDepositMode;
         }
         const bool gridOffered = payable && editable;
         const SettlementSlots slots = ReadSettlementSlots(s);
-        const bool recalled = s.recalledFrom >= 7 && s.recalledFrom <= 9;
+        const bool recalled = IsRecalledMode(s.recalledFrom);
         const bool balanceZero = RoundMoney(balance) == 0;
         // An order's bill or a rental opened again whose payments that an
         // outside party charged pay it whole is settled at once, as when
         // that payment was taken: no payment is left to take.
-        if (firstPass && (s.mode == 0 || s.mode == 1) && balanceZero && HoldsOutsideCharge(bill))
+        if (firstPass && (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::Rental) &&
+            balanceZero && HoldsOutsideCharge(bill))
             return CompleteBill(s, slots);
         firstPass = false;
 
@@ -620,9 +627,11 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 text[n - 1] = '\0';
             window.DrawText(3, 5, 5, Colour(89), text, -1, 0, 0);
             window.DrawTextRight(231, 5, headerSize, Colour(89), header, -1, 0, 0);
-            window.DrawTextCentred(197, 13, 5, Colour(89),
-                                   FormatTime(s.mode == 6 ? bill.GetTime() : GetNowSeconds(), 0),
-                                   -1, 0);
+            window.DrawTextCentred(
+                197, 13, 5, Colour(89),
+                FormatTime(s.mode == SettlementMode::ClosedBill ? bill.GetTime() : GetNowSeconds(),
+                           0),
+                -1, 0);
             if (bill.GetBillNumber() > 0) {
                 std::snprintf(text, sizeof text, "#%ld", static_cast<long>(bill.GetBillNumber()));
                 window.DrawTextCentred(197, 22, 5, Colour(89), text, -1, 0);
@@ -632,15 +641,18 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
             CPanel summary(3, 13, 159, 117, Colour(83), &window, 0, 0);
             summary.Draw();
             CButton* lineButtons[BillDataBlock::kSlots] = {};
-            ShowBillSummary(bill, s.mode, summary, (s.mode == 0 || s.mode == 6) ? 1 : 0,
-                            lineButtons, s.selectedSlot, 0);
+            ShowBillSummary(
+                bill, s.mode, summary,
+                (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::ClosedBill) ? 1
+                                                                                             : 0,
+                lineButtons, s.selectedSlot, 0);
             std::unique_ptr<CButton> ownedLines[BillDataBlock::kSlots];
             for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
                 ownedLines[i].reset(lineButtons[i]);
 
             CPanel right(159, recalled ? 88 : 31, 236, 117, Colour(88), &window, 0, 0);
             right.Draw();
-            if (numbered && s.mode == 0) {
+            if (numbered && s.mode == SettlementMode::OpenBill) {
                 int32_t x = 10;
                 int32_t y = 5;
                 for (int32_t entry = 0; entry < 100; ++entry) {
@@ -684,20 +696,23 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
             const int32_t X[] = {3, 61, 119, 177, 236};
             const int32_t Y[] = {202, 231, 259, 288, 316};
             const bool flagsClear = (bill.Data().GetStatusFlags() & 0x28) == 0;
-            const bool promoBase = !gridOffered && s.mode == 6 && flagsClear &&
-                                   bill.HasValidBillNumber() && !bill.IsCancelled() &&
+            const bool promoBase = !gridOffered && s.mode == SettlementMode::ClosedBill &&
+                                   flagsClear && bill.HasValidBillNumber() && !bill.IsCancelled() &&
                                    !bill.IsRedistributed();
             const bool promoShown = promoBase && g_clubMember.TestOptionByte273Bit2() != 0 &&
                                     CollectPromoCardLines(bill, 0) != 0;
             const bool fidelityShown =
                 promoBase && !promoShown && g_eftContext.IsConfigFlag10Clear() != 0 &&
                 GetFidelityEligibleAmount(bill, 0) != 0 && g_eftContext.GetFidelityInterface() != 0;
-            const bool chargeModes = s.mode == 0 || s.mode == 1 || s.mode == 2 || s.mode == 3 ||
-                                     s.mode == 6 || s.mode == 13 || s.mode == 14;
+            const bool chargeModes =
+                s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::Rental ||
+                s.mode == SettlementMode::PaidIn || s.mode == SettlementMode::Deposit ||
+                s.mode == SettlementMode::ClosedBill || SellsGiftCard(s.mode);
             const bool training = bill.IsTrainingBill();
             const bool exitOffered =
-                (s.mode == 6 || (s.roomSlot == 0 && s.memberSlot == 0 && !slots.hasCardPayment &&
-                                 !slots.hasPrepaid && !slots.hasDeposit)) &&
+                (s.mode == SettlementMode::ClosedBill ||
+                 (s.roomSlot == 0 && s.memberSlot == 0 && !slots.hasCardPayment &&
+                  !slots.hasPrepaid && !slots.hasDeposit)) &&
                 !s.noSkip && (balanceZero || !s.hadPayments) &&
                 (!slots.hasPayments || s.hadPayments);
             const bool cancelOffered =
@@ -707,9 +722,11 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 bill.HasBillableLine() && !bill.IsRedistributed() &&
                 (balanceZero || !s.hadPayments) &&
                 (slots.hasPayments ? s.hadPayments : (!bill.IsQueueLaneBill() || s.hadPayments)) &&
-                ((s.mode == 0 && !IsQuickServiceOrder()) || s.mode == 1 || s.mode == 6);
-            const bool depositShown = s.mode == 0 && g_agendaConfig.IsDepositLookupOn() &&
-                                      !slots.hasDeposit && gridOffered && !cancelOffered;
+                ((s.mode == SettlementMode::OpenBill && !IsQuickServiceOrder()) ||
+                 s.mode == SettlementMode::Rental || s.mode == SettlementMode::ClosedBill);
+            const bool depositShown = s.mode == SettlementMode::OpenBill &&
+                                      g_agendaConfig.IsDepositLookupOn() && !slots.hasDeposit &&
+                                      gridOffered && !cancelOffered;
 
             b.pageBack =
                 MakeImageButton(window, X[0], Y[0], X[1], Y[1], kImgArrowLeft, gridOffered);
@@ -720,7 +737,8 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResFidelity, fidelityShown);
             b.allCash =
                 MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResAllCash,
-                           s.mode == 0 && g_employeeTable.ProfileAllows140Bit8(current) &&
+                           s.mode == SettlementMode::OpenBill &&
+                               g_employeeTable.ProfileAllows140Bit8(current) &&
                                !s.transferReceived && gridOffered && !RefusedMode(current, 0));
             b.memberCharge =
                 MakeButton(window, X[0], Y[1], X[1], Y[2], 94, 95, kResMemberCharge,
@@ -730,77 +748,84 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 window, X[0], Y[2], X[1], Y[3], 94, 95, kResRoomCharge,
                 chargeModes && g_roomLink.IsEnabled() != 0 && !slots.hasRoomCharge && !training &&
                     gridOffered && !RefusedMode(current, CPaymentModeTable::kRoomChargeMode));
-            b.meal =
-                MakeButton(window, X[0], Y[3], X[1], Y[4], 94, 95, kResEmployeeMeal,
-                           (s.mode == 0 || s.mode == 6) && g_employeeTable.MayChargeMeal(current) &&
-                               !training && gridOffered &&
-                               !RefusedMode(current, CPaymentModeTable::kEmployeeMealMode));
-            b.discounts =
-                MakeButton(window, X[1], Y[1], X[2], Y[2], 96, 97, kResDiscounts,
-                           (s.mode == 0 || s.mode == 1 ||
-                            (s.mode == 6 && (!g_settings.HasSalesRecorder() ||
-                                             (bill.IsQueueLaneBill() && !s.hadPayments)))) &&
-                               !slots.hasPayments && editable);
-            b.skip =
-                MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResSkip,
-                           s.mode == 0 && !slots.hasCardPayment && !slots.hasPrepaid &&
-                               !slots.hasDeposit && !s.noSkip && (balanceZero || !s.hadPayments) &&
-                               (!slots.hasPayments || s.hadPayments));
+            b.meal = MakeButton(
+                window, X[0], Y[3], X[1], Y[4], 94, 95, kResEmployeeMeal,
+                (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::ClosedBill) &&
+                    g_employeeTable.MayChargeMeal(current) && !training && gridOffered &&
+                    !RefusedMode(current, CPaymentModeTable::kEmployeeMealMode));
+            b.discounts = MakeButton(window, X[1], Y[1], X[2], Y[2], 96, 97, kResDiscounts,
+                                     (s.mode == SettlementMode::OpenBill ||
+                                      s.mode == SettlementMode::Rental ||
+                                      (s.mode == SettlementMode::ClosedBill &&
+                                       (!g_settings.HasSalesRecorder() ||
+                                        (bill.IsQueueLaneBill() && !s.hadPayments)))) &&
+                                         !slots.hasPayments && editable);
+            b.skip = MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResSkip,
+                                s.mode == SettlementMode::OpenBill && !slots.hasCardPayment &&
+                                    !slots.hasPrepaid && !slots.hasDeposit && !s.noSkip &&
+                                    (balanceZero || !s.hadPayments) &&
+                                    (!slots.hasPayments || s.hadPayments));
             b.adjust = MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResAdjustPayment,
-                                  s.mode == 6 && !payable && editable && s.selectedSlot > 0 &&
-                                      !g_employeeTable.CannotSettle(current));
+                                  s.mode == SettlementMode::ClosedBill && !payable && editable &&
+                                      s.selectedSlot > 0 && !g_employeeTable.CannotSettle(current));
             b.cancel = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResCancelPayment,
                                   cancelOffered);
             b.reprint =
                 MakeButton(window, X[3], Y[2], X[4], Y[3], 90, 91, kResReprint, reprintOffered);
-            b.internalCopy = MakeButton(
-                window, X[2], Y[2], X[3], Y[3], 92, 93, kResInternalCopy,
-                reprintOffered && g_employeeTable.HasRight2318Bit2(current) &&
-                    !(s.mode == 6 && (bill.IsClosed() || (bill.GetRecorderTime() == 0 &&
-                                                          g_settings.IsSalesRecorderActive()))));
-            b.segment = MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResSegment,
-                                   (s.mode == 0 || s.mode == 6) &&
-                                       g_settings.IsOption201Positive() && gridOffered);
-            b.accept =
-                MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept,
-                           (s.mode == 2 || s.mode == 13 || s.mode == 14) && slots.hasPayments);
-            b.transfer = MakeButton(window, X[2], Y[1], X[3], Y[2], 92, 93, kResTransfer,
-                                    (s.mode == 10 && g_clubMember.TestOptionByte79Bit4() != 0) ||
-                                        ((s.mode == 0 || s.mode == 1) &&
-                                         g_employeeTable.HasRight140Bit4(current) && gridOffered));
+            b.internalCopy =
+                MakeButton(window, X[2], Y[2], X[3], Y[3], 92, 93, kResInternalCopy,
+                           reprintOffered && g_employeeTable.HasRight2318Bit2(current) &&
+                               !(s.mode == SettlementMode::ClosedBill &&
+                                 (bill.IsClosed() || (bill.GetRecorderTime() == 0 &&
+                                                      g_settings.IsSalesRecorderActive()))));
+            b.segment = MakeButton(
+                window, X[2], Y[3], X[3], Y[4], 92, 93, kResSegment,
+                (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::ClosedBill) &&
+                    g_settings.IsOption201Positive() && gridOffered);
+            b.accept = MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept,
+                                  (s.mode == SettlementMode::PaidIn || SellsGiftCard(s.mode)) &&
+                                      slots.hasPayments);
+            b.transfer = MakeButton(
+                window, X[2], Y[1], X[3], Y[2], 92, 93, kResTransfer,
+                (s.mode == SettlementMode::MemberPrepaid &&
+                 g_clubMember.TestOptionByte79Bit4() != 0) ||
+                    ((s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::Rental) &&
+                     g_employeeTable.HasRight140Bit4(current) && gridOffered));
             b.assignMember =
                 MakeButton(window, X[2], Y[0], X[3], Y[1], 92, 93, kResAssignMember,
-                           (s.mode == 0 || s.mode == 1 || s.mode == 6) &&
-                               g_clubMember.IsOptionByte51Set() != 0 && !slots.hasMemberCharge &&
-                               !slots.hasPrepaid && gridOffered);
+                           IsBillSettlement(s.mode) && g_clubMember.IsOptionByte51Set() != 0 &&
+                               !slots.hasMemberCharge && !slots.hasPrepaid && gridOffered);
             b.deposit =
                 MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResDeposit, depositShown);
             b.orderMode = MakeButton(
                 window, X[3], Y[1], X[4], Y[2], 92, 93, kResOrderMode,
-                s.mode == 0 &&
+                s.mode == SettlementMode::OpenBill &&
                     ((bill.IsTableBill() && g_employeeTable.MayUseTables(current)) ||
                      (bill.IsTakeOutBill() && g_employeeTable.MayUseTakeOut(current))) &&
                     g_employeeTable.HasRight140Bit128(current) && !cancelOffered && !depositShown);
-            b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip282,
-                               (s.mode == 0 || (s.mode == 6 && !g_settings.HasSalesRecorder())) &&
-                                   g_employeeTable.HasTipFlag95(current) && !slots.hasPayments &&
-                                   gridOffered);
+            b.tip = MakeButton(
+                window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip282,
+                (s.mode == SettlementMode::OpenBill ||
+                 (s.mode == SettlementMode::ClosedBill && !g_settings.HasSalesRecorder())) &&
+                    g_employeeTable.HasTipFlag95(current) && !slots.hasPayments && gridOffered);
             b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], 36, 37, kResExit, exitOffered);
             b.upper = MakeImageButton(window, 159, 31, 236, 60, kImgArrowUp,
                                       recalled && exitOffered &&
-                                          (bill.GetInvoiceCursor() > 0 || s.recalledFrom == 9));
-            b.lower = MakeImageButton(window, 159, 60, 236, 88, kImgArrowDown,
-                                      recalled && exitOffered &&
-                                          (!bill.IsLastInList() || s.recalledFrom == 9));
-            b.voidBill =
-                MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoidNote,
-                           s.mode == 6 && exitOffered && bill.IsRecalled() &&
-                               !bill.IsRedistributed() && !payable && bill.GetBillNumber() >= 1000);
+                                          (bill.GetInvoiceCursor() > 0 ||
+                                           s.recalledFrom == SettlementMode::BrowsedInvoice));
+            b.lower = MakeImageButton(
+                window, 159, 60, 236, 88, kImgArrowDown,
+                recalled && exitOffered &&
+                    (!bill.IsLastInList() || s.recalledFrom == SettlementMode::BrowsedInvoice));
+            b.voidBill = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoidNote,
+                                    s.mode == SettlementMode::ClosedBill && exitOffered &&
+                                        bill.IsRecalled() && !bill.IsRedistributed() && !payable &&
+                                        bill.GetBillNumber() >= 1000);
 
             // Input of the pass.
             g_eftContext.ParseCardSwipe("", -1);
             bool awaited = false;
-            if (!balanceZero && IsSettledMode(s.mode) && !s.depositOffered &&
+            if (!balanceZero && IsBillSettlement(s.mode) && !s.depositOffered &&
                 ((bill.GetMemberNumber() > 0 && g_agendaConfig.IsDepositLookupForMembers()) ||
                  g_agendaConfig.IsDepositLookupAutomatic())) {
                 s.depositOffered = true;
@@ -819,7 +844,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 } else {
                     s.presetAmount = presetAmount;
                 }
-                if (s.mode == 0 && g_orderDoc.IsQuickService())
+                if (s.mode == SettlementMode::OpenBill && g_orderDoc.IsQuickService())
                     s.quickServicePreset = true;
             } else {
                 EnableCharKeys(1);
@@ -915,7 +940,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 exitPressed = true;
             }
             if (leave < 0 && awaited && (exitPressed || Touched(b.exit)) && b.exit->IsActive()) {
-                if (balanceZero && s.mode == 6 && s.changed)
+                if (balanceZero && s.mode == SettlementMode::ClosedBill && s.changed)
                     SendBill(bill, s.recalledFrom);
                 leave = arrowResult;
             }
@@ -950,7 +975,7 @@ int32_t RunSettlementScreen(CBill& bill, int32_t mode, int32_t billIndex, int32_
                 if (awaited && Touched(b.meal))
                     ChargeMealFromSettlement(s);
                 if (awaited && Touched(b.transfer)) {
-                    if (s.mode == 10)
+                    if (s.mode == SettlementMode::MemberPrepaid)
                         TransferMemberPrepaid(s);
                     else
                         TransferSettlementBalance(s);
