@@ -18,10 +18,45 @@ enum class SettlementMode : int32_t {
     GiftCardActivation = 14, // a gift card activated
 };
 
+// Where a closed bill shown in the settlement was recalled from.
+enum class RecallOrigin {
+    None,           // not recalled: a closed bill given to the screen
+    LatestInvoices, // an employee's latest closed invoices
+    QueueLane,      // the queue lane's invoices
+    InvoiceHistory, // the closed invoices in time order
+};
+
+constexpr RecallOrigin RecallOriginOf(SettlementMode mode) {
+    switch (mode) {
+    case SettlementMode::RecalledInvoice:
+        return RecallOrigin::LatestInvoices;
+    case SettlementMode::RecalledQueueLane:
+        return RecallOrigin::QueueLane;
+    case SettlementMode::BrowsedInvoice:
+        return RecallOrigin::InvoiceHistory;
+    default:
+        return RecallOrigin::None;
+    }
+}
+
+// The mode that shows a bill recalled from origin.
+constexpr SettlementMode RecalledMode(RecallOrigin origin) {
+    switch (origin) {
+    case RecallOrigin::LatestInvoices:
+        return SettlementMode::RecalledInvoice;
+    case RecallOrigin::QueueLane:
+        return SettlementMode::RecalledQueueLane;
+    case RecallOrigin::InvoiceHistory:
+        return SettlementMode::BrowsedInvoice;
+    case RecallOrigin::None:
+        break;
+    }
+    return SettlementMode::ClosedBill;
+}
+
 // The recalled modes, which the screen then handles as a closed bill.
 constexpr bool IsRecalledMode(SettlementMode mode) {
-    return mode == SettlementMode::RecalledInvoice || mode == SettlementMode::RecalledQueueLane ||
-           mode == SettlementMode::BrowsedInvoice;
+    return RecallOriginOf(mode) != RecallOrigin::None;
 }
 
 // The modes that settle a bill of sale: its balance reaching 0 completes it.

@@ -558,6 +558,7 @@ int32_t RunSettlementScreen(CBill& bill, SettlementMode mode, int32_t billIndex,
     s.bill = &bill;
     s.mode = mode;
     s.recalledFrom = mode;
+    s.origin = RecallOriginOf(mode);
     s.billIndex = billIndex;
     EnterScreen(s, presetMode, presetAmount);
     bool presetPending = presetMode != 0;
@@ -579,14 +580,14 @@ int32_t RunSettlementScreen(CBill& bill, SettlementMode mode, int32_t billIndex,
         if (s.mode == SettlementMode::ClosedBill) {
             if ((balance <= 0 && subtotal > 0) || (balance >= 0 && subtotal < 0))
                 payable = false;
-            editable = editable && s.recalledFrom != SettlementMode::BrowsedInvoice &&
+            editable = editable && s.origin != RecallOrigin::InvoiceHistory &&
                        (bill.GetServerFlag() == 0 || g_employeeTable.HasRight148Bit1(current)) &&
                        bill.HasValidBillNumber() &&
                        bill.GetPaymentMode(0) != CPaymentModeTable::kDepositMode;
         }
         const bool gridOffered = payable && editable;
         const SettlementSlots slots = ReadSettlementSlots(s);
-        const bool recalled = IsRecalledMode(s.recalledFrom);
+        const bool recalled = s.origin != RecallOrigin::None;
         const bool balanceZero = RoundMoney(balance) == 0;
         // An order's bill or a rental opened again whose payments that an
         // outside party charged pay it whole is settled at once, as when
@@ -809,14 +810,14 @@ int32_t RunSettlementScreen(CBill& bill, SettlementMode mode, int32_t billIndex,
                  (s.mode == SettlementMode::ClosedBill && !g_settings.HasSalesRecorder())) &&
                     g_employeeTable.HasTipFlag95(current) && !slots.hasPayments && gridOffered);
             b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], 36, 37, kResExit, exitOffered);
-            b.upper = MakeImageButton(window, 159, 31, 236, 60, kImgArrowUp,
-                                      recalled && exitOffered &&
-                                          (bill.GetInvoiceCursor() > 0 ||
-                                           s.recalledFrom == SettlementMode::BrowsedInvoice));
+            b.upper = MakeImageButton(
+                window, 159, 31, 236, 60, kImgArrowUp,
+                recalled && exitOffered &&
+                    (bill.GetInvoiceCursor() > 0 || s.origin == RecallOrigin::InvoiceHistory));
             b.lower = MakeImageButton(
                 window, 159, 60, 236, 88, kImgArrowDown,
                 recalled && exitOffered &&
-                    (!bill.IsLastInList() || s.recalledFrom == SettlementMode::BrowsedInvoice));
+                    (!bill.IsLastInList() || s.origin == RecallOrigin::InvoiceHistory));
             b.voidBill = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoidNote,
                                     s.mode == SettlementMode::ClosedBill && exitOffered &&
                                         bill.IsRecalled() && !bill.IsRedistributed() && !payable &&

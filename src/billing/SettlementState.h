@@ -11,6 +11,7 @@ struct SettlementState {
     CBill* bill = nullptr;
     SettlementMode mode = SettlementMode::OpenBill; // working mode (recalled become ClosedBill)
     SettlementMode recalledFrom = SettlementMode::OpenBill; // the mode the screen was called with
+    RecallOrigin origin = RecallOrigin::None;               // where a recalled bill came from
     int32_t billIndex = 0;
     int32_t selectedSlot = 0; // 1..5, 0 none
     int32_t gridPage = 0;
