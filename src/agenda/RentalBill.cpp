@@ -326,13 +326,13 @@ int32_t CRentalTable::InvoiceRental() {
         copy->CopyFrom(*built);
     if (r.GetPrintCount() < 1)
         PrintBill(*copy, 0, kBillSourceRental, kBillPrintOrdinary, 0, 0, nullptr, nullptr, nullptr);
-    const int32_t result = RunSettlementScreen(*copy, 1, 0, 0, 0.0);
+    const int32_t result = RunSettlementScreen(*copy, SettlementMode::Rental, 0, 0, 0.0);
     const int32_t employee = g_employeeTable.GetCurrent();
     bool closed = false;
     // What the settlement took stays with the rental, from which the bill is
     // built again below and which is saved at the end.
     if (result == kSettleAllCash || result == kSettleDone)
-        SavePaymentLines(*copy, 1, 0);
+        SavePaymentLines(*copy, SettlementMode::Rental, 0);
     if (result == kSettleAllCash) {
         if (copy->GetSubtotal(0, 0) != 0) {
             g_employeeTable.OpenCashDrawer(employee, -1);
@@ -341,8 +341,10 @@ int32_t CRentalTable::InvoiceRental() {
             // The change given back goes in the first free slot, in cash.
             for (int32_t slot = 0; slot < kSlots; ++slot)
                 if (copy->GetPaymentAmount(slot) == 0) {
-                    r.SetPayment(slot, 0, static_cast<float>(copy->GetBalanceDue(1, -1)),
-                                 r.GetPaymentReference(slot));
+                    r.SetPayment(
+                        slot, 0,
+                        static_cast<float>(copy->GetBalanceDue(SettlementMode::Rental, -1)),
+                        r.GetPaymentReference(slot));
                     break;
                 }
             g_clubMember.SyncBillCharge(*copy);
@@ -358,7 +360,7 @@ int32_t CRentalTable::InvoiceRental() {
         const CBill* rebuilt = BuildRentalBill();
         if (rebuilt != nullptr)
             copy->CopyFrom(*rebuilt);
-        ReprintPaymentReceipts(*copy, 1, -1, nullptr, 0);
+        ReprintPaymentReceipts(*copy, SettlementMode::Rental, -1, nullptr, 0);
         copy->ShowPendingMessage();
     }
     SaveRental();

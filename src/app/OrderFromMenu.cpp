@@ -27,6 +27,7 @@
 #include "display/MessageBox.h"
 #include "inventory/BarConfig.h"
 #include "order/OrderDocument.h"
+#include "order/OrderScreenResult.h"
 #include "platform/Clock.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
@@ -42,7 +43,6 @@
 namespace {
 
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
-constexpr int32_t kClosedBillMode = 6;
 constexpr int32_t kSettlementVoid = 4;
 
 long TextValue(const std::string& text) {
@@ -100,7 +100,7 @@ int32_t ReadInvoiceEntry(MenuPass& pass) {
         if (owner == employee || g_employeeTable.IsRole4Or9(kMe) ||
             g_employeeTable.IsRole5Or9(kMe) || g_employeeTable.IsRole3(kMe)) {
             bill.MarkRecalled();
-            const int32_t settled = RunSettlementScreen(bill, kClosedBillMode, 0, 0, 0);
+            const int32_t settled = RunSettlementScreen(bill, SettlementMode::ClosedBill, 0, 0, 0);
             if (settled == kSettlementVoid && bill.GetBillNumber() >= 1000) {
                 pass.invoiceToVoid = bill.GetBillNumber();
                 pass.typedService = 1;
@@ -331,12 +331,15 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
     int32_t bill = 0;
     bool barBills = false;
     const bool fromElsewhere = pass.fromManagerMenu != 0;
+    using Result = OrderScreenResult;
+    using Kind = OrderScreenResult::Kind;
     for (;;) {
-        int32_t r = -1;
+        // The bills printed and settled without the order screen.
+        bool printNow = false;
         if (pass.askDeliveryDiscount != 0) {
             pass.askDeliveryDiscount = 0;
             if (g_orderDoc.AskDeliveryDiscount() != 0)
-                r = 2;
+                printNow = true;
         }
         if (pass.pendingBill != 0) {
             g_orderDoc.SetPendingValue(pass.pendingBill);
@@ -345,56 +348,60 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
             OrderScreenArea& area = g_orderDoc.ScreenArea();
             area.directSettlement = 1;
             area.directSettlementInvoice = pass.pendingBill;
-            r = 2;
+            printNow = true;
         }
-        if (r == -1)
-            r = runScreen(bill);
+        Result r = printNow ? Result::Print() : Result::FromCode(runScreen(bill));
 
         const bool quick = IsQuickServiceOrder();
-        if (r == 300) {
-            r = quick ? 2 : 1;
+        if (r.Is(Kind::BarBills)) {
+            r = quick ? Result::Print() : Result::Send();
             barBills = true;
         }
         // An order the server did not take is not left as sent: its screen
         // comes back with it.
-        if ((r == 1 || (r == -1 && !quick)) && g_orderDoc.PutTable(1, 0) == 0) {
-            r = 1000 + bill;
-        } else if (r == 1 || (r == -1 && !quick)) {
-            if (r == -1) {
+        const bool sent = r.Is(Kind::Send) || (r.Is(Kind::Table) && !quick);
+        if (sent && g_orderDoc.PutTable(1, 0) == 0) {
+            r = Result::Seat(bill);
+        } else if (sent) {
+            if (r.Is(Kind::Table)) {
                 pass.session.forcedChoice = kChoiceTable;
                 pass.stay = 1;
             }
             break;
         }
         // Nothing is moved from an order the server did not take.
-        if (r >= 200 && r <= 299 && g_orderDoc.PutTable(0, 0) == 0) {
-            r = 1000 + bill;
-        } else if (r >= 200 && r <= 299) {
+        if (r.Is(Kind::AfterAction) && g_orderDoc.PutTable(0, 0) == 0) {
+            r = Result::Seat(bill);
+        } else if (r.Is(Kind::AfterAction)) {
             g_orderDoc.CompactBills();
+            const int32_t action = r.value;
             if (g_orderDoc.HasNonZeroLine()) {
-                if (r == 201 && g_orderDoc.RunTransferTable(1, COrderDocument::kOwnTable) == 1)
-                    r = 27;
-                else if (r == 202 && g_orderDoc.RunTransferSeats(bill, 1) == 1)
-                    r = 27;
-                else if (r == 203 && g_orderDoc.RunSplitByPercent(1) == 0)
-                    r = 27;
-                else if (r == 204) {
+                if (action == Result::kTransferTable &&
+                    g_orderDoc.RunTransferTable(1, COrderDocument::kOwnTable) == 1)
+                    r = Result::Leave();
+                else if (action == Result::kTransferSeats &&
+                         g_orderDoc.RunTransferSeats(bill, 1) == 1)
+                    r = Result::Leave();
+                else if (action == Result::kSplitByPercent && g_orderDoc.RunSplitByPercent(1) == 0)
+                    r = Result::Leave();
+                else if (action == Result::kCombineTables) {
                     const int32_t combined = g_orderDoc.RunCombineTables(1);
                     if (combined == 1)
-                        r = 27;
+                        r = Result::Leave();
                     else if (combined == 2)
                         bill = 0;
                 }
             } else {
                 ShowMessageRes(kResOrderEmpty, -1);
-                r = 27;
+                r = Result::Leave();
             }
         }
-        if (r == 2 || (r == -1 && quick)) {
-            const bool wasMinusOne = r == -1;
+        if (r.Is(Kind::Print) || (r.Is(Kind::Table) && quick)) {
+            const bool wasMinusOne = r.Is(Kind::Table);
             const int32_t divisions = g_orderDoc.CheckBillDivisions();
             if (divisions >= 1 && divisions <= 100) {
-                r = divisions + 999;
+                // The first bill whose division is to be done.
+                r = Result::Seat(divisions - 1);
             } else {
                 if (g_orderDoc.IsDeliveryMode3(1) && g_orderDoc.VoidPaymentsOfEmptyBills() == 0)
                     break;
@@ -402,11 +409,11 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                 bool complete = true;
                 if (g_orderDoc.HasNonZeroLine()) {
                     const int32_t s = RunBillSeparationScreen(g_orderDoc, 0);
-                    if (s >= 100 && s <= 199) {
+                    if (Result::ReviewNamesSeat(s)) {
                         // The order screen comes back, saved or not.
                         static_cast<void>(g_orderDoc.PutTableNoCommandUpdate());
                         pass.pendingBill = 0;
-                        r = s + 900;
+                        r = Result::SeatOfReview(s);
                         complete = false;
                     } else if (g_orderDoc.IsDelivery()) {
                         if (s == 1) {
@@ -422,15 +429,15 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                         static_cast<void>(g_orderDoc.PutTable(1, 1));
                     } else if (s == 0) {
                         g_orderDoc.MarkBillChanged(0, 1);
-                        r = 1000 + bill;
+                        r = Result::Seat(bill);
                         complete = false;
                     }
                 } else if (!quick) {
                     ShowMessageRes(kResOrderEmpty, -1);
-                    r = 27;
+                    r = Result::Leave();
                     complete = false;
                 } else if (!wasMinusOne) {
-                    r = 1000 + bill;
+                    r = Result::Seat(bill);
                     complete = false;
                 }
                 if (complete) {
@@ -451,7 +458,7 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
                 }
             }
         }
-        if (r == 3 && g_orderDoc.IsDeliveryMode1()) {
+        if (r.Is(Kind::VoidDelivery) && g_orderDoc.IsDeliveryMode1()) {
             char text[300];
             const long number = -g_orderDoc.LiveData().GetOrderNumber();
             std::snprintf(text, sizeof text, GetResText(kResVoidDelivery), number, number);
@@ -469,7 +476,7 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
             }
             continue;
         }
-        if (r == 4) {
+        if (r.Is(Kind::RecallBill)) {
             CBill recalled;
             int32_t flag = 0;
             int32_t* flagOut = g_orderDoc.IsModified() ? nullptr : &flag;
@@ -480,24 +487,24 @@ void RunOrderLoop(MenuPass& pass, const OrderScreenRunner& runScreen) {
             if (flag != 0 && recalled.GetBillNumber() >= 1000) {
                 pass.session.forcedChoice = recalled.GetBillNumber();
                 pass.stay = 1;
-                r = 27;
+                r = Result::Leave();
             }
         }
-        if (r == 5) {
+        if (r.Is(Kind::SavedOrder)) {
             if (g_orderDoc.IsQuickService() && g_settings.IsOption6Bit1() && !fromElsewhere) {
                 pass.session.forcedChoice = kChoiceQuickService;
                 pass.stay = 1;
             }
             break;
         }
-        if (r == 27) {
+        if (r.Is(Kind::Leave)) {
             g_orderDoc.ReleaseTable();
             if (pass.startedInQuickService != 0 || pass.autoTableNumber != 0)
                 pass.session.autoExit = 1;
             break;
         }
-        if (r >= 1000 && r <= 2000)
-            bill = ClampInt(0, r - 1000, COrderDocument::kBlocks - 1);
+        if (r.Is(Kind::Seat))
+            bill = ClampInt(0, r.value, COrderDocument::kBlocks - 1);
     }
     if (barBills) {
         PlatSleep(200);

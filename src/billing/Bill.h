@@ -7,6 +7,7 @@
 // wire or by copying another bill. Money rules compute in doubles from the
 // 32-bit floats of the block and round to cents.
 #include "billing/BillDataBlock.h"
+#include "billing/SettlementMode.h"
 
 #include <cstdint>
 
@@ -184,9 +185,12 @@ public:
                             const BillDataBlock* block) const;
     // Share of the tip on tip line 0..4; tip null uses the bill's tip.
     double GetTipShare(int32_t line, const double* tip) const;
-    double GetTipDue(int32_t mode) const;
+    // The tip the mode's bill owes: the computed tip where the mode computes
+    // it, else the stored one; without a mode, the stored tip.
+    double GetTipDue(SettlementMode mode) const;
+    double GetTipDue() const;
     double ComputeSuggestedTip() const;
-    double GetBalanceDue(int32_t mode, int32_t exceptSlot) const;
+    double GetBalanceDue(SettlementMode mode, int32_t exceptSlot) const;
     double GetChangeDue() const;
     double GetPaidAmount() const;
     int32_t Recalculate();
@@ -211,7 +215,8 @@ private:
     LineCounts CountItemLines(int32_t lineCount = BillDataBlock::kLines) const;
     void StoreItemCount(double sum) const;
     void StoreCustomerCount(int32_t count) const;
-    double TipBeforeDue(int32_t mode, bool* counts) const;
+    // computed takes the tip computed again instead of the stored one.
+    double TipBeforeDue(bool computed, bool* counts) const;
     // Clear without the data block.
     void ClearHeader();
     // Normalize without the 1,000 line amounts.

@@ -113,9 +113,9 @@ double CBill::GetTipShare(int32_t line, const double* tip) const {
     return m_tipShares[line];
 }
 
-double CBill::TipBeforeDue(int32_t mode, bool* counts) const {
+double CBill::TipBeforeDue(bool computed, bool* counts) const {
     double tip = m_data.GetTipAmount();
-    if (mode == 0 || mode == 6)
+    if (computed)
         tip = ComputeTipAmount(GetEmployeeNumber(), 1, nullptr);
     int32_t tipLine = m_data.GetTipLine();
     *counts = false;
@@ -125,13 +125,18 @@ double CBill::TipBeforeDue(int32_t mode, bool* counts) const {
     return *counts ? tip : 0;
 }
 
-double CBill::GetTipDue(int32_t mode) const {
+double CBill::GetTipDue(SettlementMode mode) const {
     bool counts;
-    return TipBeforeDue(mode, &counts);
+    return TipBeforeDue(ComputesTip(mode), &counts);
 }
 
-double CBill::GetBalanceDue(int32_t mode, int32_t exceptSlot) const {
-    if (mode == 4 || mode == 10)
+double CBill::GetTipDue() const {
+    bool counts;
+    return TipBeforeDue(false, &counts);
+}
+
+double CBill::GetBalanceDue(SettlementMode mode, int32_t exceptSlot) const {
+    if (PaysMemberAccount(mode))
         return 0;
     double total = GetSubtotal(1, 1) + GetTipDue(mode);
     double paid = 0;
@@ -145,7 +150,7 @@ double CBill::GetBalanceDue(int32_t mode, int32_t exceptSlot) const {
 }
 
 double CBill::GetChangeDue() const {
-    double total = GetSubtotal(1, 1) + GetTipDue(-1);
+    double total = GetSubtotal(1, 1) + GetTipDue();
     int32_t highest = 0;
     for (int32_t s = 0; s < BillDataBlock::kSlots; ++s) {
         float amount = m_data.GetPaymentAmount(s);

@@ -972,7 +972,8 @@ void CSeparation::WriteBillRecords() {
                 window.SetUseInnerCoords(0);
                 CPanel summary(3, 3, 236, 61, GetUiColor(83), &window, 0, 0);
                 summary.Draw();
-                ShowBillSummary(*m_order.BuildBill(0, i), 0, summary, 0, nullptr, 0, 0);
+                ShowBillSummary(*m_order.BuildBill(0, i), SettlementMode::OpenBill, summary, 0,
+                                nullptr, 0, 0);
                 member = g_clubMember.RunLookupScreen(0, 0, 0, 0);
             }
             if (member >= 0) {
@@ -981,7 +982,8 @@ void CSeparation::WriteBillRecords() {
                     std::memcpy(m_d.Bytes() + OrderDataRecord::BillAt(i) + R::kBillText, text,
                                 R::kBillTextSize);
                     m_d.SetBillInt16(i, R::kMemberNumber, static_cast<int16_t>(member + 1));
-                    ApplyMemberBenefits(*m_order.BuildBill(0, i), 0, i, nullptr);
+                    ApplyMemberBenefits(*m_order.BuildBill(0, i), SettlementMode::OpenBill, i,
+                                        nullptr);
                 } else {
                     ShowMessageRes(kResInterrupted, -1);
                 }
@@ -1000,7 +1002,7 @@ bool CSeparation::SelectDiscounts() {
         if (copy == nullptr)
             continue;
         copy->CopyFrom(*m_order.BuildBill(0, j));
-        const int32_t result = RunDiscountSelection(*copy, 0, j);
+        const int32_t result = RunDiscountSelection(*copy, SettlementMode::OpenBill, j);
         if (result == -1) {
             if (IsQuickKind() || (m_order.IsDelivery() && g_deliverySettings.IsDispatchMode() != 0))
                 return false;

@@ -146,7 +146,7 @@ bool HasPayment(const CBill& bill) {
 
 } // namespace
 
-int32_t ShowBillSummary(const CBill& bill, int32_t mode, CPanel& panel, int32_t showBalance,
+int32_t ShowBillSummary(const CBill& bill, SettlementMode mode, CPanel& panel, int32_t showBalance,
                         CButton** paymentButtons, int32_t selectedSlot, int32_t showNumber) {
     CSummaryWriter out(panel);
     if (bill.IsCancelled()) {
@@ -159,12 +159,12 @@ int32_t ShowBillSummary(const CBill& bill, int32_t mode, CPanel& panel, int32_t 
     }
     if (showNumber != 0)
         WriteNumber(out, bill);
-    const bool moneyMode = mode == 0 || mode == 1 || mode == 6;
+    const bool moneyMode = IsBillSettlement(mode);
     if (moneyMode)
         WriteTotals(out, bill);
-    else if (mode == 4)
+    else if (mode == SettlementMode::MemberAccount)
         out.Line(kResBalance, bill.Data().GetSubtotal());
-    else if (mode == 10)
+    else if (mode == SettlementMode::MemberPrepaid)
         out.Line(kResMemberPrepaid, bill.Data().GetSubtotal());
 
     for (int32_t s = 0; s < BillDataBlock::kSlots; ++s) {

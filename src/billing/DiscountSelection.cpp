@@ -62,15 +62,15 @@ void RecomputeTip(CBill& bill) {
 
 // Stores the payment lines into the bill's owner and builds the bill again
 // from it; true when the mode has an owner to build from.
-bool RebuildBill(CBill& bill, int32_t mode, int32_t billIndex) {
+bool RebuildBill(CBill& bill, SettlementMode mode, int32_t billIndex) {
     SavePaymentLines(bill, mode, billIndex);
-    if (mode == 0) {
+    if (mode == SettlementMode::OpenBill) {
         CBill* built = g_orderDoc.BuildBill(0, billIndex);
         if (built != nullptr)
             bill.CopyFrom(*built);
-    } else if (mode == 6) {
+    } else if (mode == SettlementMode::ClosedBill) {
         bill.Recalculate();
-    } else if (mode == 1) {
+    } else if (mode == SettlementMode::Rental) {
         CBill* built = g_rentals.BuildRentalBill();
         if (built != nullptr)
             bill.CopyFrom(*built);
@@ -80,7 +80,7 @@ bool RebuildBill(CBill& bill, int32_t mode, int32_t billIndex) {
     return true;
 }
 
-void RebuildWithTip(CBill& bill, int32_t mode, int32_t billIndex) {
+void RebuildWithTip(CBill& bill, SettlementMode mode, int32_t billIndex) {
     if (RebuildBill(bill, mode, billIndex))
         RecomputeTip(bill);
 }
@@ -206,8 +206,8 @@ int32_t IsDiscountOffered(const CBill& bill, int32_t discount) {
     return g_employeeTable.IsRole5Or9Flag(g_employeeTable.GetCurrent());
 }
 
-int32_t RunDiscountSelection(CBill& bill, int32_t mode, int32_t billIndex) {
-    const bool withTip = mode == 0 || mode == 1 || mode == 6;
+int32_t RunDiscountSelection(CBill& bill, SettlementMode mode, int32_t billIndex) {
+    const bool withTip = IsBillSettlement(mode);
     const int32_t entryNumber = bill.GetDiscountNumber();
     const float entryRate = static_cast<float>(bill.GetDiscountRate());
     const double entryFixed = bill.GetFixedDiscount();
@@ -241,7 +241,7 @@ int32_t RunDiscountSelection(CBill& bill, int32_t mode, int32_t billIndex) {
             summary.Draw();
             ShowBillSummary(bill, mode, summary, 0, nullptr, 0, 0);
             CPanel blocks(3, 117, 236, 145, GetUiColor(88), &window, 0, 0);
-            if (mode == 0) {
+            if (mode == SettlementMode::OpenBill) {
                 blocks.Draw();
                 int32_t x = 10;
                 int32_t y = 5;
@@ -479,7 +479,7 @@ double RunItemDiscountSelection(CBill& bill, int32_t discount) {
     }
 }
 
-int32_t ApplyBillDiscount(CBill& bill, int32_t mode, int32_t billIndex, int32_t number,
+int32_t ApplyBillDiscount(CBill& bill, SettlementMode mode, int32_t billIndex, int32_t number,
                           double amount, int32_t* changed) {
     number = ClampInt(0, number, kLastChoice);
     double fixed = 0;
@@ -491,7 +491,9 @@ int32_t ApplyBillDiscount(CBill& bill, int32_t mode, int32_t billIndex, int32_t 
         SetDiscount(bill, 0, 0);
     RebuildBill(bill, mode, billIndex);
     RecomputeTip(bill);
-    if (bill.GetDiscountNumber() > 0 && !(mode == 0 && IsQuickServiceOrder()) && mode != 1) {
+    if (bill.GetDiscountNumber() > 0 &&
+        !(mode == SettlementMode::OpenBill && IsQuickServiceOrder()) &&
+        mode != SettlementMode::Rental) {
         g_discountTable.PrintAuthorizationForm(
             bill.GetServiceType(), bill.GetTableNumber(), bill.GetDiscountAmount(),
             static_cast<int16_t>(bill.GetEmployeeNumber()), bill.GetDiscountNumber(),
@@ -502,16 +504,18 @@ int32_t ApplyBillDiscount(CBill& bill, int32_t mode, int32_t billIndex, int32_t 
     return 1;
 }
 
-int32_t ApplyMemberBenefits(CBill& bill, int32_t mode, int32_t billIndex, int32_t* changed) {
-    if ((mode == 6 && g_settings.HasSalesRecorder()) || g_clubMember.IsValid() == 0)
+int32_t ApplyMemberBenefits(CBill& bill, SettlementMode mode, int32_t billIndex, int32_t* changed) {
+    if ((mode == SettlementMode::ClosedBill && g_settings.HasSalesRecorder()) ||
+        g_clubMember.IsValid() == 0)
         return 0;
     int32_t result = 0;
     auto setChanged = [&] {
         if (changed != nullptr)
             *changed = 1;
     };
-    if (mode == 0 && g_clubMember.ApplyPriceLevel(g_orderDoc, billIndex) == 1) {
-        RebuildBill(bill, 0, billIndex);
+    if (mode == SettlementMode::OpenBill &&
+        g_clubMember.ApplyPriceLevel(g_orderDoc, billIndex) == 1) {
+        RebuildBill(bill, SettlementMode::OpenBill, billIndex);
         result = 1;
         setChanged();
     }
@@ -546,11 +550,12 @@ int32_t ApplyMemberBenefits(CBill& bill, int32_t mode, int32_t billIndex, int32_
         const int32_t line = RunTipSelection(bill, mode, billIndex);
         if (line != -1) {
             bill.Data().SetTipLine(static_cast<uint8_t>(line));
-            if (mode == 0 || mode == 1)
+            if (mode == SettlementMode::OpenBill || mode == SettlementMode::Rental)
                 RebuildBill(bill, mode, billIndex);
-            else if (mode == 6)
+            else if (mode == SettlementMode::ClosedBill)
                 bill.Recalculate();
-            if (mode != 1 && !(mode == 0 && IsQuickServiceOrder())) {
+            if (mode != SettlementMode::Rental &&
+                !(mode == SettlementMode::OpenBill && IsQuickServiceOrder())) {
                 setChanged();
                 result = 1;
             }

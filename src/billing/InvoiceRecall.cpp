@@ -74,7 +74,8 @@ bool FetchChronoEntry(int32_t* position, ChronoEntry* entry) {
     return true;
 }
 
-int32_t RecallLoop(CBill& bill, int32_t employee, int32_t* resultFlag, bool queueLane) {
+int32_t RecallLoop(CBill& bill, int32_t employee, int32_t* resultFlag, RecallOrigin origin) {
+    const bool queueLane = origin == RecallOrigin::QueueLane;
     if (resultFlag != nullptr)
         *resultFlag = 0;
     bill.SetRequestEmployee(ClampInt(0, employee, 199));
@@ -93,7 +94,8 @@ int32_t RecallLoop(CBill& bill, int32_t employee, int32_t* resultFlag, bool queu
         }
         if (resultFlag != nullptr)
             bill.MarkRecalled();
-        const int32_t result = RunSettlementScreen(bill, queueLane ? 8 : 7, 0, 0, 1000000000.0);
+        const int32_t result =
+            RunSettlementScreen(bill, RecalledMode(origin), 0, 0, kNoPresetAmount);
         if (result == kSettleExit || (queueLane && result == kSettleDone))
             return 1;
         if (result == kSettleVoid) {
@@ -111,11 +113,11 @@ int32_t RecallLoop(CBill& bill, int32_t employee, int32_t* resultFlag, bool queu
 } // namespace
 
 int32_t RecallQueueLaneBill(CBill& bill, int32_t employee, int32_t* resultFlag) {
-    return RecallLoop(bill, employee, resultFlag, true);
+    return RecallLoop(bill, employee, resultFlag, RecallOrigin::QueueLane);
 }
 
 int32_t RecallClosedBill(CBill& bill, int32_t employee, int32_t* resultFlag) {
-    return RecallLoop(bill, employee, resultFlag, false);
+    return RecallLoop(bill, employee, resultFlag, RecallOrigin::LatestInvoices);
 }
 
 int32_t BrowseClosedBills(CBill& bill, int32_t employee, int32_t invoiceNumber) {
@@ -182,7 +184,8 @@ int32_t BrowseClosedBills(CBill& bill, int32_t employee, int32_t invoiceNumber) 
         previous = position;
         lastTable = bill.GetTableNumber();
         shown = true;
-        const int32_t result = RunSettlementScreen(bill, 9, 0, 0, 1000000000.0);
+        const int32_t result = RunSettlementScreen(bill, RecalledMode(RecallOrigin::InvoiceHistory),
+                                                   0, 0, kNoPresetAmount);
         if (result == kSettleExit)
             return 1;
         if (result == kSettleSkip) {

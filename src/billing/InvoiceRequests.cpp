@@ -26,9 +26,10 @@ int32_t DepartmentOf(int32_t employee) {
 
 } // namespace
 
-int32_t SendBill(CBill& bill, int32_t mode) {
+int32_t SendBill(CBill& bill, SettlementMode mode) {
     g_clubMember.SyncBillCharge(bill);
-    if (mode != 6 && mode != 7 && mode != 8)
+    if (mode != SettlementMode::ClosedBill && mode != SettlementMode::RecalledInvoice &&
+        mode != SettlementMode::RecalledQueueLane)
         return 0;
     auto record = std::make_unique<BillWireRecord>();
     CBill::ConvertWireRecord(bill, *record, 0);
@@ -40,7 +41,7 @@ int32_t SendBill(CBill& bill, int32_t mode) {
     const CStationJournal::Field recordField = {record->Bytes(),
                                                 static_cast<int32_t>(BillWireRecord::kSize)};
     uint32_t entry = 0;
-    if (mode == 6) {
+    if (mode == SettlementMode::ClosedBill) {
         entry = g_stationJournal.BeginSave("PUTCLOSEDTABLE", 0, 0, 0,
                                            CStationJournal::SaveReply::None, {recordField});
         if (g_serverLink->OpenRequest("PUTCLOSEDTABLE", 0, 0) == 0) {

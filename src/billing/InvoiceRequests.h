@@ -3,6 +3,8 @@
 // settled or recalled bill sent back, a bill fetched by its invoice number,
 // a redistribution and a cancelled bill recorded. One request each, on the
 // UI thread; a broken transfer ends the program inside the server link.
+#include "billing/SettlementMode.h"
+
 #include <cstdint>
 
 class CBill;
@@ -10,7 +12,7 @@ class CBill;
 // Sends a closed bill (mode 6, "PUTCLOSEDTABLE") or a recalled or queue-lane
 // invoice (modes 7 and 8, "PUTINVOICE"); other modes send nothing. 1 when
 // the bill was sent, 0 when nothing was sent (the request did not open).
-int32_t SendBill(CBill& bill, int32_t mode);
+int32_t SendBill(CBill& bill, SettlementMode mode);
 
 // "GETTABLEBYFACTURE": 1 the closed bill is unpacked into bill, 2 the invoice
 // belongs to an open order (now in the order document), 3 the table is held

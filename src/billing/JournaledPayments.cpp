@@ -96,7 +96,7 @@ bool AskCashier(const J::Entry& e) {
 
 double OwedOnBill(COrderDocument& order, int32_t b) {
     const CBill* bill = order.BuildBill(0, b);
-    return bill != nullptr ? bill->GetBalanceDue(0, -1) : 0;
+    return bill != nullptr ? bill->GetBalanceDue(SettlementMode::OpenBill, -1) : 0;
 }
 
 void KeepCardTip(COrderDocument& order, int32_t b, int32_t mode, double owed, double charged) {

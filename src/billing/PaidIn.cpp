@@ -353,7 +353,10 @@ int32_t RunPaidIn(CBill* given, int32_t mode, int32_t takeOver, void* extra) {
             done = true;
         }
     } else {
-        const int32_t settlementMode = deposit ? 3 : activation ? 14 : smartCard ? 13 : 2;
+        const SettlementMode settlementMode = deposit      ? SettlementMode::Deposit
+                                              : activation ? SettlementMode::GiftCardActivation
+                                              : smartCard  ? SettlementMode::SmartCardSale
+                                                           : SettlementMode::PaidIn;
         bill.SetLastPayment(0, "");
         if (RunSettlementScreen(bill, settlementMode, 0, 0, 0) == kSettleDone) {
             double total = 0;

@@ -40,7 +40,7 @@ double F32(double v) {
     return static_cast<double>(static_cast<float>(v));
 }
 
-int32_t VoidMemberCharge(const CBill& bill, int32_t mode, double amount) {
+int32_t VoidMemberCharge(const CBill& bill, SettlementMode mode, double amount) {
     g_clubMember.LoadById(bill.GetMemberNumber() - 1, 0, 0);
     char text[kScratchBufferSize];
     FormatMemberText(text, sizeof text, kResVoidCharge, amount);
@@ -55,7 +55,7 @@ int32_t VoidMemberCharge(const CBill& bill, int32_t mode, double amount) {
     const double discount = F32(bill.GetDiscountAmount());
     const double payment = F32(amount);
     const double adjustment = F32(bill.GetPaymentAdjustment());
-    if (mode == 0)
+    if (mode == SettlementMode::OpenBill)
         return F16(g_clubMember.VoidCharge(
             member, discountNumber, subtotal, taxes, discount, payment, adjustment,
             bill.GetBillNumber(), F16(bill.GetDepartment()), F16(bill.GetEmployeeNumber()), 0));
@@ -87,14 +87,15 @@ int32_t VoidRoomCharge(const CBill& bill, int32_t slot, double amount) {
 
 } // namespace
 
-int32_t VoidPayment(const CBill& bill, int32_t slot, int32_t mode) {
+int32_t VoidPayment(const CBill& bill, int32_t slot, SettlementMode mode) {
     if (slot < 0 || slot >= BillDataBlock::kSlots)
         return 0;
     if (bill.GetPaymentAmount(slot) == 0)
         return 1;
     const double amount = bill.GetPaymentAmount(slot);
     const int32_t paymentMode = bill.GetPaymentMode(slot);
-    if (g_paymentModes.RequiresUniqueReference(paymentMode) && mode != 0 && mode != 2) {
+    if (g_paymentModes.RequiresUniqueReference(paymentMode) && mode != SettlementMode::OpenBill &&
+        mode != SettlementMode::PaidIn) {
         ShowMessageRes(kResNotAvailable, 0);
         return 0;
     }
@@ -140,7 +141,7 @@ int32_t ReverseInvoicePayments(const CBill& invoice, ReversedPayment* out) {
         // The card, smart-card, room and member reversals, each through its
         // own request (VoidPayment); the station's journal, where it keeps
         // card requests, keeps these as it keeps a settlement's voids.
-        if (VoidPayment(invoice, slot, 0) == 0)
+        if (VoidPayment(invoice, slot, SettlementMode::OpenBill) == 0)
             continue;
         ReversedPayment& r = out[count++];
         r.mode = mode;

@@ -40,7 +40,6 @@
 
 namespace {
 
-constexpr int32_t kNoPresetAmount = 1000000000;
 constexpr int32_t kPrintKindReceipt = 98;
 constexpr int32_t kPrintKindRecorder = 99;
 constexpr int32_t kPrintKindVoidCopy = 5;
@@ -227,7 +226,8 @@ int32_t RunBillChooser(COrderDocument& order) {
                     panels[slot]->Draw();
                     CBill* built = order.BuildBill(0, bills[static_cast<size_t>(k)]);
                     if (built != nullptr)
-                        ShowBillSummary(*built, 0, *panels[slot], 0, nullptr, 0, 0);
+                        ShowBillSummary(*built, SettlementMode::OpenBill, *panels[slot], 0, nullptr,
+                                        0, 0);
                     panelBill[slot] = bills[static_cast<size_t>(k)];
                 }
             }
@@ -330,7 +330,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                 segmentChosen = true;
             } else if (g_settings.IsOption201Equal2()) {
                 if (!segmentChosen || !quickKindOrder) {
-                    const int32_t chosen = RunSegmentSelection(*bill, 0, b, 1);
+                    const int32_t chosen =
+                        RunSegmentSelection(*bill, SettlementMode::OpenBill, b, 1);
                     if (chosen != -1) {
                         d.SetBillByte(b, R::kByte200, static_cast<uint8_t>(chosen));
                         bill = order.BuildBill(0, b);
@@ -387,8 +388,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                     result = -1;
                 } else {
                     copy->CopyFrom(*bill);
-                    result = RunSettlementScreen(*copy, 0, b, screen.presetPaymentMode,
-                                                 screen.presetAmount);
+                    result = RunSettlementScreen(*copy, SettlementMode::OpenBill, b,
+                                                 screen.presetPaymentMode, screen.presetAmount);
                     copy->SavePendingMessage();
                     bill->CopyFrom(*copy);
                     copy.reset();
@@ -424,14 +425,16 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                     for (int32_t p = 0; p < R::kPayments; ++p) {
                         if (d.GetBillPaymentAmount(b, p) != 0.0f)
                             continue;
-                        d.SetBillFloat(b, R::kPaymentAmounts + 4 * static_cast<size_t>(p),
-                                       static_cast<float>(bill->GetBalanceDue(0, -1)));
+                        d.SetBillFloat(
+                            b, R::kPaymentAmounts + 4 * static_cast<size_t>(p),
+                            static_cast<float>(bill->GetBalanceDue(SettlementMode::OpenBill, -1)));
                         d.SetBillByte(b, R::kPaymentModes + static_cast<size_t>(p),
                                       CPaymentModeTable::kCash);
                         break;
                     }
                     g_clubMember.SyncBillCharge(*bill);
-                    d.SetBillFloat(b, R::kAdjustment, static_cast<float>(bill->GetTipDue(0)));
+                    d.SetBillFloat(b, R::kAdjustment,
+                                   static_cast<float>(bill->GetTipDue(SettlementMode::OpenBill)));
                     done[static_cast<size_t>(i)] = true;
                 } else {
                     ShowMessageRes(kResMandatoryMember, -1);
@@ -482,7 +485,8 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                                 bill->GetPaymentMode(p) == CPaymentModeTable::kMemberChargeMode)
                                 memberCharge = true;
                         int32_t deferred = 0;
-                        receipts = ReprintPaymentReceipts(*bill, 0, b, &deferred, 0);
+                        receipts = ReprintPaymentReceipts(*bill, SettlementMode::OpenBill, b,
+                                                          &deferred, 0);
                         if (deferred == 0 &&
                             ((g_settings.IsOption258Clear() && screen.recorderSkip == 0) ||
                              (memberCharge && g_clubMember.TestOptionByte52Bit1() != 0)))
@@ -491,7 +495,7 @@ int32_t RunPrintAndSettleLoop(COrderDocument& order, int32_t invoice, int32_t fi
                         if (IsPlainQuick(order) && g_settings.IsOption31OneOrTwo())
                             PrintNumberTicket(*bill);
                     }
-                    ReprintPaymentReceipts(*bill, 0, b, nullptr, receipts);
+                    ReprintPaymentReceipts(*bill, SettlementMode::OpenBill, b, nullptr, receipts);
                 }
                 // The bill is settled, saved or not.
                 if (IsQuickKind(order))

@@ -17,22 +17,22 @@
 namespace {
 
 // The print counter PrintBill raises for the bill of this settlement.
-int32_t GetPrintCounter(const CBill& bill, int32_t settlementMode, int32_t billIndex) {
-    if (settlementMode == 0 && billIndex >= 0 && billIndex < 100)
+int32_t GetPrintCounter(const CBill& bill, SettlementMode settlementMode, int32_t billIndex) {
+    if (settlementMode == SettlementMode::OpenBill && billIndex >= 0 && billIndex < 100)
         return OrderBillPrintFields(g_orderDoc, billIndex).GetPrintCount();
-    if (settlementMode == 1)
+    if (settlementMode == SettlementMode::Rental)
         return g_rentals.GetCurrent().GetPrintCount();
-    if (settlementMode == 6)
+    if (settlementMode == SettlementMode::ClosedBill)
         return bill.GetCopyCount();
     return 0;
 }
 
-void SetPrintCounter(CBill& bill, int32_t settlementMode, int32_t billIndex, int32_t count) {
-    if (settlementMode == 0 && billIndex >= 0 && billIndex < 100)
+void SetPrintCounter(CBill& bill, SettlementMode settlementMode, int32_t billIndex, int32_t count) {
+    if (settlementMode == SettlementMode::OpenBill && billIndex >= 0 && billIndex < 100)
         OrderBillPrintFields(g_orderDoc, billIndex).SetPrintCount(count);
-    else if (settlementMode == 1)
+    else if (settlementMode == SettlementMode::Rental)
         g_rentals.GetCurrent().SetPrintCount(count);
-    else if (settlementMode == 6)
+    else if (settlementMode == SettlementMode::ClosedBill)
         bill.Data().SetCopyCount(static_cast<uint8_t>(count));
 }
 
@@ -47,7 +47,7 @@ void SendCopyCount(const CBill& bill) {
 
 } // namespace
 
-int32_t ReprintPaymentReceipts(CBill& bill, int32_t settlementMode, int32_t billIndex,
+int32_t ReprintPaymentReceipts(CBill& bill, SettlementMode settlementMode, int32_t billIndex,
                                int32_t* deferBill, int32_t noQuestion) {
     if (bill.IsDeliveryBill() && g_settings.HasSalesRecorder())
         return 0;
@@ -86,21 +86,21 @@ int32_t ReprintPaymentReceipts(CBill& bill, int32_t settlementMode, int32_t bill
                 if (deferBill != nullptr) {
                     *deferBill = 1;
                 } else {
-                    if (settlementMode == 6)
+                    if (settlementMode == SettlementMode::ClosedBill)
                         SendCopyCount(bill);
                     if (twoCopies) {
                         const int32_t counter = GetPrintCounter(bill, settlementMode, billIndex);
-                        PrintBill(bill, billIndex, settlementMode,
+                        PrintBill(bill, billIndex, BillPrintSource(settlementMode),
                                   recorderActive ? kBillPrintRecordedCustomer
                                                  : kBillPrintCustomerCopy,
                                   0, 0, nullptr, nullptr, nullptr);
                         SetPrintCounter(bill, settlementMode, billIndex, counter);
-                        PrintBill(bill, billIndex, settlementMode,
+                        PrintBill(bill, billIndex, BillPrintSource(settlementMode),
                                   recorderActive ? kBillPrintRecordedMerchant
                                                  : kBillPrintMerchantCopy,
                                   0, 0, nullptr, nullptr, nullptr);
                     } else {
-                        PrintBill(bill, billIndex, settlementMode,
+                        PrintBill(bill, billIndex, BillPrintSource(settlementMode),
                                   recorderActive ? kBillPrintRecordedReprint
                                                  : kBillPrintWithPayments,
                                   0, 0, nullptr, nullptr, nullptr);
@@ -118,10 +118,10 @@ int32_t ReprintPaymentReceipts(CBill& bill, int32_t settlementMode, int32_t bill
             result = 1;
         }
     }
-    if (deferBill == nullptr && !billPrinted && settlementMode == 0 && billIndex >= 0 &&
-        billIndex < 100 &&
+    if (deferBill == nullptr && !billPrinted && settlementMode == SettlementMode::OpenBill &&
+        billIndex >= 0 && billIndex < 100 &&
         OrderBillPrintFields(g_orderDoc, billIndex).GetRecordedPrintCount() == 0 && recorderActive)
-        PrintBill(bill, billIndex, settlementMode, kBillPrintClosedReprint, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(bill, billIndex, BillPrintSource(settlementMode), kBillPrintClosedReprint, 0, 0,
+                  nullptr, nullptr, nullptr);
     return result;
 }

@@ -77,12 +77,12 @@ void LogReprint(int32_t employee, int32_t billNumber) {
 
 bool PrintedBefore(const SettlementState& s) {
     switch (s.mode) {
-    case 0:
+    case SettlementMode::OpenBill:
         return s.billIndex >= 0 && s.billIndex < 100 &&
                OrderBillPrintFields(g_orderDoc, s.billIndex).GetPrintCount() >= 1;
-    case 1:
+    case SettlementMode::Rental:
         return g_rentals.GetCurrent().GetPrintCount() >= 1;
-    case 6:
+    case SettlementMode::ClosedBill:
         return s.bill->GetCopyCount() >= 1;
     default:
         return false;
@@ -138,24 +138,24 @@ bool IsQuickServiceOrder() {
 // Bills whose changes print nothing: quick-service orders of mode 0 and
 // queue-lane bills recalled without earlier payments.
 bool PrintsQuietly(const SettlementState& s) {
-    return (s.mode == 0 && IsQuickServiceOrder()) ||
-           (s.mode == 6 && s.bill->IsQueueLaneBill() && !s.hadPayments);
+    return (s.mode == SettlementMode::OpenBill && IsQuickServiceOrder()) ||
+           (s.mode == SettlementMode::ClosedBill && s.bill->IsQueueLaneBill() && !s.hadPayments);
 }
 
 // The member number stored with the bill's owner: the order's bill record
 // (mode 0) or the current rental (mode 1).
 void StoreMemberInOwner(const SettlementState& s, int32_t number) {
-    if (s.mode == 0)
+    if (s.mode == SettlementMode::OpenBill)
         g_orderDoc.LiveData().SetBillInt16(ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1),
                                            OrderBillRecord::kMemberNumber,
                                            static_cast<int16_t>(number));
-    else if (s.mode == 1)
+    else if (s.mode == SettlementMode::Rental)
         g_rentals.GetCurrent().SetMemberNumber(number);
 }
 
 // The member charge reference copied into the order's bill record.
 void StoreChargeReference(const SettlementState& s) {
-    if (s.mode != 0)
+    if (s.mode != SettlementMode::OpenBill)
         return;
     const int32_t b = ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1);
     std::memcpy(g_orderDoc.LiveData().Bytes() + OrderDataRecord::BillAt(b) +
@@ -171,21 +171,21 @@ void ChooseSettlementTip(SettlementState& s) {
     if (line == -1)
         return;
     bill.Data().SetTipLine(static_cast<uint8_t>(line));
-    if (s.mode == 0) {
+    if (s.mode == SettlementMode::OpenBill) {
         SavePaymentLines(bill, s.mode, s.billIndex);
         CBill* built = g_orderDoc.BuildBill(0, s.billIndex);
         if (built != nullptr)
             bill.CopyFrom(*built);
-    } else if (s.mode == 6) {
+    } else if (s.mode == SettlementMode::ClosedBill) {
         bill.Recalculate();
     }
     const bool quickService = g_orderDoc.IsQuickService() || g_orderDoc.IsQuickServiceMode5() ||
                               g_orderDoc.IsQuickServiceMode6();
-    if (!(s.mode == 0 && quickService)) {
-        if (s.mode == 6)
+    if (!(s.mode == SettlementMode::OpenBill && quickService)) {
+        if (s.mode == SettlementMode::ClosedBill)
             CountClosedCopy(bill);
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintRecordedFirst, 0, 0,
+                  nullptr, nullptr, nullptr);
     }
     ConsumeTouch(1);
 }
@@ -199,7 +199,7 @@ void ChooseSettlementSegment(SettlementState& s) {
 
 void ReprintFromSettlement(SettlementState& s, bool internalCopy) {
     CBill& bill = *s.bill;
-    if (s.mode == 6) {
+    if (s.mode == SettlementMode::ClosedBill) {
         g_eftContext.ResetForOperation(1);
         for (int32_t slot = 0; slot < BillDataBlock::kSlots; ++slot) {
             const int32_t mode = bill.GetPaymentMode(slot);
@@ -216,10 +216,12 @@ void ReprintFromSettlement(SettlementState& s, bool internalCopy) {
     if (!internalCopy && PrintedBefore(s))
         LogReprint(g_employeeTable.GetCurrent(), bill.GetBillNumber());
     if (internalCopy) {
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintInternal, 0, 0, nullptr, nullptr, nullptr);
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintInternal, 0, 0, nullptr,
+                  nullptr, nullptr);
     } else {
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintPlain, 0, 0, nullptr, nullptr, nullptr);
-        if (s.mode == 6) {
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintPlain, 0, 0, nullptr,
+                  nullptr, nullptr);
+        if (s.mode == SettlementMode::ClosedBill) {
             // The closed bill is stored again with its payments as they are,
             // or with only its placeholder while a queue-lane bill is unpaid.
             int32_t modes[BillDataBlock::kSlots];
@@ -279,7 +281,7 @@ void CancelSettlementPayment(SettlementState& s) {
         s.roomSlot = 0;
     if (s.memberSlot == s.selectedSlot)
         s.memberSlot = 0;
-    if (s.mode == 0 || s.mode == 1) {
+    if (s.mode == SettlementMode::OpenBill || s.mode == SettlementMode::Rental) {
         if (mode == CPaymentModeTable::kMemberChargeMode)
             g_clubMember.SnapshotBillTotals(bill, 1);
     } else {
@@ -398,9 +400,11 @@ void ChargeMemberFromSettlement(SettlementState& s, const SettlementSlots& slots
     }
     if (!ended) {
         s.chosenMode = CPaymentModeTable::kMemberChargeMode;
-        const bool quiet = (s.mode == 0 && g_orderDoc.IsQuickService()) || s.mode == 2 ||
-                           s.mode == 3 || s.mode == 13 || s.mode == 14 ||
-                           (s.mode == 6 && bill.IsQueueLaneBill() && !s.hadPayments);
+        const bool quiet =
+            (s.mode == SettlementMode::OpenBill && g_orderDoc.IsQuickService()) ||
+            s.mode == SettlementMode::PaidIn || s.mode == SettlementMode::Deposit ||
+            SellsGiftCard(s.mode) ||
+            (s.mode == SettlementMode::ClosedBill && bill.IsQueueLaneBill() && !s.hadPayments);
         if (newMember && g_clubMember.IsActive() != 0 && !quiet)
             printNeeded = true;
     } else if (s.quickServicePreset && s.roomSlot == 0 && s.memberSlot == 0 &&
@@ -409,8 +413,8 @@ void ChargeMemberFromSettlement(SettlementState& s, const SettlementSlots& slots
         return;
     }
     if (printNeeded)
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintRecordedFirst, 0, 0,
+                  nullptr, nullptr, nullptr);
     if (!automatic && OfferMemberPrepaid(bill, s.mode) != 0)
         s.prepaidAdded = true;
 }
@@ -453,7 +457,7 @@ void ChargeMealFromSettlement(SettlementState& s) {
 
 void TransferSettlementBalance(SettlementState& s) {
     CBill& bill = *s.bill;
-    if (s.mode != 0 && s.mode != 1)
+    if (s.mode != SettlementMode::OpenBill && s.mode != SettlementMode::Rental)
         return;
     int32_t target = -1;
     for (int32_t i = 0; i < BillDataBlock::kSlots && target < 0; ++i)
@@ -535,8 +539,8 @@ void ChooseSettlementDiscount(SettlementState& s) {
                 bill.GetServiceType(), bill.GetTableNumber(), bill.GetDiscountAmount(),
                 static_cast<int16_t>(bill.GetEmployeeNumber()), bill.GetDiscountNumber(),
                 bill.GetBillNumber(), 0.0, &bill, nullptr);
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintRecordedFirst, 0, 0,
+                  nullptr, nullptr, nullptr);
     }
     s.changed = true;
     ConsumeTouch(1);
@@ -564,14 +568,14 @@ void AssignSettlementMember(SettlementState& s) {
             return;
         bill.SetMemberChargeReference(nullptr);
         bill.Data().SetMemberNumber(0);
-        if (s.mode == 0) {
+        if (s.mode == SettlementMode::OpenBill) {
             const int32_t b = ClampInt(0, s.billIndex, OrderDataRecord::kBills - 1);
             const int32_t level = g_orderDoc.GetBillPriceLevel(b);
             StoreMemberInOwner(s, 0);
             g_orderDoc.LiveData().SetBillByte(b, OrderBillRecord::kPriceLevel, 0);
             if (g_orderDoc.GetBillPriceLevel(b) != level)
                 printNeeded = 1;
-        } else if (s.mode == 1) {
+        } else if (s.mode == SettlementMode::Rental) {
             StoreMemberInOwner(s, 0);
         }
         g_clubMember.SnapshotBillTotals(bill, 0);
@@ -602,11 +606,11 @@ void AssignSettlementMember(SettlementState& s) {
     }
     if (OfferMemberPrepaid(bill, s.mode) != 0)
         s.prepaidAdded = true;
-    const bool quiet =
-        PrintsQuietly(s) || s.mode == 2 || s.mode == 3 || s.mode == 13 || s.mode == 14;
+    const bool quiet = PrintsQuietly(s) || s.mode == SettlementMode::PaidIn ||
+                       s.mode == SettlementMode::Deposit || SellsGiftCard(s.mode);
     if (!quiet && printNeeded != 0)
-        PrintBill(bill, s.billIndex, s.mode, kBillPrintRecordedFirst, 0, 0, nullptr, nullptr,
-                  nullptr);
+        PrintBill(bill, s.billIndex, BillPrintSource(s.mode), kBillPrintRecordedFirst, 0, 0,
+                  nullptr, nullptr, nullptr);
 }
 
 void TransferMemberPrepaid(SettlementState& s) {

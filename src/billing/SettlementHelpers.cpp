@@ -169,11 +169,11 @@ int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode) {
     const CBill& bill = *s.bill;
     if (!g_paymentModes.IsChargedOutside(paymentMode) || bill.IsTrainingBill())
         return 1;
-    if (s.mode == 0)
+    if (s.mode == SettlementMode::OpenBill)
         return g_orderDoc.PutTableNoCommand(0, 0);
-    if (s.mode == 1)
+    if (s.mode == SettlementMode::Rental)
         return g_rentals.StoreHeld();
-    if (s.mode == 6) {
+    if (s.mode == SettlementMode::ClosedBill) {
         // A queue-lane bill still unpaid is stored with its placeholder
         // alone, which holds no payment: nothing is gained by sending it.
         if (s.placeholderSetAside && RoundMoney(bill.GetBalanceDue(s.mode, -1)) != 0)
@@ -183,12 +183,13 @@ int32_t SaveChargedPayment(const SettlementState& s, int32_t paymentMode) {
     return 1;
 }
 
-int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex) {
+int32_t SavePaymentLines(const CBill& bill, SettlementMode mode, int32_t billIndex) {
     // Mode 0 writes into the order's bill record, mode 1 into the current
     // rental when this station holds one.
-    if (mode == 0)
+    if (mode == SettlementMode::OpenBill)
         SaveIntoOrderBill(bill, billIndex);
-    else if (mode == 1 && g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
+    else if (mode == SettlementMode::Rental &&
+             g_rentals.GetCurrentIndex() != CRentalTable::kNoneHeld)
         SaveIntoRental(bill);
     return 1;
 }

@@ -3,6 +3,8 @@
 // earns fidelity points, the lines handed to the promotion-card
 // accumulation, and the write-back of a bill's payments into the record the
 // bill came from.
+#include "billing/SettlementMode.h"
+
 #include <cstdint>
 
 class CBill;
@@ -19,7 +21,7 @@ int32_t CollectPromoCardLines(const CBill& bill, int32_t collect);
 
 // Writes the bill's payments, card flags, discount and room charge back into
 // the order's bill record (mode 0) or the current rental (mode 1). Returns 1.
-int32_t SavePaymentLines(const CBill& bill, int32_t mode, int32_t billIndex);
+int32_t SavePaymentLines(const CBill& bill, SettlementMode mode, int32_t billIndex);
 
 // 1 when a used payment slot of the bill holds a payment that an outside
 // party approved (a card, a gift card, a room or a member charge, the

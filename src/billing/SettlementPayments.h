@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "billing/ReversedPayment.h"
+#include "billing/SettlementMode.h"
 
 class CBill;
 
@@ -13,7 +14,7 @@ class CBill;
 // bill is not changed. 0 nothing voided, 1 an empty slot or a mode that
 // needs no reversal, else the reversal's result (non-zero = voided). mode is
 // the caller's settlement mode.
-int32_t VoidPayment(const CBill& bill, int32_t slot, int32_t mode);
+int32_t VoidPayment(const CBill& bill, int32_t slot, SettlementMode mode);
 
 // The refund of a closed invoice: every payment an outside party holds
 // (card, gift card, room or member charge) is reversed by its own void, as
@@ -26,5 +27,5 @@ int32_t ReverseInvoicePayments(const CBill& invoice, ReversedPayment* out);
 // the bill as its receipt in one or two copies. With deferBill nothing but
 // the vouchers is printed and *deferBill becomes 1 when the bill is to be
 // reprinted as the receipt. 1 when receipts were wanted, else 0.
-int32_t ReprintPaymentReceipts(CBill& bill, int32_t settlementMode, int32_t billIndex,
+int32_t ReprintPaymentReceipts(CBill& bill, SettlementMode settlementMode, int32_t billIndex,
                                int32_t* deferBill, int32_t noQuestion);

@@ -51,7 +51,7 @@ bool HoldsMode(const CBill& bill, int32_t mode) {
 }
 
 // The amount the user applies of the prepaid amount: 0 for none.
-double AskPrepaidAmount(CBill& bill, int32_t mode, double prepaid) {
+double AskPrepaidAmount(CBill& bill, SettlementMode mode, double prepaid) {
     if (g_clubMember.HasBenefitByte1177Bit2Clear() != 0)
         return AskAmount(kResAcceptablePrepaid, prepaid) ? prepaid : 0;
     if (!AskAmount(kResAvailablePrepaid, prepaid))
@@ -129,10 +129,10 @@ int32_t AssignPromoCard(CBill& bill) {
     return 1;
 }
 
-int32_t OfferMemberPrepaid(CBill& bill, int32_t mode) {
+int32_t OfferMemberPrepaid(CBill& bill, SettlementMode mode) {
     if (g_employeeTable.CannotSettle(g_employeeTable.GetCurrent()) || bill.IsTrainingBill() ||
-        mode == 2 || mode == 3 || bill.GetMemberNumber() <= 0 ||
-        g_clubMember.HasChargePayMode() == 0)
+        mode == SettlementMode::PaidIn || mode == SettlementMode::Deposit ||
+        bill.GetMemberNumber() <= 0 || g_clubMember.HasChargePayMode() == 0)
         return 0;
     const int32_t prepaidMode = g_clubMember.GetChargePayModeIndex();
     if (HoldsMode(bill, prepaidMode) || CountEmptySlots(bill) < 2)

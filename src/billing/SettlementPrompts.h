@@ -2,6 +2,8 @@
 // The settlement helpers that ask the user: the fidelity and promotion cards
 // of a paid bill, the club member's prepaid amount offered on a bill, and the
 // look-up of a past payment by its reference.
+#include "billing/SettlementMode.h"
+
 #include <cstdint>
 
 class CBill;
@@ -14,7 +16,7 @@ int32_t AssignFidelityCard(CBill& bill);
 int32_t AssignPromoCard(CBill& bill);
 // Offers the club member's usable prepaid amount; 1 when a prepaid payment
 // was added to the bill.
-int32_t OfferMemberPrepaid(CBill& bill, int32_t mode);
+int32_t OfferMemberPrepaid(CBill& bill, SettlementMode mode);
 // Asks a payment reference (or an invoice number) and shows the payment the
 // server finds with "GETAMOUNTBYREFERENCE".
 void ShowAmountByReference();

@@ -1,14 +1,17 @@
 #pragma once
 // What the settlement screen keeps between its passes, shared by the screen
 // and its side actions.
+#include "billing/SettlementMode.h"
+
 #include <cstdint>
 
 class CBill;
 
 struct SettlementState {
     CBill* bill = nullptr;
-    int32_t mode = 0;         // working mode (7, 8, 9 become 6)
-    int32_t recalledFrom = 0; // the mode the screen was called with
+    SettlementMode mode = SettlementMode::OpenBill; // working mode (recalled become ClosedBill)
+    SettlementMode recalledFrom = SettlementMode::OpenBill; // the mode the screen was called with
+    RecallOrigin origin = RecallOrigin::None;               // where a recalled bill came from
     int32_t billIndex = 0;
     int32_t selectedSlot = 0; // 1..5, 0 none
     int32_t gridPage = 0;

@@ -3,6 +3,8 @@
 // bill's five slots (card data, reference look-up, amount and its checks,
 // tip) and the charge of the accepted payment on its channel (member
 // account, hotel room, employee meal, payment terminal, smart card).
+#include "billing/SettlementMode.h"
+
 #include <cstdint>
 
 class CBill;
@@ -10,12 +12,13 @@ class CBill;
 // Takes one payment. Returns 1 when the caller stores reference, amount,
 // paymentMode, cardTransactionId and tip in the slot, 0 when nothing is to
 // be stored. cardNumber holds 20 bytes and cardExpiry 10.
-int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, int32_t* paymentMode,
-                       double presetAmount, double minimumAmount, int32_t* reference,
-                       char* cardNumber, char* cardExpiry, double* amount, int32_t tipAllowed,
-                       double* tip, double balanceDue, int16_t* cardTransactionId,
-                       int32_t mustBalance, int32_t refund, int32_t swipedMode, int32_t slot,
-                       int32_t capAtBalance, int32_t memberAutoCharge);
+int32_t RunTenderEntry(CBill& bill, SettlementMode settlementMode, const char* title,
+                       int32_t* paymentMode, double presetAmount, double minimumAmount,
+                       int32_t* reference, char* cardNumber, char* cardExpiry, double* amount,
+                       int32_t tipAllowed, double* tip, double balanceDue,
+                       int16_t* cardTransactionId, int32_t mustBalance, int32_t refund,
+                       int32_t swipedMode, int32_t slot, int32_t capAtBalance,
+                       int32_t memberAutoCharge);
 
 // 1 when a keyed card number of 16, 15 or 13 digits passes the check-digit
 // rule, else 0. bill is not used.
@@ -29,7 +32,7 @@ int32_t IsCardExpired(int32_t month, int32_t year, int32_t now);
 // What the charge step works on: the running tender's values, in and out.
 struct TenderCharge {
     CBill* bill = nullptr;
-    int32_t settlementMode = 0;
+    SettlementMode settlementMode = SettlementMode::OpenBill;
     int32_t paymentMode = 0; // in/out
     double amount = 0;       // in/out
     double balanceDue = 0;

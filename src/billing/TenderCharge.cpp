@@ -49,8 +49,8 @@ int32_t AskWithPhone(const char* text, bool offerPhone) {
     return box.Run();
 }
 
-bool IsOverpayMode(int32_t settlementMode) {
-    return settlementMode == 0 || settlementMode == 1 || settlementMode == 6;
+bool IsOverpayMode(SettlementMode settlementMode) {
+    return IsBillSettlement(settlementMode);
 }
 
 // The member, room and meal confirmation; false when answered NO. overpay
@@ -107,7 +107,7 @@ int32_t ChargeMember(TenderCharge& c) {
         c.result = g_clubMember.ChargeAccount(member, discountNumber, subtotal, taxes, discount,
                                               f(c.amount), f(c.tip), bill.GetBillNumber(),
                                               bill.GetDepartment(), employee, fields, 1);
-    if (c.settlementMode == 6)
+    if (c.settlementMode == SettlementMode::ClosedBill)
         g_clubMember.SnapshotBillTotals(bill, 0);
     return 1;
 }
@@ -158,11 +158,11 @@ int32_t ChargeCard(TenderCharge& c) {
     const bool posPad = g_paymentModes.UsesPosPad(mode);
     const int32_t kind = g_eftContext.GetEftInterfaceKind();
     const bool kind6To8 = g_eftContext.IsKind6To8() != 0;
-    const double subtotalForCard =
-        (c.settlementMode == 4 || c.settlementMode == 10) ? 0 : bill.GetSubtotal(1, 1);
+    const double subtotalForCard = PaysMemberAccount(c.settlementMode) ? 0 : bill.GetSubtotal(1, 1);
     const int32_t employee = g_employeeTable.GetPaymentEmployee();
     const int32_t billNumber = bill.GetBillNumber();
-    const int32_t closing = (c.settlementMode == 0 && c.hadAmount == 0 && c.refund == 0) ? 0 : 1;
+    const int32_t closing =
+        (c.settlementMode == SettlementMode::OpenBill && c.hadAmount == 0 && c.refund == 0) ? 0 : 1;
     int32_t phone = c.kind13;
     const char* name = g_paymentModes.GetNameAt(mode);
     char text[kScratchBufferSize];
@@ -191,7 +191,7 @@ int32_t ChargeCard(TenderCharge& c) {
         return 1;
     }
 
-    if (c.offerPreAuth != 0 && c.settlementMode == 0 &&
+    if (c.offerPreAuth != 0 && c.settlementMode == SettlementMode::OpenBill &&
         g_eftContext.AcceptsCardType(bill.GetKind()) != 0 && c.refund == 0 && !posPad &&
         !smartCard) {
         FormatPlain(text, sizeof text, c.amount, name);
@@ -214,7 +214,9 @@ int32_t ChargeCard(TenderCharge& c) {
 
     const bool offerPhone =
         !smartCard && g_eftContext.IsKind5Option4() != 0 && !posPad && c.kind14 == 0 && phone == 0;
-    if (c.amount > c.rest && c.amount >= 0 && (c.settlementMode == 0 || c.settlementMode == 6)) {
+    if (c.amount > c.rest && c.amount >= 0 &&
+        (c.settlementMode == SettlementMode::OpenBill ||
+         c.settlementMode == SettlementMode::ClosedBill)) {
         FormatTipConfirmation(text, sizeof text, c.rest, c.amount, name);
         const int32_t answer = AskWithPhone(text, offerPhone);
         if (answer == kDialogNo)

@@ -34,8 +34,6 @@
 
 namespace {
 
-constexpr int32_t kSettleMemberAccount = 4;
-
 constexpr int32_t kCompleteButton = 1;
 constexpr int32_t kFoundAmountButton = 2;
 constexpr int32_t kNegativeButton = 7;
@@ -189,7 +187,7 @@ struct AmountStep {
 };
 
 // The reference look-up; false ends the tender.
-bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, int32_t slot,
+bool LookUpReference(CBill& bill, SettlementMode settlementMode, int32_t swipedMode, int32_t slot,
                      double balanceDue, int32_t* reference, AmountStep& step) {
     int32_t end = kDialogCardRead;
     char text[kScratchBufferSize];
@@ -251,7 +249,7 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
     step.accepted = true;
     if (found.GetUInt8(FoundPaymentRecord::kFlag) == 0)
         return true;
-    if (settlementMode == 2) {
+    if (settlementMode == SettlementMode::PaidIn) {
         if (bill.GetLastPaymentSlot() == 0)
             bill.SetLastPayment(slot + 1, foundReference);
         return true;
@@ -282,7 +280,7 @@ bool LookUpReference(CBill& bill, int32_t settlementMode, int32_t swipedMode, in
 }
 
 // The amount keypad with its quick tenders.
-void AskAmount(int32_t settlementMode, int32_t refund, double balanceDue, AmountStep& step) {
+void AskAmount(SettlementMode settlementMode, int32_t refund, double balanceDue, AmountStep& step) {
     CKeypadBox pad(static_cast<int32_t>(kResAmountPaid), "");
     pad.SetMoneyMode(7);
     pad.AddButtonRes(static_cast<int32_t>(kResComplete), kCompleteButton, 0, 0);
@@ -291,7 +289,8 @@ void AskAmount(int32_t settlementMode, int32_t refund, double balanceDue, Amount
         if (quick != 0)
             pad.AddButton(FormatMoney(quick, 0, -1), i + 2, 0, 0);
     }
-    if (settlementMode == 2 || settlementMode == 4 || settlementMode == 10 || settlementMode == 13)
+    if (settlementMode == SettlementMode::PaidIn || PaysMemberAccount(settlementMode) ||
+        settlementMode == SettlementMode::SmartCardSale)
         pad.AddButtonRes(static_cast<int32_t>(kResNegative), kNegativeButton, 0, 0);
     const int32_t answer = pad.Run();
     const double keyed = RoundMoney(ParseDecimalText(pad.GetText()));
@@ -318,7 +317,7 @@ void AskAmount(int32_t settlementMode, int32_t refund, double balanceDue, Amount
 }
 
 // The checks of an accepted amount, in their order; false refuses it.
-bool CheckAmount(const CBill& bill, int32_t settlementMode, int32_t paymentMode,
+bool CheckAmount(const CBill& bill, SettlementMode settlementMode, int32_t paymentMode,
                  double minimumAmount, double balanceDue, int32_t mustBalance, int32_t refund,
                  int32_t capAtBalance, AmountStep& step) {
     double& amount = step.amount;
@@ -346,7 +345,7 @@ bool CheckAmount(const CBill& bill, int32_t settlementMode, int32_t paymentMode,
     }
     // The member account screen proposes the balance as a suggestion: a
     // larger tender is split there into the payment and the change.
-    if (settlementMode != kSettleMemberAccount && bill.HasProposedAmount() &&
+    if (settlementMode != SettlementMode::MemberAccount && bill.HasProposedAmount() &&
         RoundMoney(amount) > RoundMoney(bill.GetProposedAmount())) {
         ShowMessageRes(kResMaximumExceeded, 0);
         return false;
@@ -406,12 +405,13 @@ double ComputeTenderTip(int32_t lastMode, double amount, double rest, double bil
     return 0;
 }
 
-int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, int32_t* paymentMode,
-                       double presetAmount, double minimumAmount, int32_t* reference,
-                       char* cardNumber, char* cardExpiry, double* amount, int32_t tipAllowed,
-                       double* tip, double balanceDue, int16_t* cardTransactionId,
-                       int32_t mustBalance, int32_t refund, int32_t swipedMode, int32_t slot,
-                       int32_t capAtBalance, int32_t memberAutoCharge) {
+int32_t RunTenderEntry(CBill& bill, SettlementMode settlementMode, const char* title,
+                       int32_t* paymentMode, double presetAmount, double minimumAmount,
+                       int32_t* reference, char* cardNumber, char* cardExpiry, double* amount,
+                       int32_t tipAllowed, double* tip, double balanceDue,
+                       int16_t* cardTransactionId, int32_t mustBalance, int32_t refund,
+                       int32_t swipedMode, int32_t slot, int32_t capAtBalance,
+                       int32_t memberAutoCharge) {
     slot = ClampInt(0, slot, BillDataBlock::kSlots - 1);
     const int32_t hadAmount = bill.GetPaymentAmount(slot) != 0 ? 1 : 0;
     if (hadAmount == 0 && bill.NeedsMember() && bill.GetMemberNumber() == 0) {
@@ -419,7 +419,7 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
         return 0;
     }
     const double previousAmount = bill.GetPaymentAmount(slot);
-    const bool accountMode = settlementMode == 4 || settlementMode == 10;
+    const bool accountMode = PaysMemberAccount(settlementMode);
     const double subtotal = accountMode ? 0 : bill.GetSubtotal(1, 1);
     double others = 0;
     for (int32_t s = 0; s < BillDataBlock::kSlots; ++s)
@@ -441,15 +441,16 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
         window.DrawTextCentred(middle, 15, kTextSize, GetUiColor(98), number, -1, 0);
     }
     TenderLines lines(window);
-    if (settlementMode == 0 || settlementMode == 1 || settlementMode == 6) {
+    if (IsBillSettlement(settlementMode)) {
         if (SameSign(subtotal, balanceDue) && RoundMoney(balanceDue) != 0) {
             lines.Money(98, kResBalanceDue, balanceDue);
             if (minimumAmount != 0)
                 lines.Money(98, kResMinimum, minimumAmount);
         }
     } else if (accountMode) {
-        lines.Money(98, settlementMode == 4 ? kResBalance : kResMemberPrepaid,
-                    bill.Data().GetSubtotal());
+        lines.Money(
+            98, settlementMode == SettlementMode::MemberAccount ? kResBalance : kResMemberPrepaid,
+            bill.Data().GetSubtotal());
     }
     lines.Line(99, g_paymentModes.GetNameAt(*paymentMode));
     if (*paymentMode == CPaymentModeTable::kMemberChargeMode) {
@@ -556,7 +557,7 @@ int32_t RunTenderEntry(CBill& bill, int32_t settlementMode, const char* title, i
             return 0;
     }
 
-    if (charge.result != 0 && (settlementMode == 0 || settlementMode == 1 || settlementMode == 6))
+    if (charge.result != 0 && IsBillSettlement(settlementMode))
         *tip = ComputeTenderTip(lastMode, charge.amount, rest, bill.GetTipAmount(), refund);
     *amount = charge.amount;
     *paymentMode = charge.paymentMode;

@@ -28,18 +28,18 @@ void DrawCommon(CScreenWindow& window, const CBill& bill, uint32_t titleResId) {
     window.DrawTextCentredRes(119, 5, 5, GetUiColor(89), titleResId, -1, 0);
     CPanel summary(3, 31, 236, 145, GetUiColor(83), &window, 0, 0);
     summary.Draw();
-    ShowBillSummary(bill, 0, summary, 0, nullptr, 0, 0);
+    ShowBillSummary(bill, SettlementMode::OpenBill, summary, 0, nullptr, 0, 0);
 }
 
 // The bill with tip line as the one in force.
-void ApplyTipLine(CBill& bill, int32_t mode, int32_t billIndex, int32_t line) {
+void ApplyTipLine(CBill& bill, SettlementMode mode, int32_t billIndex, int32_t line) {
     bill.Data().SetTipLine(static_cast<uint8_t>(line));
     SavePaymentLines(bill, mode, billIndex);
-    if (mode == 0) {
+    if (mode == SettlementMode::OpenBill) {
         CBill* built = g_orderDoc.BuildBill(0, billIndex);
         if (built != nullptr)
             bill.CopyFrom(*built);
-    } else if (mode == 6) {
+    } else if (mode == SettlementMode::ClosedBill) {
         bill.Recalculate();
     } else {
         return;
@@ -51,7 +51,7 @@ void ApplyTipLine(CBill& bill, int32_t mode, int32_t billIndex, int32_t line) {
 
 } // namespace
 
-int32_t RunTipSelection(CBill& bill, int32_t mode, int32_t billIndex) {
+int32_t RunTipSelection(CBill& bill, SettlementMode mode, int32_t billIndex) {
     bool allowed[6] = {true, true, true, true, true, true};
     bool forced = false;
     if (bill.GetMemberNumber() > 0) {
@@ -147,7 +147,7 @@ int32_t RunTipSelection(CBill& bill, int32_t mode, int32_t billIndex) {
     }
 }
 
-int32_t RunSegmentSelection(CBill& bill, int32_t, int32_t, int32_t mandatory) {
+int32_t RunSegmentSelection(CBill& bill, SettlementMode, int32_t, int32_t mandatory) {
     int32_t page = 0;
     for (;;) {
         int32_t result = -1;

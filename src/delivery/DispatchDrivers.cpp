@@ -236,7 +236,7 @@ int32_t RecordDriverArrival() {
                 g_client.Fetch(client - 1);
             previousClient = client;
             PrintBill(*bill, 0, 0, kPrintKindClosed, 0, 0, nullptr, nullptr, nullptr);
-            SendBill(*bill, 6);
+            SendBill(*bill, SettlementMode::ClosedBill);
         }
     }
     return 1;

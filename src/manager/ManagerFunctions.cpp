@@ -27,6 +27,7 @@
 #include "manager/ManagerChoices.h"
 #include "manager/ManagerMenu.h"
 #include "order/OrderDocument.h"
+#include "order/OrderScreenResult.h"
 #include "platform/Clock.h"
 #include "printing/FiscalRecord.h"
 #include "printing/PrintJob.h"
@@ -379,8 +380,9 @@ void VoidItems(int32_t me) {
         } else if (r == kDialogCancelled) {
             g_orderDoc.ReleaseTable();
             return;
-        } else if (r >= 1000 && r <= 2000) {
-            page = ClampInt(0, r - 1000, 99);
+        } else if (const OrderScreenResult seat = OrderScreenResult::FromCode(r);
+                   seat.Is(OrderScreenResult::Kind::Seat)) {
+            page = ClampInt(0, seat.value, 99);
         }
     }
 }

@@ -173,7 +173,7 @@ int32_t COrderScreen::Run() {
             result = AddItem(add);
         } else if (pendingAction == kPendingServiceSeat) {
             pendingAction = kPendingNone;
-            result = 1000;
+            result = OrderScreenResult::Seat(0).Code();
         }
         if (result == 0)
             result = HandleButtons();

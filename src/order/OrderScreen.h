@@ -6,6 +6,7 @@
 // buttons that leave the screen (OrderScreenLeave.cpp).
 #include "display/Draw.h"
 #include "order/OrderDocument.h"
+#include "order/OrderScreenResult.h"
 #include "widgets/Button.h"
 #include "widgets/PaintedButtons.h"
 #include "widgets/ScreenWindow.h"
@@ -92,8 +93,8 @@ public:
     void ShiftLinesTo(int32_t reference);
 
     // ----- Adding an item (ItemAdding.cpp). -----
-    // Returns 0 to go on, or the screen's result (1000 + seat) for an item
-    // carried over to the next seat.
+    // Returns 0 to go on, or the screen's result (OrderScreenResult::Seat)
+    // for an item carried over to the next seat.
     int32_t AddItem(const OrderItemToAdd& add);
     // The chain itself; passed tells whether the item went through it (the
     // steps after every item then run).
@@ -117,9 +118,10 @@ public:
     // The kinds of close request that run the send checks.
     enum class CloseKind { Send, Print, Table, AfterAction };
     // The send checks of a close request; 0 to stay, else the screen's
-    // result (1, 2, -1, 200 + after-action, or 900 + a review result).
+    // result's code (OrderScreenResult: Send, Print, Table, AfterAction, or
+    // the Seat a review chose).
     int32_t RunSendChecks(CloseKind kind, int32_t afterAction);
-    // "Exit" with its void checks: 0 to stay, else 27.
+    // "Exit" with its void checks: 0 to stay, else Leave.
     int32_t PressExit();
     // "Running bill" of quick service: a new running bill or the order
     // appended to an existing one.

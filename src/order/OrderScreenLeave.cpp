@@ -72,8 +72,8 @@ int32_t COrderScreen::RunSendChecks(CloseKind kind, int32_t afterAction) {
     }
     if (doc.IsModified() && g_employeeTable.HasRight126(CEmployeeTable::kCurrent)) {
         const int32_t listed = doc.RunBillLineList(1, 1);
-        if (listed >= 100 && listed <= 199)
-            return 900 + listed;
+        if (OrderScreenResult::ReviewNamesSeat(listed))
+            return OrderScreenResult::SeatOfReview(listed).Code();
         if (listed != 1)
             return 0;
     }
@@ -101,7 +101,7 @@ int32_t COrderScreen::RunSendChecks(CloseKind kind, int32_t afterAction) {
     case CloseKind::Send:
         return 1;
     case CloseKind::AfterAction:
-        return 200 + afterAction;
+        return OrderScreenResult::AfterAction(afterAction).Code();
     case CloseKind::Table:
         return -1;
     case CloseKind::Print:
@@ -163,7 +163,7 @@ int32_t COrderScreen::PressExit() {
         if (bill != nullptr)
             SendCancelledBill(*bill, g_employeeTable.GetCurrent());
     }
-    return 27;
+    return OrderScreenResult::Leave().Code();
 }
 
 void COrderScreen::RunRunningBill() {
@@ -381,7 +381,7 @@ int32_t COrderScreen::HandleButtons() {
         if (seat >= 1) {
             if (g_settings.IsOption188())
                 doc.SetServiceNumber(0);
-            return 1000 + seat - 1;
+            return OrderScreenResult::Seat(seat - 1).Code();
         }
         return 0;
     }
@@ -389,7 +389,7 @@ int32_t COrderScreen::HandleButtons() {
         if (seat < COrderDocument::kBlocks - 1) {
             if (g_settings.IsOption188())
                 doc.SetServiceNumber(0);
-            return 1000 + seat + 1;
+            return OrderScreenResult::Seat(seat + 1).Code();
         }
         return 0;
     }
@@ -401,7 +401,7 @@ int32_t COrderScreen::HandleButtons() {
             if (number >= 1 && number <= 100) {
                 if (g_settings.IsOption188())
                     doc.SetServiceNumber(0);
-                return 1000 + static_cast<int32_t>(number) - 1;
+                return OrderScreenResult::Seat(static_cast<int32_t>(number) - 1).Code();
             }
         }
         return 0;

@@ -198,17 +198,18 @@ int32_t COrderScreen::RunSpecialEntry(int32_t code) {
     OrderScreenArea& area = doc.ScreenArea();
     switch (code) {
     case 1:
+        return RunSendChecks(CloseKind::AfterAction, OrderScreenResult::kTransferTable);
     case 2:
-        return RunSendChecks(CloseKind::AfterAction, code);
+        return RunSendChecks(CloseKind::AfterAction, OrderScreenResult::kTransferSeats);
     case 4:
-        return RunSendChecks(CloseKind::AfterAction, 3);
+        return RunSendChecks(CloseKind::AfterAction, OrderScreenResult::kSplitByPercent);
     case 3:
-        return RunSendChecks(CloseKind::AfterAction, 4);
+        return RunSendChecks(CloseKind::AfterAction, OrderScreenResult::kCombineTables);
     case 5:
     case 15: {
         const int32_t listed = doc.RunBillLineList(code == 5 ? 0 : 1, 0);
-        if (listed >= 100 && listed <= 199)
-            return 900 + listed;
+        if (OrderScreenResult::ReviewNamesSeat(listed))
+            return OrderScreenResult::SeatOfReview(listed).Code();
         return 0;
     }
     case 7:

@@ -30,9 +30,6 @@
 namespace {
 using M = MemberRecord;
 
-constexpr int32_t kSettleAccount = 4;
-constexpr int32_t kSettlePrepaid = 10;
-
 const auto kCurrent = CEmployeeTable::kCurrent;
 
 void AppendReceiptLine(const char* label, double amount) {
@@ -220,8 +217,9 @@ bool CAccountScreen::Pay(bool prepaid) {
         !prepaid && m_club.GetOptions().GetUInt8(ClubOptionsRecord::kPaymentProposesBalance) == 0;
     if (givesChange)
         bill->SetProposedAmount(owed > 0 ? owed : 0);
-    if (RunSettlementScreen(*bill, prepaid ? kSettlePrepaid : kSettleAccount, 0, 0, 0) !=
-        kSettleDone)
+    if (RunSettlementScreen(*bill,
+                            prepaid ? SettlementMode::MemberPrepaid : SettlementMode::MemberAccount,
+                            0, 0, 0) != kSettleDone)
         return true;
     double amount = bill->GetPaymentAmount(0);
     const int32_t tendered = bill->GetPaymentMode(0);

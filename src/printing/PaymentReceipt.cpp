@@ -26,7 +26,7 @@ void ReceiptLine(const char* label, double amount) {
 
 int32_t PrintPaymentReceipt(const CBill& bill, int32_t copy) {
     CPrintJob& job = g_printJob;
-    double balance = bill.GetSubtotal(1, 1) + bill.GetTipDue(-1);
+    double balance = bill.GetSubtotal(1, 1) + bill.GetTipDue();
     if (job.BeginJob(nullptr, -1, 0, 0, 0) == 0)
         return 0;
     job.AppendText("[RESET]");
@@ -105,7 +105,7 @@ int32_t PrintNumberTicket(const CBill& bill) {
     job.AppendDateTimeLine(-1, 1, 0);
     if (g_settings.IsOption764Bit1Clear())
         job.AppendFormat("[CENTER][ST]%s[/ST][/CENTER][CR][LF]",
-                         FormatMoney(bill.GetSubtotal(1, 1) + bill.GetTipDue(-1), 0, -1));
+                         FormatMoney(bill.GetSubtotal(1, 1) + bill.GetTipDue(), 0, -1));
     job.AppendText(GetStationResText(203));
     job.AppendText("[CUTTER]");
     job.Render(0);

@@ -69,7 +69,7 @@ int32_t COrderDocument::RunBillPicker(int32_t showBills, int32_t driver) {
                     }
                     CPanel summary(3, 30, 236, 256, GetUiColor(220), &window, 0, 0);
                     summary.Draw();
-                    ShowBillSummary(*bill, 0, summary, 0, nullptr, 0, 0);
+                    ShowBillSummary(*bill, SettlementMode::OpenBill, summary, 0, nullptr, 0, 0);
                     CButton previous(3, 3, 49, 23, GetUiColor(53), "", 0, &window, 0);
                     previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
                     if (i > 0)

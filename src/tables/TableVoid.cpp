@@ -97,7 +97,7 @@ int32_t COrderDocument::VoidBillPayments(int32_t bill) {
     for (int32_t slot = 0; slot < OrderBillRecord::kPayments; ++slot) {
         if (built->GetPaymentAmount(slot) == 0.0f)
             continue;
-        if (VoidPayment(*built, slot, 0) == 0)
+        if (VoidPayment(*built, slot, SettlementMode::OpenBill) == 0)
             return 0;
         d.SetBillByte(bill, OrderBillRecord::kPaymentModes + static_cast<size_t>(slot), 0);
         d.SetBillInt32(bill, OrderBillRecord::kPaymentRefs + 4 * static_cast<size_t>(slot), 0);
@@ -126,7 +126,7 @@ int32_t COrderDocument::VoidFirstPaymentAndOffsets(int32_t bill) {
         ++slot;
     if (slot == OrderBillRecord::kPayments)
         return 1;
-    if (VoidPayment(*built, slot, 0) == 0)
+    if (VoidPayment(*built, slot, SettlementMode::OpenBill) == 0)
         return 0;
     if (!IsDelivery())
         return 1;

@@ -103,7 +103,9 @@ protected:
         SetLine(bill, 0, 0x0101, 1, 30, BillDataBlock::kNonItemLine);
         bill.Data().SetBillNumber(4321);
         Script(script);
-        return RunCall([&] { return RunSettlementScreen(bill, 0, 0, 0, 1000000000.0); });
+        return RunCall([&] {
+            return RunSettlementScreen(bill, SettlementMode::OpenBill, 0, 0, kNoPresetAmount);
+        });
     }
 
     CShareServer m_server;

@@ -4,6 +4,8 @@
 #include "BillTestSupport.h"
 #include "sampledata/SampleTaxes.h"
 
+#include <optional>
+
 namespace {
 
 constexpr uint8_t kNonItem = BillDataBlock::kNonItemLine;
@@ -90,17 +92,17 @@ TEST_F(BillAmountsTest, TipDueNeedsATipLineOrTheTipRight) {
         uint8_t tipLine;
         bool tipRight;
         uint8_t flagsOfLine1, flagsOfLine2;
-        int32_t mode;
+        std::optional<SettlementMode> mode; // none: a bill outside the settlement
         double due;
     };
     const Case cases[] = {
-        {"no line, no right", 0, false, kAddedToDue, 0, -1, 0},
-        {"no line, right, line 1 adds", 0, true, kAddedToDue, 0, -1, 5},
-        {"no line, right, line 1 does not add", 0, true, 0, kAddedToDue, -1, 0},
-        {"line 2 adds", 2, false, 0, kAddedToDue, -1, 5},
-        {"line 2 does not add", 2, false, kAddedToDue, 0, -1, 0},
-        {"open bill: computed again", 2, false, 0, kAddedToDue, 0, 2},
-        {"closed bill: computed again", 2, false, 0, kAddedToDue, 6, 2},
+        {"no line, no right", 0, false, kAddedToDue, 0, std::nullopt, 0},
+        {"no line, right, line 1 adds", 0, true, kAddedToDue, 0, std::nullopt, 5},
+        {"no line, right, line 1 does not add", 0, true, 0, kAddedToDue, std::nullopt, 0},
+        {"line 2 adds", 2, false, 0, kAddedToDue, std::nullopt, 5},
+        {"line 2 does not add", 2, false, kAddedToDue, 0, std::nullopt, 0},
+        {"open bill: computed again", 2, false, 0, kAddedToDue, SettlementMode::OpenBill, 2},
+        {"closed bill: computed again", 2, false, 0, kAddedToDue, SettlementMode::ClosedBill, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,7 +113,7 @@ TEST_F(BillAmountsTest, TipDueNeedsATipLineOrTheTipRight) {
         SetLine(*bill, 0, 20, 1, 20);
         bill->Data().SetTipLine(c.tipLine);
         bill->Data().SetTipAmount(5);
-        EXPECT_DOUBLE_EQ(bill->GetTipDue(c.mode), c.due);
+        EXPECT_DOUBLE_EQ(c.mode ? bill->GetTipDue(*c.mode) : bill->GetTipDue(), c.due);
     }
 }
 
@@ -146,11 +148,11 @@ TEST_F(BillAmountsTest, BalanceChangeAndPaidAmount) {
         SetLine(*bill, 0, 0x0101, 1, c.total, kNonItem);
         for (int32_t s = 0; s < 2; ++s)
             SetPayment(*bill, s, c.payments[s].mode, c.payments[s].amount);
-        EXPECT_NEAR(bill->GetBalanceDue(0, c.exceptSlot), c.balance, 1e-9);
+        EXPECT_NEAR(bill->GetBalanceDue(SettlementMode::OpenBill, c.exceptSlot), c.balance, 1e-9);
         EXPECT_NEAR(bill->GetChangeDue(), c.change, 1e-9);
         EXPECT_NEAR(bill->GetPaidAmount(), c.paid, 1e-5);
-        EXPECT_EQ(bill->GetBalanceDue(4, -1), 0);
-        EXPECT_EQ(bill->GetBalanceDue(10, -1), 0);
+        EXPECT_EQ(bill->GetBalanceDue(SettlementMode::MemberAccount, -1), 0);
+        EXPECT_EQ(bill->GetBalanceDue(SettlementMode::MemberPrepaid, -1), 0);
     }
 }
 
@@ -166,9 +168,11 @@ TEST_F(BillAmountsTest, BalanceIncludesTaxesLessDiscountAndADueTip) {
     EXPECT_DOUBLE_EQ(bill->GetSubtotal(0, 0), 100);
     EXPECT_DOUBLE_EQ(bill->GetDiscountAmount(), 10);
     EXPECT_DOUBLE_EQ(bill->GetSubtotal(1, 1), 105.47);
-    // A stored tip outside the settlement modes, the recomputed one in them.
-    EXPECT_NEAR(bill->GetBalanceDue(-1, -1), 108.47, 1e-9);
-    EXPECT_NEAR(bill->GetBalanceDue(0, -1), 115.47, 1e-9); // 10 % of 100 on the lines
+    // The stored tip where the mode does not compute it, the recomputed one
+    // where it does.
+    EXPECT_NEAR(bill->GetBalanceDue(SettlementMode::Rental, -1), 108.47, 1e-9);
+    EXPECT_NEAR(bill->GetBalanceDue(SettlementMode::OpenBill, -1), 115.47,
+                1e-9); // 10 % of 100 on the lines
 }
 
 TEST_F(BillAmountsTest, SubtotalIsCachedUntilClear) {

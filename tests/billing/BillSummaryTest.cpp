@@ -76,24 +76,24 @@ protected:
 TEST_F(BillSummaryTest, LinesBeforeThePaymentsDependOnTheModeAndTheBill) {
     struct Case {
         const char* name;
-        int32_t mode;
+        SettlementMode mode;
         int32_t showNumber;
         std::function<void(CBill&)> change;
         std::vector<int32_t> lines; // of the payments in slots 0 and 2
     };
     const Case cases[] = {
         // S-TOTAL, two taxes, TOTAL.
-        {"open bill", 0, 0, [](CBill&) {}, {4, 5}},
-        {"closed bill with number", 6, 1, [](CBill&) {}, {5, 6}},
-        {"rental", 1, 0, [](CBill&) {}, {4, 5}},
-        {"paid-in", 2, 0, [](CBill&) {}, {0, 1}},
-        {"deposit", 3, 0, [](CBill&) {}, {0, 1}},
-        {"gift card", 13, 0, [](CBill&) {}, {0, 1}},
-        {"member account", 4, 0, [](CBill&) {}, {1, 2}},
-        {"member prepaid", 10, 0, [](CBill&) {}, {1, 2}},
+        {"open bill", SettlementMode::OpenBill, 0, [](CBill&) {}, {4, 5}},
+        {"closed bill with number", SettlementMode::ClosedBill, 1, [](CBill&) {}, {5, 6}},
+        {"rental", SettlementMode::Rental, 0, [](CBill&) {}, {4, 5}},
+        {"paid-in", SettlementMode::PaidIn, 0, [](CBill&) {}, {0, 1}},
+        {"deposit", SettlementMode::Deposit, 0, [](CBill&) {}, {0, 1}},
+        {"gift card", SettlementMode::SmartCardSale, 0, [](CBill&) {}, {0, 1}},
+        {"member account", SettlementMode::MemberAccount, 0, [](CBill&) {}, {1, 2}},
+        {"member prepaid", SettlementMode::MemberPrepaid, 0, [](CBill&) {}, {1, 2}},
         // A capped discount first, then S-TOTAL#2.
         {"capped discount",
-         0,
+         SettlementMode::OpenBill,
          0,
          [](CBill& b) {
              b.Data().SetDiscountNumber(kSampleDiscountAmount + 1);
@@ -102,7 +102,7 @@ TEST_F(BillSummaryTest, LinesBeforeThePaymentsDependOnTheModeAndTheBill) {
          {6, 7}},
         // A kind 1 discount after the taxes, no S-TOTAL#2.
         {"kind 1 discount",
-         0,
+         SettlementMode::OpenBill,
          0,
          [](CBill& b) {
              b.Data().SetDiscountNumber(kSampleDiscountPercent + 1);
@@ -111,13 +111,13 @@ TEST_F(BillSummaryTest, LinesBeforeThePaymentsDependOnTheModeAndTheBill) {
          {5, 6}},
         // A discount number without an amount shows nothing.
         {"discount of 0",
-         0,
+         SettlementMode::OpenBill,
          0,
          [](CBill& b) { b.Data().SetDiscountNumber(kSampleDiscountAmount + 1); },
          {4, 5}},
         // The tip on the selected line and its shared line.
         {"shared tip",
-         0,
+         SettlementMode::OpenBill,
          0,
          [](CBill& b) {
              SetTipLine(0, 10, 0);
@@ -128,14 +128,18 @@ TEST_F(BillSummaryTest, LinesBeforeThePaymentsDependOnTheModeAndTheBill) {
          {6, 7}},
         // A tip without tip line counts with the tip right, under tip line 1.
         {"tip right",
-         0,
+         SettlementMode::OpenBill,
          0,
          [](CBill& b) {
              SetTipRight(true);
              b.Data().SetTipAmount(3);
          },
          {5, 6}},
-        {"tip without right", 0, 0, [](CBill& b) { b.Data().SetTipAmount(3); }, {4, 5}},
+        {"tip without right",
+         SettlementMode::OpenBill,
+         0,
+         [](CBill& b) { b.Data().SetTipAmount(3); },
+         {4, 5}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,7 +168,8 @@ TEST_F(BillSummaryTest, CancelledAndRedistributedBillsShowOneMark) {
         CPanel panel(3, 40, 159, 250, GetPaletteColor(7), nullptr, 0, 0);
         panel.Draw();
         std::array<CButton*, 5> buttons{};
-        EXPECT_EQ(ShowBillSummary(*bill, 0, panel, 1, buttons.data(), 1, 1), 1);
+        EXPECT_EQ(ShowBillSummary(*bill, SettlementMode::OpenBill, panel, 1, buttons.data(), 1, 1),
+                  1);
         for (CButton* b : buttons)
             EXPECT_EQ(b, nullptr);
     }
@@ -177,7 +182,7 @@ TEST_F(BillSummaryTest, NarrowPanelsUseSmallerLines) {
         ASSERT_EQ(panel.GetWidth(0), inner);
         panel.Draw();
         std::array<CButton*, 5> buttons{};
-        ShowBillSummary(*bill, 2, panel, 0, buttons.data(), 0, 0);
+        ShowBillSummary(*bill, SettlementMode::PaidIn, panel, 0, buttons.data(), 0, 0);
         ASSERT_NE(buttons[0], nullptr);
         ASSERT_NE(buttons[2], nullptr);
         const int32_t step = inner < 100 ? 6 : 9;
@@ -203,7 +208,7 @@ TEST_F(BillSummaryPicture, SettlementPanelWithPaymentsAndBalance) {
     CPanel panel(3, 13, 159, 117, GetUiColor(83), &window, 1, 1);
     panel.Draw();
     std::array<CButton*, 5> buttons{};
-    ShowBillSummary(*bill, 0, panel, 1, buttons.data(), 3, 0);
+    ShowBillSummary(*bill, SettlementMode::OpenBill, panel, 1, buttons.data(), 3, 0);
     Expect("summary_settle");
     DeleteButtons(buttons);
 }
@@ -213,7 +218,7 @@ TEST_F(BillSummaryPicture, NarrowPanel) {
     CScreenWindow window(0, 1, 5, 0);
     CPanel panel(10, 30, 115, 160, GetUiColor(83), &window, 1, 1);
     panel.Draw();
-    ShowBillSummary(*bill, 0, panel, 1, nullptr, 1, 0);
+    ShowBillSummary(*bill, SettlementMode::OpenBill, panel, 1, nullptr, 1, 0);
     Expect("summary_narrow");
 }
 
@@ -223,7 +228,7 @@ TEST_F(BillSummaryPicture, CancelledBill) {
     CScreenWindow window(0, 1, 5, 0);
     CPanel panel(3, 13, 159, 117, GetUiColor(83), &window, 1, 1);
     panel.Draw();
-    ShowBillSummary(*bill, 0, panel, 1, nullptr, 0, 1);
+    ShowBillSummary(*bill, SettlementMode::OpenBill, panel, 1, nullptr, 0, 1);
     Expect("summary_cancelled");
 }
 
@@ -235,7 +240,7 @@ TEST_F(BillSummaryPicture, BillNumberWithItsFirstSeats) {
     // A button of the bill chooser, the summary drawn on its face.
     CButton chooser(20, 30, 220, 120, GetUiColor(83), "", 0, nullptr, 0);
     chooser.Draw();
-    ShowBillSummary(*bill, 0, chooser, 0, nullptr, 0, 1);
+    ShowBillSummary(*bill, SettlementMode::OpenBill, chooser, 0, nullptr, 0, 1);
     Expect("summary_number");
 }
 

@@ -84,7 +84,7 @@ protected:
         m_items.push_back(id);
     }
 
-    int32_t Choose(const std::string& script, int32_t mode = 2) {
+    int32_t Choose(const std::string& script, SettlementMode mode = SettlementMode::PaidIn) {
         Script(script);
         return RunCall([&] { return RunDiscountSelection(*m_bill, mode, 0); });
     }
@@ -168,7 +168,9 @@ TEST_F(DiscountTest, ChosenDiscountIsAcceptedAndBarredOnesStayBlank) {
     Define(1, "Dimanche", 0, 0.20f).SetDayMask(0, 1 << 2); // barred on Tuesdays
     Define(2, "Personnel", 1, 0.0f);
     // Discount 1 (choice 2) cannot be chosen today; choice 1 can.
-    EXPECT_EQ(Choose(TapChoice(2) + TapChoice(1) + "shot discount_selection\n" + kAccept, 6), 1);
+    EXPECT_EQ(Choose(TapChoice(2) + TapChoice(1) + "shot discount_selection\n" + kAccept,
+                     SettlementMode::ClosedBill),
+              1);
     ExpectPicture("discount_selection");
     EXPECT_EQ(m_bill->GetDiscountNumber(), 1);
     EXPECT_NEAR(m_bill->GetFixedDiscount(), 0.10, 1e-6);
@@ -309,21 +311,21 @@ TEST_F(DiscountTest, PerItemAmountAddsTheBillableModifiers) {
 TEST_F(DiscountTest, BillDiscountWithoutEffectIsRemovedUnlessItExemptsTaxes) {
     int32_t changed = 0;
     Define(0, "Rien", 0, 0.0f); // open amount: an amount of 0 takes nothing off
-    EXPECT_EQ(ApplyBillDiscount(*m_bill, 2, 0, 1, 0.0, &changed), 1);
+    EXPECT_EQ(ApplyBillDiscount(*m_bill, SettlementMode::PaidIn, 0, 1, 0.0, &changed), 1);
     EXPECT_EQ(m_bill->GetDiscountNumber(), 0);
     EXPECT_EQ(changed, 0);
 
     g_discountTable.Record(0).SetTaxExemption(1);
-    EXPECT_EQ(ApplyBillDiscount(*m_bill, 2, 0, 1, 0.0, &changed), 1);
+    EXPECT_EQ(ApplyBillDiscount(*m_bill, SettlementMode::PaidIn, 0, 1, 0.0, &changed), 1);
     EXPECT_EQ(m_bill->GetDiscountNumber(), 1);
     EXPECT_EQ(changed, 1); // the authorization form went out
 
     changed = 0;
-    EXPECT_EQ(ApplyBillDiscount(*m_bill, 2, 0, 0, 0.0, &changed), 1);
+    EXPECT_EQ(ApplyBillDiscount(*m_bill, SettlementMode::PaidIn, 0, 0, 0.0, &changed), 1);
     EXPECT_EQ(m_bill->GetDiscountNumber(), 0);
     EXPECT_EQ(changed, 0);
     // No club member is held: nothing to apply.
-    EXPECT_EQ(ApplyMemberBenefits(*m_bill, 0, 0, &changed), 0);
+    EXPECT_EQ(ApplyMemberBenefits(*m_bill, SettlementMode::OpenBill, 0, &changed), 0);
 }
 
 } // namespace

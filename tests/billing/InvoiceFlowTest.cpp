@@ -45,11 +45,11 @@ TEST_F(InvoiceFlow, SendsClosedBillsAndRecalledInvoicesInTheirRecord) {
     copy->CopyFrom(*bill);
     const uint32_t expected = Fnv1a(Packed(*copy)->Bytes(), BillWireRecord::kSize);
 
-    EXPECT_EQ(SendBill(*bill, 6), 1);
-    EXPECT_EQ(SendBill(*bill, 7), 1);
-    EXPECT_EQ(SendBill(*bill, 8), 1);
-    EXPECT_EQ(SendBill(*bill, 0), 0);
-    EXPECT_EQ(SendBill(*bill, 9), 0);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::ClosedBill), 1);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::RecalledInvoice), 1);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::RecalledQueueLane), 1);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::OpenBill), 0);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::BrowsedInvoice), 0);
     std::vector<std::string> log = WaitLog(3);
     ASSERT_EQ(log.size(), 3u);
 
@@ -76,7 +76,7 @@ TEST_F(InvoiceFlow, SendBillTellsWhenItsRequestDidNotOpen) {
     BuildSampleClosedBill(*bill);
     // Another request is still open: one request at a time.
     ASSERT_EQ(g_serverLink->OpenRequest("TESTECHO", 0, 0), 1);
-    EXPECT_EQ(SendBill(*bill, 6), 0);
+    EXPECT_EQ(SendBill(*bill, SettlementMode::ClosedBill), 0);
     int32_t size = 4;
     uint8_t field[4] = {1, 2, 3, 4};
     g_serverLink->SendBlock(&size, sizeof size);
@@ -93,7 +93,7 @@ TEST_F(InvoiceFlow, FetchBillByInvoiceTellsClosedHeldAndUnknownInvoices) {
     auto sent = NewBill();
     BuildSampleClosedBill(*sent);
     sent->Data().SetBillNumber(6002);
-    ASSERT_EQ(SendBill(*sent, 6), 1);
+    ASSERT_EQ(SendBill(*sent, SettlementMode::ClosedBill), 1);
 
     auto bill = NewBill();
     EXPECT_EQ(FetchBillByInvoice(*bill, 6002, 7), 1);

@@ -41,9 +41,9 @@ protected:
         DialogScreen::TearDown();
     }
 
-    int32_t Settle(const std::string& script, int32_t mode) {
+    int32_t Settle(const std::string& script, SettlementMode mode) {
         Script(script);
-        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, 1000000000.0); });
+        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, kNoPresetAmount); });
     }
 
     // True when the shots differ in the middle of the screen, where the
@@ -66,9 +66,9 @@ TEST_F(SettlementActionsTest, DiscountChosenOnAClosedBillStaysOnIt) {
     d.SetNameText("Dix");
     d.SetValueField(0.10f);
     d.SetOpenToAll(1);
-    EXPECT_EQ(
-        Settle(std::string(kDiscountsCell) + kFirstDiscount + kSelectionAccept + kExitCell, 6),
-        kSettleExit);
+    EXPECT_EQ(Settle(std::string(kDiscountsCell) + kFirstDiscount + kSelectionAccept + kExitCell,
+                     SettlementMode::ClosedBill),
+              kSettleExit);
     EXPECT_EQ(m_bill->GetDiscountNumber(), 1);
     EXPECT_NEAR(m_bill->GetFixedDiscount(), 0.10, 1e-6);
 }
@@ -80,7 +80,7 @@ TEST_F(SettlementActionsTest, MemberAndPrepaidActionsEndWithNotAvailableAndChang
     // The member look-up is not available yet.
     EXPECT_EQ(Settle(std::string("shot a_before\n") + kAssignMemberCell +
                          "shot a_message\nkey ENTER\n" + kExitCell,
-                     6),
+                     SettlementMode::ClosedBill),
               kSettleExit);
     EXPECT_TRUE(BoxOpened("a_before", "a_message"));
     EXPECT_EQ(m_bill->GetMemberNumber(), 0);
@@ -91,7 +91,7 @@ TEST_F(SettlementActionsTest, MemberAndPrepaidActionsEndWithNotAvailableAndChang
     EXPECT_EQ(Settle(std::string("shot t_before\n") + kTransferCell +
                          "shot t_keypad\ntype 5000\nkey ENTER\nkey ENTER\n" + kTransferCell +
                          kKeypadExtra + "shot t_message\nkey ENTER\n" + kExitCell,
-                     10),
+                     SettlementMode::MemberPrepaid),
               kSettleExit);
     EXPECT_TRUE(BoxOpened("t_before", "t_keypad"));
     EXPECT_TRUE(BoxOpened("t_before", "t_message"));

@@ -80,9 +80,9 @@ protected:
         return WaitLogLines(m_share.Join("server.log"), count, 5000);
     }
 
-    int32_t Settle(const std::string& script, int32_t mode) {
+    int32_t Settle(const std::string& script, SettlementMode mode) {
         Script(script);
-        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, 1000000000.0); });
+        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, kNoPresetAmount); });
     }
 
     CTempDir m_share;
@@ -96,7 +96,7 @@ TEST_F(SettlementFlow, TransfersTheBalanceToASeatOfAnotherTable) {
     // Yes, table 5 (number 105), seat 2: held by the current employee 0.
     EXPECT_EQ(Settle(std::string(kTransferCell) + "key ENTER\ntype 5\nkey ENTER\ntype 2\n" +
                          "key ENTER\n",
-                     1),
+                     SettlementMode::Rental),
               kSettleDone);
     EXPECT_EQ(m_bill->GetPaymentMode(0), CPaymentModeTable::kTransferMode);
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 20.0f);
@@ -133,7 +133,8 @@ TEST_F(SettlementFlow, RefusedTransfersLeaveTheBillAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartServer(c.switches);
-        EXPECT_EQ(Settle(std::string(kTransferCell) + c.script + kExitCell, 1), kSettleExit);
+        EXPECT_EQ(Settle(std::string(kTransferCell) + c.script + kExitCell, SettlementMode::Rental),
+                  kSettleExit);
         EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 0.0f);
         delete g_serverLink;
         g_serverLink = nullptr;
@@ -150,7 +151,10 @@ TEST_F(SettlementFlow, ClosedBillReprintedAsReceiptCountsOneCopy) {
     card.SetUInt8(PaymentModeRecord::kReprintsBill, 1);
     card.SetUInt8(PaymentModeRecord::kTwoCopies, 1);
     Script("");
-    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*m_bill, 6, 0, nullptr, 0); }), 1);
+    EXPECT_EQ(RunCall([&] {
+                  return ReprintPaymentReceipts(*m_bill, SettlementMode::ClosedBill, 0, nullptr, 0);
+              }),
+              1);
     const auto log = Log(1);
     ASSERT_GE(log.size(), 1u);
     EXPECT_EQ(JsonField(log[0], "keyword"), "INCREASECOPIECLOSEDFACTURE");

@@ -97,7 +97,7 @@ TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheCurrentRentalOnly) {
     rental.Clear();
     rental.SetOptionBits(0x40);
     ASSERT_EQ(g_rentals.GetCurrentIndex(), CRentalTable::kNoneHeld);
-    EXPECT_EQ(SavePaymentLines(*bill, 1, 0), 1);
+    EXPECT_EQ(SavePaymentLines(*bill, SettlementMode::Rental, 0), 1);
     EXPECT_EQ(rental.GetPaymentAmount(0), 0); // no rental held: nothing written
 
     // Hold rental 3, as its "GETLOCATION" reply would.
@@ -113,11 +113,12 @@ TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheCurrentRentalOnly) {
     });
     ASSERT_EQ(g_rentals.GetCurrentIndex(), 3);
 
-    for (int32_t mode : {0, 2, 6})
+    for (SettlementMode mode :
+         {SettlementMode::OpenBill, SettlementMode::PaidIn, SettlementMode::ClosedBill})
         EXPECT_EQ(SavePaymentLines(*bill, mode, 0), 1);
     EXPECT_EQ(g_rentals.GetCurrent().GetPaymentAmount(0), 0);
 
-    EXPECT_EQ(SavePaymentLines(*bill, 1, 0), 1);
+    EXPECT_EQ(SavePaymentLines(*bill, SettlementMode::Rental, 0), 1);
     const RentalRecord& held = g_rentals.GetCurrent();
     EXPECT_EQ(held.GetPaymentMode(0), 35);
     EXPECT_FLOAT_EQ(held.GetPaymentAmount(0), 20);
@@ -137,7 +138,7 @@ TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheCurrentRentalOnly) {
 
     // Flags cleared on the bill clear them in the rental.
     d.SetStatusFlags(0);
-    SavePaymentLines(*bill, 1, 0);
+    SavePaymentLines(*bill, SettlementMode::Rental, 0);
     EXPECT_EQ(g_rentals.GetCurrent().GetOptionBits(), 0x40);
 }
 
@@ -162,7 +163,8 @@ TEST_F(SettlementHelpersTest, PaymentsGoBackIntoTheOrdersBillRecord) {
     OrderDataRecord& order = g_orderDoc.LiveData();
     order.SetBillByte(99, R::kFlags, 0x10 | 0x08); // promo and fixed taxes before
 
-    EXPECT_EQ(SavePaymentLines(*bill, 0, 150), 1); // the index is clamped to 99
+    EXPECT_EQ(SavePaymentLines(*bill, SettlementMode::OpenBill, 150),
+              1); // the index is clamped to 99
     EXPECT_EQ(order.GetBillPaymentMode(99, 1), 35);
     EXPECT_FLOAT_EQ(order.GetBillPaymentAmount(99, 1), 12.5f);
     EXPECT_EQ(order.GetBillPaymentRef(99, 1), 321);

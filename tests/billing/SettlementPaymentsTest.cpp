@@ -32,7 +32,7 @@ protected:
         DialogScreen::TearDown();
     }
 
-    int32_t Void(const std::string& script, int32_t slot, int32_t mode) {
+    int32_t Void(const std::string& script, int32_t slot, SettlementMode mode) {
         Script(script);
         return RunCall([&] { return VoidPayment(*m_bill, slot, mode); });
     }
@@ -44,18 +44,18 @@ protected:
 TEST_F(SettlementPaymentsTest, VoidAsksOnlyForPaymentsMadeOutside) {
     SetPayment(*m_bill, 0, kSampleModeCash, 10);
     SetPayment(*m_bill, 1, kSampleModeCard, 20);
-    EXPECT_EQ(Void("", -1, 0), 0);
-    EXPECT_EQ(Void("", 5, 0), 0);
-    EXPECT_EQ(Void("", 2, 0), 1); // empty slot
-    EXPECT_EQ(Void("", 0, 0), 1); // cash: nothing to reverse, no question
+    EXPECT_EQ(Void("", -1, SettlementMode::OpenBill), 0);
+    EXPECT_EQ(Void("", 5, SettlementMode::OpenBill), 0);
+    EXPECT_EQ(Void("", 2, SettlementMode::OpenBill), 1); // empty slot
+    EXPECT_EQ(Void("", 0, SettlementMode::OpenBill), 1); // cash: nothing to reverse, no question
     // A card void goes to the payment terminal, which an interface of kind
     // 6 does not reach from the station: nothing is sent and nothing voided.
     g_eftContext.GetData()[EftConfigRecord::kInterfaceKind] = 6;
-    EXPECT_EQ(Void("", 1, 0), 0);
+    EXPECT_EQ(Void("", 1, SettlementMode::OpenBill), 0);
     // Without the card right a manager is asked; leaving that ends it
     // before any confirmation.
     g_employeeTable.GetProfileTable().GetRecord(0)[154] = 0x01;
-    EXPECT_EQ(Void("key ESC\n", 1, 0), 0);
+    EXPECT_EQ(Void("key ESC\n", 1, SettlementMode::OpenBill), 0);
     g_eftContext.GetData()[EftConfigRecord::kInterfaceKind] = 0;
 }
 
@@ -63,21 +63,21 @@ TEST_F(SettlementPaymentsTest, UniqueReferencePaymentsAreVoidedFromOpenBillsAndP
     g_stationOptions.GetData()[53] = 1;
     g_paymentModes.Record(kSampleModeNoChange).SetUInt8(PaymentModeRecord::kOptions290, 0x04);
     SetPayment(*m_bill, 0, kSampleModeNoChange, 10);
-    EXPECT_EQ(Void("", 0, 0), 1);
-    EXPECT_EQ(Void("", 0, 2), 1);
-    EXPECT_EQ(Void("key ENTER\n", 0, 6), 0); // "Not available"
+    EXPECT_EQ(Void("", 0, SettlementMode::OpenBill), 1);
+    EXPECT_EQ(Void("", 0, SettlementMode::PaidIn), 1);
+    EXPECT_EQ(Void("key ENTER\n", 0, SettlementMode::ClosedBill), 0); // "Not available"
 }
 
 TEST_F(SettlementPaymentsTest, PrepaidModeWinsOverTheChargeItIsStoredAs) {
     SetPayment(*m_bill, 0, kSampleModeMember, 10);
     // As a member charge: the member is fetched first (not available yet),
     // then the question, then the void (not available yet).
-    EXPECT_EQ(Void("key ENTER\nkey ENTER\nkey ENTER\n", 0, 0), 0);
-    EXPECT_EQ(Void("key ENTER\nkey ESC\n", 0, 6), 0); // NO: nothing sent
+    EXPECT_EQ(Void("key ENTER\nkey ENTER\nkey ENTER\n", 0, SettlementMode::OpenBill), 0);
+    EXPECT_EQ(Void("key ENTER\nkey ESC\n", 0, SettlementMode::ClosedBill), 0); // NO: nothing sent
     // The club's prepaid mode is 36 (stored as 37): no member fetch.
     g_clubMember.GetData()[ClubOptionsRecord::kChargePayMode] = kSampleModeMember + 1;
-    EXPECT_EQ(Void("key ENTER\nkey ENTER\n", 0, 0), 0);
-    EXPECT_EQ(Void("key ESC\n", 0, 0), 0);
+    EXPECT_EQ(Void("key ENTER\nkey ENTER\n", 0, SettlementMode::OpenBill), 0);
+    EXPECT_EQ(Void("key ESC\n", 0, SettlementMode::OpenBill), 0);
 }
 
 TEST_F(SettlementPaymentsTest, ReceiptQuestionFollowsTheModes) {
@@ -107,7 +107,10 @@ TEST_F(SettlementPaymentsTest, ReceiptQuestionFollowsTheModes) {
         SetPayment(*m_bill, 1, static_cast<uint8_t>(c.modeB), 20);
         int32_t deferred = 0;
         Script(c.script);
-        EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*m_bill, 0, 0, &deferred, 0); }),
+        EXPECT_EQ(RunCall([&] {
+                      return ReprintPaymentReceipts(*m_bill, SettlementMode::OpenBill, 0, &deferred,
+                                                    0);
+                  }),
                   c.result);
         EXPECT_EQ(deferred, c.deferred);
     }
@@ -117,9 +120,15 @@ TEST_F(SettlementPaymentsTest, ReceiptQuestionFollowsTheModes) {
     asks.SetUInt8(PaymentModeRecord::kReprintsBill, 1);
     int32_t deferred = 0;
     Script("key ESC\n");
-    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*m_bill, 0, 0, &deferred, 0); }), 0);
+    EXPECT_EQ(RunCall([&] {
+                  return ReprintPaymentReceipts(*m_bill, SettlementMode::OpenBill, 0, &deferred, 0);
+              }),
+              0);
     Script("key ESC\n");
-    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*m_bill, 0, 0, nullptr, 0); }), 0);
+    EXPECT_EQ(RunCall([&] {
+                  return ReprintPaymentReceipts(*m_bill, SettlementMode::OpenBill, 0, nullptr, 0);
+              }),
+              0);
 }
 
 } // namespace

@@ -75,19 +75,20 @@ TEST_F(SettlementPromptTest, PromoCardIsAskedOnceAndNeedsEnterOrARead) {
 TEST_F(SettlementPromptTest, MemberPrepaidIsOfferedOnlyWhenItCanBeUsed) {
     struct Case {
         const char* name;
-        int32_t mode;
+        SettlementMode mode;
         std::function<void(CBill&)> change;
     };
     const Case cases[] = {
-        {"a member with a prepaid mode", 0, [](CBill&) {}},
-        {"training bill", 0, [](CBill& b) { b.Data().SetTrainingFlag(1); }},
-        {"paid-in", 2, [](CBill&) {}},
-        {"deposit", 3, [](CBill&) {}},
-        {"no member", 0, [](CBill& b) { b.Data().SetMemberNumber(0); }},
-        {"no prepaid mode", 0,
+        {"a member with a prepaid mode", SettlementMode::OpenBill, [](CBill&) {}},
+        {"training bill", SettlementMode::OpenBill, [](CBill& b) { b.Data().SetTrainingFlag(1); }},
+        {"paid-in", SettlementMode::PaidIn, [](CBill&) {}},
+        {"deposit", SettlementMode::Deposit, [](CBill&) {}},
+        {"no member", SettlementMode::OpenBill, [](CBill& b) { b.Data().SetMemberNumber(0); }},
+        {"no prepaid mode", SettlementMode::OpenBill,
          [](CBill&) { g_clubMember.GetData()[ClubOptionsRecord::kChargePayMode] = 0; }},
-        {"prepaid already paid", 0, [](CBill& b) { SetPayment(b, 1, 12, 5); }},
-        {"one empty slot", 0,
+        {"prepaid already paid", SettlementMode::OpenBill,
+         [](CBill& b) { SetPayment(b, 1, 12, 5); }},
+        {"one empty slot", SettlementMode::OpenBill,
          [](CBill& b) {
              for (int32_t s = 0; s < 4; ++s)
                  SetPayment(b, s, 0, 1);

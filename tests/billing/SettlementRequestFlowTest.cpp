@@ -101,7 +101,10 @@ TEST_F(SettlementRequestFlow, ReprintOfAPrintedClosedBillIsLoggedAndStoredAgain)
         m_bill->Data().SetPaymentMode(0, kSampleModeCash);
         m_bill->Data().SetCopyCount(c.copies);
         Script(std::string(kReprintCell) + kExitCell);
-        EXPECT_EQ(RunCall([&] { return RunSettlementScreen(*m_bill, 6, 0, 0, 1000000000.0); }),
+        EXPECT_EQ(RunCall([&] {
+                      return RunSettlementScreen(*m_bill, SettlementMode::ClosedBill, 0, 0,
+                                                 kNoPresetAmount);
+                  }),
                   kSettleExit);
         const auto log = Logged({"INSERTEVENEMENTDIVERS", "PUTCLOSEDTABLE"}, c.logged ? 2 : 1);
         ASSERT_EQ(log.size(), c.logged ? 2u : 1u);

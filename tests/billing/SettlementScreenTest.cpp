@@ -55,9 +55,9 @@ protected:
         DialogScreen::TearDown();
     }
 
-    int32_t Settle(const std::string& script, int32_t mode) {
+    int32_t Settle(const std::string& script, SettlementMode mode) {
         Script(script);
-        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, 1000000000.0); });
+        return RunCall([&] { return RunSettlementScreen(*m_bill, mode, 0, 0, kNoPresetAmount); });
     }
 
     void ExpectPicture(const std::string& name) const {
@@ -76,7 +76,9 @@ protected:
 TEST_F(SettlementScreenTest, CashPaymentCompletesTheBillWithItsChange) {
     // The sample's cash has no default amount and asks it: 25.00 on a
     // 20.00 bill shows the change, then the screen is done.
-    EXPECT_EQ(Settle(std::string(kCashCell) + "type 2500\nkey ENTER\nkey ENTER\n", 0), kSettleDone);
+    EXPECT_EQ(Settle(std::string(kCashCell) + "type 2500\nkey ENTER\nkey ENTER\n",
+                     SettlementMode::OpenBill),
+              kSettleDone);
     EXPECT_EQ(m_bill->GetPaymentMode(0), kSampleModeCash);
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 25.0f);
     EXPECT_TRUE(m_bill->IsClosed());
@@ -88,7 +90,7 @@ TEST_F(SettlementScreenTest, EarlierPaymentIsSelectedAndTheRestMustBePaid) {
     // offered; the rest is paid in cash, its amount typed.
     EXPECT_EQ(Settle(std::string("tap 80 37\nshot settle_open\n") + kCashCell +
                          "type 1500\nkey ENTER\nkey ENTER\n",
-                     0),
+                     SettlementMode::OpenBill),
               kSettleDone);
     ExpectPicture("settle_open");
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(1), 15.0f);
@@ -117,7 +119,7 @@ TEST_F(SettlementScreenTest, HeaderKeepsTheNameAndTheTitleApart) {
         uint8_t* running = m_bill->Data().Bytes() + BillDataBlock::kRunningBillName;
         std::memset(running, 0, BillDataBlock::kRunningBillNameSize);
         std::memcpy(running, c.runningName, std::strlen(c.runningName));
-        Settle(std::string("shot header\n") + kExitCell, 0);
+        Settle(std::string("shot header\n") + kExitCell, SettlementMode::OpenBill);
         std::vector<uint16_t> pixels;
         int32_t width = 0;
         int32_t height = 0;
@@ -141,23 +143,29 @@ TEST_F(SettlementScreenTest, HeaderKeepsTheNameAndTheTitleApart) {
 TEST_F(SettlementScreenTest, RecalledClosedBillShowsNoGridAndItsArrows) {
     BuildSampleClosedBill(*m_bill);
     m_bill->SetInvoiceCursor(3);
-    EXPECT_EQ(Settle(std::string("shot settle_closed\n") + kUpperArrow, 7), kSettleSkip);
+    EXPECT_EQ(
+        Settle(std::string("shot settle_closed\n") + kUpperArrow, SettlementMode::RecalledInvoice),
+        kSettleSkip);
     ExpectPicture("settle_closed");
-    EXPECT_EQ(Settle(kLowerArrow, 7), kSettleAllCash);
+    EXPECT_EQ(Settle(kLowerArrow, SettlementMode::RecalledInvoice), kSettleAllCash);
     // At cursor 0 the upper arrow is not there: the touch does nothing.
     m_bill->SetInvoiceCursor(0);
-    EXPECT_EQ(Settle(std::string(kUpperArrow) + kExitCell, 7), kSettleExit);
+    EXPECT_EQ(Settle(std::string(kUpperArrow) + kExitCell, SettlementMode::RecalledInvoice),
+              kSettleExit);
 }
 
 TEST_F(SettlementScreenTest, TransferWithoutDestinationBecomesThePendingPayment) {
     g_employeeTable.GetProfileTable().GetRecord(0)[140] = 0x04; // transfer right
     // A pending payment still waiting is never overwritten.
     g_idStore.SavePendingPayment(12.5, 777);
-    EXPECT_EQ(Settle(std::string(kTransferCell) + "key ENTER\n" + kExitCell, 1), kSettleExit);
+    EXPECT_EQ(
+        Settle(std::string(kTransferCell) + "key ENTER\n" + kExitCell, SettlementMode::Rental),
+        kSettleExit);
     EXPECT_EQ(g_idStore.GetPendingPaymentValue(), 777);
 
     g_idStore.SavePendingPayment(0, 0);
-    EXPECT_EQ(Settle(std::string(kTransferCell) + "key ENTER\n", 1), kSettleDone);
+    EXPECT_EQ(Settle(std::string(kTransferCell) + "key ENTER\n", SettlementMode::Rental),
+              kSettleDone);
     EXPECT_EQ(m_bill->GetPaymentMode(0), CPaymentModeTable::kTransferMode);
     EXPECT_FLOAT_EQ(m_bill->GetPaymentAmount(0), 20.0f);
     EXPECT_EQ(g_idStore.GetPendingPaymentValue(), 4321);

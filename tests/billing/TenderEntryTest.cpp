@@ -152,7 +152,7 @@ TEST_F(TenderRulesTest, MemberCreditAndRoomChangeAmounts) {
 
 // One tender with the settlement screen's usual arguments.
 struct Tender {
-    int32_t settlementMode = 0;
+    SettlementMode settlementMode = SettlementMode::OpenBill;
     int32_t mode = kSampleModeCash;
     double preset = 0;
     double minimum = 0;
@@ -229,7 +229,7 @@ TEST_F(TenderEntryTest, KeypadButtonsGiveTheirValues) {
     SetSettingsFloat(1640 + 4 * 3, 100.0f);
     struct Case {
         const char* name;
-        int32_t settlementMode;
+        SettlementMode settlementMode;
         int32_t refund;
         double balanceDue;
         std::string script;
@@ -237,17 +237,19 @@ TEST_F(TenderEntryTest, KeypadButtonsGiveTheirValues) {
         double amount;
     };
     const Case cases[] = {
-        {"complete with nothing keyed", 0, 0, 20.00, kFirstExtra, 1, 20.00},
-        {"complete with an amount keyed", 0, 0, 20.00, std::string("type 1200\n") + kFirstExtra, 1,
-         12.00},
-        {"complete on a refund stores the negative balance", 0, 1, -20.00, kFirstExtra, 1, -20.00},
-        {"first quick tender present", 0, 0, 20.00, kSecondExtra, 1, 50.00},
-        {"second quick tender present", 0, 0, 20.00, kThirdExtra, 1, 100.00},
-        {"keyed amount on a refund is negated", 0, 1, -20.00, "type 500\nkey ENTER\n", 1, -5.00},
-        {"negative button with an amount", 2, 0, 0, std::string("type 500\n") + "tap 185 188\n", 1,
-         -5.00},
-        {"negative button with nothing keyed", 2, 0, 0, "tap 185 188\n", 0, 0},
-        {"cancelled", 0, 0, 20.00, "key ESC\n", 0, 0},
+        {"complete with nothing keyed", SettlementMode::OpenBill, 0, 20.00, kFirstExtra, 1, 20.00},
+        {"complete with an amount keyed", SettlementMode::OpenBill, 0, 20.00,
+         std::string("type 1200\n") + kFirstExtra, 1, 12.00},
+        {"complete on a refund stores the negative balance", SettlementMode::OpenBill, 1, -20.00,
+         kFirstExtra, 1, -20.00},
+        {"first quick tender present", SettlementMode::OpenBill, 0, 20.00, kSecondExtra, 1, 50.00},
+        {"second quick tender present", SettlementMode::OpenBill, 0, 20.00, kThirdExtra, 1, 100.00},
+        {"keyed amount on a refund is negated", SettlementMode::OpenBill, 1, -20.00,
+         "type 500\nkey ENTER\n", 1, -5.00},
+        {"negative button with an amount", SettlementMode::PaidIn, 0, 0,
+         std::string("type 500\n") + "tap 185 188\n", 1, -5.00},
+        {"negative button with nothing keyed", SettlementMode::PaidIn, 0, 0, "tap 185 188\n", 0, 0},
+        {"cancelled", SettlementMode::OpenBill, 0, 20.00, "key ESC\n", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,9 +364,9 @@ TEST_F(TenderEntryTest, ChannelsNotBuiltYetStoreNothing) {
         // A swiped card: no keyed card data on this screen.
         Script(c.script);
         const int32_t result = RunCall([&] {
-            return RunTenderEntry(*m_bill, 0, "Paiement", &t.mode, t.preset, 0, &t.reference,
-                                  t.cardNumber, t.cardExpiry, &t.amount, 1, &t.tip, 20.00, &t.trx,
-                                  0, 0, c.mode, 0, 1, 0);
+            return RunTenderEntry(*m_bill, SettlementMode::OpenBill, "Paiement", &t.mode, t.preset,
+                                  0, &t.reference, t.cardNumber, t.cardExpiry, &t.amount, 1, &t.tip,
+                                  20.00, &t.trx, 0, 0, c.mode, 0, 1, 0);
         });
         EXPECT_EQ(result, c.result);
         if (c.result == 1) {
@@ -388,7 +390,7 @@ protected:
     }
     int32_t Tip(const std::string& script) {
         Script(script);
-        return RunCall([&] { return RunTipSelection(*m_bill, 2, 0); });
+        return RunCall([&] { return RunTipSelection(*m_bill, SettlementMode::PaidIn, 0); });
     }
 };
 
@@ -415,12 +417,14 @@ TEST_F(SelectionScreenTest, SegmentPagesAndNamedSegmentsOnly) {
     std::memcpy(g_segmentTable.GetData(), "Affaires", 9); // 35 bytes a name
     std::memcpy(g_segmentTable.GetData() + 12 * 35, "Touristes", 10);
     Script("shot segment_selection\ntap 60 156\n");
-    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, 0, 0, 0); }), 0);
+    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, SettlementMode::OpenBill, 0, 0); }),
+              0);
     ExpectPicture("segment_selection");
     // Previous on page 0 does nothing; an unnamed segment does nothing; next
     // page, then segment 12 (choice 2).
     Script("tap 60 274\ntap 60 179\ntap 177 274\ntap 60 202\n");
-    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, 0, 0, 1); }), 12);
+    EXPECT_EQ(RunCall([&] { return RunSegmentSelection(*m_bill, SettlementMode::OpenBill, 0, 1); }),
+              12);
 }
 
 } // namespace

@@ -177,7 +177,10 @@ TEST_F(StaffCallers, SettledEmployeeMealPrintsItsSlipFirst) {
     SetPayment(*bill, 0, kSampleModeMeal, 12.5f);
     bill->Data().SetPaymentReference(0, kSampleCashier + 1);
     Script("");
-    EXPECT_EQ(RunCall([&] { return ReprintPaymentReceipts(*bill, 0, -1, nullptr, 1); }), 1);
+    EXPECT_EQ(RunCall([&] {
+                  return ReprintPaymentReceipts(*bill, SettlementMode::OpenBill, -1, nullptr, 1);
+              }),
+              1);
     std::memcpy(g_paymentModes.GetData(), modes.data(), modes.size());
     const std::string spool = m_share.ReadFile("file93.dat");
     ASSERT_GE(SpooledRecords(), 2);
