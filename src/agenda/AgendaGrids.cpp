@@ -36,10 +36,13 @@ struct GridFrame {
 
     void Build(CScreenWindow& window, int32_t day, int32_t lastPage, bool withList,
                bool withConfirm) {
-        window.DrawTextCentred(120, 8, 5, GetUiColor(458), FormatDate(day, 0, 1, 1, 1), -1, 0);
-        previous = std::make_unique<CButton>(3, 288, 40, 316, GetUiColor(53), "", 0, &window, 0);
+        window.DrawTextCentred(120, 8, 5, GetUiColor(kUiAgendaTitleText),
+                               FormatDate(day, 0, 1, 1, 1), -1, 0);
+        previous =
+            std::make_unique<CButton>(3, 288, 40, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
         previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
-        next = std::make_unique<CButton>(40, 288, 77, 316, GetUiColor(53), "", 0, &window, 0);
+        next = std::make_unique<CButton>(40, 288, 77, 316, GetUiColor(kUiArrowFill), "", 0, &window,
+                                         0);
         next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
         if (lastPage > 0) {
             previous->Draw();
@@ -48,17 +51,20 @@ struct GridFrame {
             previous->SetVisible(0);
             next->SetVisible(0);
         }
-        blank = std::make_unique<CButton>(77, 288, 119, 316, GetUiColor(459), "", 0, &window, 0);
+        blank = std::make_unique<CButton>(77, 288, 119, 316, GetUiColor(kUiAgendaBlankFill), "", 0,
+                                          &window, 0);
         blank->Draw();
         blank->SetVisible(0);
-        list = std::make_unique<CButton>(119, 288, 178, 316, GetUiColor(466), kResReservationsList,
-                                         GetUiColor(467), &window, 0);
+        list = std::make_unique<CButton>(119, 288, 178, 316, GetUiColor(kUiAgendaActionFill),
+                                         kResReservationsList, GetUiColor(kUiAgendaActionInk),
+                                         &window, 0);
         Show(*list, withList);
-        confirm = std::make_unique<CButton>(154, 3, 236, 23, GetUiColor(466), kResConfirm,
-                                            GetUiColor(467), &window, 0);
+        confirm =
+            std::make_unique<CButton>(154, 3, 236, 23, GetUiColor(kUiAgendaActionFill), kResConfirm,
+                                      GetUiColor(kUiAgendaActionInk), &window, 0);
         Show(*confirm, withConfirm);
-        exit = std::make_unique<CButton>(178, 288, 236, 316, GetUiColor(36), kResExit,
-                                         GetUiColor(37), &window, 0);
+        exit = std::make_unique<CButton>(178, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                         GetUiColor(kUiExitInk), &window, 0);
         exit->Draw();
     }
 
@@ -151,7 +157,9 @@ int32_t CAgendaConfig::RunPeriodGrid(int32_t day, int32_t* io) {
                 if (remaining < kNoLimit)
                     std::snprintf(label + n, sizeof label - static_cast<size_t>(n), "\r%s %ld",
                                   GetResText(kResBalanceDue), static_cast<long>(remaining));
-                const int32_t fill = remaining <= 0 ? 464 : freeFlag == 0 ? 462 : 446;
+                const int32_t fill = remaining <= 0  ? kUiAgendaFullSlotFill
+                                     : freeFlag == 0 ? kUiAgendaBookedSlotFill
+                                                     : kUiFreeSlotFill;
                 int32_t x1, y1, x2, y2;
                 CellBox(position - page * kPeriodsPerPage, 2, &x1, &y1, &x2, &y2);
                 cells.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(fill), label,
@@ -203,8 +211,8 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
             GridFrame frame;
             frame.Build(window, day, lastPage, HasReservationsListButton(kGolfStarts),
                         IsConfirmationOn() != 0);
-            CButton courseButton(3, 3, 86, 23, GetUiColor(472), GetCourseName(course),
-                                 GetUiColor(473), &window, 0);
+            CButton courseButton(3, 3, 86, 23, GetUiColor(kUiAgendaCourseFill),
+                                 GetCourseName(course), GetUiColor(kUiAgendaCourseInk), &window, 0);
             GridFrame::Show(courseButton, GetCourseCount() > 1);
             std::vector<std::unique_ptr<CButton>> cells;
             std::vector<int32_t> starts;
@@ -222,14 +230,14 @@ int32_t CAgendaConfig::RunStartGrid(int32_t day, int32_t* io, int32_t* sumOut, i
                               GetStartLetter(s), static_cast<long>(booked[s]));
                 int32_t fill, text;
                 if ((flags[s] & 1) != 0) {
-                    fill = GetUiColor(468);
-                    text = GetUiColor(469);
+                    fill = GetUiColor(kUiAgendaMarkedSlotFill);
+                    text = GetUiColor(kUiAgendaMarkedSlotInk);
                 } else if (remaining <= 0) {
-                    fill = GetUiColor(464);
-                    text = GetUiColor(465);
+                    fill = GetUiColor(kUiAgendaFullSlotFill);
+                    text = GetUiColor(kUiAgendaFullSlotInk);
                 } else if (freeFlag == 0) {
-                    fill = GetUiColor(462);
-                    text = GetUiColor(463);
+                    fill = GetUiColor(kUiAgendaBookedSlotFill);
+                    text = GetUiColor(kUiAgendaBookedSlotInk);
                 } else {
                     const int32_t own = GetStartColour(s) + 1;
                     fill = GetPaletteColor(own);

@@ -77,7 +77,7 @@ protected:
     int32_t GetFirstLineOffset() const override { return 5; }
 
     void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) override {
-        const int32_t colour = GetUiColor(474);
+        const int32_t colour = GetUiColor(kUiReservationText);
         char line[200];
         std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate1116),
                       FormatDate(m_day, 1, 1, 1, 0));
@@ -160,9 +160,9 @@ protected:
     }
 
     void BuildKindButtons(CScreenWindow& window) override {
-        const int32_t cross = GetUiColor(477);
-        m_tournament = std::make_unique<CButton>(3, 3, 80, 31, GetUiColor(476), kResTournament,
-                                                 cross, &window, 0);
+        const int32_t cross = GetUiColor(kUiReservationKindInk);
+        m_tournament = std::make_unique<CButton>(3, 3, 80, 31, GetUiColor(kUiReservationKindFill),
+                                                 kResTournament, cross, &window, 0);
         m_tournament->Draw();
         if (!m_record.IsTournament()) {
             window.DrawLine(6, 6, 77, 28, cross, 1);

@@ -43,17 +43,17 @@ void Show(CButton& button, bool shown) {
 // The fill and text colours of a rental's state.
 int32_t StateColour(CRentalTable& table, int32_t index) {
     if (table.IsHeld(index) != 0)
-        return 448;
+        return kUiRentalHeldFill;
     if (table.HasEnded(index) != 0)
-        return 452;
+        return kUiRentalEndedFill;
     if (table.HasStarted(index) != 0)
-        return 450;
-    return 446;
+        return kUiRentalStartedFill;
+    return kUiFreeSlotFill;
 }
 
 // The panel's five lines of the held rental.
 void DrawPanel(CScreenWindow& window, CRentalTable& table, int32_t index) {
-    const int32_t colour = GetUiColor(474);
+    const int32_t colour = GetUiColor(kUiReservationText);
     const int32_t height = kPanel.bottom - kPanel.top;
     auto lineY = [&](int32_t n) { return kPanel.top + static_cast<int32_t>(height * n / 5.5); };
     window.DrawText(kPanel.left + 3, lineY(1), 5, colour, table.GetName(index), -1, 0, 0);
@@ -96,27 +96,29 @@ int32_t CRentalTable::ShowRentalScreen() {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            window.DrawTextCentred(120, 10, 5, GetUiColor(458), GetResText(kResRentals), -1, 0);
-            CButton exit(178, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            window.DrawTextCentred(120, 10, 5, GetUiColor(kUiAgendaTitleText),
+                                   GetResText(kResRentals), -1, 0);
+            CButton exit(178, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
-            CButton previous(3, 288, 40, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 288, 40, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
-            CButton next(40, 288, 77, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton next(40, 288, 77, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
             Show(previous, lastPage >= 1);
             Show(next, lastPage >= 1);
-            CButton panel(kPanel.left, kPanel.top, kPanel.right, kPanel.bottom, GetUiColor(475), "",
-                          0, &window, 0);
+            CButton panel(kPanel.left, kPanel.top, kPanel.right, kPanel.bottom,
+                          GetUiColor(kUiReservationListFill), "", 0, &window, 0);
             panel.Draw();
             panel.SetVisible(0);
-            CButton start(160, 208, 198, 247, GetUiColor(482), kResStart1088, GetUiColor(483),
-                          &window, 0);
-            CButton voidButton(198, 208, 236, 247, GetUiColor(480), kResVoid1092, GetUiColor(481),
-                               &window, 0);
-            CButton resume(160, 247, 198, 286, GetUiColor(478), kResContinue, GetUiColor(479),
-                           &window, 0);
-            CButton invoice(198, 247, 236, 286, GetUiColor(466), kResInvoice1091, GetUiColor(467),
-                            &window, 0);
+            CButton start(160, 208, 198, 247, GetUiColor(kUiReservationSaveFill), kResStart1088,
+                          GetUiColor(kUiReservationSaveInk), &window, 0);
+            CButton voidButton(198, 208, 236, 247, GetUiColor(kUiReservationVoidFill), kResVoid1092,
+                               GetUiColor(kUiReservationVoidInk), &window, 0);
+            CButton resume(160, 247, 198, 286, GetUiColor(kUiReservationDepositFill), kResContinue,
+                           GetUiColor(kUiReservationDepositInk), &window, 0);
+            CButton invoice(198, 247, 236, 286, GetUiColor(kUiAgendaActionFill), kResInvoice1091,
+                            GetUiColor(kUiAgendaActionInk), &window, 0);
             // The action buttons are narrow: their labels take the largest
             // font at which they are whole.
             for (CButton* action : {&start, &voidButton, &resume, &invoice})

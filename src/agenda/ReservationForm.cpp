@@ -276,8 +276,8 @@ const char* CReservationForm::FormatValue(const Row& row) {
 }
 
 void CReservationForm::DrawRows(CScreenWindow& window, int32_t top, int32_t rowHeight) {
-    const int32_t text = GetUiColor(474);
-    const int32_t fill = GetUiColor(475);
+    const int32_t text = GetUiColor(kUiReservationText);
+    const int32_t fill = GetUiColor(kUiReservationListFill);
     for (int32_t i = 0; i < m_rowCount; ++i) {
         const int32_t y = top + (i + GetHeaderLines()) * rowHeight;
         const Row& row = m_rows[i];
@@ -300,14 +300,15 @@ int32_t CReservationForm::RunPass() {
     {
         CScreenWindow window(0, 1, 0, 0);
         window.SetUseInnerCoords(0);
-        CButton list(3, kListTop, 236, kListBottom, GetUiColor(475), "", 0, &window, 0);
+        CButton list(3, kListTop, 236, kListBottom, GetUiColor(kUiReservationListFill), "", 0,
+                     &window, 0);
         list.Draw();
         list.SetVisible(0);
         std::unique_ptr<CButton> rows[kMaxRows];
         for (int32_t i = 0; i < gridRows && i < kMaxRows; ++i) {
-            rows[i] = std::make_unique<CButton>(3, kListTop + i * rowHeight, 236,
-                                                kListTop + (i + 1) * rowHeight, GetUiColor(475), "",
-                                                0, &window, 0);
+            rows[i] = std::make_unique<CButton>(
+                3, kListTop + i * rowHeight, 236, kListTop + (i + 1) * rowHeight,
+                GetUiColor(kUiReservationListFill), "", 0, &window, 0);
             if (i >= headerLines)
                 rows[i]->SetActive();
         }
@@ -317,23 +318,26 @@ int32_t CReservationForm::RunPass() {
         char depositLabel[120];
         std::snprintf(depositLabel, sizeof depositLabel, "%s\r%s", GetResText(kResDeposit1123),
                       FormatMoney(m_record.GetDeposit(), 0, -1));
-        CButton deposit(80, 3, 159, 31, GetUiColor(478), depositLabel, GetUiColor(479), &window, 0);
+        CButton deposit(80, 3, 159, 31, GetUiColor(kUiReservationDepositFill), depositLabel,
+                        GetUiColor(kUiReservationDepositInk), &window, 0);
         if (m_config.AlwaysOffersDeposit() || RoundMoney(m_record.GetDeposit()) != 0.0)
             deposit.Draw();
         else
             deposit.SetVisible(0);
-        CButton voidButton(3, 288, 80, 316, GetUiColor(480), kResVoid1124, GetUiColor(481), &window,
-                           0);
+        CButton voidButton(3, 288, 80, 316, GetUiColor(kUiReservationVoidFill), kResVoid1124,
+                           GetUiColor(kUiReservationVoidInk), &window, 0);
         if (!IsNew())
             voidButton.Draw();
         else
             voidButton.SetVisible(0);
-        CButton exit(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        CButton exit(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit, GetUiColor(kUiExitInk),
+                     &window, 0);
         if (m_exitHidden == 0)
             exit.Draw();
         else
             exit.SetVisible(0);
-        CButton save(80, 288, 159, 316, GetUiColor(482), kResSave, GetUiColor(483), &window, 0);
+        CButton save(80, 288, 159, 316, GetUiColor(kUiReservationSaveFill), kResSave,
+                     GetUiColor(kUiReservationSaveInk), &window, 0);
         save.Draw();
         BuildKindButtons(window);
 

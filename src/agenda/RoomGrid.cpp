@@ -55,7 +55,8 @@ void ClearSelection(RoomStayEntry& selection, const CAgendaConfig& config) {
 
 std::unique_ptr<CButton> ImageButton(CScreenWindow& window, int32_t x1, int32_t x2, int32_t image,
                                      bool shown) {
-    auto button = std::make_unique<CButton>(x1, 288, x2, 316, GetUiColor(53), "", 0, &window, 0);
+    auto button =
+        std::make_unique<CButton>(x1, 288, x2, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
     button->SetImage(g_iconLibrary.GetBuiltIn(image), CButton::kImageFill);
     if (shown)
         button->Draw();
@@ -109,7 +110,7 @@ uint8_t* CAgendaConfig::ShowRoomGrid(int32_t day) {
                               GetDayPartName(columns[c].part));
                 const bool selected = !changing && columns[c].day == selection.GetArrival() &&
                                       columns[c].part == selection.GetArrivalPart();
-                const int32_t fill = selected ? 495 : 493;
+                const int32_t fill = selected ? kUiRoomSelectedFill : kUiRoomFill;
                 heads.push_back(std::make_unique<CButton>(ColumnX(c), kHeaderTop, ColumnX(c + 1),
                                                           kRowsTop - 2, GetUiColor(fill), label,
                                                           GetUiColor(fill + 1), &window, 0));
@@ -156,15 +157,16 @@ uint8_t* CAgendaConfig::ShowRoomGrid(int32_t day) {
                 bars.back()->Draw();
                 barStays.push_back(i);
             }
-            CButton change(3, 288, 75, 316, GetUiColor(466), kResChangeRoom, GetUiColor(467),
-                           &window, 0);
+            CButton change(3, 288, 75, 316, GetUiColor(kUiAgendaActionFill), kResChangeRoom,
+                           GetUiColor(kUiAgendaActionInk), &window, 0);
             change.SetCheckImage(changing ? 1 : 0);
             change.Draw();
             auto back = ImageButton(window, 75, 101, kImgArrowLeft, true);
             auto forward = ImageButton(window, 101, 127, kImgArrowRight, true);
             auto up = ImageButton(window, 127, 153, kImgArrowUp, rowPage > 0);
             auto down = ImageButton(window, 153, 179, kImgArrowDown, rowPage < lastRowPage);
-            CButton exit(179, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(179, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
 
             SetInputTimeout(kRefreshSeconds);

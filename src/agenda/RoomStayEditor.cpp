@@ -83,11 +83,11 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
         const int32_t type = s.GetRoomType();
         StayTouch touched = StayTouch::None;
         {
-            CButton panel(5, 24, 235, 300, GetUiColor(497), "", 0, &window, 0);
+            CButton panel(5, 24, 235, 300, GetUiColor(kUiRoomStayPanelFill), "", 0, &window, 0);
             panel.SetNoRestore(1);
             panel.Draw();
             panel.SetVisible(0);
-            const int32_t ink = GetUiColor(498);
+            const int32_t ink = GetUiColor(kUiRoomStayText);
             char line[200];
             std::snprintf(line, sizeof line, "%s: %.4s", GetResText(kResCode), GetCode(type));
             window.DrawText(12, 30, kFont, ink, line, -1, 0, 0);
@@ -98,8 +98,8 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
                 std::snprintf(line, sizeof line, "%.24s", GetText(type, k));
                 window.DrawText(12, 58 + 14 * k, kFont, ink, line, -1, 0, 0);
             }
-            const int32_t fill = GetUiColor(499);
-            const int32_t text = GetUiColor(500);
+            const int32_t fill = GetUiColor(kUiRoomStayFieldFill);
+            const int32_t text = GetUiColor(kUiRoomStayFieldInk);
             auto field = [&](int32_t x1, int32_t y1, int32_t x2, const char* label) {
                 auto button =
                     std::make_unique<CButton>(x1, y1, x2, y1 + 28, fill, label, text, &window, 0);
@@ -127,11 +127,12 @@ int32_t CRoomTypeTable::EditRoomStay(RoomStayEntry* stay) {
             std::snprintf(line, sizeof line, "%s: %s", GetResText(kResTotal),
                           FormatMoney(ComputeStayPrice(s), 0, -1));
             window.DrawText(12, 236, kFont, ink, line, -1, 0, 0);
-            CButton exit(10, 262, 115, 294, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(10, 262, 115, 294, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.SetNoRestore(1);
             exit.Draw();
-            CButton accept(125, 262, 230, 294, GetUiColor(104), kResAccept, GetUiColor(105),
-                           &window, 0);
+            CButton accept(125, 262, 230, 294, GetUiColor(kUiAcceptFill), kResAccept,
+                           GetUiColor(kUiAcceptInk), &window, 0);
             accept.SetNoRestore(1);
             accept.Draw();
 

@@ -43,7 +43,7 @@ protected:
     int32_t GetFirstLineOffset() const override { return 8; }
 
     void DrawHeader(CScreenWindow& window, int32_t y, int32_t rowHeight) override {
-        const int32_t colour = GetUiColor(474);
+        const int32_t colour = GetUiColor(kUiReservationText);
         const int32_t start = m_record.GetStartTime();
         char line[200];
         std::snprintf(line, sizeof line, "%s: %s", GetResText(kResDate1116),

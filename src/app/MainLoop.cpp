@@ -52,7 +52,6 @@ constexpr int32_t kLoginReceipt = 4;
 constexpr int32_t kLoginTimeClock = 5;
 constexpr int32_t kBadgeFollowSeconds = 5;
 constexpr int32_t kNameFontSize = 5;
-constexpr int32_t kNameColourId = 40;
 constexpr size_t kExitCodeLength = 4;
 constexpr size_t kEntrySize = 300;
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
@@ -157,7 +156,7 @@ int32_t IdentifyAtLogin(const char* entry, bool fromCard, bool askPassword, bool
     }
     if (askPassword && byNumber && t.HasAltCode(n)) {
         CScreenWindow nameScreen(1, 1, 0, 0);
-        nameScreen.DrawTextCentred(117, 35, kNameFontSize, GetUiColor(kNameColourId),
+        nameScreen.DrawTextCentred(117, 35, kNameFontSize, GetUiColor(kUiTitleText),
                                    t.GetNameAt(n), -1, 0);
         if (t.CheckPassword(1, kMe) == 0) {
             t.ClearCurrent();

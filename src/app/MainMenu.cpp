@@ -24,9 +24,6 @@ namespace {
 constexpr int32_t kMe = CEmployeeTable::kCurrent;
 
 constexpr int32_t kLabelFontSize = 5;
-constexpr int32_t kLabelColourId = 40;
-constexpr int32_t kShortcutFillId = 7;
-constexpr int32_t kShortcutInkId = 16;
 constexpr int32_t kTableDigits = 9;
 constexpr size_t kCarriedTextMax = 98;
 
@@ -197,7 +194,7 @@ void ChooseMenuValue(MenuPass& pass, CScreenWindow& window) {
     }
 
     window.Draw();
-    const int32_t ink = GetUiColor(kLabelColourId);
+    const int32_t ink = GetUiColor(kUiTitleText);
     window.DrawText(1, 10, kLabelFontSize, ink, g_employeeTable.GetNameAt(kMe), -1, 0, 0);
     if (IsDeliveryMode(mode))
         window.DrawTextCentredRes(1, 20, kLabelFontSize, ink, kResDeliveryMode, -1, 0);
@@ -211,8 +208,8 @@ void ChooseMenuValue(MenuPass& pass, CScreenWindow& window) {
     for (int32_t i = 0; i < kShortcutCount; ++i) {
         const MenuShortcut& s = kMenuShortcuts[i];
         shortcuts[i] =
-            std::make_unique<CButton>(s.x1, s.y1, s.x2, s.y2, GetUiColor(kShortcutFillId),
-                                      s.labelResId, GetUiColor(kShortcutInkId), &window, 0);
+            std::make_unique<CButton>(s.x1, s.y1, s.x2, s.y2, GetUiColor(kUiExtraKeyFill),
+                                      s.labelResId, GetUiColor(kUiExtraKeyInk), &window, 0);
         if (!IsMenuShortcutShown(i, mode)) {
             shortcuts[i]->SetVisible(0);
             continue;

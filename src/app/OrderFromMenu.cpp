@@ -295,8 +295,9 @@ int32_t OpenAndPrepareOrder(MenuPass& pass) {
     if (ok) {
         CScreenWindow window(0, 1, 0, 0);
         window.ShowStatusBar(0);
-        window.DrawText(1, 10, 5, GetUiColor(40), g_employeeTable.GetNameAt(employee), -1, 0, 0);
-        window.DrawTextRes(1, 20, 5, GetUiColor(40),
+        window.DrawText(1, 10, 5, GetUiColor(kUiTitleText), g_employeeTable.GetNameAt(employee), -1,
+                        0, 0);
+        window.DrawTextRes(1, 20, 5, GetUiColor(kUiTitleText),
                            pass.session.startsInTakeOut != 0 ? kResTakeOutMode : kResServiceMode,
                            -1, 0);
         if (g_employeeTable.MayChoosePriceMode(kMe)) {

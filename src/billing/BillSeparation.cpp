@@ -471,7 +471,7 @@ void CSeparation::GroupSelected(bool individual, bool together) {
 
 void CSeparation::DrawSeatScreen(CScreenWindow& window) {
     window.SetUseInnerCoords(0);
-    window.DrawTextCentred(120, 10, 5, GetUiColor(40), FormatOrderTitle(m_order), -1, 0);
+    window.DrawTextCentred(120, 10, 5, GetUiColor(kUiTitleText), FormatOrderTitle(m_order), -1, 0);
 }
 
 bool CSeparation::GroupSeats() {
@@ -500,10 +500,10 @@ bool CSeparation::GroupSeats() {
         {
             CScreenWindow window(0, 1, 0, 0);
             DrawSeatScreen(window);
-            CButton previous(3, 3, 49, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 3, 49, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
             previous.Draw();
-            CButton next(190, 3, 236, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton next(190, 3, 236, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
             next.Draw();
             std::unique_ptr<CButton> panels[4];
@@ -521,9 +521,9 @@ bool CSeparation::GroupSeats() {
                     if (k >= m_seats)
                         continue;
                     const int32_t seat = m_w.seatList[k];
-                    int32_t fill = m_seatOnSaved[seat] ? 511 : 77;
+                    int32_t fill = m_seatOnSaved[seat] ? kUiSavedSeatFill : kUiSeatFill;
                     if (m_selected[k])
-                        fill = 78;
+                        fill = kUiSeatSelectedFill;
                     const int32_t slot = 2 * c + r;
                     panels[slot] = std::make_unique<CButton>(3 + 116 * c, 23 + 120 * r,
                                                              3 + 116 * (c + 1), 23 + 120 * (r + 1),
@@ -536,9 +536,9 @@ bool CSeparation::GroupSeats() {
                                   static_cast<long>(seat + 1));
                     // A selected seat's fill is the title's own white in every
                     // scheme; the title then takes the unselected fill's colour.
-                    int32_t titleColour = GetUiColor(81);
+                    int32_t titleColour = GetUiColor(kUiSeatTitleText);
                     if (titleColour == GetUiColor(fill))
-                        titleColour = GetUiColor(77);
+                        titleColour = GetUiColor(kUiSeatFill);
                     panel.DrawTextCentred(58, 5, 5, titleColour, text, -1, 0);
                     int32_t row = 0;
                     for (int32_t l = 0; l < COrderDocument::kLines && row < 10; ++l) {
@@ -568,10 +568,11 @@ bool CSeparation::GroupSeats() {
                     }
                 }
             }
-            CButton individualButton(3, 264, 81, 290, GetUiColor(79), kResIndividual,
-                                     GetUiColor(80), &window, 0);
-            CButton togetherButton(81, 264, 158, 290, GetUiColor(79), kResTogether, GetUiColor(80),
-                                   &window, 0);
+            CButton individualButton(3, 264, 81, 290, GetUiColor(kUiSeparationButtonFill),
+                                     kResIndividual, GetUiColor(kUiSeparationButtonInk), &window,
+                                     0);
+            CButton togetherButton(81, 264, 158, 290, GetUiColor(kUiSeparationButtonFill),
+                                   kResTogether, GetUiColor(kUiSeparationButtonInk), &window, 0);
             if (!anySelected) {
                 individualButton.Draw();
                 togetherButton.Draw();
@@ -579,25 +580,26 @@ bool CSeparation::GroupSeats() {
                 individualButton.SetVisible(0);
                 togetherButton.SetVisible(0);
             }
-            CButton discount(158, 264, 236, 290, GetUiColor(41),
+            CButton discount(158, 264, 236, 290, GetUiColor(kUiOptionFill),
                              area.withDiscount != 0 ? kResWithDiscount : kResWithoutDiscount,
-                             GetUiColor(42), &window, 0);
+                             GetUiColor(kUiOptionInk), &window, 0);
             discount.SetCheckImage(area.withDiscount);
             discount.SetTextAlign(0);
             discount.Draw();
-            CButton newInvoice(3, 290, 81, 316, GetUiColor(79), kResNewInvoice, GetUiColor(80),
-                               &window, 0);
+            CButton newInvoice(3, 290, 81, 316, GetUiColor(kUiSeparationButtonFill), kResNewInvoice,
+                               GetUiColor(kUiSeparationButtonInk), &window, 0);
             if (anySelected)
                 newInvoice.Draw();
             else
                 newInvoice.SetVisible(0);
-            CButton thatsAll(81, 290, 158, 316, GetUiColor(79), kResThatsAll, GetUiColor(80),
-                             &window, 0);
+            CButton thatsAll(81, 290, 158, 316, GetUiColor(kUiSeparationButtonFill), kResThatsAll,
+                             GetUiColor(kUiSeparationButtonInk), &window, 0);
             if (!unselectedBilled)
                 thatsAll.Draw();
             else
                 thatsAll.SetVisible(0);
-            CButton exit(158, 290, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(158, 290, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
 
             if (m_seats == 1) {
@@ -970,7 +972,7 @@ void CSeparation::WriteBillRecords() {
             {
                 CScreenWindow window(0, 1, 0, 0);
                 window.SetUseInnerCoords(0);
-                CPanel summary(3, 3, 236, 61, GetUiColor(83), &window, 0, 0);
+                CPanel summary(3, 3, 236, 61, GetUiColor(kUiBillSummaryFill), &window, 0, 0);
                 summary.Draw();
                 ShowBillSummary(*m_order.BuildBill(0, i), SettlementMode::OpenBill, summary, 0,
                                 nullptr, 0, 0);

@@ -17,14 +17,13 @@
 
 namespace {
 
-constexpr int32_t kTextColourElement = 89;
 constexpr int32_t kNoBackground = -1;
 
 // Writes the lines of one summary, from y = 4 down.
 class CSummaryWriter {
 public:
     explicit CSummaryWriter(CPanel& panel)
-        : m_panel(panel), m_width(panel.GetWidth(0)), m_colour(GetUiColor(kTextColourElement)) {
+        : m_panel(panel), m_width(panel.GetWidth(0)), m_colour(GetUiColor(kUiBillText)) {
         bool narrow = m_width < 100;
         m_size = narrow ? 3 : 5;
         m_step = narrow ? 6 : 9;

@@ -236,11 +236,11 @@ int32_t RunDiscountSelection(CBill& bill, SettlementMode mode, int32_t billIndex
             window.SetUseInnerCoords(0);
             char text[kScratchBufferSize];
             std::snprintf(text, sizeof text, "%s", GetResText(kResDiscountSelection));
-            window.DrawTextCentred(119, 5, 5, GetUiColor(89), text, -1, 0);
-            CPanel summary(3, 31, 236, 117, GetUiColor(83), &window, 0, 0);
+            window.DrawTextCentred(119, 5, 5, GetUiColor(kUiBillText), text, -1, 0);
+            CPanel summary(3, 31, 236, 117, GetUiColor(kUiBillSummaryFill), &window, 0, 0);
             summary.Draw();
             ShowBillSummary(bill, mode, summary, 0, nullptr, 0, 0);
-            CPanel blocks(3, 117, 236, 145, GetUiColor(88), &window, 0, 0);
+            CPanel blocks(3, 117, 236, 145, GetUiColor(kUiBillSideFill), &window, 0, 0);
             if (mode == SettlementMode::OpenBill) {
                 blocks.Draw();
                 int32_t x = 10;
@@ -254,7 +254,7 @@ int32_t RunDiscountSelection(CBill& bill, SettlementMode mode, int32_t billIndex
                         y += 8;
                     }
                     std::snprintf(text, sizeof text, "%ld", static_cast<long>(ref));
-                    blocks.DrawTextCentred(x, y, 5, GetUiColor(89), text, -1, 0);
+                    blocks.DrawTextCentred(x, y, 5, GetUiColor(kUiBillText), text, -1, 0);
                     x += 25;
                 }
             }
@@ -273,24 +273,24 @@ int32_t RunDiscountSelection(CBill& bill, SettlementMode mode, int32_t billIndex
                     else if (IsDiscountOffered(bill, k - 1) != 0)
                         label = g_discountTable.GetNameAt(k - 1);
                     auto& button = choices[c * 5 + r];
-                    button = std::make_unique<CButton>(cell.x1, cell.y1, cell.x2, cell.y2,
-                                                       GetUiColor(86), label, GetUiColor(87),
-                                                       &window, 0);
+                    button = std::make_unique<CButton>(
+                        cell.x1, cell.y1, cell.x2, cell.y2, GetUiColor(kUiDiscountChoiceFill),
+                        label, GetUiColor(kUiDiscountChoiceInk), &window, 0);
                     button->Draw();
                     choiceOf[c * 5 + r] = k;
                 }
             }
-            CButton previousButton(3, 259, 119, 288, GetUiColor(53), "", 0, &window, 0);
+            CButton previousButton(3, 259, 119, 288, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previousButton.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), 1);
             previousButton.Draw();
-            CButton nextButton(119, 259, 236, 288, GetUiColor(53), "", 0, &window, 0);
+            CButton nextButton(119, 259, 236, 288, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             nextButton.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), 1);
             nextButton.Draw();
-            CButton exitButton(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),
-                               &window, 0);
+            CButton exitButton(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                               GetUiColor(kUiExitInk), &window, 0);
             exitButton.Draw();
-            CButton acceptButton(80, 288, 159, 316, GetUiColor(104), kResAccept, GetUiColor(105),
-                                 &window, 0);
+            CButton acceptButton(80, 288, 159, 316, GetUiColor(kUiAcceptFill), kResAccept,
+                                 GetUiColor(kUiAcceptInk), &window, 0);
             acceptButton.Draw();
 
             // While the screen waits the bill carries no discount.
@@ -412,9 +412,12 @@ double RunItemDiscountSelection(CBill& bill, int32_t discount) {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            window.DrawText(3, 5, 5, GetUiColor(89), GetResText(kResDiscountPerItem), -1, 0, 0);
-            window.DrawText(3, 15, 5, GetUiColor(89), g_discountTable.GetNameAt(n), -1, 0, 0);
-            CButton background(3, 31, 236, 288, GetUiColor(110), "", 0, &window, 0);
+            window.DrawText(3, 5, 5, GetUiColor(kUiBillText), GetResText(kResDiscountPerItem), -1,
+                            0, 0);
+            window.DrawText(3, 15, 5, GetUiColor(kUiBillText), g_discountTable.GetNameAt(n), -1, 0,
+                            0);
+            CButton background(3, 31, 236, 288, GetUiColor(kUiItemDiscountBackground), "", 0,
+                               &window, 0);
             background.Draw();
 
             int32_t remaining = g_discountTable.GetInt38(n);
@@ -431,22 +434,24 @@ double RunItemDiscountSelection(CBill& bill, int32_t discount) {
                 std::snprintf(label, sizeof label, "%ld/%ld %.24s", static_cast<long>(e.units),
                               static_cast<long>(e.quantity), item.IsLoaded() ? item.GetName() : "");
                 const bool more = e.units < e.quantity && e.listValue <= remaining;
-                int32_t fill = GetUiColor(e.units == 0 ? 111 : 113);
-                int32_t ink = GetUiColor(e.units == 0 ? 112 : 114);
+                int32_t fill = GetUiColor(e.units == 0 ? kUiItemDiscountUntakenFill
+                                                       : kUiItemDiscountTakenFill);
+                int32_t ink =
+                    GetUiColor(e.units == 0 ? kUiItemDiscountUntakenInk : kUiItemDiscountTakenInk);
                 if (!more) {
-                    fill = GetUiColor(115);
-                    ink = GetUiColor(116);
+                    fill = GetUiColor(kUiItemDiscountSpentFill);
+                    ink = GetUiColor(kUiItemDiscountSpentInk);
                 }
                 const ChoiceCell cell = GridCell(3, 31, 236, 288, 2, 9, i);
                 buttons[i] = std::make_unique<CButton>(cell.x1, cell.y1, cell.x2, cell.y2, fill,
                                                        label, ink, &window, 0);
                 buttons[i]->Draw();
             }
-            CButton exitButton(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),
-                               &window, 0);
+            CButton exitButton(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                               GetUiColor(kUiExitInk), &window, 0);
             exitButton.Draw();
-            CButton acceptButton(80, 288, 159, 316, GetUiColor(104), kResAccept, GetUiColor(105),
-                                 &window, 0);
+            CButton acceptButton(80, 288, 159, 316, GetUiColor(kUiAcceptFill), kResAccept,
+                                 GetUiColor(kUiAcceptInk), &window, 0);
             acceptButton.Draw();
 
             WaitForInput(1, 0);

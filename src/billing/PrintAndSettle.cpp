@@ -199,19 +199,20 @@ int32_t RunBillChooser(COrderDocument& order) {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            CButton previous(3, 3, 49, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 3, 49, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
             if (page >= 1)
                 previous.Draw();
             else
                 previous.SetVisible(0);
-            CButton next(190, 3, 236, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton next(190, 3, 236, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
             if (page < (n - 1) / 4)
                 next.Draw();
             else
                 next.SetVisible(0);
-            window.DrawTextCentred(120, 10, 5, GetUiColor(510), FormatOrderTitle(order), -1, 0);
+            window.DrawTextCentred(120, 10, 5, GetUiColor(kUiPrintBillTitleText),
+                                   FormatOrderTitle(order), -1, 0);
             std::unique_ptr<CButton> panels[4];
             int32_t panelBill[4] = {-1, -1, -1, -1};
             for (int32_t c = 0; c < 2; ++c) {
@@ -220,9 +221,9 @@ int32_t RunBillChooser(COrderDocument& order) {
                     if (k >= n)
                         continue;
                     const int32_t slot = 2 * c + r;
-                    panels[slot] = std::make_unique<CButton>(3 + 116 * c, 23 + 120 * r,
-                                                             3 + 116 * (c + 1), 23 + 120 * (r + 1),
-                                                             GetUiColor(509), "", 0, &window, 0);
+                    panels[slot] = std::make_unique<CButton>(
+                        3 + 116 * c, 23 + 120 * r, 3 + 116 * (c + 1), 23 + 120 * (r + 1),
+                        GetUiColor(kUiPrintBillFill), "", 0, &window, 0);
                     panels[slot]->Draw();
                     CBill* built = order.BuildBill(0, bills[static_cast<size_t>(k)]);
                     if (built != nullptr)
@@ -231,13 +232,14 @@ int32_t RunBillChooser(COrderDocument& order) {
                     panelBill[slot] = bills[static_cast<size_t>(k)];
                 }
             }
-            CButton allCash(80, 288, 159, 316, GetUiColor(507), kResAllCash, GetUiColor(508),
-                            &window, 0);
+            CButton allCash(80, 288, 159, 316, GetUiColor(kUiAllCashFill), kResAllCash,
+                            GetUiColor(kUiAllCashInk), &window, 0);
             if (allCashShown)
                 allCash.Draw();
             else
                 allCash.SetVisible(0);
-            CButton exit(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
             WaitForInput(1, 0);
             for (int32_t slot = 0; slot < 4; ++slot)

@@ -233,7 +233,8 @@ std::unique_ptr<CButton> MakeButton(CPanel& window, int32_t x1, int32_t y1, int3
 
 std::unique_ptr<CButton> MakeImageButton(CPanel& window, int32_t x1, int32_t y1, int32_t x2,
                                          int32_t y2, int32_t image, bool shown) {
-    auto button = std::make_unique<CButton>(x1, y1, x2, y2, Colour(53), "", Colour(53), &window, 0);
+    auto button = std::make_unique<CButton>(x1, y1, x2, y2, Colour(kUiArrowFill), "",
+                                            Colour(kUiArrowFill), &window, 0);
     button->SetImage(g_iconLibrary.GetBuiltIn(image), 1);
     // A hidden button is disarmed and never drawn, so it cannot be touched.
     if (shown)
@@ -631,15 +632,15 @@ void DrawTitle(CPanel& window, const SettlementState& s, const char* header) {
     for (size_t n = std::strlen(text);
          n > 0 && 3 + GetTextWidth(text, 5) + kGap > titleStart(headerSize); --n)
         text[n - 1] = '\0';
-    window.DrawText(3, 5, 5, Colour(89), text, -1, 0, 0);
-    window.DrawTextRight(231, 5, headerSize, Colour(89), header, -1, 0, 0);
+    window.DrawText(3, 5, 5, Colour(kUiBillText), text, -1, 0, 0);
+    window.DrawTextRight(231, 5, headerSize, Colour(kUiBillText), header, -1, 0, 0);
     window.DrawTextCentred(
-        197, 13, 5, Colour(89),
+        197, 13, 5, Colour(kUiBillText),
         FormatTime(s.mode == SettlementMode::ClosedBill ? bill.GetTime() : GetNowSeconds(), 0), -1,
         0);
     if (bill.GetBillNumber() > 0) {
         std::snprintf(text, sizeof text, "#%ld", static_cast<long>(bill.GetBillNumber()));
-        window.DrawTextCentred(197, 22, 5, Colour(89), text, -1, 0);
+        window.DrawTextCentred(197, 22, 5, Colour(kUiBillText), text, -1, 0);
     }
 }
 
@@ -653,7 +654,7 @@ void DrawBlockRefs(CPanel& right, int32_t billIndex) {
         if (ref == 0)
             continue;
         std::snprintf(text, sizeof text, "%ld", static_cast<long>(ref));
-        right.DrawText(x, y, 5, Colour(89), text, -1, 0, 0);
+        right.DrawText(x, y, 5, Colour(kUiBillText), text, -1, 0, 0);
         x += 25;
         if (x + 10 > right.GetWidth(1)) {
             x = 10;
@@ -673,8 +674,9 @@ void BuildGrid(CPanel& window, PassButtons& b, int32_t gridPage, bool gridOffere
             const int32_t x2 = static_cast<int32_t>(3 + (c + 1) * 116.5f);
             const int32_t y1 = static_cast<int32_t>(117 + r * 28.33f);
             const int32_t y2 = static_cast<int32_t>(117 + (r + 1) * 28.33f);
-            auto button = std::make_unique<CButton>(
-                x1, y1, x2, y2, Colour(85), g_paymentModes.GetNameAt(m), Colour(84), &window, 0);
+            auto button = std::make_unique<CButton>(x1, y1, x2, y2, Colour(kUiPaymentModeFill),
+                                                    g_paymentModes.GetNameAt(m),
+                                                    Colour(kUiPaymentModeInk), &window, 0);
             if (g_paymentModes.HasIcon(m))
                 button->SetImage(g_paymentModes.GetIcon(m), 1);
             const bool hidden = HiddenOnGrid(m);
@@ -782,32 +784,49 @@ void BuildSideButtons(CPanel& window, PassButtons& b, const PassOffers& o) {
     const int32_t Y[] = {202, 231, 259, 288, 316};
     b.pageBack = MakeImageButton(window, X[0], Y[0], X[1], Y[1], kImgArrowLeft, o.pages);
     b.pageForward = MakeImageButton(window, X[3], Y[0], X[4], Y[1], kImgArrowRight, o.pages);
-    b.promo = MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResPromoCard, o.promo);
-    b.fidelity = MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResFidelity, o.fidelity);
-    b.allCash = MakeButton(window, X[1], Y[0], X[2], Y[1], 94, 95, kResAllCash, o.allCash);
-    b.memberCharge =
-        MakeButton(window, X[0], Y[1], X[1], Y[2], 94, 95, kResMemberCharge, o.memberCharge);
-    b.roomCharge = MakeButton(window, X[0], Y[2], X[1], Y[3], 94, 95, kResRoomCharge, o.roomCharge);
-    b.meal = MakeButton(window, X[0], Y[3], X[1], Y[4], 94, 95, kResEmployeeMeal, o.meal);
-    b.discounts = MakeButton(window, X[1], Y[1], X[2], Y[2], 96, 97, kResDiscounts, o.discounts);
-    b.skip = MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResSkip, o.skip);
-    b.adjust = MakeButton(window, X[1], Y[3], X[2], Y[4], 92, 93, kResAdjustPayment, o.adjust);
-    b.cancel = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResCancelPayment, o.cancel);
-    b.reprint = MakeButton(window, X[3], Y[2], X[4], Y[3], 90, 91, kResReprint, o.reprint);
-    b.internalCopy =
-        MakeButton(window, X[2], Y[2], X[3], Y[3], 92, 93, kResInternalCopy, o.internalCopy);
-    b.segment = MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResSegment, o.segment);
-    b.accept = MakeButton(window, X[2], Y[3], X[3], Y[4], 92, 93, kResAccept, o.accept);
-    b.transfer = MakeButton(window, X[2], Y[1], X[3], Y[2], 92, 93, kResTransfer, o.transfer);
-    b.assignMember =
-        MakeButton(window, X[2], Y[0], X[3], Y[1], 92, 93, kResAssignMember, o.assignMember);
-    b.deposit = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResDeposit, o.deposit);
-    b.orderMode = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResOrderMode, o.orderMode);
-    b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], 92, 93, kResTip282, o.tip);
-    b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], 36, 37, kResExit, o.exit);
+    b.promo = MakeButton(window, X[1], Y[0], X[2], Y[1], kUiSettlementChargeFill,
+                         kUiSettlementChargeInk, kResPromoCard, o.promo);
+    b.fidelity = MakeButton(window, X[1], Y[0], X[2], Y[1], kUiSettlementChargeFill,
+                            kUiSettlementChargeInk, kResFidelity, o.fidelity);
+    b.allCash = MakeButton(window, X[1], Y[0], X[2], Y[1], kUiSettlementChargeFill,
+                           kUiSettlementChargeInk, kResAllCash, o.allCash);
+    b.memberCharge = MakeButton(window, X[0], Y[1], X[1], Y[2], kUiSettlementChargeFill,
+                                kUiSettlementChargeInk, kResMemberCharge, o.memberCharge);
+    b.roomCharge = MakeButton(window, X[0], Y[2], X[1], Y[3], kUiSettlementChargeFill,
+                              kUiSettlementChargeInk, kResRoomCharge, o.roomCharge);
+    b.meal = MakeButton(window, X[0], Y[3], X[1], Y[4], kUiSettlementChargeFill,
+                        kUiSettlementChargeInk, kResEmployeeMeal, o.meal);
+    b.discounts = MakeButton(window, X[1], Y[1], X[2], Y[2], kUiSettlementDiscountsFill,
+                             kUiSettlementDiscountsInk, kResDiscounts, o.discounts);
+    b.skip = MakeButton(window, X[1], Y[3], X[2], Y[4], kUiSettlementActionFill,
+                        kUiSettlementActionInk, kResSkip, o.skip);
+    b.adjust = MakeButton(window, X[1], Y[3], X[2], Y[4], kUiSettlementActionFill,
+                          kUiSettlementActionInk, kResAdjustPayment, o.adjust);
+    b.cancel = MakeButton(window, X[3], Y[1], X[4], Y[2], kUiSettlementActionFill,
+                          kUiSettlementActionInk, kResCancelPayment, o.cancel);
+    b.reprint = MakeButton(window, X[3], Y[2], X[4], Y[3], kUiSettlementReprintFill,
+                           kUiSettlementReprintInk, kResReprint, o.reprint);
+    b.internalCopy = MakeButton(window, X[2], Y[2], X[3], Y[3], kUiSettlementActionFill,
+                                kUiSettlementActionInk, kResInternalCopy, o.internalCopy);
+    b.segment = MakeButton(window, X[2], Y[3], X[3], Y[4], kUiSettlementActionFill,
+                           kUiSettlementActionInk, kResSegment, o.segment);
+    b.accept = MakeButton(window, X[2], Y[3], X[3], Y[4], kUiSettlementActionFill,
+                          kUiSettlementActionInk, kResAccept, o.accept);
+    b.transfer = MakeButton(window, X[2], Y[1], X[3], Y[2], kUiSettlementActionFill,
+                            kUiSettlementActionInk, kResTransfer, o.transfer);
+    b.assignMember = MakeButton(window, X[2], Y[0], X[3], Y[1], kUiSettlementActionFill,
+                                kUiSettlementActionInk, kResAssignMember, o.assignMember);
+    b.deposit = MakeButton(window, X[3], Y[1], X[4], Y[2], kUiSettlementActionFill,
+                           kUiSettlementActionInk, kResDeposit, o.deposit);
+    b.orderMode = MakeButton(window, X[3], Y[1], X[4], Y[2], kUiSettlementActionFill,
+                             kUiSettlementActionInk, kResOrderMode, o.orderMode);
+    b.tip = MakeButton(window, X[1], Y[2], X[2], Y[3], kUiSettlementActionFill,
+                       kUiSettlementActionInk, kResTip282, o.tip);
+    b.exit = MakeButton(window, X[3], Y[3], X[4], Y[4], kUiExitFill, kUiExitInk, kResExit, o.exit);
     b.upper = MakeImageButton(window, 159, 31, 236, 60, kImgArrowUp, o.upper);
     b.lower = MakeImageButton(window, 159, 60, 236, 88, kImgArrowDown, o.lower);
-    b.voidBill = MakeButton(window, X[3], Y[1], X[4], Y[2], 92, 93, kResVoidNote, o.voidBill);
+    b.voidBill = MakeButton(window, X[3], Y[1], X[4], Y[2], kUiSettlementActionFill,
+                            kUiSettlementActionInk, kResVoidNote, o.voidBill);
 }
 
 // The tender the caller's preset asks for: the payment mode, its amount
@@ -1045,7 +1064,7 @@ int32_t RunPass(SettlementState& s, const PassFacts& f, PendingPreset& preset) {
         DrawTitle(window, s, header);
 
         PassButtons b;
-        CPanel summary(3, 13, 159, 117, Colour(83), &window, 0, 0);
+        CPanel summary(3, 13, 159, 117, Colour(kUiBillSummaryFill), &window, 0, 0);
         summary.Draw();
         CButton* lineButtons[BillDataBlock::kSlots] = {};
         ShowBillSummary(bill, s.mode, summary, ComputesTip(s.mode) ? 1 : 0, lineButtons,
@@ -1054,7 +1073,7 @@ int32_t RunPass(SettlementState& s, const PassFacts& f, PendingPreset& preset) {
         for (int32_t i = 0; i < BillDataBlock::kSlots; ++i)
             ownedLines[i].reset(lineButtons[i]);
 
-        CPanel right(159, f.recalled ? 88 : 31, 236, 117, Colour(88), &window, 0, 0);
+        CPanel right(159, f.recalled ? 88 : 31, 236, 117, Colour(kUiBillSideFill), &window, 0, 0);
         right.Draw();
         if (numbered && s.mode == SettlementMode::OpenBill)
             DrawBlockRefs(right, s.billIndex);

@@ -46,7 +46,7 @@ public:
 
     void Line(int32_t colourId, const char* text) {
         m_window.DrawText(2, m_y, kTextSize, GetUiColor(colourId), text, -1, 0, 0);
-        m_y += colourId == 98 ? 10 : 9;
+        m_y += colourId == kUiTenderHeadingText ? 10 : 9;
     }
     void Labelled(int32_t colourId, uint32_t labelResId, const char* value) {
         char text[kScratchBufferSize];
@@ -136,7 +136,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                 }
                 char masked[32];
                 MaskCardNumber(cardNumber, masked, sizeof masked);
-                lines.Labelled(99, kResCode, masked);
+                lines.Labelled(kUiTenderLineText, kResCode, masked);
             }
             if (g_paymentModes.AsksCardExpiry(paymentMode)) {
                 for (;;) {
@@ -149,7 +149,7 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
                     }
                     ShowMessageRes(kResExpired, 0);
                 }
-                lines.Labelled(99, kResExp, kMaskedExpiry);
+                lines.Labelled(kUiTenderLineText, kResExp, kMaskedExpiry);
             }
         }
     } else if (swipedMode != 0 && cardMode) {
@@ -171,11 +171,11 @@ bool TakeCardData(CBill& bill, int32_t paymentMode, int32_t swipedMode, int32_t 
     if (cardEntered) {
         char masked[32];
         MaskCardNumber(cardNumber, masked, sizeof masked);
-        lines.Labelled(99, kResCode, masked);
+        lines.Labelled(kUiTenderLineText, kResCode, masked);
         if (showCardBalance != 0)
-            lines.Money(99, kResCardBalance, cardBalance);
+            lines.Money(kUiTenderLineText, kResCardBalance, cardBalance);
         if (cardExpiry[0] != 0)
-            lines.Labelled(99, kResExp, kMaskedExpiry);
+            lines.Labelled(kUiTenderLineText, kResExp, kMaskedExpiry);
     }
     return true;
 }
@@ -433,30 +433,32 @@ int32_t RunTenderEntry(CBill& bill, SettlementMode settlementMode, const char* t
 
     CScreenWindow window(0, 1, 0, 0);
     const int32_t middle = window.GetWidth(1) / 2;
-    window.DrawTextCentred(middle, 5, kTextSize, GetUiColor(98), title != nullptr ? title : "", -1,
-                           0);
+    window.DrawTextCentred(middle, 5, kTextSize, GetUiColor(kUiTenderHeadingText),
+                           title != nullptr ? title : "", -1, 0);
     if (bill.GetBillNumber() != 0) {
         char number[32];
         std::snprintf(number, sizeof number, "#%ld", static_cast<long>(bill.GetBillNumber()));
-        window.DrawTextCentred(middle, 15, kTextSize, GetUiColor(98), number, -1, 0);
+        window.DrawTextCentred(middle, 15, kTextSize, GetUiColor(kUiTenderHeadingText), number, -1,
+                               0);
     }
     TenderLines lines(window);
     if (IsBillSettlement(settlementMode)) {
         if (SameSign(subtotal, balanceDue) && RoundMoney(balanceDue) != 0) {
-            lines.Money(98, kResBalanceDue, balanceDue);
+            lines.Money(kUiTenderHeadingText, kResBalanceDue, balanceDue);
             if (minimumAmount != 0)
-                lines.Money(98, kResMinimum, minimumAmount);
+                lines.Money(kUiTenderHeadingText, kResMinimum, minimumAmount);
         }
     } else if (accountMode) {
-        lines.Money(
-            98, settlementMode == SettlementMode::MemberAccount ? kResBalance : kResMemberPrepaid,
-            bill.Data().GetSubtotal());
+        lines.Money(kUiTenderHeadingText,
+                    settlementMode == SettlementMode::MemberAccount ? kResBalance
+                                                                    : kResMemberPrepaid,
+                    bill.Data().GetSubtotal());
     }
-    lines.Line(99, g_paymentModes.GetNameAt(*paymentMode));
+    lines.Line(kUiTenderLineText, g_paymentModes.GetNameAt(*paymentMode));
     if (*paymentMode == CPaymentModeTable::kMemberChargeMode) {
-        lines.Line(99, g_clubMember.GetName());
+        lines.Line(kUiTenderLineText, g_clubMember.GetName());
     } else if (*paymentMode == CPaymentModeTable::kRoomChargeMode) {
-        lines.Labelled(99, kResRoomTicket, bill.GetRoomNumber());
+        lines.Labelled(kUiTenderLineText, kResRoomTicket, bill.GetRoomNumber());
         if (g_roomLink.AsksGuestNumber() != 0) {
             char guest[64];
             if (g_roomLink.PicksGuestFromList() != 0)
@@ -464,7 +466,7 @@ int32_t RunTenderEntry(CBill& bill, SettlementMode settlementMode, const char* t
             else
                 std::snprintf(guest, sizeof guest, "#%ld",
                               static_cast<long>(bill.GetGuestNumber()));
-            lines.Labelled(99, kResClient, guest);
+            lines.Labelled(kUiTenderLineText, kResClient, guest);
         }
     } else if (!TakeCardData(bill, *paymentMode, swipedMode, hadAmount, cardNumber, cardExpiry,
                              lines)) {

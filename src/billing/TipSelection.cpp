@@ -25,8 +25,8 @@ namespace {
 // The title and the summary of both screens.
 void DrawCommon(CScreenWindow& window, const CBill& bill, uint32_t titleResId) {
     window.SetUseInnerCoords(0);
-    window.DrawTextCentredRes(119, 5, 5, GetUiColor(89), titleResId, -1, 0);
-    CPanel summary(3, 31, 236, 145, GetUiColor(83), &window, 0, 0);
+    window.DrawTextCentredRes(119, 5, 5, GetUiColor(kUiBillText), titleResId, -1, 0);
+    CPanel summary(3, 31, 236, 145, GetUiColor(kUiBillSummaryFill), &window, 0, 0);
     summary.Draw();
     ShowBillSummary(bill, SettlementMode::OpenBill, summary, 0, nullptr, 0, 0);
 }
@@ -85,8 +85,8 @@ int32_t RunTipSelection(CBill& bill, SettlementMode mode, int32_t billIndex) {
             bool anyLine = false;
             for (int32_t k = 0; k <= 5; ++k) {
                 const ChoiceCell cell = GridCell(3, 145, 236, 288, 2, 5, k);
-                int32_t fill = GetUiColor(100);
-                int32_t ink = GetUiColor(101);
+                int32_t fill = GetUiColor(kUiTipRateFill);
+                int32_t ink = GetUiColor(kUiTipRateInk);
                 const char* label = "";
                 if (k == 0) {
                     label = GetResText(kResNone);
@@ -94,8 +94,8 @@ int32_t RunTipSelection(CBill& bill, SettlementMode mode, int32_t billIndex) {
                 } else if (g_settings.GetTipRate(k - 1, 1) > 0) {
                     label = g_settings.GetTipName(k - 1);
                     if (g_settings.IsTipShared(k - 1)) {
-                        fill = GetUiColor(102);
-                        ink = GetUiColor(103);
+                        fill = GetUiColor(kUiTipSharedRateFill);
+                        ink = GetUiColor(kUiTipSharedRateInk);
                     } else {
                         selectable[k] = true;
                     }
@@ -114,14 +114,14 @@ int32_t RunTipSelection(CBill& bill, SettlementMode mode, int32_t billIndex) {
                 if (k > 0 && selectable[k] && allowed[k])
                     anyLine = true;
             }
-            CButton exitButton(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),
-                               &window, 0);
+            CButton exitButton(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                               GetUiColor(kUiExitInk), &window, 0);
             if (forced && anyLine)
                 exitButton.SetVisible(0);
             else
                 exitButton.Draw();
-            CButton acceptButton(80, 288, 159, 316, GetUiColor(104), kResAccept, GetUiColor(105),
-                                 &window, 0);
+            CButton acceptButton(80, 288, 159, 316, GetUiColor(kUiAcceptFill), kResAccept,
+                                 GetUiColor(kUiAcceptInk), &window, 0);
             if (choice != 0 || !forced)
                 acceptButton.Draw();
             else
@@ -160,21 +160,21 @@ int32_t RunSegmentSelection(CBill& bill, SettlementMode, int32_t, int32_t mandat
                 const ChoiceCell cell = GridCell(3, 145, 236, 259, 2, 5, j);
                 const int32_t segment = page + j;
                 buttons[j] = std::make_unique<CButton>(
-                    cell.x1, cell.y1, cell.x2, cell.y2, GetUiColor(106),
-                    segment < 100 ? g_segmentTable.GetNameAt(segment) : "", GetUiColor(107),
-                    &window, 0);
+                    cell.x1, cell.y1, cell.x2, cell.y2, GetUiColor(kUiTipSegmentFill),
+                    segment < 100 ? g_segmentTable.GetNameAt(segment) : "",
+                    GetUiColor(kUiTipSegmentInk), &window, 0);
                 buttons[j]->Draw();
             }
-            CButton exitButton(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),
-                               &window, 0);
+            CButton exitButton(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                               GetUiColor(kUiExitInk), &window, 0);
             if (mandatory != 0)
                 exitButton.SetVisible(0);
             else
                 exitButton.Draw();
-            CButton previous(3, 259, 119, 288, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 259, 119, 288, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), 1);
             previous.Draw();
-            CButton next(119, 259, 236, 288, GetUiColor(53), "", 0, &window, 0);
+            CButton next(119, 259, 236, 288, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), 1);
             next.Draw();
 

@@ -65,7 +65,8 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
     int32_t tab = 0;
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        window.DrawTextCentredRes(120, 10, 5, GetUiColor(380), kResItemDivision, -1, 0);
+        window.DrawTextCentredRes(120, 10, 5, GetUiColor(kUiItemEditorText), kResItemDivision, -1,
+                                  0);
         std::vector<Touch> touches;
         auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillId,
                        int32_t inkId, const char* label, std::function<int32_t()> run) {
@@ -82,7 +83,7 @@ int32_t CDivisionTable::EditScreen(int32_t division) {
             std::snprintf(text, sizeof text, "%s:\r%s", label, value);
             add(x1, y1, x2, y2, 384, 385, text, std::move(run))->SetTextAlign(1);
         };
-        CPanel background(3, 31, 236, 288, GetUiColor(390), &window, 0, 0);
+        CPanel background(3, 31, 236, 288, GetUiColor(kUiDivisionEditorBackground), &window, 0, 0);
 
         if (tab == 0) {
             char name[DivisionRecord::kNameSize];

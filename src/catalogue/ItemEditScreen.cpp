@@ -199,14 +199,15 @@ CButton* CItemEditor::Add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
 
 CButton* CItemEditor::Field(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const char* label,
                             std::function<bool()> run) {
-    CButton* button = Add(x1, y1, x2, y2, 368, 369, label, std::move(run));
+    CButton* button =
+        Add(x1, y1, x2, y2, kUiItemEditorFieldFill, kUiItemEditorFieldInk, label, std::move(run));
     button->SetTextAlign(1);
     return button;
 }
 
 void CItemEditor::Check(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t labelResId,
                         bool ticked, std::function<void()> flip) {
-    CButton* button = Add(x1, y1, x2, y2, 41, 42, Res(labelResId), [flip] {
+    CButton* button = Add(x1, y1, x2, y2, kUiOptionFill, kUiOptionInk, Res(labelResId), [flip] {
         flip();
         return false;
     });
@@ -255,8 +256,9 @@ void CItemEditor::BuildTabRow() {
     const uint32_t labels[kTabCount] = {kResConfig, kResLinks, kResOptions, kResBeatClock};
     for (int32_t t = 0; t < kTabCount; ++t) {
         const bool current = t == m_tab;
-        Add(kColumns4[t], kRows[0], kColumns4[t + 1], kRows[1], current ? 372 : 370,
-            current ? 373 : 371, Res(labels[t]), [this, t] {
+        Add(kColumns4[t], kRows[0], kColumns4[t + 1], kRows[1],
+            current ? kUiItemEditorCurrentTabFill : kUiItemEditorTabFill,
+            current ? kUiItemEditorCurrentTabInk : kUiItemEditorTabInk, Res(labels[t]), [this, t] {
                 m_tab = t;
                 return false;
             });
@@ -265,16 +267,16 @@ void CItemEditor::BuildTabRow() {
 
 void CItemEditor::BuildBottomRow() {
     if (m_id >= 0)
-        Add(kColumns3[0], kRows[10], kColumns3[1], kRows[11], 374, 375, Res(kResDelete),
-            [this] { return Delete(); });
-    Add(kColumns3[1], kRows[10], kColumns3[2], kRows[11], 376, 377, Res(kResSave),
-        [this] { return Save(); });
-    Add(kColumns3[2], kRows[10], kColumns3[3], kRows[11], 36, 37, Res(kResExit),
+        Add(kColumns3[0], kRows[10], kColumns3[1], kRows[11], kUiItemEditorDeleteFill,
+            kUiItemEditorDeleteInk, Res(kResDelete), [this] { return Delete(); });
+    Add(kColumns3[1], kRows[10], kColumns3[2], kRows[11], kUiItemEditorSaveFill,
+        kUiItemEditorSaveInk, Res(kResSave), [this] { return Save(); });
+    Add(kColumns3[2], kRows[10], kColumns3[3], kRows[11], kUiExitFill, kUiExitInk, Res(kResExit),
         [] { return true; });
 }
 
 void CItemEditor::BuildConfig() {
-    m_window->FillRect(3, 145, 236, 288, GetUiColor(379), 0);
+    m_window->FillRect(3, 145, 236, 288, GetUiColor(kUiItemEditorPricesFill), 0);
     struct TextField {
         int32_t row;
         uint32_t label;
@@ -366,8 +368,9 @@ void CItemEditor::BuildConfig() {
             CButton* cell = Add(61 + static_cast<int32_t>(static_cast<float>(level) * w),
                                 174 + static_cast<int32_t>(static_cast<float>(mode) * h),
                                 61 + static_cast<int32_t>(static_cast<float>(level + 1) * w),
-                                174 + static_cast<int32_t>(static_cast<float>(mode + 1) * h), 368,
-                                369, Money(m_record.GetFloat(offset), 1), [this, level, mode] {
+                                174 + static_cast<int32_t>(static_cast<float>(mode + 1) * h),
+                                kUiItemEditorFieldFill, kUiItemEditorFieldInk,
+                                Money(m_record.GetFloat(offset), 1), [this, level, mode] {
                                     CKeypadBox pad(static_cast<int32_t>(kResPrice), "");
                                     const float current =
                                         m_record.GetFloat(ItemRecord::PriceOffset(level, mode));
@@ -383,16 +386,17 @@ void CItemEditor::BuildConfig() {
             std::snprintf(number, sizeof number, "%ld", static_cast<long>(level) + 1);
             m_window->DrawTextCentred(
                 61 + static_cast<int32_t>((static_cast<float>(level) + 0.5f) * w),
-                145 + static_cast<int32_t>(h / 2), 5, GetUiColor(380), number, -1, 0);
+                145 + static_cast<int32_t>(h / 2), 5, GetUiColor(kUiItemEditorText), number, -1, 0);
         }
     }
     for (int32_t mode = 0; mode < kModes; ++mode)
         m_window->DrawText(5, 174 + static_cast<int32_t>((static_cast<float>(mode) + 0.5f) * h), 5,
-                           GetUiColor(380), g_priceModeTable.GetNameAt(mode), -1, 0, 0);
+                           GetUiColor(kUiItemEditorText), g_priceModeTable.GetNameAt(mode), -1, 0,
+                           0);
 }
 
 void CItemEditor::BuildLinks() {
-    m_window->FillRect(3, 174, 236, 288, GetUiColor(379), 0);
+    m_window->FillRect(3, 174, 236, 288, GetUiColor(kUiItemEditorPricesFill), 0);
     for (int32_t i = 0; i < static_cast<int32_t>(ItemRecord::kRemarkPageCount); ++i) {
         const size_t offset = ItemRecord::kRemarkPages + 2 * static_cast<size_t>(i);
         char label[160];
@@ -486,7 +490,7 @@ void CItemEditor::BuildLinks() {
         char caption[128];
         std::snprintf(caption, sizeof caption, "%s %s", Res(kResQuantityRemark),
                       g_settings.GetPriceLevelName(level, 1));
-        m_window->DrawText(5, (y1 + y2) / 2, 5, GetUiColor(380), caption, -1, 0, 0);
+        m_window->DrawText(5, (y1 + y2) / 2, 5, GetUiColor(kUiItemEditorText), caption, -1, 0, 0);
         Field(80, y1, 236, y2,
               value >= 1 && value <= CRemarkQuantityTable::kCount
                   ? g_remarkQuantityTable.GetNameAt(value - 1)
@@ -554,10 +558,11 @@ void CItemEditor::BuildOptions() {
         const int32_t y0 = static_cast<int32_t>(top);
         const int32_t y1 = static_cast<int32_t>(top + 0.5f * h);
         const int32_t y2 = static_cast<int32_t>(top + h);
-        CButton* name = Add(159, y0, 236, y1, 41, 42, g_taxTable.GetNameAt(t), [this, offset] {
-            FlipBit(offset, 0x01);
-            return false;
-        });
+        CButton* name = Add(159, y0, 236, y1, kUiOptionFill, kUiOptionInk, g_taxTable.GetNameAt(t),
+                            [this, offset] {
+                                FlipBit(offset, 0x01);
+                                return false;
+                            });
         name->SetCheckImage((flags & 0x01) != 0 ? 1 : 0);
         Check(159, y1, 236, y2, kResTaxQuantity, (flags & 0x02) != 0,
               [this, offset] { FlipBit(offset, 0x02); });
@@ -566,7 +571,7 @@ void CItemEditor::BuildOptions() {
     char label[128];
     std::snprintf(label, sizeof label, "%d %s", m_record.GetUInt8(ItemRecord::kTaxQuantity) + 1,
                   Res(kResItemsPerTax));
-    Add(159, kRows[8], 236, kRows[9], 41, 42, label, [this] {
+    Add(159, kRows[8], 236, kRows[9], kUiOptionFill, kUiOptionInk, label, [this] {
         int32_t typed = 0;
         if (AskInteger(kResItemsPerTax, 3, &typed))
             StoreItemTaxQuantity(m_record, typed);
@@ -663,7 +668,7 @@ int32_t CItemEditor::Run() {
     m_printers = std::make_unique<CLogicalPrinterTable>();
     for (;;) {
         m_window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        m_window->FillRect(3, 31, 236, 288, GetUiColor(378), 0);
+        m_window->FillRect(3, 31, 236, 288, GetUiColor(kUiItemEditorBackground), 0);
         switch (m_tab) {
         case 0:
             BuildConfig();

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int32_t kPageEndMark = 503;
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -215,7 +213,7 @@ int32_t ChooseItemPosition(CSaleItem* item, int32_t menu, int32_t page, int32_t*
                 const int32_t id = pages->GetSlotItem(i);
                 const char* text = id >= 0 ? g_itemTable.GetNameAt(id) : "";
                 if (slots > 40 && (i + 1) % 40 == 0)
-                    list.SetNextMark(GetUiColor(kPageEndMark));
+                    list.SetNextMark(GetUiColor(kUiPageEndMark));
                 list.AddEntry(text, m * 4000 + first * 40 + i, 0, nullptr);
             }
             const int32_t chosen = list.Run(1);

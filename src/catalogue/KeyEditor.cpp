@@ -325,7 +325,7 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
     char text[256];
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        CPanel background(3, 3, 236, 288, GetUiColor(401), &window, 0, 0);
+        CPanel background(3, 3, 236, 288, GetUiColor(kUiKeyEditorBackground), &window, 0, 0);
         background.Draw();
         background.SetVisible(0);
 
@@ -339,7 +339,8 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
             std::snprintf(text, sizeof text, "%s", Res(kResDescription));
         else
             std::snprintf(text, sizeof text, ">%s\r>%s", line1, line2);
-        auto caption = MakeButton(&window, 3, 3, 119, 31, 398, 397, text, true);
+        auto caption = MakeButton(&window, 3, 3, 119, 31, kUiKeyEditorFieldFill,
+                                  kUiKeyEditorFieldInk, text, true);
 
         const int32_t action = GetCellAction(page, column, row);
         int32_t balanceKind = -1;
@@ -354,31 +355,38 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
         else
             std::snprintf(text, sizeof text, "%s:\r%s", Res(kResFunction),
                           GetResListItem(kResKeyFunctionNames, action));
-        auto function = MakeButton(&window, 119, 3, 236, 31, 398, 397, text, true);
+        auto function = MakeButton(&window, 119, 3, 236, 31, kUiKeyEditorFieldFill,
+                                   kUiKeyEditorFieldInk, text, true);
 
         char iconName[KeyCellRecord::kTextSize];
         record.CopyText(cell + KeyCellRecord::kText, KeyCellRecord::kTextSize - 1, iconName,
                         sizeof iconName);
         std::snprintf(text, sizeof text, "%s:\r%s", Res(kResIcon),
                       GetCellIcon(page, column, row) != nullptr ? iconName : Res(kResNone));
-        auto icon = MakeButton(&window, 3, 31, 80, 60, 398, 397, text, true);
+        auto icon = MakeButton(&window, 3, 31, 80, 60, kUiKeyEditorFieldFill, kUiKeyEditorFieldInk,
+                               text, true);
         std::snprintf(text, sizeof text, "%s:\r%ld", Res(kResShiftRef),
                       static_cast<long>(GetCellPosition(page, column, row)));
-        auto shift = MakeButton(&window, 80, 31, 159, 60, 398, 397, text, true);
-        auto available = MakeButton(&window, 159, 31, 236, 60, 41, 42, Res(kResAvailable), false);
+        auto shift = MakeButton(&window, 80, 31, 159, 60, kUiKeyEditorFieldFill,
+                                kUiKeyEditorFieldInk, text, true);
+        auto available = MakeButton(&window, 159, 31, 236, 60, kUiOptionFill, kUiOptionInk,
+                                    Res(kResAvailable), false);
         available->SetCheckImage(IsCellAvailable(page, column, row) ? 1 : 0);
         std::snprintf(text, sizeof text, "%s:\r%s", Res(kResIconPosition),
                       GetResListItem(kResPlacements, GetCellIconPlacement(page, column, row)));
-        auto iconPosition = MakeButton(&window, 3, 60, 80, 88, 398, 397, text, true);
+        auto iconPosition = MakeButton(&window, 3, 60, 80, 88, kUiKeyEditorFieldFill,
+                                       kUiKeyEditorFieldInk, text, true);
         const int32_t colourIndex = record.GetInt8(cell + KeyCellRecord::kColourIndex);
         std::snprintf(text, sizeof text, "%s:\r%s", Res(kResColour),
                       InRange(0, colourIndex, 16) != 0 ? GetResListItem(kResColours, colourIndex)
                                                        : "");
-        auto colour = MakeButton(&window, 80, 60, 159, 88, 398, 397, text, true);
+        auto colour = MakeButton(&window, 80, 60, 159, 88, kUiKeyEditorFieldFill,
+                                 kUiKeyEditorFieldInk, text, true);
         std::snprintf(text, sizeof text, "%s:\r%ldx%ld", Res(kResKeySize),
                       static_cast<long>(GetCellColumnSpan(page, column, row)),
                       static_cast<long>(GetCellRowSpan(page, column, row)));
-        auto keySize = MakeButton(&window, 159, 60, 236, 88, 398, 397, text, true);
+        auto keySize = MakeButton(&window, 159, 60, 236, 88, kUiKeyEditorFieldFill,
+                                  kUiKeyEditorFieldInk, text, true);
 
         // The function list, 3 columns of 11; the forced description check
         // box takes the free 33rd cell, so that it never hides the icon
@@ -399,20 +407,24 @@ int32_t CKeyPageSet::EditKeyScreen(int32_t menu, int32_t page, int32_t column, i
         for (int32_t i = 0; i < listed; ++i) {
             int32_t x1, y1, x2, y2;
             cellRect(i, &x1, &y1, &x2, &y2);
-            functions[i] = MakeButton(&window, x1, y1, x2, y2, 403, 402,
-                                      GetResListItem(kResKeyFunctionNames, i), false);
+            functions[i] =
+                MakeButton(&window, x1, y1, x2, y2, kUiKeyEditorFunctionFill,
+                           kUiKeyEditorFunctionInk, GetResListItem(kResKeyFunctionNames, i), false);
             functions[i]->SetFontSize(3);
         }
         int32_t fx1, fy1, fx2, fy2;
         cellRect(kFunctionColumns * kFunctionRows - 1, &fx1, &fy1, &fx2, &fy2);
-        auto forced =
-            MakeButton(&window, fx1, fy1, fx2, fy2, 41, 42, Res(kResForcedDescription), false);
+        auto forced = MakeButton(&window, fx1, fy1, fx2, fy2, kUiOptionFill, kUiOptionInk,
+                                 Res(kResForcedDescription), false);
         forced->SetCheckImage(HasForcedDescription(page, column, row) ? 1 : 0);
         forced->SetFontSize(3);
 
-        auto erase = MakeButton(&window, 3, 288, 80, 316, 405, 404, Res(kResDelete), false);
-        auto accept = MakeButton(&window, 80, 288, 159, 316, 400, 399, Res(kResAccept), false);
-        auto exit = MakeButton(&window, 159, 288, 236, 316, 37, 36, Res(kResExit), false);
+        auto erase = MakeButton(&window, 3, 288, 80, 316, kUiKeyEditorDeleteFill,
+                                kUiKeyEditorDeleteInk, Res(kResDelete), false);
+        auto accept = MakeButton(&window, 80, 288, 159, 316, kUiKeyEditorAcceptFill,
+                                 kUiKeyEditorAcceptInk, Res(kResAccept), false);
+        auto exit =
+            MakeButton(&window, 159, 288, 236, 316, kUiExitInk, kUiExitFill, Res(kResExit), false);
 
         for (CButton* b : {caption.get(), function.get(), icon.get(), shift.get(), available.get(),
                            iconPosition.get(), colour.get(), keySize.get()})

@@ -52,22 +52,24 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
     char text[256];
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        CPanel background(3, 3, 236, 288, GetUiColor(396), &window, 0, 0);
+        CPanel background(3, 3, 236, 288, GetUiColor(kUiKeyPageBackground), &window, 0, 0);
         background.Draw();
         background.SetVisible(0);
 
         char name[KeyPageRecord::kNameSize];
         record.CopyText(KeyPageRecord::kName, KeyPageRecord::kNameSize - 1, name, sizeof name);
         std::snprintf(text, sizeof text, "%s:\r%s", GetResText(kResDescription), name);
-        auto description = MakeButton(&window, 3, 3, 119, 31, 392, 393, text, true);
+        auto description =
+            MakeButton(&window, 3, 3, 119, 31, kUiKeyPageFieldFill, kUiKeyPageFieldInk, text, true);
         const int32_t columns = GetColumnsUsed(page);
         const int32_t rows = GetRowsUsed(page);
         std::snprintf(text, sizeof text, "%s:\r%ldx%ld", GetResText(kResKeysSize),
                       static_cast<long>(columns), static_cast<long>(rows));
-        auto keysSize = MakeButton(&window, 3, 31, 119, 60, 392, 393, text, true);
-        auto invoice =
-            std::make_unique<CButton>(119, 3, 236, 31, GetUiColor(41),
-                                      GetResText(kResInvoiceAssign), GetUiColor(42), &window, 0);
+        auto keysSize = MakeButton(&window, 3, 31, 119, 60, kUiKeyPageFieldFill, kUiKeyPageFieldInk,
+                                   text, true);
+        auto invoice = std::make_unique<CButton>(119, 3, 236, 31, GetUiColor(kUiOptionFill),
+                                                 GetResText(kResInvoiceAssign),
+                                                 GetUiColor(kUiOptionInk), &window, 0);
         invoice->SetCheckImage(record.GetUInt8(KeyPageRecord::kInvoiceAssign) != 0 ? 1 : 0);
         invoice->Draw();
         const int32_t obligatory = record.GetUInt8(KeyPageRecord::kObligatoryCount);
@@ -76,8 +78,8 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
         else
             std::snprintf(text, sizeof text, "%s\r%ld", GetResText(kResObligatoryKeys),
                           static_cast<long>(obligatory));
-        auto obligatoryBox = std::make_unique<CButton>(119, 31, 236, 60, GetUiColor(41), text,
-                                                       GetUiColor(42), &window, 0);
+        auto obligatoryBox = std::make_unique<CButton>(119, 31, 236, 60, GetUiColor(kUiOptionFill),
+                                                       text, GetUiColor(kUiOptionInk), &window, 0);
         obligatoryBox->SetCheckImage(obligatory != 0 ? 1 : 0);
         obligatoryBox->Draw();
 
@@ -124,8 +126,10 @@ int32_t CKeyPageSet::EditPageScreen(int32_t page, int32_t menu) {
             }
         }
 
-        auto save = MakeButton(&window, 80, 288, 159, 316, 394, 395, GetResText(kResSave), false);
-        auto exit = MakeButton(&window, 159, 288, 236, 316, 36, 37, GetResText(kResExit), false);
+        auto save = MakeButton(&window, 80, 288, 159, 316, kUiKeyPageSaveFill, kUiKeyPageSaveInk,
+                               GetResText(kResSave), false);
+        auto exit = MakeButton(&window, 159, 288, 236, 316, kUiExitFill, kUiExitInk,
+                               GetResText(kResExit), false);
 
         WaitForInput(1, 0);
 

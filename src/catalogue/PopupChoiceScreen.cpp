@@ -71,20 +71,21 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
     int32_t result = -1;
     while (result < 0) {
         // The frame is a face of its own colour that takes no touch.
-        CButton frame(left, top, rect[2], rect[3], GetUiColor(59), "", 0, parent, 0);
+        CButton frame(left, top, rect[2], rect[3], GetUiColor(kUiPopupFrame), "", 0, parent, 0);
         frame.SetVisible(0);
         frame.SetNoRestore(1);
         frame.SetUseInnerCoords(0);
         frame.Draw();
-        CButton erase(0, Scaled(s, 42), Scaled(s, 55), Scaled(s, 72), GetUiColor(66), kResErase,
-                      GetUiColor(67), &frame, 0);
-        CButton ok(Scaled(s, 55), Scaled(s, 42), Scaled(s, 100), Scaled(s, 72), GetUiColor(64),
-                   kResOk, GetUiColor(65), &frame, 0);
+        CButton erase(0, Scaled(s, 42), Scaled(s, 55), Scaled(s, 72), GetUiColor(kUiPopupEraseFill),
+                      kResErase, GetUiColor(kUiPopupEraseInk), &frame, 0);
+        CButton ok(Scaled(s, 55), Scaled(s, 42), Scaled(s, 100), Scaled(s, 72),
+                   GetUiColor(kUiPopupOkFill), kResOk, GetUiColor(kUiPopupOkInk), &frame, 0);
         erase.SetFontSize(3);
         ok.SetFontSize(3);
         erase.Draw();
         ok.Draw();
-        frame.DrawText(Scaled(s, 3), Scaled(s, 15), 3, GetUiColor(68), GetNameAt(p), -1, 0, 0);
+        frame.DrawText(Scaled(s, 3), Scaled(s, 15), 3, GetUiColor(kUiPopupText), GetNameAt(p), -1,
+                       0, 0);
 
         int32_t filled = 0;
         int32_t lastFilled = -1;
@@ -115,7 +116,8 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
             else
                 std::snprintf(text, sizeof text, "%-.15s", GetChoiceText(p, choice));
             std::snprintf(line, sizeof line, "%-19.19s", text);
-            frame.DrawText(Scaled(s, 105), Scaled(s, 6 + 9 * n), 3, GetUiColor(68), line, -1, 0, 0);
+            frame.DrawText(Scaled(s, 105), Scaled(s, 6 + 9 * n), 3, GetUiColor(kUiPopupText), line,
+                           -1, 0, 0);
             ++n;
         }
 
@@ -135,14 +137,14 @@ int32_t CPopupTable::ShowChoiceScreen(const int32_t rect[4], int32_t popup, int1
                 if (!ChoiceExists(p, k))
                     continue;
                 const bool qualifier = IsQualifier(p, k);
-                int32_t fill = GetUiColor(60);
-                int32_t text = GetUiColor(61);
+                int32_t fill = GetUiColor(kUiPopupChoiceFill);
+                int32_t text = GetUiColor(kUiPopupChoiceInk);
                 if (qualifier && pendingQualifier == k + 1) {
-                    fill = GetUiColor(69);
-                    text = GetUiColor(70);
+                    fill = GetUiColor(kUiPopupPendingQualifierFill);
+                    text = GetUiColor(kUiPopupPendingQualifierInk);
                 } else if (qualifier) {
-                    fill = GetUiColor(62);
-                    text = GetUiColor(63);
+                    fill = GetUiColor(kUiPopupQualifierFill);
+                    text = GetUiColor(kUiPopupQualifierInk);
                 }
                 choices.push_back(std::make_unique<CButton>(
                     static_cast<int32_t>(c * columnWidth), rowY(r),

@@ -11,12 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-constexpr int32_t kUiCurrentModeFill = 443;
-
-} // namespace
-
 int32_t CPriceModeTable::ChooseMode(int32_t titleResId, int32_t noHighlight) {
     CKeypadBox box(titleResId, "");
     for (int32_t m = 0; m < kCount; ++m) {

@@ -126,43 +126,46 @@ int32_t CRecipe::ShowScreen(const RecipeRequestRecord& request, int32_t priceMod
         CScreenWindow window(0, 1, 0, 0);
         char title[200];
         std::snprintf(title, sizeof title, "%s - %s", GetResText(kResRecipe), item.GetName());
-        window.DrawTextCentred(119, 10, 5, GetUiColor(149), title, -1, 0);
+        window.DrawTextCentred(119, 10, 5, GetUiColor(kUiRecipeTitleText), title, -1, 0);
         std::unique_ptr<CButton> tabButtons[3];
         const double tabWidth = (236 - 3) / 3.0;
         for (int32_t t = 0; t < tabCount; ++t) {
             const bool on = t == selected;
-            tabButtons[t] = std::make_unique<CButton>(static_cast<int32_t>(t * tabWidth), 31,
-                                                      static_cast<int32_t>((t + 1) * tabWidth), 60,
-                                                      GetUiColor(on ? 156 : 158), tabs[t].title,
-                                                      GetUiColor(on ? 157 : 159), &window, 0);
+            tabButtons[t] = std::make_unique<CButton>(
+                static_cast<int32_t>(t * tabWidth), 31, static_cast<int32_t>((t + 1) * tabWidth),
+                60, GetUiColor(on ? kUiRecipeCurrentTabFill : kUiRecipeTabFill), tabs[t].title,
+                GetUiColor(on ? kUiRecipeCurrentTabInk : kUiRecipeTabInk), &window, 0);
             tabButtons[t]->Draw();
         }
-        CPanel text(3, 60, 236, 288, GetUiColor(151), &window, 0, 0);
+        CPanel text(3, 60, 236, 288, GetUiColor(kUiRecipePanelFill), &window, 0, 0);
         text.Draw();
         const double rowHeight = text.GetHeight(1) / 20.0;
         char heading[80];
         std::snprintf(heading, sizeof heading, "%s:", GetResText(tabs[selected].title));
-        text.DrawText(1, static_cast<int32_t>(rowHeight), 5, GetUiColor(150), heading, -1, 0, 0);
+        text.DrawText(1, static_cast<int32_t>(rowHeight), 5, GetUiColor(kUiRecipeText), heading, -1,
+                      0, 0);
         for (int32_t row = 2, line = tabs[selected].first;
              row < 20 && line < tabs[selected].last && row - 2 < kShownRows; ++row, ++line) {
             char shown[40];
             std::snprintf(shown, sizeof shown, "%.32s", GetLine(line));
-            text.DrawText(5, static_cast<int32_t>(row * rowHeight), 5, GetUiColor(150), shown, -1,
-                          0, 0);
+            text.DrawText(5, static_cast<int32_t>(row * rowHeight), 5, GetUiColor(kUiRecipeText),
+                          shown, -1, 0, 0);
         }
         std::unique_ptr<CButton> order;
         std::unique_ptr<CButton> print;
         if (withOrder != 0) {
-            order = std::make_unique<CButton>(3, 288, 80, 316, GetUiColor(154), kResOrder,
-                                              GetUiColor(155), &window, 0);
+            order = std::make_unique<CButton>(3, 288, 80, 316, GetUiColor(kUiRecipeOrderFill),
+                                              kResOrder, GetUiColor(kUiRecipeOrderInk), &window, 0);
             order->Draw();
         }
         if (mayPrint) {
-            print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(152), kResPrint395,
-                                              GetUiColor(153), &window, 0);
+            print =
+                std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiRecipePrintFill),
+                                          kResPrint395, GetUiColor(kUiRecipePrintInk), &window, 0);
             print->Draw();
         }
-        CButton exit(159, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        CButton exit(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit, GetUiColor(kUiExitInk),
+                     &window, 0);
         exit.Draw();
         WaitForInput(1, 0);
         for (int32_t t = 0; t < tabCount; ++t)

@@ -380,10 +380,10 @@ bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent)
     std::snprintf(title, sizeof title, "%.24s",
                   reinterpret_cast<const char*>(m_record.Bytes() + base + 1));
     for (;;) {
-        CButton panel(rect.left, rect.top, rect.right, rect.bottom, GetUiColor(523), "", 0, parent,
-                      0);
+        CButton panel(rect.left, rect.top, rect.right, rect.bottom, GetUiColor(kUiPromptPanelFill),
+                      "", 0, parent, 0);
         panel.Draw();
-        panel.DrawText(3, 15, 3, GetUiColor(68), title, -1, 0, 0);
+        panel.DrawText(3, 15, 3, GetUiColor(kUiPopupText), title, -1, 0, 0);
         std::unique_ptr<CButton> choices[kPromptChoices];
         for (int32_t i = 0; i < kPromptChoices; ++i) {
             if (U8(base + 276 + i) == 0)
@@ -393,8 +393,8 @@ bool CCommerceSetup::ShowPrompt(int32_t block, const Rect& rect, CPanel* parent)
                           reinterpret_cast<const char*>(m_record.Bytes() + base + 26 + 25 * i));
             choices[i] = std::make_unique<CButton>(
                 0, static_cast<int32_t>((i + 2) * rowHeight), RectWidth(rect),
-                static_cast<int32_t>((i + 3) * rowHeight), GetUiColor(524), caption,
-                GetUiColor(525), &panel, 0);
+                static_cast<int32_t>((i + 3) * rowHeight), GetUiColor(kUiPromptChoiceFill), caption,
+                GetUiColor(kUiPromptChoiceInk), &panel, 0);
             choices[i]->SetTextAlign(kTextAlignLeft);
             choices[i]->SetFontSize(3);
             choices[i]->Draw();

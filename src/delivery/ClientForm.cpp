@@ -307,8 +307,10 @@ void CClientForm::Build() {
     for (int32_t i = 0; i < 3; ++i) {
         const bool current = i == s.tab;
         tabs[i] = std::make_unique<CButton>(
-            i * 80, 0, i * 80 + 79, kTabBottom - 1, GetUiColor(current ? 205 : 207),
-            GetResText(kTabLabels[i]), GetUiColor(current ? 204 : 206), window.get(), 0);
+            i * 80, 0, i * 80 + 79, kTabBottom - 1,
+            GetUiColor(current ? kUiClientCurrentTabFill : kUiClientTabFill),
+            GetResText(kTabLabels[i]),
+            GetUiColor(current ? kUiClientCurrentTabInk : kUiClientTabInk), window.get(), 0);
         tabs[i]->Draw();
     }
     rowAreas.clear();
@@ -329,18 +331,18 @@ void CClientForm::Build() {
     otherButton.reset();
     saveButton.reset();
     if (s.allowNew != 0 && unchanged && Loaded())
-        newButton = MakeButton(0, kResNew, 194, 195);
+        newButton = MakeButton(0, kResNew, kUiDeliveryNewFill, kUiDeliveryNewInk);
     if (newOrderShown != 0 && Loaded() && unchanged)
-        newOrderButton = MakeButton(1, kResNewOrder484, 196, 197);
+        newOrderButton = MakeButton(1, kResNewOrder484, kUiDeliveryOrderFill, kUiDeliveryOrderInk);
     else if (orderShown != 0 && Loaded() && unchanged)
-        orderButton = MakeButton(1, kResOrder1038, 196, 197);
+        orderButton = MakeButton(1, kResOrder1038, kUiDeliveryOrderFill, kUiDeliveryOrderInk);
     if (s.changed)
-        saveButton = MakeButton(2, kResSave, 202, 203);
+        saveButton = MakeButton(2, kResSave, kUiDeliverySaveFill, kUiDeliverySaveInk);
     else if (lastOrderShown != 0 && Loaded())
-        lastOrderButton = MakeButton(2, kResLastOrder, 198, 199);
+        lastOrderButton = MakeButton(2, kResLastOrder, kUiDeliveryReportFill, kUiDeliveryReportInk);
     else if (otherShown != 0)
-        otherButton = MakeButton(2, kResOtherCustomer, 208, 209);
-    exitButton = MakeButton(3, kResExit, 36, 37);
+        otherButton = MakeButton(2, kResOtherCustomer, kUiDeliveryOtherFill, kUiDeliveryOtherInk);
+    exitButton = MakeButton(3, kResExit, kUiExitFill, kUiExitInk);
 }
 
 void CClientForm::BuildFileTab() {
@@ -359,9 +361,11 @@ void CClientForm::BuildFileTab() {
         // The current row in the toolkit's highlight colours, filled solid so
         // that its text reads.
         const bool current = i == s.row;
-        const int32_t ink = GetUiColor(current ? kHighlightInk : dim ? 200 : 190);
+        const int32_t ink = GetUiColor(current ? kUiHighlightInk
+                                       : dim   ? kUiFileDimText
+                                               : kUiFileText);
         if (current)
-            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(kHighlightFill), -1);
+            window->FillRect(0, y, 239, y + slot - 1, GetUiColor(kUiHighlightFill), -1);
         char label[16];
         std::snprintf(label, sizeof label, "%.8s:", RowLabelOf(f));
         if (f == kSpecial2)
@@ -382,7 +386,7 @@ void CClientForm::BuildStatsTab() {
     if (!Loaded())
         return;
     const ClientRecord& r = c.Record();
-    const int32_t ink = GetUiColor(190);
+    const int32_t ink = GetUiColor(kUiFileText);
     constexpr int32_t kLine = (kButtonTop - kTabBottom) / 12;
     int32_t y = kTabBottom + 2;
     char text[200];
@@ -435,17 +439,17 @@ void CClientForm::BuildStatsTab() {
 }
 
 void CClientForm::BuildLastOrderTab() {
-    previous = std::make_unique<CButton>(0, kButtonTop - 28, 119, kButtonTop - 2, GetUiColor(192),
-                                         "", 0, window.get(), 0);
+    previous = std::make_unique<CButton>(0, kButtonTop - 28, 119, kButtonTop - 2,
+                                         GetUiColor(kUiFileArrowFill), "", 0, window.get(), 0);
     previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
     previous->Draw();
-    next = std::make_unique<CButton>(120, kButtonTop - 28, 239, kButtonTop - 2, GetUiColor(192), "",
-                                     0, window.get(), 0);
+    next = std::make_unique<CButton>(120, kButtonTop - 28, 239, kButtonTop - 2,
+                                     GetUiColor(kUiFileArrowFill), "", 0, window.get(), 0);
     next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
     next->Draw();
     constexpr int32_t kPerPage = 15;
     constexpr int32_t kLine = (kButtonTop - 30 - kTabBottom) / kPerPage;
-    const int32_t ink = GetUiColor(192);
+    const int32_t ink = GetUiColor(kUiFileArrowFill);
     int32_t n = 0;
     for (int32_t line = 0; line < R::kHistoryLines; ++line) {
         char text[200];

@@ -57,12 +57,13 @@ int32_t ShowDeliverySummary(CDelivery& delivery) {
         char title[120];
         std::snprintf(title, sizeof title, GetResText(kResDelReference),
                       static_cast<long>(delivery.GetDeliveryNumber()));
-        window.DrawTextCentred(120, 6, 5, GetUiColor(190), title, -1, 0);
+        window.DrawTextCentred(120, 6, 5, GetUiColor(kUiFileText), title, -1, 0);
         int32_t y = 34;
         for (const Line& line : SummaryLines(delivery)) {
-            window.DrawText(6, y, 3, GetUiColor(190), line.label.c_str(), -1, 0, 0);
+            window.DrawText(6, y, 3, GetUiColor(kUiFileText), line.label.c_str(), -1, 0, 0);
             if (!line.value.empty())
-                window.DrawTextRight(234, y, 3, GetUiColor(190), line.value.c_str(), -1, 0, 0);
+                window.DrawTextRight(234, y, 3, GetUiColor(kUiFileText), line.value.c_str(), -1, 0,
+                                     0);
             y += 22;
         }
         const int32_t columns = mayVoid ? 4 : 3;
@@ -73,9 +74,11 @@ int32_t ShowDeliverySummary(CDelivery& delivery) {
             int32_t fill, ink;
         };
         std::vector<Action> actions = {
-            {kResExit, -1, 36, 37}, {kResReview, 3, 196, 197}, {kResReprint, 4, 198, 199}};
+            {kResExit, -1, kUiExitFill, kUiExitInk},
+            {kResReview, 3, kUiDeliveryOrderFill, kUiDeliveryOrderInk},
+            {kResReprint, 4, kUiDeliveryReportFill, kUiDeliveryReportInk}};
         if (mayVoid)
-            actions.push_back({kResVoid521, 5, 202, 203});
+            actions.push_back({kResVoid521, 5, kUiDeliverySaveFill, kUiDeliverySaveInk});
         std::vector<std::unique_ptr<CButton>> buttons;
         for (size_t i = 0; i < actions.size(); ++i) {
             const int32_t x = static_cast<int32_t>(i) * w;

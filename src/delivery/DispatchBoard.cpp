@@ -167,8 +167,8 @@ void CDispatchBoard::DrawRow(int32_t row, int32_t slot, int32_t fill, int32_t in
     // Rows are filled solid, so that their text reads; the selected one in
     // the toolkit's highlight colours.
     const bool selected = slot == m_scan.selected;
-    const int32_t colour = GetUiColor(selected ? kHighlightFill : fill);
-    const int32_t text = GetUiColor(selected ? kHighlightInk : ink);
+    const int32_t colour = GetUiColor(selected ? kUiHighlightFill : fill);
+    const int32_t text = GetUiColor(selected ? kUiHighlightInk : ink);
     m_window->FillRect(0, y, 239, y + kRowHeight - 1, colour, -1);
     std::string cells[5];
     FormatDispatchRow(m_slots.data(), slot, m_state.view, GetNowSeconds(), cells);
@@ -185,8 +185,9 @@ void CDispatchBoard::Draw() {
     const int32_t view = m_state.view;
     for (int32_t i = 0; i < 5; ++i) {
         const bool active = i == view;
-        m_tabs[i] = MakeButton(i * 48, 0, i * 48 + 47, kTabBottom, kResTabs[i], active ? 242 : 240,
-                               active ? 241 : 239);
+        m_tabs[i] = MakeButton(i * 48, 0, i * 48 + 47, kTabBottom, kResTabs[i],
+                               active ? kUiDispatchCurrentTabFill : kUiDispatchTabFill,
+                               active ? kUiDispatchCurrentTabInk : kUiDispatchTabInk);
     }
     const uint32_t headers[5] = {view == kViewDrivers ? kResDriver : kResTel542, kResCmd,
                                  view == kViewDrivers ? kResStarted : kResReady,
@@ -195,7 +196,7 @@ void CDispatchBoard::Draw() {
     m_zoneHeader.reset();
     for (int32_t c = 0; c < 5; ++c) {
         auto header = MakeButton(kColumns[c], kTabBottom + 1, kColumns[c + 1] - 1, kHeaderBottom,
-                                 headers[c], 243, 244);
+                                 headers[c], kUiDispatchHeaderFill, kUiDispatchHeaderInk);
         if (c == 3 && view != kViewDrivers)
             m_forHeader = std::move(header);
         else if (c == 4)
@@ -211,21 +212,21 @@ void CDispatchBoard::Draw() {
     bool first = true;
     for (size_t row = 0; row < m_scan.rowSlots.size(); ++row) {
         const int32_t slot = m_scan.rowSlots[row];
-        int32_t fill = 256;
-        int32_t ink = 257;
+        int32_t fill = kUiDispatchRowFill;
+        int32_t ink = kUiDispatchRowInk;
         if (view == kViewOrders) {
             const bool inBatch =
                 std::find(m_scan.batch.begin(), m_scan.batch.end(), slot) != m_scan.batch.end();
             const int32_t batch = Slot(slot).GetBatchNumber();
             if (inBatch) {
-                fill = 254;
-                ink = 255;
+                fill = kUiDispatchBatchRowFill;
+                ink = kUiDispatchBatchRowInk;
             } else if (!byTag) {
                 if (first || batch != lastBatch)
                     ++group;
                 if (group % 2 == 0) {
-                    fill = 258;
-                    ink = 259;
+                    fill = kUiDispatchOtherGroupRowFill;
+                    ink = kUiDispatchOtherGroupRowInk;
                 }
             }
             lastBatch = batch;
@@ -240,8 +241,10 @@ void CDispatchBoard::Draw() {
     m_arrival.reset();
     if (view == kViewOrders && m_isDispatcher) {
         if (!m_scan.batch.empty())
-            m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart538, 194, 195);
-        m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival539, 208, 209);
+            m_start = MakeButton(0, rowA, 47, rowB - 2, kResStart538, kUiDeliveryNewFill,
+                                 kUiDeliveryNewInk);
+        m_arrival = MakeButton(48, rowA, 95, rowB - 2, kResArrival539, kUiDeliveryOtherFill,
+                               kUiDeliveryOtherInk);
     }
     m_tag.reset();
     m_timeClock.reset();
@@ -250,29 +253,34 @@ void CDispatchBoard::Draw() {
     m_void.reset();
     m_review.reset();
     if (view == kViewOrders) {
-        m_tag = MakeButton(96, rowA, 143, rowB - 2, kResTag, 206, 207);
+        m_tag = MakeButton(96, rowA, 143, rowB - 2, kResTag, kUiClientTabInk, kUiClientTabFill);
         m_tag->SetCheckImage(m_state.tagMode ? 1 : 0);
         m_tag->Draw();
     }
     if (view == kViewDrivers || view == kViewPreOrders || view == kViewOrders) {
-        m_timeClock = MakeButton(144, rowA, 191, rowB - 2, kResTimeClock, 196, 197);
-        m_functions = MakeButton(192, rowA, 239, rowB - 2, kResFunctions, 198, 199);
+        m_timeClock = MakeButton(144, rowA, 191, rowB - 2, kResTimeClock, kUiDeliveryOrderFill,
+                                 kUiDeliveryOrderInk);
+        m_functions = MakeButton(192, rowA, 239, rowB - 2, kResFunctions, kUiDeliveryReportFill,
+                                 kUiDeliveryReportInk);
     }
-    m_previous =
-        std::make_unique<CButton>(0, rowB, 29, 319, GetUiColor(192), "", 0, m_window.get(), 0);
+    m_previous = std::make_unique<CButton>(0, rowB, 29, 319, GetUiColor(kUiFileArrowFill), "", 0,
+                                           m_window.get(), 0);
     m_previous->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
     m_previous->Draw();
-    m_next =
-        std::make_unique<CButton>(30, rowB, 59, 319, GetUiColor(192), "", 0, m_window.get(), 0);
+    m_next = std::make_unique<CButton>(30, rowB, 59, 319, GetUiColor(kUiFileArrowFill), "", 0,
+                                       m_window.get(), 0);
     m_next->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
     m_next->Draw();
     if (m_scan.selected >= 0 && (view == kViewDelivered || view == kViewNotDelivered))
-        m_review = MakeButton(60, rowB, 104, 319, kResReview, 196, 197);
+        m_review =
+            MakeButton(60, rowB, 104, 319, kResReview, kUiDeliveryOrderFill, kUiDeliveryOrderInk);
     if (m_scan.selected >= 0 && view == kViewNotDelivered) {
-        m_reprint = MakeButton(105, rowB, 149, 319, kResReprint, 198, 199);
-        m_void = MakeButton(150, rowB, 194, 319, kResVoid521, 202, 203);
+        m_reprint = MakeButton(105, rowB, 149, 319, kResReprint, kUiDeliveryReportFill,
+                               kUiDeliveryReportInk);
+        m_void =
+            MakeButton(150, rowB, 194, 319, kResVoid521, kUiDeliverySaveFill, kUiDeliverySaveInk);
     }
-    m_exit = MakeButton(195, rowB, 239, 319, kResExit, 36, 37);
+    m_exit = MakeButton(195, rowB, 239, 319, kResExit, kUiExitFill, kUiExitInk);
 }
 
 void CDispatchBoard::Search() {

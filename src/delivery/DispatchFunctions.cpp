@@ -117,18 +117,18 @@ int32_t CDeliverySettings::RunDispatchConfigScreen() {
         for (int32_t i = 0; i < DispatchBlock::kSize; ++i) {
             const int32_t y = 4 + i * 23;
             rows[i] =
-                std::make_unique<CButton>(3, y, 236, y + 21, GetUiColor(407),
+                std::make_unique<CButton>(3, y, 236, y + 21, GetUiColor(kUiEditorFieldFill),
                                           PrintSafeText(ValueText(block, i, zones).c_str(), 199),
-                                          GetUiColor(408), &window, 0);
+                                          GetUiColor(kUiEditorFieldInk), &window, 0);
             rows[i]->SetTextAlign(1);
             rows[i]->FitFontSize(1);
             rows[i]->Draw();
         }
-        CButton save(80, 288, 159, 316, GetUiColor(409), GetResText(kResSave), GetUiColor(410),
-                     &window, 0);
+        CButton save(80, 288, 159, 316, GetUiColor(kUiEditorSaveFill), GetResText(kResSave),
+                     GetUiColor(kUiEditorSaveInk), &window, 0);
         save.Draw();
-        CButton exitButton(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit), GetUiColor(37),
-                           &window, 0);
+        CButton exitButton(159, 288, 236, 316, GetUiColor(kUiExitFill), GetResText(kResExit),
+                           GetUiColor(kUiExitInk), &window, 0);
         exitButton.Draw();
         WaitForInput(1, 0);
         bool edited = false;

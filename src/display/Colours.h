@@ -3,6 +3,8 @@
 // in 10-5, blue in 4-0) held in an int32; -1 means no colour. Frames, buttons
 // and titles ask for the colour of a numbered UI element so that the colour
 // scheme recolours every screen; data colours use a palette index directly.
+#include "display/ColourIds.h"
+
 #include <cstdint>
 
 constexpr int32_t kPaletteSize = 17;     // palette indexes 0..16

@@ -72,7 +72,8 @@ int32_t SendValues(const char* keyword, int32_t a, int32_t b, const void* first,
 
 // The blank screen of a product question with its name at the top.
 void ShowProductName(CScreenWindow& window, int32_t plu) {
-    window.DrawTextCentred(120, 10, 5, GetUiColor(484), g_barPlus.GetName(plu), -1, 0);
+    window.DrawTextCentred(120, 10, 5, GetUiColor(kUiBarItemTitleText), g_barPlus.GetName(plu), -1,
+                           0);
 }
 
 // The question about every section (-1) or about the numbered one.

@@ -69,9 +69,9 @@ int32_t StripTop(int32_t strip) {
 }
 
 void RowColours(int32_t row, int32_t& fill, int32_t& ink) {
-    const int32_t element = row <= kRowDescription || row == kRowCategory ? 300
-                            : row <= kRowRecipe                           ? 302
-                                                                          : 304;
+    const int32_t element = row <= kRowDescription || row == kRowCategory ? kUiStockItemIdentityFill
+                            : row <= kRowRecipe                           ? kUiStockItemUnitsFill
+                                                                          : kUiStockItemLevelsFill;
     fill = GetUiColor(element);
     ink = GetUiColor(element + 1);
 }
@@ -346,7 +346,7 @@ int32_t CInventoryConfig::RunItemEditor() {
         if (m_itemNumber == kNone)
             return 0;
         CScreenWindow window(0, 1, 0, 0);
-        window.FillRect(0, 0, 239, 319, GetUiColor(310), 0);
+        window.FillRect(0, 0, 239, 319, GetUiColor(kUiStockItemBackground), 0);
         std::unique_ptr<CButton> rows[kRows];
         for (int32_t r = 0; r < kRows; ++r) {
             int32_t fill = 0;
@@ -362,23 +362,23 @@ int32_t CInventoryConfig::RunItemEditor() {
         std::snprintf(factor, sizeof factor, "%.02f",
                       static_cast<double>(m_item.GetPurchaseFactor()));
         CButton purchaseFactor(kFactorLeft, StripTop(kRowPurchase), kRight,
-                               StripTop(kRowPurchase + 1), GetUiColor(302), factor, GetUiColor(303),
-                               &window, 0);
+                               StripTop(kRowPurchase + 1), GetUiColor(kUiStockItemUnitsFill),
+                               factor, GetUiColor(kUiStockItemUnitsInk), &window, 0);
         std::snprintf(factor, sizeof factor, "%.02f",
                       static_cast<double>(m_item.GetRecipeFactor()));
         CButton recipeFactor(kFactorLeft, StripTop(kRowInventory), kRight,
-                             StripTop(kRowInventory + 1), GetUiColor(302), factor, GetUiColor(303),
-                             &window, 0);
+                             StripTop(kRowInventory + 1), GetUiColor(kUiStockItemUnitsFill), factor,
+                             GetUiColor(kUiStockItemUnitsInk), &window, 0);
         const int32_t y1 = StripTop(kRows);
         const int32_t w = (kRight - kLeft) / 4;
-        CButton position(kLeft, y1, kLeft + w, kBottom, GetUiColor(306), kResPosition,
-                         GetUiColor(307), &window, 0);
-        CButton inventory(kLeft + w, y1, kLeft + 2 * w, kBottom, GetUiColor(306), kResInventory,
-                          GetUiColor(307), &window, 0);
-        CButton save(kLeft + 2 * w, y1, kLeft + 3 * w, kBottom, GetUiColor(308), kResSave,
-                     GetUiColor(309), &window, 0);
-        CButton exit(kLeft + 3 * w, y1, kRight, kBottom, GetUiColor(36), kResExit, GetUiColor(37),
-                     &window, 0);
+        CButton position(kLeft, y1, kLeft + w, kBottom, GetUiColor(kUiStockItemViewFill),
+                         kResPosition, GetUiColor(kUiStockItemViewInk), &window, 0);
+        CButton inventory(kLeft + w, y1, kLeft + 2 * w, kBottom, GetUiColor(kUiStockItemViewFill),
+                          kResInventory, GetUiColor(kUiStockItemViewInk), &window, 0);
+        CButton save(kLeft + 2 * w, y1, kLeft + 3 * w, kBottom, GetUiColor(kUiStockItemSaveFill),
+                     kResSave, GetUiColor(kUiStockItemSaveInk), &window, 0);
+        CButton exit(kLeft + 3 * w, y1, kRight, kBottom, GetUiColor(kUiExitFill), kResExit,
+                     GetUiColor(kUiExitInk), &window, 0);
         for (auto& row : rows)
             row->Draw();
         for (CButton* b : {&purchaseFactor, &recipeFactor, &position, &inventory, &save, &exit})

@@ -21,7 +21,8 @@ void Hide(CPanel& panel) {
 
 CInventoryLineList::CInventoryLineList(CPanel& window, int32_t page)
     : m_window(window), m_page(page),
-      m_panel(new CPanel(kLeft, kTop, kRight, kBottom, GetUiColor(324), &window, 0, 0)) {}
+      m_panel(
+          new CPanel(kLeft, kTop, kRight, kBottom, GetUiColor(kUiStockLinesFill), &window, 0, 0)) {}
 
 CInventoryLineList::~CInventoryLineList() = default;
 
@@ -33,9 +34,10 @@ void CInventoryLineList::AddTouchArea(int32_t line, bool hidden) {
     if (m_areaCount >= kPageLines || m_placed == 0)
         return;
     const int32_t r = m_placed - 1;
-    auto area = std::make_unique<CButton>(kLeft, kTop + static_cast<int32_t>(r * kLineHeight),
-                                          kRight, kTop + static_cast<int32_t>((r + 1) * kLineHeight),
-                                          GetUiColor(324), "", 0, &m_window, 0);
+    auto area =
+        std::make_unique<CButton>(kLeft, kTop + static_cast<int32_t>(r * kLineHeight), kRight,
+                                  kTop + static_cast<int32_t>((r + 1) * kLineHeight),
+                                  GetUiColor(kUiStockLinesFill), "", 0, &m_window, 0);
     area->SetPainted(0);
     if (hidden)
         area->SetVisible(0);
@@ -49,10 +51,10 @@ void CInventoryLineList::AddText(int32_t y, int32_t size, int32_t colour, const 
 }
 
 void CInventoryLineList::Draw(int32_t lineCount) {
-    m_next = std::make_unique<CButton>(80, 3, 159, 31, GetUiColor(53), "", GetPaletteColor(0),
-                                       &m_window, 0);
+    m_next = std::make_unique<CButton>(80, 3, 159, 31, GetUiColor(kUiArrowFill), "",
+                                       GetPaletteColor(0), &m_window, 0);
     m_next->SetImage(g_iconLibrary.GetBuiltIn(2), CButton::kImageFill);
-    m_previous = std::make_unique<CButton>(159, 3, 236, 31, GetUiColor(53), "",
+    m_previous = std::make_unique<CButton>(159, 3, 236, 31, GetUiColor(kUiArrowFill), "",
                                            GetPaletteColor(0), &m_window, 0);
     m_previous->SetImage(g_iconLibrary.GetBuiltIn(3), CButton::kImageFill);
     if (m_page < 1)

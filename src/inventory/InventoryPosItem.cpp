@@ -112,9 +112,9 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
             return 0;
 
         CScreenWindow window(0, 1, 0, 0);
-        window.FillRect(0, 0, 239, 319, GetUiColor(351), 0);
+        window.FillRect(0, 0, 239, 319, GetUiColor(kUiStockPositionBackground), 0);
         char text[200];
-        const int32_t ink = GetUiColor(350);
+        const int32_t ink = GetUiColor(kUiStockPositionText);
         std::snprintf(text, sizeof text, "%s: %s", GetResText(kResPluCode826),
                       InventoryFieldText(item->Record().Bytes() + ItemRecord::kSecondName,
                                          ItemRecord::kSecondNameSize));
@@ -131,23 +131,28 @@ int32_t CInventoryPosItem::RunScreen(int32_t position) {
 
         std::snprintf(text, sizeof text, "%s: %s", GetResText(kResInventory),
                       FormatQuantity(m_stock.GetQuantity()));
-        CButton quantity(3, 72, 236, 102, GetUiColor(352), text, GetUiColor(353), &window, 0);
+        CButton quantity(3, 72, 236, 102, GetUiColor(kUiStockLevelFill), text,
+                         GetUiColor(kUiStockLevelInk), &window, 0);
         std::snprintf(text, sizeof text, "%s: %ld", GetResText(kResMinimum),
                       static_cast<long>(m_stock.GetMinimum()));
-        CButton minimum(3, 102, 236, 132, GetUiColor(352), text, GetUiColor(353), &window, 0);
+        CButton minimum(3, 102, 236, 132, GetUiColor(kUiStockLevelFill), text,
+                        GetUiColor(kUiStockLevelInk), &window, 0);
         std::snprintf(text, sizeof text, "%s: %ld", GetResText(kResMaximum),
                       static_cast<long>(m_stock.GetMaximum()));
-        CButton maximum(3, 132, 236, 162, GetUiColor(352), text, GetUiColor(353), &window, 0);
-        CButton purchases(3, 166, 119, 206, GetUiColor(348), kResPurchases, GetUiColor(349),
-                          &window, 0);
-        CButton returns(119, 166, 236, 206, GetUiColor(348), kResReturns, GetUiColor(349), &window,
-                        0);
-        CButton wastes(3, 206, 119, 246, GetUiColor(348), kResWastes, GetUiColor(349), &window, 0);
-        CButton cost(119, 206, 236, 246, GetUiColor(348), kResCostAdjustment, GetUiColor(349),
+        CButton maximum(3, 132, 236, 162, GetUiColor(kUiStockLevelFill), text,
+                        GetUiColor(kUiStockLevelInk), &window, 0);
+        CButton purchases(3, 166, 119, 206, GetUiColor(kUiStockMovementFill), kResPurchases,
+                          GetUiColor(kUiStockMovementInk), &window, 0);
+        CButton returns(119, 166, 236, 206, GetUiColor(kUiStockMovementFill), kResReturns,
+                        GetUiColor(kUiStockMovementInk), &window, 0);
+        CButton wastes(3, 206, 119, 246, GetUiColor(kUiStockMovementFill), kResWastes,
+                       GetUiColor(kUiStockMovementInk), &window, 0);
+        CButton cost(119, 206, 236, 246, GetUiColor(kUiStockMovementFill), kResCostAdjustment,
+                     GetUiColor(kUiStockMovementInk), &window, 0);
+        CButton salesItem(3, 288, 158, 316, GetUiColor(kUiStockSalesItemFill), kResSalesItem,
+                          GetUiColor(kUiStockSalesItemInk), &window, 0);
+        CButton exit(158, 288, 236, 316, GetUiColor(kUiExitFill), kResExit, GetUiColor(kUiExitInk),
                      &window, 0);
-        CButton salesItem(3, 288, 158, 316, GetUiColor(354), kResSalesItem, GetUiColor(355),
-                          &window, 0);
-        CButton exit(158, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
         for (CButton* b : {&quantity, &minimum, &maximum, &purchases, &returns, &wastes, &cost,
                            &salesItem, &exit})
             b->Draw();

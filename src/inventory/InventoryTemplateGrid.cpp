@@ -76,11 +76,11 @@ std::string CInventoryTemplateGrid::LineLabel(const InventoryQueryBlock& block, 
 }
 
 void CInventoryTemplateGrid::Build(CPanel& window, const InventoryQueryBlock& block, bool noCells) {
-    window.FillRect(kLeft, kTop, kRight, kBottom, GetUiColor(323), 0);
+    window.FillRect(kLeft, kTop, kRight, kBottom, GetUiColor(kUiStockTemplateBackground), 0);
     const int32_t otherTop = kTop + (kBottom - kTop) * 5 / 6;
-    m_otherPage.reset(new CButton(kLeft, otherTop, kRight, kBottom, GetUiColor(325),
-                                  static_cast<uint32_t>(kResOtherPage), GetUiColor(326), &window,
-                                  0));
+    m_otherPage.reset(new CButton(
+        kLeft, otherTop, kRight, kBottom, GetUiColor(kUiStockOtherPageFill),
+        static_cast<uint32_t>(kResOtherPage), GetUiColor(kUiStockOtherPageInk), &window, 0));
     m_otherPage->Draw();
     for (auto& cell : m_cells)
         cell.reset();

@@ -224,7 +224,7 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
 
         CScreenWindow window(0, 1, 0, 0);
         grid.Build(window, block, false);
-        const int32_t ink = GetUiColor(311);
+        const int32_t ink = GetUiColor(kUiReceivingText);
         const std::string heading =
             std::string(GetResText(kResPurchaseNumber)) + record->GetInvoice();
         const int32_t rowY[5] = {3 + (31 - 3) / 3, 3 + (31 - 3) * 2 / 3, 31 + (60 - 31) * 1 / 4,
@@ -249,8 +249,8 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
                                   b.GetPurchaseUnit(PurchaseSlotOf(i)),
                                   b.GetName(PurchaseSlotOf(i)));
                 }
-                list.AddText(top + 5, 3, GetUiColor(314), text, false);
-                list.AddText(top + 11, 3, GetUiColor(314),
+                list.AddText(top + 5, 3, GetUiColor(kUiRequisitionLineText), text, false);
+                list.AddText(top + 11, 3, GetUiColor(kUiRequisitionLineText),
                              FormatMoney(record->GetLineAmount(i), 0, -1), true);
                 list.AddTouchArea(i, v == PurchaseRecord::kNotInventory);
             }
@@ -260,23 +260,28 @@ int32_t CInventoryConfig::RunPurchaseReceiving() {
         char text[200];
         std::snprintf(text, sizeof text, "%s\r%s", GetResText(kResDate),
                       FormatDate(record->GetDate(), 0, 1, 1, 0));
-        CButton date(3, 60, 80, 88, GetUiColor(317), text, GetUiColor(318), &window, 0);
+        CButton date(3, 60, 80, 88, GetUiColor(kUiStockFormFieldFill), text,
+                     GetUiColor(kUiStockFormFieldInk), &window, 0);
         date.SetTextAlign(1);
         std::snprintf(text, sizeof text, "%s:\r%s", GetResText(kResLocation),
                       locations->GetNameAt(location));
-        CButton locationButton(3, 88, 80, 117, GetUiColor(317), text, GetUiColor(318), &window, 0);
+        CButton locationButton(3, 88, 80, 117, GetUiColor(kUiStockFormFieldFill), text,
+                               GetUiColor(kUiStockFormFieldInk), &window, 0);
         locationButton.SetTextAlign(1);
         if (IsEnabled() == 0)
             Hide(locationButton);
-        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320), &window,
-                            0);
-        CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
-                         &window, 0);
-        CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
-        CButton targetButton(3, 288, 61, 316, GetUiColor(319), kResTarget, GetUiColor(320), &window,
-                             0);
-        CButton save(119, 288, 177, 316, GetUiColor(321), kResSave, GetUiColor(322), &window, 0);
-        CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(kUiStockFormFinderFill), kResIndex,
+                            GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton category(119, 259, 177, 288, GetUiColor(kUiStockFormFinderFill), kResCategory,
+                         GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton item(177, 259, 236, 288, GetUiColor(kUiStockFormFinderFill), kResItem,
+                     GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton targetButton(3, 288, 61, 316, GetUiColor(kUiStockFormFinderFill), kResTarget,
+                             GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton save(119, 288, 177, 316, GetUiColor(kUiStockFormSaveFill), kResSave,
+                     GetUiColor(kUiStockFormSaveInk), &window, 0);
+        CButton exit(177, 288, 236, 316, GetUiColor(kUiExitFill), kResExit, GetUiColor(kUiExitInk),
+                     &window, 0);
         list.Draw(totals.lines);
         for (CButton* b :
              {&date, &locationButton, &indexButton, &category, &item, &targetButton, &save, &exit})

@@ -152,7 +152,9 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                 continue;
             if (list.IsOnPage(counter)) {
                 const RequisitionLineText line = DescribeRequisitionLine(block, record, j);
-                list.AddText(list.PlaceLine() + 8, 5, GetUiColor(line.shortOfStock ? 315 : 314),
+                list.AddText(list.PlaceLine() + 8, 5,
+                             GetUiColor(line.shortOfStock ? kUiRequisitionShortText
+                                                          : kUiRequisitionLineText),
                              line.text, false);
                 list.AddTouchArea(j, locked);
             }
@@ -166,7 +168,7 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
             if (!separated) {
                 separated = true;
                 if (list.IsOnPage(counter))
-                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(316),
+                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(kUiRequisitionOtherText),
                                  "- - - - - - - - - - - - - - - - - -", false);
                 ++counter;
             }
@@ -175,7 +177,8 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
                 if (name[0] != 0) {
                     char text[200];
                     std::snprintf(text, sizeof text, "%s %.24s", FormatQuantity(q), name);
-                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(316), text, false);
+                    list.AddText(list.PlaceLine() + 8, 5, GetUiColor(kUiRequisitionOtherText), text,
+                                 false);
                 }
             }
             ++counter;
@@ -184,32 +187,37 @@ int32_t CInventoryConfig::RunInventoryQuery(int32_t mode) {
         char dateText[120];
         std::snprintf(dateText, sizeof dateText, "%s\r%s", FormatDate(record.GetDate(), 0, 1, 1, 0),
                       FormatTime(record.GetDate(), 0));
-        CButton date(3, 3, 80, 31, GetUiColor(317), dateText, GetUiColor(318), &window, 0);
+        CButton date(3, 3, 80, 31, GetUiColor(kUiStockFormFieldFill), dateText,
+                     GetUiColor(kUiStockFormFieldInk), &window, 0);
         CButton requester(
-            3, 31, 80, 60, GetUiColor(317),
+            3, 31, 80, 60, GetUiColor(kUiStockFormFieldFill),
             HeaderText(kResBy, g_employeeTable.GetNameAt(record.GetEmployee())).c_str(),
-            GetUiColor(318), &window, 0);
-        CButton source(3, 60, 80, 88, GetUiColor(317),
+            GetUiColor(kUiStockFormFieldInk), &window, 0);
+        CButton source(3, 60, 80, 88, GetUiColor(kUiStockFormFieldFill),
                        HeaderText(kResFrom, locations->GetNameAt(record.GetSource())).c_str(),
-                       GetUiColor(318), &window, 0);
+                       GetUiColor(kUiStockFormFieldInk), &window, 0);
         CButton destination(
-            3, 88, 80, 117, GetUiColor(317),
+            3, 88, 80, 117, GetUiColor(kUiStockFormFieldFill),
             HeaderText(kResTo, locations->GetNameAt(record.GetDestination())).c_str(),
-            GetUiColor(318), &window, 0);
+            GetUiColor(kUiStockFormFieldInk), &window, 0);
         for (CButton* b : {&date, &requester, &source, &destination})
             b->SetTextAlign(1);
-        CButton recipe(3, 259, 61, 288, GetUiColor(319), kResRecipe754, GetUiColor(320), &window,
-                       0);
-        CButton indexButton(61, 259, 119, 288, GetUiColor(319), kResIndex, GetUiColor(320), &window,
-                            0);
-        CButton category(119, 259, 177, 288, GetUiColor(319), kResCategory, GetUiColor(320),
-                         &window, 0);
-        CButton item(177, 259, 236, 288, GetUiColor(319), kResItem, GetUiColor(320), &window, 0);
-        CButton verify(3, 288, 61, 316, GetUiColor(41), kResVerify, GetUiColor(42), &window, 0);
+        CButton recipe(3, 259, 61, 288, GetUiColor(kUiStockFormFinderFill), kResRecipe754,
+                       GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton indexButton(61, 259, 119, 288, GetUiColor(kUiStockFormFinderFill), kResIndex,
+                            GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton category(119, 259, 177, 288, GetUiColor(kUiStockFormFinderFill), kResCategory,
+                         GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton item(177, 259, 236, 288, GetUiColor(kUiStockFormFinderFill), kResItem,
+                     GetUiColor(kUiStockFormFinderInk), &window, 0);
+        CButton verify(3, 288, 61, 316, GetUiColor(kUiOptionFill), kResVerify,
+                       GetUiColor(kUiOptionInk), &window, 0);
         verify.SetCheckImage(record.IsStockCheckOff() ? 0 : 1);
-        CButton save(119, 288, 177, 316, GetUiColor(321), mode == 2 ? kResSave : kResTransfer,
-                     GetUiColor(322), &window, 0);
-        CButton exit(177, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+        CButton save(119, 288, 177, 316, GetUiColor(kUiStockFormSaveFill),
+                     mode == 2 ? kResSave : kResTransfer, GetUiColor(kUiStockFormSaveInk), &window,
+                     0);
+        CButton exit(177, 288, 236, 316, GetUiColor(kUiExitFill), kResExit, GetUiColor(kUiExitInk),
+                     &window, 0);
         if (locked)
             for (CButton* b : {&date, &requester, &source, &destination, &recipe, &indexButton,
                                &category, &item, &verify, &save})

@@ -268,12 +268,13 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            const int32_t text = GetUiColor(474);
+            const int32_t text = GetUiColor(kUiReservationText);
             char title[120];
             std::snprintf(title, sizeof title, "%s#%ld",
                           GetResText(UsesBarSections() != 0 ? kResSection : kResWorkstation),
                           static_cast<long>(section));
-            window.DrawTextCentred(120, 9, kHeadingFont, GetUiColor(458), title, -1, 0);
+            window.DrawTextCentred(120, 9, kHeadingFont, GetUiColor(kUiAgendaTitleText), title, -1,
+                                   0);
             window.DrawText(14, 18, kFont, text, GetResText(kResQuantity), -1, 0, 0);
             window.DrawText(66, 18, kFont, text, GetResText(kResDescription), -1, 0, 0);
 
@@ -286,7 +287,7 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
                 if (groups[g].runningBill >= 10000) {
                     const int32_t top = kFirstLineY + kLineHeight * groups[g].firstLine - 1;
                     const int32_t bottom = kFirstLineY + kLineHeight * (groups[end].lastLine + 1);
-                    const int32_t colour = GetUiColor(485);
+                    const int32_t colour = GetUiColor(kUiRunningBillFrame);
                     DrawHLine(1, top, 237, colour);
                     DrawHLine(1, bottom, 237, colour);
                     DrawVLine(1, top, bottom - top, colour);
@@ -297,7 +298,9 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
             std::vector<std::unique_ptr<CButton>> markers;
             for (size_t g = 0; g < groups.size(); ++g) {
                 const int32_t colour =
-                    grouping && groups[g].group == selected ? 434 : (g % 2 == 0 ? 432 : 433);
+                    grouping && groups[g].group == selected
+                        ? kUiRunningBillChosenMarker
+                        : (g % 2 == 0 ? kUiRunningBillEvenMarker : kUiRunningBillOddMarker);
                 const int32_t top = kFirstLineY + kLineHeight * groups[g].firstLine;
                 const int32_t bottom = kFirstLineY + kLineHeight * (groups[g].lastLine + 1) - 1;
                 markers.push_back(std::make_unique<CButton>(3, top, 11, bottom, GetUiColor(colour),
@@ -319,7 +322,8 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
                     window.DrawText(74, y, kFont, text, line.text, -1, 0, 0);
                     break;
                 case BarMemoryLineText::Layout::Pour:
-                    window.DrawTextRight(142, y, kFont, GetUiColor(297), line.quantity, -1, 0, 0);
+                    window.DrawTextRight(142, y, kFont, GetUiColor(kUiRunningBillPourText),
+                                         line.quantity, -1, 0, 0);
                     window.DrawText(146, y, kFont, text, line.size, -1, 0, 0);
                     window.DrawText(150 + GetTextWidth(line.size, kFont), y, kFont, text,
                                     line.right, -1, 0, 0);
@@ -329,14 +333,15 @@ int32_t CBarConfig::RunRunningBills(int32_t sectionArgument) {
                 }
             }
 
-            CButton exit(178, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(178, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
-            CButton previous(3, 288, 40, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 288, 40, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
-            CButton next(40, 288, 77, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton next(40, 288, 77, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
-            CButton recipe(100, 288, 170, 316, GetUiColor(36), kResRecipe754, GetUiColor(37),
-                           &window, 0);
+            CButton recipe(100, 288, 170, 316, GetUiColor(kUiExitFill), kResRecipe754,
+                           GetUiColor(kUiExitInk), &window, 0);
             if (page > 0)
                 previous.Draw();
             else

@@ -123,14 +123,15 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
 
         CScreenWindow window(0, 1, 0, 0);
         window.SetUseInnerCoords(0);
-        CButton background(3, 3, 236, 288, GetUiColor(335), "", 0, &window, 0);
+        CButton background(3, 3, 236, 288, GetUiColor(kUiCashCountBackground), "", 0, &window, 0);
         background.Draw();
         background.SetVisible(0);
         for (size_t k = 0; k < pass.headers.size(); ++k)
             window.DrawText(5, cashcount::HeaderY(static_cast<int32_t>(k)), kTextSize,
                             GetUiColor(pass.headers[k].colourElement), pass.headers[k].text.c_str(),
                             -1, 0, 0);
-        auto summary = MakeButton(window, 3, 60, 236, 74, 340, 341, pass.summary.c_str());
+        auto summary = MakeButton(window, 3, 60, 236, 74, kUiCashCountSummaryFill,
+                                  kUiCashCountSummaryInk, pass.summary.c_str());
         summary->SetVisible(0);
         summary->Draw();
 
@@ -143,7 +144,7 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
                 cashcount::RowLabel(g_settings.GetDenominationName(i),
                                     g_settings.GetDenominationValue(i), record.GetAmount(i));
             auto row = MakeButton(window, 3, cashcount::RowTop(k), 236, cashcount::RowTop(k + 1),
-                                  338, 339, label.c_str());
+                                  kUiCashCountRowFill, kUiCashCountRowInk, label.c_str());
             row->SetTextAlign(1);
             row->Draw();
             rows.emplace_back(i, std::move(row));
@@ -154,21 +155,24 @@ int32_t RunCashCount(DepositRecord& record, const CashCountOptions& options,
             char label[99];
             std::snprintf(label, sizeof label, "%s:\r%s", GetResText(options.referenceLabel),
                           record.GetReference().c_str());
-            reference = MakeButton(window, 3, 288, 119, 316, 336, 337, label);
+            reference = MakeButton(window, 3, 288, 119, 316, kUiCashCountReferenceFill,
+                                   kUiCashCountReferenceInk, label);
             reference->SetTextAlign(1);
             reference->Draw();
         }
         std::unique_ptr<CButton> saveButton;
         if (pass.showSave) {
-            saveButton =
-                MakeButton(window, 119, 288, 177, 316, 342, 343, GetResText(pass.saveLabel));
+            saveButton = MakeButton(window, 119, 288, 177, 316, kUiCashCountSaveFill,
+                                    kUiCashCountSaveInk, GetResText(pass.saveLabel));
             saveButton->Draw();
         }
-        auto exitButton = MakeButton(window, 177, 288, 236, 316, 36, 37, GetResText(kResExit));
+        auto exitButton =
+            MakeButton(window, 177, 288, 236, 316, kUiExitFill, kUiExitInk, GetResText(kResExit));
         exitButton->Draw();
         std::unique_ptr<CButton> voidButton;
         if (pass.showVoid) {
-            voidButton = MakeButton(window, 3, 31, 61, 60, 345, 346, GetResText(kResVoid521));
+            voidButton = MakeButton(window, 3, 31, 61, 60, kUiCashCountVoidFill,
+                                    kUiCashCountVoidInk, GetResText(kResVoid521));
             voidButton->Draw();
         }
 

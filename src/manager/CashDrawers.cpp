@@ -11,6 +11,7 @@
 #include "data/Settings.h"
 #include "data/SmallTables.h"
 #include "delivery/DeliverySettings.h"
+#include "display/ColourIds.h"
 #include "display/MessageBox.h"
 #include "manager/CashCount.h"
 #include "manager/DrawerRequests.h"
@@ -33,8 +34,6 @@
 namespace {
 
 constexpr int32_t kHighestDrawer = 255;
-constexpr int32_t kHeaderColour = 334;
-constexpr int32_t kInactiveColour = 344;
 
 std::string Money(double amount) {
     return FormatMoney(amount, 0, -1);
@@ -66,17 +65,17 @@ std::string Format(const char* format, const std::string& a, const std::string& 
 
 // "<label>: <text>" in the header colour.
 CashCountPass::Header Labelled(uint32_t labelId, const std::string& text) {
-    return {Format("%s: %s", Res(labelId), text), kHeaderColour};
+    return {Format("%s: %s", Res(labelId), text), kUiCashCountHeaderText};
 }
 
 // "%-20.20s %8s" of a label and an amount.
 CashCountPass::Header AmountHeader(uint32_t labelId, double amount) {
-    return {Format("%-20.20s %8s", Res(labelId), Money(amount)), kHeaderColour};
+    return {Format("%-20.20s %8s", Res(labelId), Money(amount)), kUiCashCountHeaderText};
 }
 
 void AddInactive(CashCountPass& pass, bool inactive) {
     if (inactive)
-        pass.headers.push_back({Res(kResInactive), kInactiveColour});
+        pass.headers.push_back({Res(kResInactive), kUiCashCountInactiveText});
 }
 
 // The four lines of what the drawer should hold.

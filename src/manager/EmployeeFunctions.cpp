@@ -94,7 +94,7 @@ int32_t CEmployeeTable::GetStatusEntrySecondNumber(int32_t i, int32_t e) const {
 int32_t CEmployeeTable::GetStatusEntryColour(int32_t i, int32_t e) const {
     const int32_t n = GetProfile(e)->GetUInt8(
         static_cast<size_t>(kEntryBase + kEntrySize * ClampInt(0, i, kEntries - 1) + 16));
-    return n == 0 ? GetUiColor(513) : GetPaletteColor(n - 1);
+    return n == 0 ? GetUiColor(kUiStatusEntryDefault) : GetPaletteColor(n - 1);
 }
 
 bool CEmployeeTable::IsStatusEntryLarge(int32_t i, int32_t e) const {
@@ -163,8 +163,8 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
             RequestStatusScreen(employee, layout, figures);
         refresh = false;
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        auto background =
-            std::make_unique<CButton>(3, 3, 236, 288, GetUiColor(512), "", 0, window.get(), 0);
+        auto background = std::make_unique<CButton>(
+            3, 3, 236, 288, GetUiColor(kUiEmployeeFunctionsBackground), "", 0, window.get(), 0);
         background->Draw();
         background->SetVisible(0);
         for (int32_t k = 0; k < kPerPage; ++k) {
@@ -187,8 +187,9 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
                 window->DrawText(right ? 124 : 8, y, drawn, colour, line.text.c_str(), -1, 0, 0);
         }
         const auto arrow = [&window](int32_t x1, int32_t x2, int32_t image, bool shown) {
-            auto b = std::make_unique<CButton>(x1, 288, x2, 316, GetUiColor(514), "",
-                                               GetUiColor(515), window.get(), 0);
+            auto b = std::make_unique<CButton>(
+                x1, 288, x2, 316, GetUiColor(kUiEmployeeFunctionsArrowFill), "",
+                GetUiColor(kUiEmployeeFunctionsArrowInk), window.get(), 0);
             b->SetImage(g_iconLibrary.GetBuiltIn(image), 0);
             if (shown)
                 b->Draw();
@@ -198,8 +199,9 @@ int32_t CEmployeeTable::RunStatusScreen(int32_t employee) {
         };
         auto previous = arrow(3, 61, kImgArrowLeft, page > 0);
         auto next = arrow(61, 119, kImgArrowRight, page < kPages - 1);
-        auto exitButton = std::make_unique<CButton>(177, 288, 236, 316, GetUiColor(36), kResExit,
-                                                    GetUiColor(37), window.get(), 0);
+        auto exitButton =
+            std::make_unique<CButton>(177, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                      GetUiColor(kUiExitInk), window.get(), 0);
         exitButton->Draw();
         SetInputTimeout(5 * Byte(kCurrent, 2317));
         WaitForInput(1, 0);

@@ -124,7 +124,7 @@ int32_t PickModes() {
         for (int32_t m = 0; m < kModes; ++m)
             if (g_priceModeTable.IsUsed(m))
                 list.AddEntry(g_priceModeTable.GetName(m), m + 1, selected[m] ? 1 : 0, nullptr);
-        list.SetNextMark(GetUiColor(104));
+        list.SetNextMark(GetUiColor(kUiAcceptFill));
         list.AddEntry(GetResText(kResAccept), kDialogAccepted, 0, nullptr);
         const int32_t choice = list.Run(1);
         if (choice == -1)
@@ -173,14 +173,16 @@ int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
     page = ClampInt(0, page, last);
     for (;;) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        window->DrawTextCentred(120, 8, 5, GetUiColor(418), GetResText(kResReadingTitle), -1, 0);
-        auto area =
-            std::make_unique<CButton>(3, 31, 236, 288, GetUiColor(419), "", 0, window.get(), 0);
+        window->DrawTextCentred(120, 8, 5, GetUiColor(kUiReadingTitleText),
+                                GetResText(kResReadingTitle), -1, 0);
+        auto area = std::make_unique<CButton>(3, 31, 236, 288, GetUiColor(kUiReadingPanelFill), "",
+                                              0, window.get(), 0);
         area->Draw();
         area->SetVisible(0);
         DrawPreviewPage(g_printJob, page, Rect{3, 31, 236, 288});
-        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
-                                                    GetUiColor(37), window.get(), 0);
+        auto exitButton =
+            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                      GetUiColor(kUiExitInk), window.get(), 0);
         exitButton->Draw();
         // A button drawn when offered, else hidden so that it takes no touch.
         const auto offer = [](CButton& button, bool offered) {
@@ -189,12 +191,13 @@ int32_t RunReadingView(int32_t& page, int32_t printAllowed) {
             else
                 button.SetVisible(0);
         };
-        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint395,
-                                               GetUiColor(422), window.get(), 0);
+        auto print =
+            std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiReportPrintFill),
+                                      kResPrint395, GetUiColor(kUiReportPrintInk), window.get(), 0);
         offer(*print, printAllowed != 0);
         const auto arrow = [&window](int32_t x1, int32_t x2, int32_t image) {
-            auto button =
-                std::make_unique<CButton>(x1, 3, x2, 31, GetUiColor(53), "", 0, window.get(), 0);
+            auto button = std::make_unique<CButton>(x1, 3, x2, 31, GetUiColor(kUiArrowFill), "", 0,
+                                                    window.get(), 0);
             button->SetImage(g_iconLibrary.GetBuiltIn(image), 0);
             return button;
         };

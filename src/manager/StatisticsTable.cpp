@@ -117,8 +117,8 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
     for (;;) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
         const auto band = [&window](int32_t y1, int32_t y2) {
-            auto b =
-                std::make_unique<CButton>(3, y1, 236, y2, GetUiColor(424), "", 0, window.get(), 0);
+            auto b = std::make_unique<CButton>(3, y1, 236, y2, GetUiColor(kUiStatisticsBandFill),
+                                               "", 0, window.get(), 0);
             b->Draw();
             b->SetVisible(0);
             return b;
@@ -129,17 +129,19 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
 
         const StatColumnPage page = GetStatColumnPage(columns, h);
         const int32_t cut = StatHeaderCut(page, charWidth);
-        window->DrawText(5, 34, kTextSize, GetUiColor(427), t.GetLabelHeader(), -1, 0, 0);
+        window->DrawText(5, 34, kTextSize, GetUiColor(kUiStatisticsHeaderText), t.GetLabelHeader(),
+                         -1, 0, 0);
         for (int32_t i = 0; i < page.count; ++i) {
             char text[StatTableRecord::kText];
             std::snprintf(text, sizeof text, "%.*s", cut, t.GetHeader(page.first + i));
-            window->DrawTextRight(StatColumnRight(page, i), 34, kTextSize, GetUiColor(427), text,
-                                  -1, 0, 0);
+            window->DrawTextRight(StatColumnRight(page, i), 34, kTextSize,
+                                  GetUiColor(kUiStatisticsHeaderText), text, -1, 0, 0);
         }
         float y = 48.0f;
         const int32_t end = ClampInt(0, (v + 1) * kRowsPerPage, rows);
         for (int32_t r = v * kRowsPerPage; r < end; ++r) {
-            const int32_t colour = GetUiColor(r % 2 == 0 ? 425 : 426);
+            const int32_t colour =
+                GetUiColor(r % 2 == 0 ? kUiStatisticsEvenRowText : kUiStatisticsOddRowText);
             const int32_t ty = static_cast<int32_t>(y);
             window->DrawText(5, ty, kTextSize, colour, t.GetRowLabel(r), -1, 0, 0);
             for (int32_t i = 0; i < page.count; ++i)
@@ -147,9 +149,11 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
                                       t.GetCell(r, page.first + i), -1, 0, 0);
             y += (kBandBottom - kBandTop) / 20.0f;
         }
-        window->DrawText(5, 276, kTextSize, GetUiColor(428), t.GetTotalsLabel(), -1, 0, 0);
+        window->DrawText(5, 276, kTextSize, GetUiColor(kUiStatisticsTotalsText), t.GetTotalsLabel(),
+                         -1, 0, 0);
         for (int32_t i = 0; i < page.count; ++i)
-            window->DrawTextRight(StatColumnRight(page, i), 276, kTextSize, GetUiColor(428),
+            window->DrawTextRight(StatColumnRight(page, i), 276, kTextSize,
+                                  GetUiColor(kUiStatisticsTotalsText),
                                   t.GetTotalsCell(page.first + i), -1, 0, 0);
 
         // A button drawn when offered, else hidden so that it takes no touch.
@@ -161,16 +165,18 @@ void CReading::ShowTable(const char* title, int32_t printAllowed) {
         };
         const auto arrow = [&window](int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                      int32_t image) {
-            auto b =
-                std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(53), "", 0, window.get(), 0);
+            auto b = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiArrowFill), "", 0,
+                                               window.get(), 0);
             b->SetImage(g_iconLibrary.GetBuiltIn(image), 0);
             return b;
         };
-        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
-                                                    GetUiColor(37), window.get(), 0);
+        auto exitButton =
+            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                      GetUiColor(kUiExitInk), window.get(), 0);
         exitButton->Draw();
-        auto print = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(421), kResPrint395,
-                                               GetUiColor(422), window.get(), 0);
+        auto print =
+            std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiReportPrintFill),
+                                      kResPrint395, GetUiColor(kUiReportPrintInk), window.get(), 0);
         offer(*print, printAllowed != 0);
         auto up = arrow(3, 3, 61, 31, kImgArrowUp);
         offer(*up, v > 0);

@@ -46,8 +46,8 @@ void CEmployeeTable::RunTeamAssignment(int32_t employee) {
 
     for (;;) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        auto panel =
-            std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(294), "", 0, window.get(), 0);
+        auto panel = std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(kUiTeamPanelFill), "", 0,
+                                               window.get(), 0);
         panel->Draw();
         panel->SetVisible(0);
         std::vector<std::unique_ptr<CButton>> memberButtons;
@@ -67,11 +67,13 @@ void CEmployeeTable::RunTeamAssignment(int32_t employee) {
         auto redirection = command(80, 259, 236, 288, redirectionLabel, team.redirection != -1);
         auto add =
             command(3, 288, 80, 316, GetResText(kResAddEmployee), team.count < WorkTeam::kMax);
-        auto save = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(292), kResSave,
-                                              GetUiColor(293), window.get(), 0);
+        auto save =
+            std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiTeamSaveFill), kResSave,
+                                      GetUiColor(kUiTeamSaveInk), window.get(), 0);
         save->Draw();
-        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
-                                                    GetUiColor(37), window.get(), 0);
+        auto exitButton =
+            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                      GetUiColor(kUiExitInk), window.get(), 0);
         exitButton->Draw();
 
         WaitForInput(1, 0);

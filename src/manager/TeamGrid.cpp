@@ -12,7 +12,8 @@ std::unique_ptr<CButton> MakeTeamMemberButton(int32_t i, const char* label, CPan
                                        3 + static_cast<int32_t>(static_cast<float>(row) * h),
                                        3 + static_cast<int32_t>(static_cast<float>(column + 1) * w),
                                        3 + static_cast<int32_t>(static_cast<float>(row + 1) * h),
-                                       GetUiColor(288), label, GetUiColor(289), parent, 0);
+                                       GetUiColor(kUiTeamMemberFill), label,
+                                       GetUiColor(kUiTeamMemberInk), parent, 0);
     b->SetTextAlign(1);
     // A member's name that its cell would cut ("%s\r%ld%%" keeps the whole
     // name on one line) is drawn smaller; the small font's one-to-one size
@@ -24,8 +25,8 @@ std::unique_ptr<CButton> MakeTeamMemberButton(int32_t i, const char* label, CPan
 
 std::unique_ptr<CButton> MakeTeamCommandButton(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                                const char* label, bool shown, CPanel* parent) {
-    auto b = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(290), label, GetUiColor(291),
-                                       parent, 0);
+    auto b = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiTeamCommandFill), label,
+                                       GetUiColor(kUiTeamCommandInk), parent, 0);
     if (shown)
         b->Draw();
     else

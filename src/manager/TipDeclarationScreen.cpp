@@ -92,10 +92,10 @@ int32_t CReading::DeclareTips(int32_t employee, double sales, double salesWithou
 
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        CButton frame(3, 3, 236, 61, GetUiColor(429), "", 0, &window, 0);
+        CButton frame(3, 3, 236, 61, GetUiColor(kUiTipDeclarationFrame), "", 0, &window, 0);
         frame.Draw();
         frame.SetVisible(0);
-        const int32_t ink = GetUiColor(430);
+        const int32_t ink = GetUiColor(kUiTipDeclarationText);
         const auto line = [&](int32_t x, int32_t right, int32_t y, const char* label,
                               const char* amount) {
             window.DrawText(x, y, kTextSize, ink, label, -1, 0, 0);

@@ -88,12 +88,13 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
         const TipTeamMembers team = ListTipTeamMembers(m_tipTeam, true);
         const int32_t count = static_cast<int32_t>(team.members.size());
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), kResExit,
-                                                    GetUiColor(37), window.get(), 0);
+        auto exitButton =
+            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                      GetUiColor(kUiExitInk), window.get(), 0);
         exitButton->Draw();
-        auto save = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(292),
+        auto save = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiTeamSaveFill),
                                               editable != 0 ? kResSave : kResAccept,
-                                              GetUiColor(293), window.get(), 0);
+                                              GetUiColor(kUiTeamSaveInk), window.get(), 0);
         save->Draw();
         const auto command = [&window](int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                        uint32_t label, bool shown) {
@@ -103,8 +104,8 @@ int32_t CReading::RunTipTeam(int32_t employee, int32_t editable) {
         auto newTeam = command(3, 288, 80, 316, kResNewTeam, editable != 0);
         auto add = command(80, 259, 159, 288, kResAddEmployee,
                            editable != 0 && count < TipTeamRecord::kSlots);
-        auto panel =
-            std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(294), "", 0, window.get(), 0);
+        auto panel = std::make_unique<CButton>(3, 3, 236, 259, GetUiColor(kUiTeamPanelFill), "", 0,
+                                               window.get(), 0);
         panel->Draw();
         panel->SetVisible(0);
 

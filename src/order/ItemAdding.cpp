@@ -21,6 +21,7 @@
 #include "display/Colours.h"
 #include "display/InputWait.h"
 #include "display/MessageBox.h"
+#include "order/OrderScreenResult.h"
 #include "resources/StringIds.h"
 #include "staff/EmployeeTable.h"
 #include "widgets/KeypadBox.h"
@@ -104,7 +105,8 @@ int32_t AskRemarkPage(COrderScreen& screen, int32_t pageValue, bool& zoneDrawn) 
         return -2;
     const Rect zone = screen.remarkZone;
     if (!zoneDrawn) {
-        DrawRect(zone.left, zone.top, zone.right, zone.bottom, GetUiColor(56), kFillSolid);
+        DrawRect(zone.left, zone.top, zone.right, zone.bottom, GetUiColor(kUiOrderHeaderText),
+                 kFillSolid);
         DimScreen();
         zoneDrawn = true;
     }
@@ -114,8 +116,8 @@ int32_t AskRemarkPage(COrderScreen& screen, int32_t pageValue, bool& zoneDrawn) 
     const bool paging = slots > 40;
     int32_t subPage = 0;
     for (;;) {
-        CButton exitButton(177, 268, 236, 292, GetUiColor(36), kResExit, GetUiColor(37), nullptr,
-                           0);
+        CButton exitButton(177, 268, 236, 292, GetUiColor(kUiExitFill), kResExit,
+                           GetUiColor(kUiExitInk), nullptr, 0);
         exitButton.SetNoRestore(1);
         exitButton.Draw();
         const double w = (zone.right - zone.left) / 4.0;
@@ -154,14 +156,15 @@ int32_t AskRemarkPage(COrderScreen& screen, int32_t pageValue, bool& zoneDrawn) 
                         sale.GetName());
                 else
                     std::snprintf(caption, sizeof caption, "%s", sale.GetName());
-                keys.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(437), caption,
-                                                         GetUiColor(438), nullptr, 0));
+                keys.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiItemKeyFill),
+                                                         caption, GetUiColor(kUiItemKeyInk),
+                                                         nullptr, 0));
                 CButton* b = keys.back().get();
                 b->SetNoRestore(1);
                 b->SetFontSize(3);
                 b->Draw();
                 if (screen.doc.CheckItemAvailable(item, 0.0f) == 0) {
-                    b->DrawCross(GetUiColor(438));
+                    b->DrawCross(GetUiColor(kUiItemKeyInk));
                     b->SetVisible(0);
                     items.push_back(-3);
                 } else {
@@ -410,7 +413,7 @@ int32_t ItemChain::CarryToNextSeat() {
     area.pendingForced = forced ? 1 : 0;
     area.pendingPrice = forcedPrice;
     area.pendingLevel = in.levelByte;
-    return 1000 + ClampInt(0, seat + 1, COrderDocument::kBlocks - 1);
+    return OrderScreenResult::Seat(ClampInt(0, seat + 1, COrderDocument::kBlocks - 1)).Code();
 }
 
 void ItemChain::UpdateNextSeatRule() {
@@ -481,10 +484,10 @@ bool ItemChain::AskPopups() {
                         sizeof answers.popupCodes[i]);
         } else {
             DimScreen();
-            CButton menuKey(61, 268, 119, 292, GetUiColor(43), kResMenu, GetUiColor(44), nullptr,
-                            0);
-            CButton exitKey(177, 268, 236, 292, GetUiColor(36), kResExit, GetUiColor(37), nullptr,
-                            0);
+            CButton menuKey(61, 268, 119, 292, GetUiColor(kUiOrderKeyFill), kResMenu,
+                            GetUiColor(kUiOrderKeyInk), nullptr, 0);
+            CButton exitKey(177, 268, 236, 292, GetUiColor(kUiExitFill), kResExit,
+                            GetUiColor(kUiExitInk), nullptr, 0);
             menuKey.SetNoRestore(1);
             exitKey.SetNoRestore(1);
             menuKey.Draw();

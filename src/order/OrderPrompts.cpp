@@ -47,7 +47,8 @@ int32_t COrderDocument::AskClientPhone() {
     char typed[99] = {};
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        CButton last(3, 3, 119, 56, GetUiColor(43), kResLastNumber, GetUiColor(44), &window, 0);
+        CButton last(3, 3, 119, 56, GetUiColor(kUiOrderKeyFill), kResLastNumber,
+                     GetUiColor(kUiOrderKeyInk), &window, 0);
         last.SetVisible(offerLast ? 1 : 0);
         if (offerLast)
             last.Draw();

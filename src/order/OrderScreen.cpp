@@ -217,10 +217,10 @@ void COrderScreen::BuildFrame() {
     const bool deliveryMode1 = doc.IsDeliveryMode1();
     const bool deliveryMode3 = doc.IsDeliveryMode3(1);
     const bool dispatched = doc.IsDispatchedDelivery();
-    const int32_t c43 = GetUiColor(43);
-    const int32_t c44 = GetUiColor(44);
-    const int32_t c51 = GetUiColor(51);
-    const int32_t c52 = GetUiColor(52);
+    const int32_t c43 = GetUiColor(kUiOrderKeyFill);
+    const int32_t c44 = GetUiColor(kUiOrderKeyInk);
+    const int32_t c51 = GetUiColor(kUiOrderInvoicesFill);
+    const int32_t c52 = GetUiColor(kUiOrderInvoicesInk);
     auto show = [this](CButton* b, bool shown) {
         if (shown)
             painted.Paint(*b);
@@ -231,8 +231,9 @@ void COrderScreen::BuildFrame() {
     auto res = [](uint32_t id) { return GetResText(id); };
 
     if (quick || lane)
-        invoicesButton =
-            show(AddButton(3, 3, 119, 28, GetUiColor(51), res(kResInvoices), GetUiColor(52)), true);
+        invoicesButton = show(AddButton(3, 3, 119, 28, GetUiColor(kUiOrderInvoicesFill),
+                                        res(kResInvoices), GetUiColor(kUiOrderInvoicesInk)),
+                              true);
     const bool paging = !quick && !lane && !voidMode;
     if (paging) {
         gotoButton = show(AddButton(3, 3, 61, 28, c43, res(kResGoto), c44), true);
@@ -250,13 +251,15 @@ void COrderScreen::BuildFrame() {
         clientButton = show(AddButton(119, 3, 177, 28, c43, res(kResClientFile), c44), true);
 
     // The order-lines list and its arrows.
-    buttons.push_back(
-        std::make_unique<CButton>(3, 56, 215, 100, GetUiColor(54), "", 0, window.get(), 0));
+    buttons.push_back(std::make_unique<CButton>(3, 56, 215, 100, GetUiColor(kUiOrderPanelFill), "",
+                                                0, window.get(), 0));
     CButton* list = buttons.back().get();
     list->SetVisible(0);
     painted.Paint(*list);
-    upButton = show(AddButton(215, 28, 236, 64, GetUiColor(53), "^", GetPaletteColor(0)), true);
-    downButton = show(AddButton(215, 64, 236, 100, GetUiColor(53), "v", GetPaletteColor(0)), true);
+    upButton =
+        show(AddButton(215, 28, 236, 64, GetUiColor(kUiArrowFill), "^", GetPaletteColor(0)), true);
+    downButton =
+        show(AddButton(215, 64, 236, 100, GetUiColor(kUiArrowFill), "v", GetPaletteColor(0)), true);
 
     const bool lower = !deliveryMode1 && !regionMarked;
     if (lower) {
@@ -270,8 +273,8 @@ void COrderScreen::BuildFrame() {
         const char* time = nullptr;
         if (deliveryMode3 && !doc.IsModified() && doc.GetOrderTime() != 0)
             time = FormatTime(doc.GetOrderTime(), 0);
-        exitButton = show(AddButton(177, 268, 236, 292, GetUiColor(36),
-                                    WithDetail(kResExit, time).c_str(), GetUiColor(37)),
+        exitButton = show(AddButton(177, 268, 236, 292, GetUiColor(kUiExitFill),
+                                    WithDetail(kResExit, time).c_str(), GetUiColor(kUiExitInk)),
                           true);
     }
     const char* orderTime = doc.GetOrderTime() != 0 ? FormatTime(doc.GetOrderTime(), 0) : nullptr;
@@ -309,7 +312,7 @@ void COrderScreen::BuildFrame() {
 }
 
 void COrderScreen::DrawHeader() {
-    const int32_t colour = GetUiColor(56);
+    const int32_t colour = GetUiColor(kUiOrderHeaderText);
     char text[200];
     // The employee line.
     int32_t employee = g_employeeTable.GetCurrent();
@@ -369,7 +372,7 @@ void COrderScreen::DrawHeader() {
     std::snprintf(text, sizeof text, "%ldH%02ld  ", static_cast<long>(minutes / 60),
                   static_cast<long>(minutes % 60));
     window->DrawText(3, 49, 5, colour, text, -1, 0, 0);
-    const int32_t modeColour = GetUiColor(57);
+    const int32_t modeColour = GetUiColor(kUiOrderModeText);
     window->DrawText(90, 49, 5, modeColour, insertMode ? "[INS]" : "     ", -1, 0, 0);
     const char* armed = "     ";
     if (overrideArmed)
@@ -426,7 +429,7 @@ void COrderScreen::DrawLines() {
     const int32_t limit = rows - kListRows > 0 ? rows - kListRows : 0;
     firstRow = ClampInt(0, firstRow, limit);
 
-    const int32_t panelColour = GetUiColor(54);
+    const int32_t panelColour = GetUiColor(kUiOrderPanelFill);
     const bool showCourse = g_settings.IsOption24();
     const bool heldColours = g_settings.IsOption15Bit16() && doc.IsExistingTableOrder();
     for (int32_t r = 0; r < kListRows && firstRow + r < rows; ++r) {

@@ -9,6 +9,7 @@
 #include "billing/PaidOut.h"
 #include "billing/PaymentModeTable.h"
 #include "billing/SettlementPrompts.h"
+#include "billing/SettlementScreen.h"
 #include "catalogue/CountdownTable.h"
 #include "catalogue/ItemTable.h"
 #include "catalogue/KeyPageSet.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int32_t kRegularPrice = 2;
 constexpr double kRegularPriceOverride = 100000.0;
-constexpr double kAskAmount = 1000000000.0;
 
 // An amount typed on the keypad, read in the "C" form.
 double ParseTypedAmount(const char* text) {
@@ -276,8 +276,8 @@ void COrderScreen::DrawMenuZone(int32_t menuPage) {
             }
             caption += sale.GetName();
             const bool named = sale.HasName();
-            const int32_t fill = GetUiColor(named ? 437 : 436);
-            const int32_t text = GetUiColor(named ? 438 : 435);
+            const int32_t fill = GetUiColor(named ? kUiItemKeyFill : kUiUnnamedItemKeyFill);
+            const int32_t text = GetUiColor(named ? kUiItemKeyInk : kUiUnnamedItemKeyInk);
             const bool enabled = named && doc.CheckItemAvailable(item, 0.0f) != 0;
             CButton* b = AddButton(x1, y1, x2, y2, fill, caption.c_str(), text);
             b->SetFontSize(3);
@@ -476,7 +476,7 @@ void COrderScreen::RunKeyAction(int32_t keyPage, int32_t column, int32_t row) {
                     area.noPrint = 1;
             }
             if (amount == 0)
-                amount = kAskAmount;
+                amount = kNoPresetAmount;
             else if (amount > 99999.99)
                 amount = 0;
             area.presetAmount = amount;

@@ -278,7 +278,7 @@ void COrderScreen::RunStartPages() {
             pages.push_back(page);
     }
     DimScreen();
-    CButton panel(3, 128, 120, 268, GetUiColor(74), "", 0, nullptr, 0);
+    CButton panel(3, 128, 120, 268, GetUiColor(kUiLeavePanelFill), "", 0, nullptr, 0);
     panel.SetVisible(0);
     panel.SetNoRestore(1);
     panel.Draw();
@@ -288,8 +288,8 @@ void COrderScreen::RunStartPages() {
         CKeyPageSet* set = g_keyPageSets[menu];
         const char* name = set != nullptr ? set->GetNameAt(pages[k] % 100) : "";
         const int32_t y = 128 + 28 * static_cast<int32_t>(k);
-        choices.push_back(std::make_unique<CButton>(3, y, 120, y + 28, GetUiColor(43), name,
-                                                    GetUiColor(44), nullptr, 0));
+        choices.push_back(std::make_unique<CButton>(3, y, 120, y + 28, GetUiColor(kUiOrderKeyFill),
+                                                    name, GetUiColor(kUiOrderKeyInk), nullptr, 0));
         choices.back()->SetNoRestore(1);
         choices.back()->Draw();
     }

@@ -212,12 +212,12 @@ ComboAnswer AskComboReplacement(COrderDocument& doc, int32_t seat, int32_t price
     DimScreen();
     const int32_t h = GetTextHeight(kBoxUnitSize);
     const int32_t step = GetTextHeight(kLineFont) + 2;
-    CButton panel(3, 29, 236, 268, GetUiColor(127), "", 0, nullptr, 0);
+    CButton panel(3, 29, 236, 268, GetUiColor(kUiPendingPanelFill), "", 0, nullptr, 0);
     panel.SetVisible(0);
     panel.SetNoRestore(1);
     panel.SetUseInnerCoords(0);
     panel.Draw();
-    const int32_t colour = GetUiColor(128);
+    const int32_t colour = GetUiColor(kUiPendingText);
     const int32_t width = panel.GetWidth(1);
     char text[120];
     std::snprintf(text, sizeof text, "%s:", GetResText(kResReplace));
@@ -255,12 +255,13 @@ ComboAnswer AskComboReplacement(COrderDocument& doc, int32_t seat, int32_t price
         FormatMoney(combo.GetPrice(priceLevel, g_priceModeTable.GetCurrentMode()), 0, -1), -1, 0,
         0);
     const double third = 233.0 / 3.0;
-    CButton no(3, 268 - h, static_cast<int32_t>(3 + third), 268, GetUiColor(131), kResNo,
-               GetUiColor(132), nullptr, 0);
+    CButton no(3, 268 - h, static_cast<int32_t>(3 + third), 268, GetUiColor(kUiPendingNoFill),
+               kResNo, GetUiColor(kUiPendingNoInk), nullptr, 0);
     CButton yes(static_cast<int32_t>(3 + third), 268 - h, static_cast<int32_t>(3 + 2 * third), 268,
-                GetUiColor(129), kResYes, GetUiColor(130), nullptr, 0);
-    CButton skip(static_cast<int32_t>(3 + 2 * third), 268 - h, 236, 268, GetUiColor(133), kResSkip,
-                 GetUiColor(134), nullptr, 0);
+                GetUiColor(kUiPendingYesFill), kResYes, GetUiColor(kUiPendingYesInk), nullptr, 0);
+    CButton skip(static_cast<int32_t>(3 + 2 * third), 268 - h, 236, 268,
+                 GetUiColor(kUiPendingSkipFill), kResSkip, GetUiColor(kUiPendingSkipInk), nullptr,
+                 0);
     for (CButton* b : {&no, &yes, &skip}) {
         b->SetNoRestore(1);
         b->Draw();

@@ -143,7 +143,7 @@ double CCommerceSetup::ReadScaleWeight(int32_t tare, const char* name, double un
             double weight = 0;
             const std::string text =
                 FormatScaleText(reply, tare, name, unitPrice, withPrice, &weight);
-            CButton panel(3, 115, 236, 205, GetUiColor(23), "", 0, nullptr, 0);
+            CButton panel(3, 115, 236, 205, GetUiColor(kUiMessageBoxBackground), "", 0, nullptr, 0);
             panel.SetVisible(0);
             panel.SetNoRestore(1);
             panel.Draw();
@@ -153,7 +153,7 @@ double CCommerceSetup::ReadScaleWeight(int32_t tare, const char* name, double un
                 size_t end = text.find_first_of("\r\n", start);
                 if (end == std::string::npos)
                     end = text.size();
-                panel.DrawText(5, 10 + 9 * lineNumber, 5, GetUiColor(24),
+                panel.DrawText(5, 10 + 9 * lineNumber, 5, GetUiColor(kUiMessageBoxText),
                                text.substr(start, end - start).c_str(), -1, 0, 0);
                 ++lineNumber;
                 start = end + 1;
@@ -165,9 +165,10 @@ double CCommerceSetup::ReadScaleWeight(int32_t tare, const char* name, double un
             for (int32_t k = 0; k < count; ++k) {
                 const double centre = width * (k + 0.5);
                 const double half = width * 0.9 / 2.0;
-                keys[k] = std::make_unique<CButton>(
-                    static_cast<int32_t>(centre - half), 55, static_cast<int32_t>(centre + half),
-                    85, GetUiColor(25), labels[k], GetUiColor(26), &panel, 0);
+                keys[k] = std::make_unique<CButton>(static_cast<int32_t>(centre - half), 55,
+                                                    static_cast<int32_t>(centre + half), 85,
+                                                    GetUiColor(kUiMessageBoxButtonFill), labels[k],
+                                                    GetUiColor(kUiMessageBoxButtonInk), &panel, 0);
                 keys[k]->SetNoRestore(1);
                 keys[k]->Draw();
             }

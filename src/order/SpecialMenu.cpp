@@ -156,8 +156,8 @@ int32_t COrderScreen::RunSpecialMenu() {
 
     // The panel over the dimmed screen, filled column by column.
     DimScreen();
-    CButton panel(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, GetUiColor(54), "", 0, nullptr,
-                  0);
+    CButton panel(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, GetUiColor(kUiOrderPanelFill),
+                  "", 0, nullptr, 0);
     panel.SetVisible(0);
     panel.SetNoRestore(1);
     panel.Draw();
@@ -171,9 +171,9 @@ int32_t COrderScreen::RunSpecialMenu() {
         const int32_t y1 = kPanelTop + static_cast<int32_t>(row * height);
         const int32_t x2 = kPanelLeft + static_cast<int32_t>((column + 1) * width);
         const int32_t y2 = kPanelTop + static_cast<int32_t>((row + 1) * height);
-        cells.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(43),
+        cells.push_back(std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiOrderKeyFill),
                                                   GetResText(SpecialLabel(codes[k])),
-                                                  GetUiColor(44), nullptr, 0));
+                                                  GetUiColor(kUiOrderKeyInk), nullptr, 0));
         cells.back()->SetNoRestore(1);
         cells.back()->Draw();
     }

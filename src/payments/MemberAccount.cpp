@@ -143,7 +143,7 @@ private:
 
 void CAccountScreen::Build() {
     m_window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-    const int32_t ink = GetUiColor(190);
+    const int32_t ink = GetUiColor(kUiFileText);
     m_window->DrawTextCentredRes(120, 8, 4, ink, kResMemberFile, -1, 0);
     int32_t y = 36;
     auto line = [&](uint32_t label, const std::string& value) {
@@ -180,15 +180,18 @@ void CAccountScreen::Build() {
     };
     const bool pays = g_employeeTable.ProfileAllows118Bit2(kCurrent);
     const bool reports = g_employeeTable.ProfileAllows118Bit8(kCurrent);
-    m_file = button(g_employeeTable.ProfileAllows118Bit4(kCurrent), 0, 0, kResFile, 196, 197);
-    m_payment = button(pays, 1, 0, kResPayment, 202, 203);
-    m_prepaid = button(pays && m_club.HasChargePayMode() != 0, 2, 0, kResPrepaidButton, 202, 203);
-    m_balance = button(pays, 0, 1, kResPrintBalance, 198, 199);
-    m_detailed = button(reports, 1, 1, kResDetailedReport, 198, 199);
-    m_summary = button(reports, 2, 1, kResSummary, 198, 199);
-    m_invoice = button(reports, 0, 2, kResInvoice425, 198, 199);
-    m_items = button(reports, 1, 2, kResItemsSummary, 198, 199);
-    m_exit = button(true, 2, 3, kResExit, 36, 37);
+    m_file = button(g_employeeTable.ProfileAllows118Bit4(kCurrent), 0, 0, kResFile,
+                    kUiDeliveryOrderFill, kUiDeliveryOrderInk);
+    m_payment = button(pays, 1, 0, kResPayment, kUiDeliverySaveFill, kUiDeliverySaveInk);
+    m_prepaid = button(pays && m_club.HasChargePayMode() != 0, 2, 0, kResPrepaidButton,
+                       kUiDeliverySaveFill, kUiDeliverySaveInk);
+    m_balance = button(pays, 0, 1, kResPrintBalance, kUiDeliveryReportFill, kUiDeliveryReportInk);
+    m_detailed =
+        button(reports, 1, 1, kResDetailedReport, kUiDeliveryReportFill, kUiDeliveryReportInk);
+    m_summary = button(reports, 2, 1, kResSummary, kUiDeliveryReportFill, kUiDeliveryReportInk);
+    m_invoice = button(reports, 0, 2, kResInvoice425, kUiDeliveryReportFill, kUiDeliveryReportInk);
+    m_items = button(reports, 1, 2, kResItemsSummary, kUiDeliveryReportFill, kUiDeliveryReportInk);
+    m_exit = button(true, 2, 3, kResExit, kUiExitFill, kUiExitInk);
 }
 
 bool CAccountScreen::FetchAgain() {

@@ -193,9 +193,9 @@ void CMemberFileForm::Build() {
         const int32_t y = kRowTop + r * kRowHeight;
         // The current row in the toolkit's highlight colours, filled solid so
         // that its text reads.
-        const int32_t ink = GetUiColor(r == m_row ? kHighlightInk : 190);
+        const int32_t ink = GetUiColor(r == m_row ? kUiHighlightInk : kUiFileText);
         if (r == m_row)
-            m_window->FillRect(0, y, 239, y + kRowHeight - 1, GetUiColor(kHighlightFill), -1);
+            m_window->FillRect(0, y, 239, y + kRowHeight - 1, GetUiColor(kUiHighlightFill), -1);
         m_window->DrawText(2, y + 1, 2, ink, FormatMemberFileLabel(r).c_str(), -1, 0, 0);
         m_window->DrawText(kValueX, y + 1, 2, ink,
                            FormatMemberFileRow(m_record, r, &m_categories).c_str(), -1, 0, 0);
@@ -212,11 +212,11 @@ void CMemberFileForm::Build() {
         b->Draw();
         return b;
     };
-    m_save = button(3, 79, kResSave, 202, 203);
+    m_save = button(3, 79, kResSave, kUiDeliverySaveFill, kUiDeliverySaveInk);
     m_pin.reset();
     if (m_club.IsPinRequired() != 0 && g_employeeTable.HasRight118Bit16(kCurrent))
-        m_pin = button(80, 158, kResPinChange, 196, 197);
-    m_exit = button(159, 236, kResExit, 36, 37);
+        m_pin = button(80, 158, kResPinChange, kUiDeliveryOrderFill, kUiDeliveryOrderInk);
+    m_exit = button(159, 236, kResExit, kUiExitFill, kUiExitInk);
 }
 
 void CMemberFileForm::EditText(const Row& p, int32_t typed) {

@@ -63,7 +63,7 @@ int32_t CRoomLink::ChooseGuest(int32_t titleResId, const char* roomNumber, int32
     CScreenWindow window(0, 1, 0, 0);
     char heading[kScratchBufferSize];
     std::snprintf(heading, sizeof heading, GetResText(kResRoomTitle), roomNumber);
-    DrawTextCentered(heading, 117, 35, GetUiColor(40), -1, 5);
+    DrawTextCentered(heading, 117, 35, GetUiColor(kUiTitleText), -1, 5);
     CKeypadBox pad(titleResId, "");
     pad.SetNumericMode(1);
     int32_t guestOf[kGuestNames] = {};

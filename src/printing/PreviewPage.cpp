@@ -14,7 +14,7 @@ void DrawPreviewPage(const CPrintJob& job, int32_t page, const Rect& area) {
     if (page < 0)
         return;
     int32_t step = RectHeight(area) / kPreviewPageLines;
-    int32_t colour = GetUiColor(420);
+    int32_t colour = GetUiColor(kUiPreviewText);
     for (int32_t r = 0; r < kPreviewPageLines; ++r) {
         int32_t line = page * kPreviewPageLines + r;
         if (line >= job.GetPreviewCount())

@@ -235,7 +235,7 @@ void CSettings::PrintTickets(int32_t employee) {
 
         CScreenWindow window(0, 1, 0, 0);
         window.SetUseInnerCoords(0);
-        window.DrawTextCentred(119, 8, 5, GetUiColor(516), itemName, -1, 0);
+        window.DrawTextCentred(119, 8, 5, GetUiColor(kUiTicketTitleText), itemName, -1, 0);
 
         std::unique_ptr<CButton> rows[kRowCount];
         for (int32_t r = 0; r < kRowCount; ++r) {
@@ -243,20 +243,22 @@ void CSettings::PrintTickets(int32_t employee) {
                 continue;
             char label[200];
             FormatRowLabel(r, order, label, sizeof label);
-            rows[r] =
-                MakeButton(&window, 3, kRowTops[r], 236, kRowTops[r + 1], 517, label, 518, true);
+            rows[r] = MakeButton(&window, 3, kRowTops[r], 236, kRowTops[r + 1], kUiTicketRowFill,
+                                 label, kUiTicketRowInk, true);
             rows[r]->Draw();
         }
         std::unique_ptr<CButton> consignment;
         if (consignmentOffered) {
-            consignment = MakeButton(&window, 3, 288, 80, 316, 41,
-                                     GetResText(kResConsignmentToggle), 42, false);
+            consignment = MakeButton(&window, 3, 288, 80, 316, kUiOptionFill,
+                                     GetResText(kResConsignmentToggle), kUiOptionInk, false);
             consignment->SetCheckImage(order.consignment ? 1 : 0);
             consignment->Draw();
         }
-        auto save = MakeButton(&window, 80, 288, 159, 316, 519, GetResText(kResSave), 520, false);
+        auto save = MakeButton(&window, 80, 288, 159, 316, kUiTicketSaveFill, GetResText(kResSave),
+                               kUiTicketSaveInk, false);
         save->Draw();
-        auto exit = MakeButton(&window, 159, 288, 236, 316, 36, GetResText(kResExit), 37, false);
+        auto exit = MakeButton(&window, 159, 288, 236, 316, kUiExitFill, GetResText(kResExit),
+                               kUiExitInk, false);
         exit->Draw();
 
         if (chained >= 0 && rows[chained] != nullptr) {

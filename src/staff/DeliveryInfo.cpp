@@ -64,22 +64,22 @@ int32_t CEmployeeTable::ShowDeliveryInfo(int32_t employee) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
         char title[300];
         std::snprintf(title, sizeof title, "%s - %s", GetResText(kResDelivery), GetNameAt(e));
-        window->DrawTextCentred(119, 5, 5, GetUiColor(224), title, -1, 0);
-        auto listArea =
-            std::make_unique<CButton>(3, 31, 236, 174, GetUiColor(229), "", 0, window.get(), 0);
+        window->DrawTextCentred(119, 5, 5, GetUiColor(kUiDeliveryInfoTitleText), title, -1, 0);
+        auto listArea = std::make_unique<CButton>(
+            3, 31, 236, 174, GetUiColor(kUiDeliveryInfoRowsFill), "", 0, window.get(), 0);
         listArea->Draw();
         listArea->SetVisible(0);
-        auto detailArea =
-            std::make_unique<CButton>(3, 174, 236, 288, GetUiColor(227), "", 0, window.get(), 0);
+        auto detailArea = std::make_unique<CButton>(
+            3, 174, 236, 288, GetUiColor(kUiDeliveryInfoTextFill), "", 0, window.get(), 0);
         detailArea->Draw();
         detailArea->SetVisible(0);
-        auto goBack =
-            std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(230), GetResText(kResGoBack),
-                                      GetUiColor(231), window.get(), 0);
+        auto goBack = std::make_unique<CButton>(
+            80, 288, 159, 316, GetUiColor(kUiDeliveryInfoBackFill), GetResText(kResGoBack),
+            GetUiColor(kUiDeliveryInfoBackInk), window.get(), 0);
         goBack->Draw();
-        auto exitButton =
-            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit),
-                                      GetUiColor(37), window.get(), 0);
+        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill),
+                                                    GetResText(kResExit), GetUiColor(kUiExitInk),
+                                                    window.get(), 0);
         exitButton->Draw();
 
         int32_t shown[kDeliveriesShown] = {};
@@ -99,8 +99,9 @@ int32_t CEmployeeTable::ShowDeliveryInfo(int32_t employee) {
                 3 + static_cast<int32_t>(static_cast<float>(c) * kColumnWidth),
                 31 + static_cast<int32_t>(static_cast<float>(r) * kRowHeight),
                 3 + static_cast<int32_t>(static_cast<float>(c + 1) * kColumnWidth),
-                31 + static_cast<int32_t>(static_cast<float>(r + 1) * kRowHeight), GetUiColor(225),
-                label, GetUiColor(226), window.get(), 0);
+                31 + static_cast<int32_t>(static_cast<float>(r + 1) * kRowHeight),
+                GetUiColor(kUiDeliveryInfoRowFill), label, GetUiColor(kUiDeliveryInfoRowInk),
+                window.get(), 0);
             buttons[k]->Draw();
             numbers[k] = delivery.GetDeliveryNumber();
             if (numbers[k] == selected) {
@@ -108,7 +109,8 @@ int32_t CEmployeeTable::ShowDeliveryInfo(int32_t employee) {
                 FormatDeliveryDetails(delivery, lines);
                 int32_t y = 174 + 5;
                 for (const std::string& line : lines) {
-                    y += window->DrawText(3 + 5, y, 1, GetUiColor(228), line.c_str(), -1, 0, 0);
+                    y += window->DrawText(3 + 5, y, 1, GetUiColor(kUiDeliveryInfoText),
+                                          line.c_str(), -1, 0, 0);
                 }
             }
         }

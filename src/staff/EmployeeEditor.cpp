@@ -41,21 +41,26 @@ struct FieldPlace {
 };
 
 constexpr FieldPlace kPlaces[] = {
-    {EditorField::Name, 3, 3, 119, 31, 407, 408, false},
-    {EditorField::Function, 3, 31, 119, 60, 407, 408, false},
-    {EditorField::Code, 3, 60, 119, 88, 407, 408, false},
-    {EditorField::Password, 3, 88, 119, 117, 407, 408, false},
-    {EditorField::Department, 3, 117, 119, 145, 416, 417, false},
-    {EditorField::Redirection, 3, 145, 119, 174, 416, 417, false},
-    {EditorField::Section, 3, 174, 119, 202, 414, 415, false},
-    {EditorField::Plan, 3, 202, 119, 231, 414, 415, false},
-    {EditorField::BarSection, 3, 231, 119, 259, 412, 413, false},
-    {EditorField::BarKey, 3, 259, 119, 288, 412, 413, false},
-    {EditorField::PublicName, 119, 3, 236, 31, 41, 42, true},
-    {EditorField::UseStation, 119, 31, 236, 60, 41, 42, true},
-    {EditorField::Hand, 119, 60, 236, 88, 407, 408, false},
-    {EditorField::Drawer, 119, 88, 236, 117, 407, 408, false},
-    {EditorField::Language, 119, 117, 236, 145, 407, 408, false},
+    {EditorField::Name, 3, 3, 119, 31, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Function, 3, 31, 119, 60, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Code, 3, 60, 119, 88, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Password, 3, 88, 119, 117, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Department, 3, 117, 119, 145, kUiEmployeeDepartmentFieldFill,
+     kUiEmployeeDepartmentFieldInk, false},
+    {EditorField::Redirection, 3, 145, 119, 174, kUiEmployeeDepartmentFieldFill,
+     kUiEmployeeDepartmentFieldInk, false},
+    {EditorField::Section, 3, 174, 119, 202, kUiEmployeeSectionFieldFill,
+     kUiEmployeeSectionFieldInk, false},
+    {EditorField::Plan, 3, 202, 119, 231, kUiEmployeeSectionFieldFill, kUiEmployeeSectionFieldInk,
+     false},
+    {EditorField::BarSection, 3, 231, 119, 259, kUiEmployeeBarFieldFill, kUiEmployeeBarFieldInk,
+     false},
+    {EditorField::BarKey, 3, 259, 119, 288, kUiEmployeeBarFieldFill, kUiEmployeeBarFieldInk, false},
+    {EditorField::PublicName, 119, 3, 236, 31, kUiOptionFill, kUiOptionInk, true},
+    {EditorField::UseStation, 119, 31, 236, 60, kUiOptionFill, kUiOptionInk, true},
+    {EditorField::Hand, 119, 60, 236, 88, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Drawer, 119, 88, 236, 117, kUiEditorFieldFill, kUiEditorFieldInk, false},
+    {EditorField::Language, 119, 117, 236, 145, kUiEditorFieldFill, kUiEditorFieldInk, false},
 };
 
 // The order in which a touch is offered to the fields.
@@ -337,8 +342,8 @@ int32_t CEmployeeTable::EditEmployee(int32_t employee) {
     EmployeeRecord working = m_records[employee];
     for (;;) {
         auto window = std::make_unique<CScreenWindow>(0, 1, 0, 0);
-        auto background =
-            std::make_unique<CButton>(3, 3, 236, 288, GetUiColor(411), "", 0, window.get(), 0);
+        auto background = std::make_unique<CButton>(
+            3, 3, 236, 288, GetUiColor(kUiEmployeeEditorBackground), "", 0, window.get(), 0);
         background->Draw();
         background->SetVisible(0);
         std::unique_ptr<CButton> buttons[std::size(kPlaces)];
@@ -353,13 +358,13 @@ int32_t CEmployeeTable::EditEmployee(int32_t employee) {
                 buttons[i]->SetCheckImage(IsEditorFieldTicked(p.field, working) ? 1 : 0);
             buttons[i]->Draw();
         }
-        auto save =
-            std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(409), GetResText(kResSave),
-                                      GetUiColor(410), window.get(), 0);
+        auto save = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiEditorSaveFill),
+                                              GetResText(kResSave), GetUiColor(kUiEditorSaveInk),
+                                              window.get(), 0);
         save->Draw();
-        auto exitButton =
-            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit),
-                                      GetUiColor(37), window.get(), 0);
+        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill),
+                                                    GetResText(kResExit), GetUiColor(kUiExitInk),
+                                                    window.get(), 0);
         exitButton->Draw();
 
         WaitForInput(1, 0);

@@ -117,10 +117,13 @@ int32_t CEmployeeListScreen::Run(int32_t showExit) {
     int32_t page = 0;
     for (;;) {
         Draw();
-        DrawTextCentred(GetHalfWidth(), 8, 5, GetUiColor(40), m_title, -1, 0);
-        auto exitButton = MakeFixedButton(this, 159, 236, kResExit, 36, 37, exitShown);
-        auto back = MakeFixedButton(this, 3, 80, kResPageBack, 38, 39, lastPage > 0);
-        auto forward = MakeFixedButton(this, 80, 159, kResNextPage, 38, 39, lastPage > 0);
+        DrawTextCentred(GetHalfWidth(), 8, 5, GetUiColor(kUiTitleText), m_title, -1, 0);
+        auto exitButton =
+            MakeFixedButton(this, 159, 236, kResExit, kUiExitFill, kUiExitInk, exitShown);
+        auto back = MakeFixedButton(this, 3, 80, kResPageBack, kUiPageButtonFill, kUiPageButtonInk,
+                                    lastPage > 0);
+        auto forward = MakeFixedButton(this, 80, 159, kResNextPage, kUiPageButtonFill,
+                                       kUiPageButtonInk, lastPage > 0);
 
         std::unique_ptr<CButton> buttons[kPerPage];
         int32_t numbers[kPerPage] = {};

@@ -264,24 +264,31 @@ int32_t CEmployeeTablesScreen::RunList(int32_t takeOut, int32_t view, char* name
         Draw();
         char header[32];
         std::snprintf(header, sizeof header, "%.14s", g_employeeTable.GetNameAt(m_viewedEmployee));
-        DrawText(1, 8, 5, GetUiColor(40), header, -1, 0, 0);
-        DrawText(117, 8, 5, GetUiColor(40), m_title, -1, 0, 0);
+        DrawText(1, 8, 5, GetUiColor(kUiTitleText), header, -1, 0, 0);
+        DrawText(117, 8, 5, GetUiColor(kUiTitleText), m_title, -1, 0, 0);
 
         const bool selected = m_selectionCount > 0;
-        auto exitButton = MakeButton(this, 177, 236, kResExit, 36, 37, true);
-        auto print = MakeButton(this, 119, 177, kResPrint395, 218, 219,
-                                view == 1 || (view == 8 && selected));
+        auto exitButton = MakeButton(this, 177, 236, kResExit, kUiExitFill, kUiExitInk, true);
+        auto print = MakeButton(this, 119, 177, kResPrint395, kUiTablesListActionFill,
+                                kUiTablesListActionInk, view == 1 || (view == 8 && selected));
         auto up = MakeArrow(this, 215, 31, 236, 145, true, true);
         auto down = MakeArrow(this, 215, 145, 236, 259, false, true);
-        auto modify = MakeButton(this, 61, 119, kResModify, 218, 219, view == 3 && selected);
-        auto close = MakeButton(this, 119, 177, kResClose519, 216, 217, view == 3 && selected);
-        auto review = MakeButton(this, 3, 61, kResReview, 218, 219, view == 5 && selected);
-        auto reprint = MakeButton(this, 61, 119, kResReprint, 218, 219, view == 5 && selected);
+        auto modify = MakeButton(this, 61, 119, kResModify, kUiTablesListActionFill,
+                                 kUiTablesListActionInk, view == 3 && selected);
+        auto close = MakeButton(this, 119, 177, kResClose519, kUiTablesListCloseFill,
+                                kUiTablesListCloseInk, view == 3 && selected);
+        auto review = MakeButton(this, 3, 61, kResReview, kUiTablesListActionFill,
+                                 kUiTablesListActionInk, view == 5 && selected);
+        auto reprint = MakeButton(this, 61, 119, kResReprint, kUiTablesListActionFill,
+                                  kUiTablesListActionInk, view == 5 && selected);
         // View 5 offers Void too, on the free place beside Reprint.
-        auto voidButton =
-            view == 5 ? MakeButton(this, 119, 177, kResVoid521, 216, 217, selected)
-                      : MakeButton(this, 61, 119, kResVoid521, 216, 217, view == 4 && selected);
-        auto newButton = MakeButton(this, 119, 177, kResNew, 108, 109, view == 9);
+        auto voidButton = view == 5
+                              ? MakeButton(this, 119, 177, kResVoid521, kUiTablesListCloseFill,
+                                           kUiTablesListCloseInk, selected)
+                              : MakeButton(this, 61, 119, kResVoid521, kUiTablesListCloseFill,
+                                           kUiTablesListCloseInk, view == 4 && selected);
+        auto newButton =
+            MakeButton(this, 119, 177, kResNew, kUiNewOrderFill, kUiNewOrderInk, view == 9);
 
         std::unique_ptr<CButton> entries[kListPerPage];
         int32_t indexes[kListPerPage] = {};

@@ -135,8 +135,8 @@ std::unique_ptr<CButton> MakeResButton(CPanel* window, int32_t x1, int32_t y1, i
 std::unique_ptr<CButton> CEmployeeTablesScreen::MakeArrow(CPanel* window, int32_t x1, int32_t y1,
                                                           int32_t x2, int32_t y2, bool up,
                                                           bool shown) {
-    auto button = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(53), "", GetPaletteColor(0),
-                                            window, 0);
+    auto button = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiArrowFill), "",
+                                            GetPaletteColor(0), window, 0);
     if (!shown) {
         button->SetVisible(0);
         return button;
@@ -448,39 +448,48 @@ int32_t CEmployeeTablesScreen::RunGrid(int32_t* autoExit, int32_t takeOut) {
         else
             std::snprintf(header, sizeof header, "%-14.14s",
                           g_numberRanges.FormatListLine(m_currentSection, 0, 0, 0));
-        DrawText(1, 8, 5, GetUiColor(40), header, -1, 0, 0);
+        DrawText(1, 8, 5, GetUiColor(kUiTitleText), header, -1, 0, 0);
         // A title that would run past the window's edge (x 236) is drawn
         // smaller.
-        DrawText(117, 8, FitTextSize(m_title, 5, 236 - 117, 1), GetUiColor(40), m_title, -1, 0, 0);
+        DrawText(117, 8, FitTextSize(m_title, 5, 236 - 117, 1), GetUiColor(kUiTitleText), m_title,
+                 -1, 0, 0);
 
         const bool sections = g_employeeTable.SeesAllSections(v);
-        auto previous = MakeButton(this, 3, 264, 61, 290, 214, "< <", 215, sections);
-        auto all = MakeResButton(this, 61, 264, 119, 290, 214, kResAll, 215, sections);
-        auto next = MakeButton(this, 119, 264, 177, 290, 214, "> >", 215, sections);
-        auto functions = MakeResButton(this, 177, 264, 236, 290, 210, kResFunctions148, 211, true);
+        auto previous = MakeButton(this, 3, 264, 61, 290, kUiTablesButtonFill, "< <",
+                                   kUiTablesButtonInk, sections);
+        auto all = MakeResButton(this, 61, 264, 119, 290, kUiTablesButtonFill, kResAll,
+                                 kUiTablesButtonInk, sections);
+        auto next = MakeButton(this, 119, 264, 177, 290, kUiTablesButtonFill, "> >",
+                               kUiTablesButtonInk, sections);
+        auto functions = MakeResButton(this, 177, 264, 236, 290, kUiFunctionsFill, kResFunctions148,
+                                       kUiFunctionsInk, true);
         const bool confirmShown = g_agendaConfig.IsConfirmationOn() != 0 &&
                                   g_employeeTable.MayUseTableAgenda(CEmployeeTable::kCurrent) &&
                                   g_commerceSetup.AllowsTableAgenda() &&
                                   g_agendaConfig.IsTableReservationOn();
-        auto confirm = MakeResButton(this, 3, 290, 61, 316, 210, kResConfirm, 211, confirmShown);
-        auto quick = MakeResButton(this, 61, 290, 119, 316, 212, kResQuickService, 213,
+        auto confirm = MakeResButton(this, 3, 290, 61, 316, kUiFunctionsFill, kResConfirm,
+                                     kUiFunctionsInk, confirmShown);
+        auto quick = MakeResButton(this, 61, 290, 119, 316, kUiQuickServiceFill, kResQuickService,
+                                   kUiQuickServiceInk,
                                    g_employeeTable.MayUseQuickService(v) && takeOut == 0);
         const bool autoShown = g_employeeTable.ProfileAllows93(v) && g_settings.IsOption193();
-        auto autoButton = std::make_unique<CButton>(
-            119, 290, 177, 316, GetUiColor(41), GetResText(kResAutoExit), GetUiColor(42), this, 0);
+        auto autoButton =
+            std::make_unique<CButton>(119, 290, 177, 316, GetUiColor(kUiOptionFill),
+                                      GetResText(kResAutoExit), GetUiColor(kUiOptionInk), this, 0);
         if (autoShown) {
             autoButton->SetCheckImage(autoExit != nullptr && *autoExit != 0 ? 1 : 0);
             autoButton->Draw();
         } else {
             autoButton->SetVisible(0);
         }
-        auto exitButton = MakeResButton(this, 177, 290, 236, 316, 36, kResExit, 37, true);
+        auto exitButton =
+            MakeResButton(this, 177, 290, 236, 316, kUiExitFill, kResExit, kUiExitInk, true);
         auto shownUp = MakeArrow(this, 215, 26, 236, 76, true, true);
         auto shownDown = MakeArrow(this, 215, 76, 236, 126, false, true);
         auto freeUp = MakeArrow(this, 215, 155, 236, 205, true, !newOrderMode);
         auto freeDown = MakeArrow(this, 215, 205, 236, 255, false, !newOrderMode);
-        auto newOrder =
-            MakeResButton(this, 119, 228, 236, 264, 108, kResNewOrder, 109, newOrderMode);
+        auto newOrder = MakeResButton(this, 119, 228, 236, 264, kUiNewOrderFill, kResNewOrder,
+                                      kUiNewOrderInk, newOrderMode);
 
         std::unique_ptr<CButton> tables[kGridPerPage];
         int32_t tableNumbers[kGridPerPage] = {};

@@ -202,43 +202,46 @@ int32_t RunMessageScreen(StationMessageRecord& message, int32_t compose, int32_t
                                                : message.GetInt16(StationMessageRecord::kRecipient);
         std::snprintf(text, sizeof text, "%s: %s", GetResText(showSender != 0 ? kResFrom : kResTo),
                       g_employeeTable.GetNameAt(person));
-        auto personButton = std::make_unique<CButton>(3, 3, 236, 31, GetUiColor(275), text,
-                                                      GetUiColor(276), window.get(), 0);
+        auto personButton =
+            std::make_unique<CButton>(3, 3, 236, 31, GetUiColor(kUiMessagePersonFill), text,
+                                      GetUiColor(kUiMessageHeaderInk), window.get(), 0);
         personButton->SetTextAlign(1);
         personButton->Draw();
         if (compose == 0 || showSender != 0)
             personButton->SetVisible(0);
         const std::string subject = GetMessageText(message, -1);
         std::snprintf(text, sizeof text, "%s: %s", GetResText(kResSubject), subject.c_str());
-        auto subjectButton = std::make_unique<CButton>(3, 31, 236, 60, GetUiColor(277), text,
-                                                       GetUiColor(276), window.get(), 0);
+        auto subjectButton =
+            std::make_unique<CButton>(3, 31, 236, 60, GetUiColor(kUiMessageSubjectFill), text,
+                                      GetUiColor(kUiMessageHeaderInk), window.get(), 0);
         subjectButton->SetTextAlign(1);
         subjectButton->Draw();
         if (compose == 0)
             subjectButton->SetVisible(0);
-        auto body =
-            std::make_unique<CButton>(3, 60, 236, 288, GetUiColor(279), "", 0, window.get(), 0);
+        auto body = std::make_unique<CButton>(3, 60, 236, 288, GetUiColor(kUiMessageBodyFill), "",
+                                              0, window.get(), 0);
         body->Draw();
         body->SetVisible(0);
         std::unique_ptr<CPanel> lines[StationMessageRecord::kLineCount];
         for (int32_t k = 0; k < StationMessageRecord::kLineCount; ++k) {
             lines[k] = std::make_unique<CPanel>(3, MessageLineTop(k), 236, MessageLineTop(k + 1),
-                                                GetUiColor(279), window.get(), 0, 0);
+                                                GetUiColor(kUiMessageBodyFill), window.get(), 0, 0);
             if (compose != 0)
                 lines[k]->SetActive();
             const std::string line = GetMessageText(message, k);
             std::snprintf(text, sizeof text, "%-39.39s", line.c_str());
             const bool highlighted = compose != 0 && k == selected;
-            window->DrawText(4, MessageLineTop(k) + 4, 5, GetUiColor(highlighted ? 279 : 280), text,
-                             highlighted ? GetUiColor(280) : -1, 0, 0);
+            window->DrawText(4, MessageLineTop(k) + 4, 5,
+                             GetUiColor(highlighted ? kUiMessageBodyFill : kUiMessageBodyText),
+                             text, highlighted ? GetUiColor(kUiMessageBodyText) : -1, 0, 0);
         }
-        auto exitButton =
-            std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit),
-                                      GetUiColor(37), window.get(), 0);
+        auto exitButton = std::make_unique<CButton>(159, 288, 236, 316, GetUiColor(kUiExitFill),
+                                                    GetResText(kResExit), GetUiColor(kUiExitInk),
+                                                    window.get(), 0);
         exitButton->Draw();
-        auto action = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(281),
+        auto action = std::make_unique<CButton>(80, 288, 159, 316, GetUiColor(kUiMessageActionFill),
                                                 GetResText(compose != 0 ? kResSend626 : kResErase),
-                                                GetUiColor(282), window.get(), 0);
+                                                GetUiColor(kUiMessageActionInk), window.get(), 0);
         action->Draw();
 
         // After a line was entered the next one's entry follows at once.

@@ -61,7 +61,8 @@ std::unique_ptr<CButton> MakeButton(CPanel* window, int32_t x1, int32_t y1, int3
 
 std::unique_ptr<CButton> MakeArrow(CPanel* window, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                                    bool up) {
-    auto button = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(53), "", 0, window, 0);
+    auto button =
+        std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiArrowFill), "", 0, window, 0);
     button->SetImage(g_iconLibrary.GetBuiltIn(up ? kImgArrowUp : kImgArrowDown),
                      CButton::kImageFill);
     button->Draw();
@@ -88,7 +89,8 @@ const char* CellText(const TimeCardRecord& r, int32_t column) {
 }
 
 void DrawList(CScreenWindow& window, const CTimeClockSession& s, std::vector<ListCell>& cells) {
-    window.FillRect(kListLeft, kListTop, kListRight, kListBottom, GetUiColor(268), -1);
+    window.FillRect(kListLeft, kListTop, kListRight, kListBottom, GetUiColor(kUiTimeClockListFill),
+                    -1);
     for (int32_t row = 0; row < CTimeClockSession::kListRows; ++row) {
         const int32_t record = s.GetListRecord(row);
         if (record < 0)
@@ -104,10 +106,11 @@ void DrawList(CScreenWindow& window, const CTimeClockSession& s, std::vector<Lis
             const int32_t left = kCellEdges[column];
             const int32_t right = kCellEdges[column + 1];
             const bool selected = s.selectedRecord == record && s.selectedColumn == column;
-            int32_t ink = GetUiColor(269);
+            int32_t ink = GetUiColor(kUiTimeClockListText);
             if (selected) {
-                window.FillRect(left + 1, top + 1, right - 1, bottom - 1, GetUiColor(269), -1);
-                ink = GetUiColor(268);
+                window.FillRect(left + 1, top + 1, right - 1, bottom - 1,
+                                GetUiColor(kUiTimeClockListText), -1);
+                ink = GetUiColor(kUiTimeClockListFill);
             }
             window.DrawTextCentred((left + right) / 2, (top + bottom) / 2, 5, ink,
                                    CellText(r, column), -1, 0);
@@ -137,13 +140,15 @@ Leave RunScreen(CTimeClockSession& s) {
         CScreenWindow window(0, 1, 0, 0);
         window.SetUseInnerCoords(0);
 
-        CButton title(3, 3, 80, 31, GetUiColor(262), "", GetUiColor(263), &window, 0);
+        CButton title(3, 3, 80, 31, GetUiColor(kUiTimeClockTitleFill), "",
+                      GetUiColor(kUiTimeClockTitleInk), &window, 0);
         title.Draw();
         title.SetUseInnerCoords(0);
-        title.DrawText(5, 5, 2, GetUiColor(263), g_employeeTable.GetNameAt(s.employee), -1, 0, 0);
+        title.DrawText(5, 5, 2, GetUiColor(kUiTimeClockTitleInk),
+                       g_employeeTable.GetNameAt(s.employee), -1, 0, 0);
         if (punchMode)
-            title.DrawTextRes(5, 15, 5, GetUiColor(263), s.punchIn ? kResPunchIn : kResPunchOut, -1,
-                              0);
+            title.DrawTextRes(5, 15, 5, GetUiColor(kUiTimeClockTitleInk),
+                              s.punchIn ? kResPunchIn : kResPunchOut, -1, 0);
 
         std::vector<ListCell> cells;
         DrawList(window, s, cells);
@@ -153,8 +158,10 @@ Leave RunScreen(CTimeClockSession& s) {
             for (int32_t j = 0; j < s.jobCount; ++j) {
                 const bool chosen = s.chosenJob == j + 1;
                 jobButtons.push_back(
-                    MakeButton(&window, 3, kJobRows[j], 80, kJobRows[j + 1], chosen ? 266 : 264,
-                               g_distributors.GetNameAt(s.jobs[j].job), chosen ? 267 : 265));
+                    MakeButton(&window, 3, kJobRows[j], 80, kJobRows[j + 1],
+                               chosen ? kUiTimeClockChosenJobFill : kUiTimeClockJobFill,
+                               g_distributors.GetNameAt(s.jobs[j].job),
+                               chosen ? kUiTimeClockChosenJobInk : kUiTimeClockJobInk));
             }
         }
 
@@ -173,10 +180,10 @@ Leave RunScreen(CTimeClockSession& s) {
                 arrows.push_back(
                     {MakeArrow(&window, lefts[k], 231, rights[k], 259, false), -steps[k]});
             }
-            window.DrawTextCentred(61, 216, 5, GetUiColor(270),
+            window.DrawTextCentred(61, 216, 5, GetUiColor(kUiTimeClockTimeText),
                                    FormatDate(s.proposedTime, 0, 1, 0, 1), -1, 0);
-            window.DrawTextCentred(177, 216, 5, GetUiColor(270), FormatTime(s.proposedTime, 0), -1,
-                                   0);
+            window.DrawTextCentred(177, 216, 5, GetUiColor(kUiTimeClockTimeText),
+                                   FormatTime(s.proposedTime, 0), -1, 0);
         }
 
         std::unique_ptr<CButton> removePunch;
@@ -186,40 +193,46 @@ Leave RunScreen(CTimeClockSession& s) {
         if (!punchMode) {
             const bool punchOutCell = s.selectedColumn >= CTimeClockSession::kPunchOutDate;
             if (selection && s.punchIn && punchOutCell && s.selectedRecord == s.currentRecord - 1)
-                removePunch =
-                    MakeButton(&window, 3, 259, 61, 288, 271, GetResText(kResRemovePunch), 272);
+                removePunch = MakeButton(&window, 3, 259, 61, 288, kUiTimeClockActionFill,
+                                         GetResText(kResRemovePunch), kUiTimeClockActionInk);
             else if (selection && !(punchOutCell && s.selectedRecord == s.currentRecord))
-                removeShift =
-                    MakeButton(&window, 3, 259, 61, 288, 271, GetResText(kResRemoveShift), 272);
+                removeShift = MakeButton(&window, 3, 259, 61, 288, kUiTimeClockActionFill,
+                                         GetResText(kResRemoveShift), kUiTimeClockActionInk);
             if (s.removalDone == 0)
-                punch = MakeButton(&window, 61, 259, 119, 288, 271, GetResText(kResPunch), 272);
+                punch = MakeButton(&window, 61, 259, 119, 288, kUiTimeClockActionFill,
+                                   GetResText(kResPunch), kUiTimeClockActionInk);
             if (selection)
-                edit = MakeButton(&window, 119, 259, 177, 288, 271, GetResText(kResEdit), 272);
+                edit = MakeButton(&window, 119, 259, 177, 288, kUiTimeClockActionFill,
+                                  GetResText(kResEdit), kUiTimeClockActionInk);
         }
         std::unique_ptr<CButton> timeCard;
         if (config.ShowsTimeCardButton() != 0)
-            timeCard = MakeButton(&window, 177, 259, 236, 288, 273, GetResText(kResTimeCard), 274);
+            timeCard = MakeButton(&window, 177, 259, 236, 288, kUiTimeClockCommandFill,
+                                  GetResText(kResTimeCard), kUiTimeClockCommandInk);
         std::unique_ptr<CButton> messages;
         if (config.ShowsMessages() != 0) {
             char label[100];
             std::snprintf(label, sizeof label, GetResText(kResMsg),
                           static_cast<long>(s.messageCount));
-            messages = MakeButton(&window, 3, 288, 61, 316, 271, label, 272);
+            messages = MakeButton(&window, 3, 288, 61, 316, kUiTimeClockActionFill, label,
+                                  kUiTimeClockActionInk);
         }
         std::unique_ptr<CButton> startBreak;
         std::unique_ptr<CButton> cancelBreak;
         if (punchMode && config.AllowsBreaks() != 0) {
             if (s.breaks.RunningSlot() < 0 && s.breaks.freeSlot >= 0)
-                startBreak =
-                    MakeButton(&window, 61, 288, 119, 316, 273, GetResText(kResBreak), 274);
+                startBreak = MakeButton(&window, 61, 288, 119, 316, kUiTimeClockCommandFill,
+                                        GetResText(kResBreak), kUiTimeClockCommandInk);
             else if (s.breaks.RunningSlot() >= 0)
-                cancelBreak =
-                    MakeButton(&window, 61, 288, 119, 316, 273, GetResText(kResCancelBreak), 274);
+                cancelBreak = MakeButton(&window, 61, 288, 119, 316, kUiTimeClockCommandFill,
+                                         GetResText(kResCancelBreak), kUiTimeClockCommandInk);
         }
         std::unique_ptr<CButton> accept;
         if (!(punchMode && s.OffersJobs() && s.chosenJob == 0))
-            accept = MakeButton(&window, 119, 288, 177, 316, 273, GetResText(kResAccept), 274);
-        auto exit = MakeButton(&window, 177, 288, 236, 316, 36, GetResText(kResExit), 37);
+            accept = MakeButton(&window, 119, 288, 177, 316, kUiTimeClockCommandFill,
+                                GetResText(kResAccept), kUiTimeClockCommandInk);
+        auto exit =
+            MakeButton(&window, 177, 288, 236, 316, kUiExitFill, GetResText(kResExit), kUiExitInk);
 
         WaitForInput(1, 0);
 

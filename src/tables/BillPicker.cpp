@@ -61,32 +61,35 @@ int32_t COrderDocument::RunBillPicker(int32_t showBills, int32_t driver) {
                     char text[80];
                     std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResDelivery),
                                   static_cast<long>(-GetTableNumber()));
-                    window.DrawTextRight(236, 3, 5, GetUiColor(221), text, -1, 0, 0);
+                    window.DrawTextRight(236, 3, 5, GetUiColor(kUiBillPickerHeaderText), text, -1,
+                                         0, 0);
                     if (bill->GetBillNumber() != 0) {
                         std::snprintf(text, sizeof text, "#%ld",
                                       static_cast<long>(bill->GetBillNumber()));
-                        window.DrawTextCentred(120, 18, 5, GetUiColor(221), text, -1, 0);
+                        window.DrawTextCentred(120, 18, 5, GetUiColor(kUiBillPickerHeaderText),
+                                               text, -1, 0);
                     }
-                    CPanel summary(3, 30, 236, 256, GetUiColor(220), &window, 0, 0);
+                    CPanel summary(3, 30, 236, 256, GetUiColor(kUiBillPickerSummaryFill), &window,
+                                   0, 0);
                     summary.Draw();
                     ShowBillSummary(*bill, SettlementMode::OpenBill, summary, 0, nullptr, 0, 0);
-                    CButton previous(3, 3, 49, 23, GetUiColor(53), "", 0, &window, 0);
+                    CButton previous(3, 3, 49, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
                     previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
                     if (i > 0)
                         previous.Draw();
                     else
                         previous.SetVisible(0);
-                    CButton next(60, 3, 106, 23, GetUiColor(53), "", 0, &window, 0);
+                    CButton next(60, 3, 106, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
                     next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
                     if (i < k - 1)
                         next.Draw();
                     else
                         next.SetVisible(0);
-                    CButton close(3, 288, 119, 316, GetUiColor(222), kResClose519, GetUiColor(223),
-                                  &window, 0);
+                    CButton close(3, 288, 119, 316, GetUiColor(kUiBillPickerCloseFill),
+                                  kResClose519, GetUiColor(kUiBillPickerCloseInk), &window, 0);
                     close.Draw();
-                    CButton exit(119, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37),
-                                 &window, 0);
+                    CButton exit(119, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                                 GetUiColor(kUiExitInk), &window, 0);
                     exit.Draw();
                     WaitForInput(1, 0);
                     if (exit.IsClicked() != 0)
@@ -210,22 +213,24 @@ int32_t COrderDocument::RunBillLineList(int32_t mode, int32_t okAllowed) {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            window.DrawTextCentred(120, 10, 5, GetUiColor(120),
+            window.DrawTextCentred(120, 10, 5, GetUiColor(kUiBillListTitleText),
                                    GetResText(mode == 1 ? kResReviewOrder : kResViewTable), -1, 0);
-            CButton ok(3, 288, 119, 316, GetUiColor(125), kResOk, GetUiColor(126), &window, 0);
+            CButton ok(3, 288, 119, 316, GetUiColor(kUiSaveOkFill), kResOk,
+                       GetUiColor(kUiSaveOkInk), &window, 0);
             if (okAllowed != 0 && lastReached)
                 ok.Draw();
             else
                 ok.SetVisible(0);
-            CButton exit(119, 288, 236, 316, GetUiColor(36), kResExit, GetUiColor(37), &window, 0);
+            CButton exit(119, 288, 236, 316, GetUiColor(kUiExitFill), kResExit,
+                         GetUiColor(kUiExitInk), &window, 0);
             exit.Draw();
-            CButton previous(3, 3, 49, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 3, 49, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
             if (shown > 0)
                 previous.Draw();
             else
                 previous.SetVisible(0);
-            CButton next(190, 3, 236, 23, GetUiColor(53), "", 0, &window, 0);
+            CButton next(190, 3, 236, 23, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
             if (shown < lastPage)
                 next.Draw();
@@ -245,9 +250,9 @@ int32_t COrderDocument::RunBillLineList(int32_t mode, int32_t okAllowed) {
                 if (at.header) {
                     std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResGuest),
                                   static_cast<long>(s + 1));
-                    headers.push_back(std::make_unique<CButton>(x0, y, x0 + 116, y + 2 * rowHeight,
-                                                                GetUiColor(123), text,
-                                                                GetUiColor(124), &window, 0));
+                    headers.push_back(std::make_unique<CButton>(
+                        x0, y, x0 + 116, y + 2 * rowHeight, GetUiColor(kUiBillPickerGuestFill),
+                        text, GetUiColor(kUiBillPickerGuestInk), &window, 0));
                     headers.back()->Draw();
                     headerSeats.push_back(s);
                     y += 2 * rowHeight;
@@ -284,7 +289,8 @@ int32_t COrderDocument::RunBillLineList(int32_t mode, int32_t okAllowed) {
                 text[13] = 0;
                 const bool quiet =
                     item.IsMessage() || item.IsMiscMessage() || item.IsRemark() || attached;
-                window.DrawText(x0, y, 3, GetUiColor(quiet ? 122 : 121), text, -1, 0, 0);
+                window.DrawText(x0, y, 3, GetUiColor(quiet ? kUiSplitRowInk : kUiSplitRowFill),
+                                text, -1, 0, 0);
             }
             WaitForInput(1, 0);
             for (size_t h = 0; h < headers.size() && result < 0; ++h)

@@ -426,10 +426,11 @@ void DrawTable(CPanel& area, CPanel& window, const FloorPlanRecord& plan, int32_
     const int32_t cy = (r.y1 + r.y2) / 2;
     const int32_t lineHeight = GetTextHeight(3);
     const int32_t half = lineHeight / 2;
-    area.DrawTextCentred(cx + 1, r.y2 + half + gap, 3, GetUiColor(360), look.number, -1, 0);
+    area.DrawTextCentred(cx + 1, r.y2 + half + gap, 3, GetUiColor(kUiFloorPlanTableText),
+                         look.number, -1, 0);
     if (secondLine && look.second[0] != 0)
-        area.DrawTextCentred(cx + 1, r.y2 + half + (4 * lineHeight) / 7 + gap, 3, GetUiColor(360),
-                             look.second, -1, 0);
+        area.DrawTextCentred(cx + 1, r.y2 + half + (4 * lineHeight) / 7 + gap, 3,
+                             GetUiColor(kUiFloorPlanTableText), look.second, -1, 0);
     if (look.state[0] != 0)
         area.DrawTextCentred(cx + 1, cy + 1, 3, Palette(0), look.state, -1, 0);
 }
@@ -443,7 +444,8 @@ struct PlanWindow : CScreenWindow {
 // and what the drawn plan leaves for the touch.
 struct PlanScreen {
     PlanWindow window;
-    CButton area{kAreaX1, kAreaY1, kAreaX2, kAreaY2, GetUiColor(357), "", 0, &window, 0};
+    CButton area{kAreaX1, kAreaY1, kAreaX2, kAreaY2, GetUiColor(kUiFloorPlanArea),
+                 "",      0,       &window, 0};
     std::vector<TableButton> tables;
     std::vector<LinkButton> links;
     std::unique_ptr<CButton> frame;
@@ -544,46 +546,55 @@ int32_t RunFloorPlanScreen(CFloorPlanTable* plans, int32_t plan, int32_t section
             std::snprintf(sectionText, sizeof sectionText, "%-14.14s",
                           section < 0 ? GetResText(kResAll)
                                       : g_numberRanges.FormatListLine(section, 0, 0, 0));
-            window.DrawText(1, 8, 5, GetUiColor(356), sectionText, -1, 0, 0);
+            window.DrawText(1, 8, 5, GetUiColor(kUiFloorPlanTitleText), sectionText, -1, 0, 0);
             if (plan >= 0) {
                 char name[FloorPlanRecord::kNameSize + 1];
                 std::snprintf(name, sizeof name, "%.24s", plans->GetPlanName(plan));
-                window.DrawText(117, 8, 5, GetUiColor(356), name, -1, 0, 0);
+                window.DrawText(117, 8, 5, GetUiColor(kUiFloorPlanTitleText), name, -1, 0, 0);
             }
 
             const bool seesAll = g_employeeTable.SeesAllSections(employee);
-            auto previous = MakeButton(window, 3, 259, 61, 288, 214, 0, 215, false);
+            auto previous = MakeButton(window, 3, 259, 61, 288, kUiTablesButtonFill, 0,
+                                       kUiTablesButtonInk, false);
             previous->SetLabel("< <");
             if (seesAll && section > 0) {
                 previous->SetActive();
                 previous->Draw();
             }
-            auto all = MakeButton(window, 61, 259, 119, 288, 214, kResAll, 215, seesAll);
-            auto next = MakeButton(window, 119, 259, 177, 288, 214, 0, 215, false);
+            auto all = MakeButton(window, 61, 259, 119, 288, kUiTablesButtonFill, kResAll,
+                                  kUiTablesButtonInk, seesAll);
+            auto next = MakeButton(window, 119, 259, 177, 288, kUiTablesButtonFill, 0,
+                                   kUiTablesButtonInk, false);
             next->SetLabel("> >");
             if (seesAll && section < 29) {
                 next->SetActive();
                 next->Draw();
             }
-            auto functions =
-                MakeButton(window, 177, 259, 236, 288, 210, kResFunctions148, 211, mode == 1);
-            auto planButton = MakeButton(window, 3, 288, 61, 316, 214, kResPlan, 215,
-                                         g_employeeTable.IsRole3Or5Or9(employee));
-            auto quick = MakeButton(window, 61, 288, 119, 316, 212, kResQuickService, 213,
+            auto functions = MakeButton(window, 177, 259, 236, 288, kUiFunctionsFill,
+                                        kResFunctions148, kUiFunctionsInk, mode == 1);
+            auto planButton =
+                MakeButton(window, 3, 288, 61, 316, kUiTablesButtonFill, kResPlan,
+                           kUiTablesButtonInk, g_employeeTable.IsRole3Or5Or9(employee));
+            auto quick = MakeButton(window, 61, 288, 119, 316, kUiQuickServiceFill,
+                                    kResQuickService, kUiQuickServiceInk,
                                     mode == 1 && g_employeeTable.MayUseQuickService(employee) &&
                                         !g_employeeTable.IsRole8(employee));
-            auto number = MakeButton(window, 61, 288, 119, 316, 361, kResNumber, 362, mode == 2);
-            auto transfer = MakeButton(window, 61, 288, 119, 316, 363, kResTransfer, 364,
-                                       mode == 1 && g_employeeTable.IsRole8(employee));
+            auto number = MakeButton(window, 61, 288, 119, 316, kUiFloorPlanNumberFill, kResNumber,
+                                     kUiFloorPlanNumberInk, mode == 2);
+            auto transfer =
+                MakeButton(window, 61, 288, 119, 316, kUiFloorPlanTransferFill, kResTransfer,
+                           kUiFloorPlanTransferInk, mode == 1 && g_employeeTable.IsRole8(employee));
             const bool autoShown = mode == 1 && g_employeeTable.ProfileAllows93(employee) &&
                                    g_settings.IsOption193() && autoExit != nullptr;
-            auto autoButton = MakeButton(window, 119, 288, 177, 316, 41, kResAutoExit, 42, false);
+            auto autoButton = MakeButton(window, 119, 288, 177, 316, kUiOptionFill, kResAutoExit,
+                                         kUiOptionInk, false);
             if (autoShown) {
                 autoButton->SetCheckImage(*autoExit != 0 ? 1 : 0);
                 autoButton->SetActive();
                 autoButton->Draw();
             }
-            auto exit = MakeButton(window, 177, 288, 236, 316, 36, kResExit, 37, true);
+            auto exit =
+                MakeButton(window, 177, 288, 236, 316, kUiExitFill, kResExit, kUiExitInk, true);
 
             int32_t refresh = plans->GetHeader().GetRefreshInterval();
             if (refresh == kRefreshOneSecond)

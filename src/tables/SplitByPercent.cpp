@@ -127,7 +127,8 @@ int32_t COrderDocument::RunSplitByPercent(int32_t) {
         {
             CScreenWindow window(0, 1, 0, 0);
             window.SetUseInnerCoords(0);
-            window.DrawTextCentred(120, 8, 5, GetUiColor(120), SplitTitle(*this), -1, 0);
+            window.DrawTextCentred(120, 8, 5, GetUiColor(kUiBillListTitleText), SplitTitle(*this),
+                                   -1, 0);
             struct Column {
                 int32_t bill;
                 std::vector<CPercentSplit::Row> rows;
@@ -148,16 +149,16 @@ int32_t COrderDocument::RunSplitByPercent(int32_t) {
                 char text[80];
                 std::snprintf(text, sizeof text, "%s#%ld", GetResText(kResSeat),
                               static_cast<long>(col.bill + 1));
-                col.header =
-                    std::make_unique<CButton>(x0, 18, x1, 38, GetUiColor(marked ? 139 : 140), text,
-                                              GetUiColor(37), &window, 0);
+                col.header = std::make_unique<CButton>(
+                    x0, 18, x1, 38, GetUiColor(marked ? kUiSplitMarkedSeatFill : kUiSplitSeatFill),
+                    text, GetUiColor(kUiExitInk), &window, 0);
                 col.header->Draw();
                 const bool selectShown = !split.IsSplitMode() &&
                                          (split.GetSource() == -1 || split.GetSource() == col.bill);
-                col.select = std::make_unique<CButton>(x0, 38, x0 + 57, 62, GetUiColor(212),
-                                                       split.GetSource() != -1 ? kResUnselectAll
-                                                                               : kResSelectAll,
-                                                       GetUiColor(213), &window, 0);
+                col.select = std::make_unique<CButton>(
+                    x0, 38, x0 + 57, 62, GetUiColor(kUiQuickServiceFill),
+                    split.GetSource() != -1 ? kResUnselectAll : kResSelectAll,
+                    GetUiColor(kUiQuickServiceInk), &window, 0);
                 col.select->SetFontSize(3);
                 if (selectShown)
                     col.select->Draw();
@@ -168,19 +169,20 @@ int32_t COrderDocument::RunSplitByPercent(int32_t) {
                                   static_cast<long>(split.GetForced(col.bill)));
                 else
                     std::snprintf(text, sizeof text, "%s - - -", GetResText(kResForce));
-                col.force = std::make_unique<CButton>(x0 + 58, 38, x1, 62, GetUiColor(210), text,
-                                                      GetUiColor(211), &window, 0);
+                col.force =
+                    std::make_unique<CButton>(x0 + 58, 38, x1, 62, GetUiColor(kUiFunctionsFill),
+                                              text, GetUiColor(kUiFunctionsInk), &window, 0);
                 col.force->SetFontSize(3);
                 if (split.IsSplitMode() && marked)
                     col.force->Draw();
                 else
                     col.force->SetVisible(0);
-                col.up = std::make_unique<CButton>(x0, 62, x0 + 57, 80, GetUiColor(53), "", 0,
-                                                   &window, 0);
+                col.up = std::make_unique<CButton>(x0, 62, x0 + 57, 80, GetUiColor(kUiArrowFill),
+                                                   "", 0, &window, 0);
                 col.up->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowUp), CButton::kImageFill);
                 col.up->Draw();
-                col.down = std::make_unique<CButton>(x0 + 58, 62, x1, 80, GetUiColor(53), "", 0,
-                                                     &window, 0);
+                col.down = std::make_unique<CButton>(x0 + 58, 62, x1, 80, GetUiColor(kUiArrowFill),
+                                                     "", 0, &window, 0);
                 col.down->SetImage(g_iconLibrary.GetBuiltIn(kImgArrowDown), CButton::kImageFill);
                 col.down->Draw();
                 const int32_t first = scroll[col.bill];
@@ -189,8 +191,9 @@ int32_t COrderDocument::RunSplitByPercent(int32_t) {
                     const CPercentSplit::Row& row = col.rows[static_cast<size_t>(k)];
                     RowText(*this, split, row, col.bill, text, sizeof text);
                     const int32_t y = 80 + 18 * (k - first);
-                    auto button = std::make_unique<CButton>(x0, y, x1, y + 18, GetUiColor(121),
-                                                            text, GetUiColor(122), &window, 0);
+                    auto button =
+                        std::make_unique<CButton>(x0, y, x1, y + 18, GetUiColor(kUiSplitRowFill),
+                                                  text, GetUiColor(kUiSplitRowInk), &window, 0);
                     button->SetFontSize(3);
                     button->SetTextAlign(1);
                     const bool selected = row.entry ? split.IsEntrySelected(row.index)
@@ -206,29 +209,29 @@ int32_t COrderDocument::RunSplitByPercent(int32_t) {
                     if (row.entry && split.IsEntrySelected(row.index))
                         selectedEntryListed = true;
             }
-            CButton splitButton(3, 264, 81, 290, GetUiColor(214),
-                                split.IsSplitMode() ? kResEndSplit : kResSplit, GetUiColor(215),
-                                &window, 0);
+            CButton splitButton(3, 264, 81, 290, GetUiColor(kUiTablesButtonFill),
+                                split.IsSplitMode() ? kResEndSplit : kResSplit,
+                                GetUiColor(kUiTablesButtonInk), &window, 0);
             if (split.GetSource() != -1 && !selectedEntryListed)
                 splitButton.Draw();
             else
                 splitButton.SetVisible(0);
-            CButton saveButton(81, 264, 158, 290, GetUiColor(125), kResSave, GetUiColor(126),
-                               &window, 0);
+            CButton saveButton(81, 264, 158, 290, GetUiColor(kUiSaveOkFill), kResSave,
+                               GetUiColor(kUiSaveOkInk), &window, 0);
             if (!split.IsSplitMode())
                 saveButton.Draw();
             else
                 saveButton.SetVisible(0);
-            CButton exitButton(158, 264, 236, 290, GetUiColor(36), kResExit, GetUiColor(37),
-                               &window, 0);
+            CButton exitButton(158, 264, 236, 290, GetUiColor(kUiExitFill), kResExit,
+                               GetUiColor(kUiExitInk), &window, 0);
             exitButton.Draw();
-            CButton previous(3, 290, 60, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton previous(3, 290, 60, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             previous.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowLeft), CButton::kImageFill);
             if (page >= 1)
                 previous.Draw();
             else
                 previous.SetVisible(0);
-            CButton next(179, 290, 236, 316, GetUiColor(53), "", 0, &window, 0);
+            CButton next(179, 290, 236, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
             next.SetImage(g_iconLibrary.GetBuiltIn(kImgArrowRight), CButton::kImageFill);
             if (page < kPages - 1)
                 next.Draw();

@@ -174,7 +174,8 @@ void COrderDocument::AskVisitorMembers() {
             char title[80];
             std::snprintf(title, sizeof title, "%s:%ld", GetResText(kResVisitorMembers),
                           static_cast<long>(m_store->memberEntryCount));
-            window.DrawTextCentred(119, 5, 5, GetUiColor(522), title, -1, 0);
+            window.DrawTextCentred(119, 5, 5, GetUiColor(kUiTableOperationsTitleText), title, -1,
+                                   0);
         }
         const int32_t member = g_clubMember.RunLookupScreen(0, 0, 0, 0);
         if (member < 0)

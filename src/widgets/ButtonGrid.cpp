@@ -39,14 +39,15 @@ int CButtonGrid::Run() {
     const float rowHeight = (288 - 31) / 7.0f;
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        window.DrawTextCentredRes(window.GetWidth(1) / 2, 8, 5, GetUiColor(285), m_title, -1, 0);
-        CButton background(3, 31, 236, 288, GetUiColor(286), "", 0, &window, 0);
+        window.DrawTextCentredRes(window.GetWidth(1) / 2, 8, 5, GetUiColor(kUiButtonGridTitleText),
+                                  m_title, -1, 0);
+        CButton background(3, 31, 236, 288, GetUiColor(kUiButtonGridBackground), "", 0, &window, 0);
         background.Draw();
-        CButton exit(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit), GetUiColor(37),
-                     &window, 0);
+        CButton exit(159, 288, 236, 316, GetUiColor(kUiExitFill), GetResText(kResExit),
+                     GetUiColor(kUiExitInk), &window, 0);
         exit.Draw();
-        CButton previous(3, 288, 80, 316, GetUiColor(53), "", 0, &window, 0);
-        CButton next(80, 288, 159, 316, GetUiColor(53), "", 0, &window, 0);
+        CButton previous(3, 288, 80, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
+        CButton next(80, 288, 159, 316, GetUiColor(kUiArrowFill), "", 0, &window, 0);
         if (lastPage > 0) {
             previous.Draw();
             previous.DrawImage(nullptr, g_iconLibrary.GetBuiltIn(kImgArrowLeft), 0);
@@ -62,8 +63,9 @@ int CButtonGrid::Run() {
             const int32_t index = page * kPerPage + n;
             auto option = std::make_unique<CButton>(
                 3, 31 + static_cast<int32_t>(static_cast<float>(n) * rowHeight), 236,
-                31 + static_cast<int32_t>(static_cast<float>(n + 1) * rowHeight), GetUiColor(283),
-                &m_labels[index * kLabelSlot], GetUiColor(284), &window, 0);
+                31 + static_cast<int32_t>(static_cast<float>(n + 1) * rowHeight),
+                GetUiColor(kUiButtonGridEntryFill), &m_labels[index * kLabelSlot],
+                GetUiColor(kUiButtonGridEntryInk), &window, 0);
             option->Draw();
             options.push_back(std::move(option));
         }

@@ -136,23 +136,26 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
         CScreenWindow window(0, 1, 0, 0);
         // A title wider than the room between the two arrows (x 62 to 176)
         // is drawn smaller, so that the arrows do not hide its ends.
-        window.DrawTextCentred(119, 10, FitTextSize(m_title, 5, 114, 1), GetUiColor(169), m_title,
-                               -1, 0);
+        window.DrawTextCentred(119, 10, FitTextSize(m_title, 5, 114, 1),
+                               GetUiColor(kUiDatePickerTitleText), m_title, -1, 0);
 
         std::vector<std::unique_ptr<CButton>> choices;
         for (int32_t i = 0; i < m_choiceCount; ++i) {
             choices.push_back(MakeButton(&window, 3 + static_cast<int32_t>(i * 58.0), 288,
-                                         3 + static_cast<int32_t>((i + 1) * 58.0), 316, 188,
-                                         m_choiceLabels[i], 189, true));
+                                         3 + static_cast<int32_t>((i + 1) * 58.0), 316,
+                                         kUiDatePickerChoiceFill, m_choiceLabels[i],
+                                         kUiDatePickerChoiceInk, true));
         }
-        auto accept = MakeButton(&window, 119, 288, 177, 316, 184, GetResText(kResAccept), 185,
-                                 m_acceptOffered != 0);
-        auto exit = MakeButton(&window, 177, 288, 236, 316, 36, GetResText(kResExit), 37, true);
+        auto accept =
+            MakeButton(&window, 119, 288, 177, 316, kUiDatePickerAcceptFill, GetResText(kResAccept),
+                       kUiDatePickerAcceptInk, m_acceptOffered != 0);
+        auto exit = MakeButton(&window, 177, 288, 236, 316, kUiExitFill, GetResText(kResExit),
+                               kUiExitInk, true);
 
-        auto previous = MakeButton(&window, 3, 3, 61, 31, 53, "", 0, year >= kFirstYear);
+        auto previous = MakeButton(&window, 3, 3, 61, 31, kUiArrowFill, "", 0, year >= kFirstYear);
         if (year >= kFirstYear)
             previous->DrawImage(nullptr, g_iconLibrary.GetBuiltIn(kImgArrowLeft), 0);
-        auto next = MakeButton(&window, 177, 3, 236, 31, 53, "", 0, year < kEndYear);
+        auto next = MakeButton(&window, 177, 3, 236, 31, kUiArrowFill, "", 0, year < kEndYear);
         if (year < kEndYear)
             next->DrawImage(nullptr, g_iconLibrary.GetBuiltIn(kImgArrowRight), 0);
 
@@ -160,9 +163,11 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
         std::snprintf(text, sizeof text, "%s %ld",
                       GetResTextPart(kResMonths, month - 1 + 12 * language),
                       static_cast<long>(year));
-        auto header = MakeButton(&window, 3, 31, 236, 60, 170, text, 171, true);
+        auto header = MakeButton(&window, 3, 31, 236, 60, kUiDatePickerMonthFill, text,
+                                 kUiDatePickerMonthInk, true);
         header->SetVisible(0);
-        auto weekdays = MakeButton(&window, 3, 60, 236, 117, 172, "", 0, true);
+        auto weekdays =
+            MakeButton(&window, 3, 60, 236, 117, kUiDatePickerWeekdaysFill, "", 0, true);
         weekdays->SetVisible(0);
         // The weekday names sit over the day columns, in screen coordinates.
         window.SetUseInnerCoords(0);
@@ -171,10 +176,10 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
                           GetResTextPart(kResWeekdays, d + 7 * language));
             window.DrawTextCentred(
                 3 + static_cast<int32_t>(static_cast<float>(d) * kColumnWidth + kColumnWidth / 2),
-                74, 5, GetUiColor(173), text, -1, 0);
+                74, 5, GetUiColor(kUiDatePickerWeekdayText), text, -1, 0);
         }
         window.SetUseInnerCoords(1);
-        auto dayArea = MakeButton(&window, 3, 88, 236, 259, 174, "", 0, true);
+        auto dayArea = MakeButton(&window, 3, 88, 236, 259, kUiDatePickerDaysFill, "", 0, true);
         dayArea->SetVisible(0);
 
         std::vector<DayButton> days;
@@ -188,14 +193,14 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
                 continue;
             const int64_t dayStart = MakeLocalTime(f.year, f.month, f.day, 0, 0, 0);
             const int64_t dayEnd = MakeLocalTime(f.year, f.month, f.day, 23, 59, 59);
-            int32_t fill = 175;
-            int32_t ink = 176;
+            int32_t fill = kUiDatePickerDayFill;
+            int32_t ink = kUiDatePickerDayInk;
             if (dayEnd > m_start && dayStart < m_end && m_start <= m_end) {
-                fill = 177;
-                ink = 178;
+                fill = kUiDatePickerChosenDayFill;
+                ink = kUiDatePickerChosenDayInk;
             } else if (f.weekday == 0 || f.weekday == 6) {
-                fill = 179;
-                ink = 180;
+                fill = kUiDatePickerWeekendFill;
+                ink = kUiDatePickerWeekendInk;
             }
             std::snprintf(text, sizeof text, "%ld", static_cast<long>(f.day));
             const float col = static_cast<float>(f.weekday);
@@ -214,15 +219,19 @@ int CDateTimePicker::Run(int32_t initialTime, int32_t setBoth) {
         const bool period = (m_mode & kPeriod) != 0;
         char label[100];
         std::snprintf(label, sizeof label, "%s", FormatDate(m_start, 0, 1, 0, 1));
-        auto startDate = MakeButton(&window, 3, 259, 61, 288, 181, label, 182, false);
+        auto startDate = MakeButton(&window, 3, 259, 61, 288, kUiDatePickerBoundFill, label,
+                                    kUiDatePickerBoundInk, false);
         startDate->SetFontSize(3);
         std::snprintf(label, sizeof label, "%s", FormatTime(m_start, 0));
-        auto startTime = MakeButton(&window, 61, 259, 119, 288, 181, label, 182, false);
+        auto startTime = MakeButton(&window, 61, 259, 119, 288, kUiDatePickerBoundFill, label,
+                                    kUiDatePickerBoundInk, false);
         std::snprintf(label, sizeof label, "%s", FormatDate(m_end, 0, 1, 0, 1));
-        auto endDate = MakeButton(&window, 119, 259, 177, 288, 181, label, 182, false);
+        auto endDate = MakeButton(&window, 119, 259, 177, 288, kUiDatePickerBoundFill, label,
+                                  kUiDatePickerBoundInk, false);
         endDate->SetFontSize(3);
         std::snprintf(label, sizeof label, "%s", FormatTime(m_end, 0));
-        auto endTime = MakeButton(&window, 177, 259, 236, 288, 181, label, 182, false);
+        auto endTime = MakeButton(&window, 177, 259, 236, 288, kUiDatePickerBoundFill, label,
+                                  kUiDatePickerBoundInk, false);
         const bool shownFlags[] = {dates, times, dates && period, times && period};
         CButton* selection[] = {startDate.get(), startTime.get(), endDate.get(), endTime.get()};
         for (int i = 0; i < 4; ++i) {

@@ -96,12 +96,12 @@ void RemoveLast(char* text) {
 } // namespace
 
 CKeypadBox::CKeypadBox(const char* title, const char* caption)
-    : CDialogBox(3, 61, 236, 316, GetUiColor(3)) {
+    : CDialogBox(3, 61, 236, 316, GetUiColor(kUiKeypadBackground)) {
     Init(title, caption);
 }
 
 CKeypadBox::CKeypadBox(int32_t titleResId, const char* caption)
-    : CDialogBox(3, 61, 236, 316, GetUiColor(3)) {
+    : CDialogBox(3, 61, 236, 316, GetUiColor(kUiKeypadBackground)) {
     Init(GetResText(titleResId), caption);
 }
 
@@ -111,7 +111,7 @@ CKeypadBox::~CKeypadBox() {
 }
 
 void CKeypadBox::Init(const char* title, const char* caption) {
-    SetBackColour(GetUiColor(3));
+    SetBackColour(GetUiColor(kUiKeypadBackground));
     SetVisible(0);
     SetNoRestore(1);
     std::snprintf(m_title, sizeof m_title, "%.98s", title != nullptr ? title : "");
@@ -281,8 +281,8 @@ int32_t CKeypadBox::Run() {
     {
         Keys keys;
         const bool calculator = HookIsOption450Bit64() != 0;
-        const int32_t digitFill = GetUiColor(4);
-        const int32_t digitInk = GetUiColor(15);
+        const int32_t digitFill = GetUiColor(kUiKeypadDigitFill);
+        const int32_t digitInk = GetUiColor(kUiKeypadDigitInk);
         char label[4] = {};
         PaintedKeys().BeginPass();
         for (int32_t d = 1; d <= 9; ++d) {
@@ -293,21 +293,26 @@ int32_t CKeypadBox::Run() {
             keys.digits[d] =
                 MakeKey(this, 5 + 44 * c, y1, 44 + 44 * c, y1 + 39, digitFill, label, digitInk);
         }
-        keys.back = MakeKey(this, 5, 167, 44, 206, GetUiColor(5), "<=", GetUiColor(17));
+        keys.back = MakeKey(this, 5, 167, 44, 206, GetUiColor(kUiKeypadBackFill),
+                            "<=", GetUiColor(kUiKeypadBackInk));
         keys.digits[0] = MakeKey(this, 49, 167, 88, 206, digitFill, "0", digitInk);
         keys.doubleZero = MakeKey(this, 93, 167, 132, 206, digitFill, "00", digitInk);
-        keys.ok = MakeKey(this, 5, 211, 66, 250, GetUiColor(6), "Ok", GetUiColor(19));
-        keys.cancel = MakeKey(this, 71, 211, 132, 250, GetUiColor(6), "Cancel", GetUiColor(19));
+        keys.ok = MakeKey(this, 5, 211, 66, 250, GetUiColor(kUiKeypadOkCancelFill), "Ok",
+                          GetUiColor(kUiKeypadOkCancelInk));
+        keys.cancel = MakeKey(this, 71, 211, 132, 250, GetUiColor(kUiKeypadOkCancelFill), "Cancel",
+                              GetUiColor(kUiKeypadOkCancelInk));
         for (int32_t i = 0; i < m_extraCount; ++i) {
-            const int32_t fill = m_extraFill[i] == -1 ? GetUiColor(7) : m_extraFill[i];
-            auto extra = std::make_unique<CButton>(137, 35 + 27 * i, 228, 58 + 27 * i, fill,
-                                                   m_extraLabels[i], GetUiColor(16), this, 0);
+            const int32_t fill =
+                m_extraFill[i] == -1 ? GetUiColor(kUiExtraKeyFill) : m_extraFill[i];
+            auto extra =
+                std::make_unique<CButton>(137, 35 + 27 * i, 228, 58 + 27 * i, fill,
+                                          m_extraLabels[i], GetUiColor(kUiExtraKeyInk), this, 0);
             extra->SetTextAlign(m_extraAlign[i]);
             PaintedKeys().Paint(*extra);
             keys.extras.push_back(std::move(extra));
         }
-        keys.display =
-            std::make_unique<CButton>(5, 5, 228, 30, GetUiColor(8), "", GetUiColor(18), this, 0);
+        keys.display = std::make_unique<CButton>(5, 5, 228, 30, GetUiColor(kUiKeypadDisplayFill),
+                                                 "", GetUiColor(kUiKeypadDisplayInk), this, 0);
         keys.display->SetTextAlign(1);
         // What is typed into a secret entry reaches no picture the program
         // writes while the box is open (a password entry shows only stars).

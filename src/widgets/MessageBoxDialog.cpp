@@ -34,13 +34,13 @@ int32_t CompareNoCase(const char* a, const char* b) {
 
 CMessageBox::CMessageBox(int32_t skip, int32_t messageResId)
     : CDialogBox(g_messageBoxRect.left, g_messageBoxRect.top, g_messageBoxRect.right,
-                 g_messageBoxRect.bottom, GetUiColor(23)) {
+                 g_messageBoxRect.bottom, GetUiColor(kUiMessageBoxBackground)) {
     Init(skip, GetResText(messageResId));
 }
 
 CMessageBox::CMessageBox(int32_t skip, const char* message)
     : CDialogBox(g_messageBoxRect.left, g_messageBoxRect.top, g_messageBoxRect.right,
-                 g_messageBoxRect.bottom, GetUiColor(23)) {
+                 g_messageBoxRect.bottom, GetUiColor(kUiMessageBoxBackground)) {
     Init(skip, message);
 }
 
@@ -100,7 +100,7 @@ int32_t CMessageBox::Run() {
     }
     Draw();
 
-    const int32_t ink = GetUiColor(24);
+    const int32_t ink = GetUiColor(kUiMessageBoxText);
     char line[sizeof m_message] = {};
     size_t gathered = 0;
     int32_t n = 0;
@@ -124,9 +124,10 @@ int32_t CMessageBox::Run() {
     const double w = slot * 0.9;
     for (int32_t i = 0; i < m_count; ++i) {
         const double centre = (i + 0.5) * slot;
-        auto button = std::make_unique<CButton>(
-            static_cast<int32_t>(centre - w / 2), 55 + extra, static_cast<int32_t>(centre + w / 2),
-            85 + extra, GetUiColor(25), m_labels[i], GetUiColor(26), this, 0);
+        auto button = std::make_unique<CButton>(static_cast<int32_t>(centre - w / 2), 55 + extra,
+                                                static_cast<int32_t>(centre + w / 2), 85 + extra,
+                                                GetUiColor(kUiMessageBoxButtonFill), m_labels[i],
+                                                GetUiColor(kUiMessageBoxButtonInk), this, 0);
         // With three answers and more a long answer such as "DETAILLEE" is
         // wider than its button at the box's size: it takes a smaller size
         // instead of losing its end; an answer that shows whole keeps it.

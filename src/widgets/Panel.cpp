@@ -52,7 +52,7 @@ private:
 
 CPanel::CPanel(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t fillColour_, CPanel* parent_,
                int32_t roundCorners_, int32_t shaded_) {
-    backColour = GetUiColor(1);
+    backColour = GetUiColor(kUiPanelBackground);
     fillColour = fillColour_;
     roundCorners = roundCorners_;
     shaded = shaded_;

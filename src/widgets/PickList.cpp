@@ -69,14 +69,15 @@ int CPickList::Run(int showWhenEmpty) {
     const float cellHeight = 273.0f / static_cast<float>(m_rows);
     for (;;) {
         CScreenWindow window(0, 1, 0, 0);
-        window.DrawTextCentredRes(window.GetWidth(1) / 2, 8, 5, GetUiColor(164), m_title, -1, 0);
+        window.DrawTextCentredRes(window.GetWidth(1) / 2, 8, 5, GetUiColor(kUiPickListTitleText),
+                                  m_title, -1, 0);
 
-        CButton previous(3, 288, 80, 316, GetUiColor(38), GetResText(kResPageBack), GetUiColor(161),
-                         &window, 0);
-        CButton next(80, 288, 159, 316, GetUiColor(160), GetResText(kResNextPage), GetUiColor(161),
-                     &window, 0);
-        CButton exit(159, 288, 236, 316, GetUiColor(36), GetResText(kResExit), GetUiColor(37),
-                     &window, 0);
+        CButton previous(3, 288, 80, 316, GetUiColor(kUiPageButtonFill), GetResText(kResPageBack),
+                         GetUiColor(kUiPickListPageInk), &window, 0);
+        CButton next(80, 288, 159, 316, GetUiColor(kUiPickListNextFill), GetResText(kResNextPage),
+                     GetUiColor(kUiPickListPageInk), &window, 0);
+        CButton exit(159, 288, 236, 316, GetUiColor(kUiExitFill), GetResText(kResExit),
+                     GetUiColor(kUiExitInk), &window, 0);
         if (page > 0)
             previous.Draw();
         else
@@ -93,14 +94,14 @@ int CPickList::Run(int showWhenEmpty) {
             const int32_t index = order.GetId(page * perPage + n);
             const int32_t c = n / m_rows;
             const int32_t r = n % m_rows;
-            int32_t fill = GetUiColor(162);
-            int32_t ink = GetUiColor(163);
+            int32_t fill = GetUiColor(kUiPickListEntryFill);
+            int32_t ink = GetUiColor(kUiPickListEntryInk);
             if (m_markFlags[index] != 0) {
                 fill = m_markColours[index];
                 ink = GetPaletteColor(fill != 0 ? 0 : 15);
             } else if (m_highlights[index] != 0) {
-                fill = GetUiColor(kHighlightFill);
-                ink = GetUiColor(kHighlightInk);
+                fill = GetUiColor(kUiHighlightFill);
+                ink = GetUiColor(kUiHighlightInk);
             }
             auto entry = std::make_unique<CButton>(
                 3 + static_cast<int32_t>(static_cast<float>(c) * cellWidth),

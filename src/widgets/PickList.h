@@ -6,11 +6,6 @@
 
 class CImage;
 
-// The UI colours of a highlighted entry, its solid fill and its text; screens
-// that highlight a row of their own use the same pair.
-constexpr int32_t kHighlightFill = 365;
-constexpr int32_t kHighlightInk = 366;
-
 class CPickList {
 public:
     static constexpr int32_t kCapacity = 500;

@@ -16,7 +16,7 @@ constexpr long kVersionMinor = 70;
 } // namespace
 
 CScreenWindow::CScreenWindow(int32_t /*reserved*/, int32_t draw, int32_t fontSize, int32_t noDraw)
-    : CPanel(0, 0, 239, 319, GetUiColor(2), nullptr, 1, 1), m_fontSize(fontSize) {
+    : CPanel(0, 0, 239, 319, GetUiColor(kUiScreenBackground), nullptr, 1, 1), m_fontSize(fontSize) {
     // Destroying the window never erases the screen.
     SetNoRestore(1);
     if (draw != 0 && noDraw == 0)
@@ -29,13 +29,14 @@ void CScreenWindow::ShowStatusBar(int32_t showDetails) {
     if (!m_statusBar) {
         // No parent: the bar is not one of the window's children and only the
         // window deletes it.
-        m_statusBar = std::make_unique<CButton>(3, 3, 150, 61, GetUiColor(29), "", 0, nullptr, 0);
+        m_statusBar = std::make_unique<CButton>(3, 3, 150, 61, GetUiColor(kUiStatusBarFill), "", 0,
+                                                nullptr, 0);
         m_statusBar->SetNoRestore(1);
     }
     m_statusBar->Draw();
     for (int32_t i = 0; i < 5; ++i) {
-        m_statusBar->DrawTextCentred(73, 9 * (i + 1), 5, GetUiColor(30), HookGetTitleLine(i), -1,
-                                     0);
+        m_statusBar->DrawTextCentred(73, 9 * (i + 1), 5, GetUiColor(kUiStatusBarText),
+                                     HookGetTitleLine(i), -1, 0);
     }
     if (showDetails == 0)
         return;
@@ -48,8 +49,8 @@ void CScreenWindow::ShowStatusBar(int32_t showDetails) {
     }
     char text[200];
     std::snprintf(text, sizeof text, GetResText(kResVersion), kVersionMajor, kVersionMinor);
-    DrawTextCentred(192, 40, 5, GetUiColor(31), text, -1, 0);
+    DrawTextCentred(192, 40, 5, GetUiColor(kUiVersionStationText), text, -1, 0);
     std::snprintf(text, sizeof text, GetResText(kResStation),
                   static_cast<long>(HookGetStationNumber()));
-    DrawTextCentred(192, 50, 5, GetUiColor(31), text, -1, 0);
+    DrawTextCentred(192, 50, 5, GetUiColor(kUiVersionStationText), text, -1, 0);
 }

@@ -38,8 +38,8 @@ struct Keyboard {
     std::vector<char> chars;
 
     Keyboard(CPanel* box, int charset, const char* title, const char* text) {
-        const int32_t fill = GetUiColor(10);
-        const int32_t ink = GetUiColor(20);
+        const int32_t fill = GetUiColor(kUiTextEntryKeyFill);
+        const int32_t ink = GetUiColor(kUiTextEntryKeyInk);
         char label[2] = {};
         for (const KeyRow& row : kRows) {
             const char* set = charset == 0 ? row.lower : row.upper;
@@ -58,8 +58,8 @@ struct Keyboard {
         caps = Key(box, "Caps", 0, 150, 37, 173);
         space = Key(box, "SPACE", 50, 150, 180, 173);
 
-        field =
-            std::make_unique<CButton>(5, 5, 228, 30, GetUiColor(22), "", GetUiColor(21), box, 0);
+        field = std::make_unique<CButton>(5, 5, 228, 30, GetUiColor(kUiTextEntryDisplayFill), "",
+                                          GetUiColor(kUiTextEntryDisplayInk), box, 0);
         field->SetTextAlign(1);
         char line[400];
         std::snprintf(line, sizeof line, "%s %s", title, text);
@@ -69,8 +69,8 @@ struct Keyboard {
 
     static std::unique_ptr<CButton> Key(CPanel* box, const char* label, int32_t x1, int32_t y1,
                                         int32_t x2, int32_t y2) {
-        auto key = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(10), label, GetUiColor(20),
-                                             box, 0);
+        auto key = std::make_unique<CButton>(x1, y1, x2, y2, GetUiColor(kUiTextEntryKeyFill), label,
+                                             GetUiColor(kUiTextEntryKeyInk), box, 0);
         key->Draw();
         return key;
     }
@@ -78,18 +78,20 @@ struct Keyboard {
 
 } // namespace
 
-CTextEntryBox::CTextEntryBox(const char* title) : CDialogBox(3, 139, 236, 316, GetUiColor(9)) {
+CTextEntryBox::CTextEntryBox(const char* title)
+    : CDialogBox(3, 139, 236, 316, GetUiColor(kUiTextEntryBackground)) {
     Init(title);
 }
 
-CTextEntryBox::CTextEntryBox(int32_t titleResId) : CDialogBox(3, 139, 236, 316, GetUiColor(9)) {
+CTextEntryBox::CTextEntryBox(int32_t titleResId)
+    : CDialogBox(3, 139, 236, 316, GetUiColor(kUiTextEntryBackground)) {
     Init(GetResText(titleResId));
 }
 
 CTextEntryBox::~CTextEntryBox() = default;
 
 void CTextEntryBox::Init(const char* title) {
-    SetBackColour(GetUiColor(9));
+    SetBackColour(GetUiColor(kUiTextEntryBackground));
     // Touching the box outside its keys is no click.
     SetVisible(0);
     SetNoRestore(1);
