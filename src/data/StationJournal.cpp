@@ -359,6 +359,35 @@ bool AskTableHolders(std::vector<std::pair<int32_t, int32_t>>* holders) {
 
 } // namespace
 
+void CStationJournal::ResolveSent(const std::vector<uint32_t>& sent,
+                                  const std::vector<std::pair<int32_t, int32_t>>& holders,
+                                  bool whole) {
+    const int32_t station = g_serverLink->GetStationNumber() & 0xFF;
+    for (uint32_t id : sent) {
+        const Entry* e = Find(id);
+        if (e == nullptr)
+            continue;
+        bool listed = false;
+        bool heldHere = false;
+        for (const auto& [table, holder] : holders)
+            if (table == e->order) {
+                listed = true;
+                heldHere = heldHere || holder == station;
+            }
+        if (heldHere)
+            SendSaveAgain(id);
+        else if (listed || whole)
+            Finish(id);
+    }
+}
+
+bool CStationJournal::HasSent() const {
+    for (const Entry& e : m_entries)
+        if (e.kind == Kind::Save && e.state == State::Sent)
+            return true;
+    return false;
+}
+
 template <typename Which> int32_t CStationJournal::CheckSent(Which which) {
     std::vector<uint32_t> sent;
     for (const Entry& e : m_entries)
@@ -369,20 +398,22 @@ template <typename Which> int32_t CStationJournal::CheckSent(Which which) {
     std::vector<std::pair<int32_t, int32_t>> holders;
     if (!AskTableHolders(&holders))
         return 0;
-    const int32_t station = g_serverLink->GetStationNumber() & 0xFF;
-    for (uint32_t id : sent) {
-        const Entry* e = Find(id);
-        if (e == nullptr)
-            continue;
-        bool heldHere = false;
-        for (const auto& [table, holder] : holders)
-            heldHere = heldHere || (table == e->order && holder == station);
-        if (heldHere)
-            SendSaveAgain(id);
-        else
-            Finish(id);
-    }
+    ResolveSent(sent, holders, true);
     return 1;
+}
+
+void CStationJournal::TakeTableHolders(const int16_t* tables, const uint8_t* stations,
+                                       int32_t count, bool whole) {
+    if (g_serverLink == nullptr || !HasSent())
+        return;
+    std::vector<uint32_t> sent;
+    for (const Entry& e : m_entries)
+        if (e.kind == Kind::Save && e.state == State::Sent)
+            sent.push_back(e.id);
+    std::vector<std::pair<int32_t, int32_t>> holders;
+    for (int32_t i = 0; i < count; ++i)
+        holders.emplace_back(tables[i], stations[i]);
+    ResolveSent(sent, holders, whole);
 }
 
 int32_t CStationJournal::CheckSentSaves() {
@@ -423,8 +454,9 @@ int32_t CStationJournal::SendSaveAgain(uint32_t id) {
     g_serverLink->CloseRequest();
     Finish(id);
     // The save was made after the approvals of its order journaled before
-    // it, and carries them.
-    if (e.order != 0) {
+    // it, and carries them. A save sent whole let those go when it went:
+    // what is open now was approved after it.
+    if (e.order != 0 && e.state != State::Sent) {
         for (size_t i = 0; i < m_entries.size();) {
             const Entry& p = m_entries[i];
             if (p.kind != Kind::Save && p.kind != Kind::GiftLoad && p.order == e.order &&

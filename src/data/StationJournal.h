@@ -10,6 +10,7 @@
 // digits of a card at most.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CStationJournal {
@@ -135,6 +136,12 @@ public:
     // goes again as it was; any other table got it. Nothing is asked when no
     // such save is open; 0 when the list could not be asked (the saves stay).
     int32_t CheckSentSaves();
+    // The same with a list of the open tables this station has just read
+    // (the floor plan's or the tables grid's): the tables and the station
+    // holding each. A list cut short (whole false) finishes no save whose
+    // table it does not hold.
+    void TakeTableHolders(const int16_t* tables, const uint8_t* stations, int32_t count,
+                          bool whole);
     // The same for the saves that let a table go, before this station opens
     // it again: once it holds the table again, its lock no longer tells.
     int32_t CheckBeforeOpening(int32_t table);
@@ -156,6 +163,11 @@ public:
 
 private:
     template <typename Which> int32_t CheckSent(Which which);
+    // Sends again each of these saves whose table this station still holds
+    // and lets go those whose table it does not (when the list is whole).
+    void ResolveSent(const std::vector<uint32_t>& sent,
+                     const std::vector<std::pair<int32_t, int32_t>>& holders, bool whole);
+    bool HasSent() const;
     Entry* FindEntry(uint32_t id);
     uint32_t Add(Entry entry);
     void Store();

@@ -19,6 +19,7 @@
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
+#include "data/StationJournal.h"
 #include "display/Colours.h"
 #include "display/Font.h"
 #include "display/InputWait.h"
@@ -322,6 +323,11 @@ int32_t CEmployeeTablesScreen::Fetch(int32_t kind, int32_t who) {
         return 0;
     m_entries->Receive(kind == 1 || kind == 3 || kind == 4 ? 1 : 0);
     g_serverLink->CloseRequest();
+    // Every open table with the station holding it: what the journal needs
+    // to know of the saves it sent with no reply.
+    if (who == kWho)
+        g_stationJournal.TakeTableHolders(m_entries->key, m_entries->station, m_entries->count,
+                                          m_entries->count < TableEntryList::kCapacity);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "data/IdStore.h"
 #include "data/Settings.h"
 #include "data/SmallTables.h"
+#include "data/StationJournal.h"
 #include "display/Colours.h"
 #include "display/Font.h"
 #include "display/InputWait.h"
@@ -170,6 +171,9 @@ int32_t FetchOpenTables(CFloorPlanTable& plans, int32_t names) {
         g_serverLink->ReceiveBlock(block.data(), static_cast<int32_t>(block.size()));
         kept = list.StoreColumns(block.data(), count);
     }
+    // Every open table with the station holding it: what the journal needs
+    // to know of the saves it sent with no reply.
+    g_stationJournal.TakeTableHolders(list.table, list.station, kept, kept == count);
     if (names == 1) {
         int16_t nameCount = 0;
         g_serverLink->ReceiveBlock(&nameCount, sizeof nameCount);
