@@ -162,34 +162,38 @@ TEST_F(LinkFlow, FailedAttemptsArePausedOnThePlatformClock) {
 
     // The server gone: the child retries until a watch of its own, after
     // a second of real time, tells how much platform time the attempts took.
+    // The watch marks its place in the output before it reads the clock, so
+    // that only the attempts told before the reading are counted, however
+    // busy the machine is.
     m_server.Stop();
     ChildOutcome outcome = RunInChild([] {
         const uint32_t start = PlatGetTickCount();
         std::thread([start] {
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            std::fprintf(stderr, "elapsed %u\n", PlatGetTickCount() - start);
+            std::fprintf(stderr, "watch\n");
+            std::fflush(stderr);
+            const uint32_t now = PlatGetTickCount();
+            std::fprintf(stderr, "elapsed %u\n", now - start);
             std::fflush(stderr);
             _exit(0);
         }).detach();
         g_serverLink->OpenRequest("TESTECHO", 0, 0);
     });
     const std::string& text = outcome.stderrText;
+    const size_t watched = text.find("watch\n");
     const size_t told = text.find("elapsed ");
+    ASSERT_NE(watched, std::string::npos) << text.substr(0, 400);
     ASSERT_NE(told, std::string::npos) << text.substr(0, 400);
-    // Only the attempts told before the watch's line: the retries go on
-    // while the watch writes it.
     size_t attempts = 0;
-    for (size_t at = text.find("connect failed"); at != std::string::npos && at < told;
+    for (size_t at = text.find("connect failed"); at != std::string::npos && at < watched;
          at = text.find("connect failed", at + 1))
         ++attempts;
     const long elapsed = std::atol(text.c_str() + told + 8);
     ASSERT_GT(attempts, 2u);
-    // The watch reads the clock while the retries go on: the attempts told
-    // between its reading and its line (a few, or more when the machine is
-    // busy) have not had their pause yet. Without the pauses the platform
-    // time would be far behind.
-    const size_t unpaused = 2 + attempts / 100;
-    EXPECT_GE(elapsed, static_cast<long>(attempts - unpaused) * 100) << attempts << " attempts";
+    // Each attempt is told before its pause: the one told last may not have
+    // had it when the clock is read. Without the pauses the platform time
+    // would be far behind.
+    EXPECT_GE(elapsed, static_cast<long>(attempts - 1) * 100) << attempts << " attempts";
 }
 
 TEST_F(LinkFlow, AStalledServerIsWaitedFor) {
