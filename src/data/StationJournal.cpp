@@ -339,7 +339,8 @@ namespace {
 bool AskTableHolders(std::vector<std::pair<int32_t, int32_t>>* holders) {
     constexpr int16_t kEveryEmployee = 998;
     constexpr size_t kEntrySize = 11;
-    if (g_serverLink == nullptr || g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, kEveryEmployee) == 0)
+    if (g_serverLink == nullptr ||
+        g_serverLink->OpenRequest("GETEMPLOYETABLES", 0, kEveryEmployee) == 0)
         return false;
     int16_t count = 0;
     g_serverLink->ReceiveBlock(&count, sizeof count);
@@ -427,8 +428,9 @@ int32_t CStationJournal::CheckBeforeOpening(int32_t table) {
 }
 
 int32_t CStationJournal::CheckBeforeTransfer(int32_t first, int32_t second) {
-    return CheckSent(
-        [first, second](const Entry& e) { return e.order == first || (second != 0 && e.order == second); });
+    return CheckSent([first, second](const Entry& e) {
+        return e.order == first || (second != 0 && e.order == second);
+    });
 }
 
 int32_t CStationJournal::SendSaveAgain(uint32_t id) {

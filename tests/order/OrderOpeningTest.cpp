@@ -87,7 +87,8 @@ TEST_F(OrderOpening, EachResultOfTheOrderScreen) {
         logged += opening.size();
         const size_t before = logged;
         ASSERT_EQ(KeywordsFrom(before - opening.size(), opening.size()), opening);
-        letGo = std::find(c.requests.begin(), c.requests.end(), "PUTTABLEUNLOCK") != c.requests.end();
+        letGo =
+            std::find(c.requests.begin(), c.requests.end(), "PUTTABLEUNLOCK") != c.requests.end();
         m_session = SessionState{};
         m_pass.stay = 0;
         std::vector<int32_t> bills;

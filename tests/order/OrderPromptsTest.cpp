@@ -61,7 +61,12 @@ TEST_F(OrderPrompts, GuestCountPutsOneCoverInEachSeat) {
     ASSERT_EQ(g_orderDoc.PutTable(1, 0), 1);
     g_orderDoc.Clear();
     EXPECT_EQ(OpenWith(130, "key ESC\n"), 0);
-    EXPECT_EQ(Requests(6).back(), "PUTTABLEUNLOCK 130 0");
+    // Each opening of the table let go by the save before it first asks the
+    // open tables' list, which shows the save kept.
+    EXPECT_EQ(Requests(8),
+              Lines({"GETTABLE 130 0", "PUTTABLEUNLOCK 130 0", "GETEMPLOYETABLES 0 998",
+                     "GETTABLE 130 0", "PUTTABLEUNLOCK 130 0", "GETEMPLOYETABLES 0 998",
+                     "GETTABLE 130 0", "PUTTABLEUNLOCK 130 0"}));
 }
 
 TEST_F(OrderPrompts, NamesOfRunningBillsAndTakeOuts) {

@@ -423,8 +423,9 @@ private:
         const Attempt start =
             RunOnce(m_plan.steps[static_cast<size_t>(own.back())], ResumeScript(), folder, false);
         if (start.end == End::Crashed || start.end == End::Hung)
-            Problem("the last start of terminal " + std::to_string(terminal + 1) + ": the terminal " +
-                    EndName(start.end) + ", status " + std::to_string(start.status));
+            Problem("the last start of terminal " + std::to_string(terminal + 1) +
+                    ": the terminal " + EndName(start.end) + ", status " +
+                    std::to_string(start.status));
     }
 
     Attempt RunOnce(const Step& step, const std::string& text, const std::string& folder,
