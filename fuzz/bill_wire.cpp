@@ -41,7 +41,7 @@ int32_t ReadBill(const uint8_t* data, size_t size) {
     sink += bill->GetTime() + bill->GetKind() + bill->GetServiceType() + bill->GetTipLine() +
             bill->GetDiscountNumber() + bill->GetPaymentMode(9) + bill->GetCustomerCount(0) +
             bill->IsRedistributed();
-    volatile double money = bill->GetSubtotal(1, 1) + bill->GetBalanceDue(0, -1) +
+    volatile double money = bill->GetSubtotal(1, 1) + bill->GetBalanceDue(SettlementMode::OpenBill, -1) +
                             bill->GetChangeDue() + bill->GetPaidAmount() +
                             bill->GetTipShare(2, nullptr) + bill->GetItemCountTotal();
     (void)money;
